@@ -1,0 +1,53 @@
+# Shared build helpers for the libraries, tests, benchmarks and fuzz targets.
+
+# The source revision, read once at configure time.
+find_package(Git QUIET)
+set(ORVEX_REVISION "0000000")
+if(GIT_FOUND)
+  execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --short=7 HEAD
+                  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+                  OUTPUT_VARIABLE _rev OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE _rc ERROR_QUIET)
+  if(_rc EQUAL 0 AND _rev MATCHES "^[0-9a-f]+$")
+    string(SUBSTRING "${_rev}" 0 7 ORVEX_REVISION)
+  endif()
+endif()
+
+# orvex_add_test(NAME name SOURCES ... LIBS ...)
+# One GoogleTest binary per component; each test case becomes a CTest test.
+function(orvex_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT ORVEX_TESTS)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${T_NAME} PRIVATE
+    ORVEX_DATA_DIR="${ORVEX_DATA_DIR}"
+    ORVEX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# orvex_add_benchmark(NAME name SOURCES ... LIBS ...)
+function(orvex_add_benchmark)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_compile_definitions(${B_NAME} PRIVATE ORVEX_DATA_DIR="${ORVEX_DATA_DIR}")
+  set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# orvex_add_fuzzer(NAME name SOURCES ... LIBS ... CORPUS dir)
+# Builds a libFuzzer target and a CTest test that replays its seed corpus.
+function(orvex_add_fuzzer)
+  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_test(NAME ${F_NAME}_corpus
+           COMMAND ${F_NAME} -runs=0 ${F_CORPUS})
+  set_tests_properties(${F_NAME}_corpus PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()

@@ -1,0 +1,13 @@
+/* catalex: ASTERIX decoder and encoder with a flat C interface.
+ * Nothing is allocated inside the library: every operation fills a structure that
+ * the caller provides and owns. */
+#ifndef CATALEX_H
+#define CATALEX_H
+
+#include "catalex_types.h"
+#include "catalex_library.h"
+#include "catalex_text.h"
+#include "catalex_codec.h"
+#include "catalex_items.h"
+
+#endif
