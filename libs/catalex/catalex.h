@@ -7,6 +7,7 @@
 #include "catalex_types.h"
 #include "catalex_library.h"
 #include "catalex_text.h"
+#include "catalex_registry.h"
 #include "catalex_codec.h"
 #include "catalex_items.h"
 
