@@ -38,6 +38,8 @@ char* ast_byte_to_bin_str(char* buffer, size_t size, uint8_t octet);
 /* ---- memory ---- */
 int ast_memset_s(void* destination, size_t destination_size, int value, size_t count);
 char* ast_str_copy(char* destination, const char* source, size_t size);
+/* Texts from host callbacks may be null: print those as the empty text. */
+const char* ast_str_or_empty(const char* text);
 
 /* ---- log: nothing is formatted while no handler is registered ---- */
 void ast_log(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
