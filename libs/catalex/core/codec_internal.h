@@ -1,0 +1,16 @@
+/* Record decoding straight into a caller's slot, shared by the block decoders so
+ * that a block never builds a record on the stack and copies it in. Not exported. */
+#ifndef CATALEX_CORE_CODEC_INTERNAL_H
+#define CATALEX_CORE_CODEC_INTERNAL_H
+
+#include "internal.h"
+
+/* Fills *record exactly as ast_datarecord_decode would; returns its valid flag. */
+bool ast_record_decode_into(ast_datarecord_t* record, const uint8_t* octets, uint64_t length,
+                            int category, ast_uap_t uap);
+
+/* Resets the header fields of a block (not its record slots) to the empty state
+ * that every block decoder starts from. */
+void ast_block_reset(ast_datablock_t* block, const uint8_t* octets, ast_uap_t uap);
+
+#endif

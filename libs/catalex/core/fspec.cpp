@@ -1,0 +1,81 @@
+/* The FSPEC: the bitmap that opens every record and every compound item.
+ *
+ * Each FSPEC octet carries seven FRN bits, most significant first (FRN 1 under
+ * 0x80 of the first octet, FRN 7 under 0x02), and in its least significant bit the
+ * FX flag that says another FSPEC octet follows. FRN n therefore lives in octet
+ * (n - 1) / 7 under the mask 0x80 >> ((n - 1) % 7). */
+#include "internal.h"
+
+#include <string.h>
+
+namespace {
+
+constexpr uint8_t kFxBit = 0x01;
+
+inline uint8_t frn_mask(unsigned frn)
+{
+    return static_cast<uint8_t>(0x80u >> ((frn - 1) % 7));
+}
+
+} // namespace
+
+extern "C" {
+
+ast_fspec_t ast_fspec_decode(const uint8_t* octets, uint64_t length)
+{
+    ast_fspec_t fspec{octets, 0, 0, 0, 0};
+    if (octets == nullptr)
+        return fspec;
+
+    // The chain ends at the first octet without FX; one that never ends inside
+    // the data is no FSPEC at all.
+    uint64_t n = 0;
+    uint64_t set = 0;
+    for (;;) {
+        if (n >= length)
+            return fspec;
+        const uint8_t octet = octets[n++];
+        set += static_cast<uint64_t>(__builtin_popcount(octet & 0xFEu));
+        if ((octet & kFxBit) == 0)
+            break;
+    }
+    fspec.octets = n;
+    fspec.frn_count = 7 * n;
+    fspec.set_count = set;
+    // A record without a single item is legal ASTERIX but useless; some feeds send
+    // it as padding, hence the option.
+    fspec.valid = (set > 0 || (ast_library_options() & AST_OPTION_ACCEPT_EMPTY_FSPEC)) ? 1 : 0;
+    return fspec;
+}
+
+ast_fspec_t ast_fspec_copy(uint8_t* destination, uint64_t size, ast_fspec_t fspec)
+{
+    ast_fspec_t copy{destination, 0, fspec.frn_count, fspec.set_count, 0};
+    if (fspec.valid && fspec.data != nullptr && destination != nullptr && size >= fspec.octets) {
+        memmove(destination, fspec.data, fspec.octets);
+        copy.octets = fspec.octets;
+        copy.valid = fspec.valid;
+    }
+    return copy;
+}
+
+bool ast_fspec_is_set(ast_fspec_t fspec, unsigned frn)
+{
+    if (frn == 0 || frn > fspec.frn_count || !fspec.valid || fspec.data == nullptr)
+        return false;
+    return (fspec.data[(frn - 1) / 7] & frn_mask(frn)) != 0;
+}
+
+bool ast_fspec_set(uint8_t* octets, uint64_t size, unsigned frn, bool value)
+{
+    if (frn == 0 || octets == nullptr || (frn - 1) / 7 >= size)
+        return false;
+    uint8_t& octet = octets[(frn - 1) / 7];
+    if (value)
+        octet = static_cast<uint8_t>(octet | frn_mask(frn));
+    else
+        octet = static_cast<uint8_t>(octet & ~frn_mask(frn));
+    return true;
+}
+
+} // extern "C"
