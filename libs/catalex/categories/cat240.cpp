@@ -1,0 +1,26 @@
+// CAT240 radar video transmission: the registry rows of the category, one per item id.
+#include "../core/registry_internal.h"
+
+namespace {
+
+// item, size rule, summary, detail, encoder, decoder (null until the module has them)
+constexpr ast_item_row_t kRows[] = {
+    {0, ast_dataitem_get_size_fixed_1_byte},
+    {10, ast_dataitem_get_size_fixed_2_byte},
+    {20, ast_dataitem_get_size_fixed_4_byte},
+    {30, ast_dataitem_get_size_rep_1_byte},
+    {40, ast_dataitem_get_size_fixed_12_byte},
+    {41, ast_dataitem_get_size_fixed_12_byte},
+    {48, ast_dataitem_get_size_fixed_2_byte},
+    {49, ast_dataitem_get_size_fixed_5_byte},
+    {50, ast_dataitem_get_size_rep_4_byte},
+    {51, ast_dataitem_get_size_rep_64_byte},
+    {52, ast_dataitem_get_size_rep_256_byte},
+    {140, ast_dataitem_get_size_fixed_3_byte},
+    {AST_ITEM_REF, ast_dataitem_reserved_expansion_field_get_size},
+    {AST_ITEM_SPF, ast_dataitem_special_purpose_field_get_size},
+};
+
+} // namespace
+
+AST_CATEGORY_OPS(240, 240, nullptr, kRows)
