@@ -1,0 +1,113 @@
+#include "filereader.h"
+
+#include "indexfile.h"
+#include "pcapfile.h"
+#include "rebfile.h"
+#include "rexfile.h"
+
+#include <QFileInfo>
+
+namespace velmara::recorvo {
+
+namespace {
+
+bool isKnownFormat(RecFile::Format format)
+{
+    return format > RecFile::UnknownFile && format <= RecFile::DataRpV1Recording;
+}
+
+} // namespace
+
+FileReader::FileReader(QObject* parent) : RecFile(parent) {}
+
+FileReader::~FileReader() = default;
+
+FileReader* FileReader::create(const Format& format)
+{
+    switch (format) {
+    case BinaryRecording:
+        return new RebFileReader;
+    case XmlRecording:
+        return new RexFileReader;
+    case CompressedXmlRecording:
+        return new RezFileReader;
+    case RecordingIndex:
+        return new IndexFileReader;
+    case PcapCapture:
+        return new PcapFileReader;
+    case PcapngCapture:
+        return new PcapngFileReader;
+    default:
+        return nullptr;
+    }
+}
+
+void FileReader::setFilePath(const QString& path)
+{
+    filePath = path;
+}
+
+void FileReader::setFileType(const Format& newFormat)
+{
+    format = newFormat;
+}
+
+bool FileReader::open(const QString& path, const Format& newFormat)
+{
+    filePath = path;
+    format = newFormat;
+    return open();
+}
+
+bool FileReader::open()
+{
+    if (!isKnownFormat(format) || file.isOpen())
+        return false;
+    const QFileInfo info(filePath);
+    if (!info.exists() || !info.isFile() || !info.isReadable())
+        return false;
+    dir = info.absoluteDir();
+    baseName = info.baseName();
+    suffix = info.completeSuffix();
+    file.setFileName(info.absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return openFile();
+}
+
+bool FileReader::rewindFile()
+{
+    if (file.isOpen())
+        return file.seek(0);
+    return !file.fileName().isEmpty() && file.open(QIODevice::ReadOnly);
+}
+
+bool FileReader::isOpen() const
+{
+    return file.isOpen();
+}
+
+void FileReader::close()
+{
+    if (!file.isOpen())
+        return;
+    closeFile();
+    file.close();
+}
+
+DataPacket FileReader::read()
+{
+    return readPacket();
+}
+
+void FileReader::reset()
+{
+    resetFile();
+}
+
+bool FileReader::atEnd()
+{
+    return atEndFile();
+}
+
+} // namespace velmara::recorvo
