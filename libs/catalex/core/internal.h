@@ -36,6 +36,7 @@ char* ast_latlon_to_dms_str_6dec(char* buffer, size_t size, double latitude, dou
 char* ast_byte_to_bin_str(char* buffer, size_t size, uint8_t octet);
 
 /* ---- memory ---- */
+/* Sets at most destination_size octets; non-zero when count was cut or no destination. */
 int ast_memset_s(void* destination, size_t destination_size, int value, size_t count);
 char* ast_str_copy(char* destination, const char* source, size_t size);
 /* Texts from host callbacks may be null: print those as the empty text. */
@@ -66,6 +67,11 @@ void ast_html_table_begin(char* text, size_t size);
 void ast_html_table_row(char* text, size_t size, bool header, const char* first_cell, ...);
 void ast_html_table_end(char* text, size_t size);
 void ast_html_escape(char* destination, size_t size, const char* source);
+/* Escapes a data-derived text (host names, descriptions; null prints empty) into the
+ * caller's buffer and returns it, ready to pass as a table cell. */
+const char* ast_html_escaped(char* buffer, size_t size, const char* source);
+/* The empty paragraph "<p></p>" that separates tables. */
+void ast_html_spacer(char* text, size_t size);
 void ast_html_map_link(char* text, size_t size, unsigned service, double latitude,
                        double longitude);
 void ast_html_hex_table(char* text, size_t size, const uint8_t* octets, size_t count);
