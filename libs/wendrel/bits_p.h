@@ -1,0 +1,34 @@
+#pragma once
+
+// Bit access inside Mode S messages. Bit 0 is the most significant bit of the
+// first byte, as in the air-interface documents.
+
+#include <cstdint>
+#include <string>
+
+namespace velmara::modes::detail {
+
+inline unsigned bitAt(const std::string& data, unsigned pos)
+{
+    return (static_cast<unsigned char>(data[pos >> 3]) >> (7 - (pos & 7))) & 1u;
+}
+
+// Reads `count` (at most 32) bits from `pos` on, most significant first. The
+// caller has checked that the bytes exist.
+inline std::uint32_t bitsAt(const std::string& data, unsigned pos, unsigned count)
+{
+    std::uint64_t acc = 0;
+    const unsigned first = pos >> 3;
+    const unsigned last = (pos + count - 1) >> 3;
+    for (unsigned i = first; i <= last; ++i)
+        acc = (acc << 8) | static_cast<unsigned char>(data[i]);
+    const unsigned tail = (last + 1) * 8 - (pos + count);
+    return static_cast<std::uint32_t>((acc >> tail) & ((std::uint64_t{1} << count) - 1));
+}
+
+// Upper-case hexadecimal with at least two digits ("%.2X").
+std::string hex2(std::uint32_t value);
+// Every byte as two upper-case hexadecimal digits, no separators.
+std::string hexBytes(const std::string& bytes);
+
+} // namespace velmara::modes::detail

@@ -1,0 +1,255 @@
+#pragma once
+
+#include "modesmessage.h"
+#include "modesmessagefield.h"
+
+namespace velmara::modes {
+
+// A Mode S downlink message of one downlink format (DF, the first five bits).
+class WENDREL_EXPORT DFMessage : public ModeSMessage
+{
+public:
+    // 0 to 23 for DF0 to DF23; 24 for every code whose first two bits are 1 1.
+    enum DownlinkFormat : unsigned int
+    {
+        DF0 = 0,
+        DF1,
+        DF2,
+        DF3,
+        DF4,
+        DF5,
+        DF6,
+        DF7,
+        DF8,
+        DF9,
+        DF10,
+        DF11,
+        DF12,
+        DF13,
+        DF14,
+        DF15,
+        DF16,
+        DF17,
+        DF18,
+        DF19,
+        DF20,
+        DF21,
+        DF22,
+        DF23,
+        DF24,
+    };
+
+    explicit DFMessage(DownlinkFormat format);
+
+    DownlinkFormat downlinkFormat() const { return _downlinkFormat; }
+    // "DF-0" ... "DF-24".
+    const std::string& downlinkFormatName() const { return downlinkFormatName(_downlinkFormat); }
+    static const std::string& downlinkFormatName(DownlinkFormat format);
+    // The format of a five-bit code: the code itself below 24, else 24.
+    static DownlinkFormat downlinkFormatByCode(unsigned char code);
+
+    std::string description() const override;
+
+protected:
+    // Checks the length and that the first byte carries this class's format.
+    bool decodeImpl() override;
+
+private:
+    DownlinkFormat _downlinkFormat;
+};
+
+// Declares the member field XX with its accessors fieldXX() and constFieldXX().
+#define WENDREL_DF_FIELD(XX)                                                                       \
+public:                                                                                            \
+    ModeSMessageField##XX& field##XX()                                                             \
+    {                                                                                              \
+        return _field##XX;                                                                         \
+    }                                                                                              \
+    const ModeSMessageField##XX& constField##XX() const                                            \
+    {                                                                                              \
+        return _field##XX;                                                                         \
+    }                                                                                              \
+                                                                                                   \
+private:                                                                                           \
+    ModeSMessageField##XX _field##XX;
+
+// DF0: short air-air surveillance (ACAS) reply.
+class WENDREL_EXPORT DF0Message : public DFMessage
+{
+    WENDREL_DF_FIELD(VS)
+    WENDREL_DF_FIELD(AC)
+    WENDREL_DF_FIELD(AP)
+public:
+    DF0Message() : DFMessage(DF0) {}
+    ~DF0Message() override;
+    unsigned char bits() const override { return shortFrameLength; }
+    std::vector<const ModeSMessageField*> fields() const override;
+    std::string description() const override;
+
+protected:
+    bool decodeImpl() override;
+};
+
+// DF4: surveillance altitude reply.
+class WENDREL_EXPORT DF4Message : public DFMessage
+{
+    WENDREL_DF_FIELD(FS)
+    WENDREL_DF_FIELD(AC)
+    WENDREL_DF_FIELD(AP)
+public:
+    DF4Message() : DFMessage(DF4) {}
+    ~DF4Message() override;
+    unsigned char bits() const override { return shortFrameLength; }
+    std::vector<const ModeSMessageField*> fields() const override;
+    std::string description() const override;
+
+protected:
+    bool decodeImpl() override;
+};
+
+// DF5: surveillance identity reply.
+class WENDREL_EXPORT DF5Message : public DFMessage
+{
+    WENDREL_DF_FIELD(FS)
+    WENDREL_DF_FIELD(ID)
+    WENDREL_DF_FIELD(AP)
+public:
+    DF5Message() : DFMessage(DF5) {}
+    ~DF5Message() override;
+    unsigned char bits() const override { return shortFrameLength; }
+    std::vector<const ModeSMessageField*> fields() const override;
+    std::string description() const override;
+
+protected:
+    bool decodeImpl() override;
+};
+
+// DF11: all-call reply; the address in the clear, the interrogator code in the parity.
+class WENDREL_EXPORT DF11Message : public DFMessage
+{
+    WENDREL_DF_FIELD(CA)
+    WENDREL_DF_FIELD(AA)
+    WENDREL_DF_FIELD(PI)
+public:
+    DF11Message() : DFMessage(DF11) {}
+    ~DF11Message() override;
+    unsigned char bits() const override { return shortFrameLength; }
+    std::vector<const ModeSMessageField*> fields() const override;
+    std::string description() const override;
+
+protected:
+    bool decodeImpl() override;
+};
+
+// DF16: long air-air surveillance (ACAS) reply.
+class WENDREL_EXPORT DF16Message : public DFMessage
+{
+    WENDREL_DF_FIELD(VS)
+    WENDREL_DF_FIELD(AC)
+    WENDREL_DF_FIELD(MV)
+    WENDREL_DF_FIELD(AP)
+public:
+    DF16Message() : DFMessage(DF16) {}
+    ~DF16Message() override;
+    unsigned char bits() const override { return longFrameLength; }
+    std::vector<const ModeSMessageField*> fields() const override;
+    std::string description() const override;
+
+protected:
+    bool decodeImpl() override;
+};
+
+// DF17: extended squitter (ADS-B) of a transponder.
+class WENDREL_EXPORT DF17Message : public DFMessage
+{
+    WENDREL_DF_FIELD(CA)
+    WENDREL_DF_FIELD(AA)
+    WENDREL_DF_FIELD(ME)
+    WENDREL_DF_FIELD(PI)
+public:
+    DF17Message() : DFMessage(DF17) {}
+    ~DF17Message() override;
+    unsigned char bits() const override { return longFrameLength; }
+    std::vector<const ModeSMessageField*> fields() const override;
+    std::string description() const override;
+
+protected:
+    bool decodeImpl() override;
+};
+
+// DF18: extended squitter of a device that is not a transponder.
+class WENDREL_EXPORT DF18Message : public DFMessage
+{
+    WENDREL_DF_FIELD(CF)
+    WENDREL_DF_FIELD(AA)
+    WENDREL_DF_FIELD(ME)
+    WENDREL_DF_FIELD(PI)
+public:
+    DF18Message() : DFMessage(DF18) {}
+    ~DF18Message() override;
+    unsigned char bits() const override { return longFrameLength; }
+    std::vector<const ModeSMessageField*> fields() const override;
+    std::string description() const override;
+
+protected:
+    bool decodeImpl() override;
+};
+
+// DF19: military extended squitter; only application field 0 carries ADS-B.
+class WENDREL_EXPORT DF19Message : public DFMessage
+{
+    WENDREL_DF_FIELD(AF)
+    WENDREL_DF_FIELD(AA)
+    WENDREL_DF_FIELD(ME)
+    WENDREL_DF_FIELD(PI)
+public:
+    DF19Message() : DFMessage(DF19) {}
+    ~DF19Message() override;
+    unsigned char bits() const override { return longFrameLength; }
+    // Only AF unless AF decoded as 0.
+    std::vector<const ModeSMessageField*> fields() const override;
+    std::string description() const override;
+
+protected:
+    bool decodeImpl() override;
+};
+
+// DF20: Comm-B altitude reply.
+class WENDREL_EXPORT DF20Message : public DFMessage
+{
+    WENDREL_DF_FIELD(FS)
+    WENDREL_DF_FIELD(AC)
+    WENDREL_DF_FIELD(MB)
+    WENDREL_DF_FIELD(AP)
+public:
+    DF20Message() : DFMessage(DF20) {}
+    ~DF20Message() override;
+    unsigned char bits() const override { return longFrameLength; }
+    std::vector<const ModeSMessageField*> fields() const override;
+    std::string description() const override;
+
+protected:
+    bool decodeImpl() override;
+};
+
+// DF21: Comm-B identity reply.
+class WENDREL_EXPORT DF21Message : public DFMessage
+{
+    WENDREL_DF_FIELD(FS)
+    WENDREL_DF_FIELD(ID)
+    WENDREL_DF_FIELD(MB)
+    WENDREL_DF_FIELD(AP)
+public:
+    DF21Message() : DFMessage(DF21) {}
+    ~DF21Message() override;
+    unsigned char bits() const override { return longFrameLength; }
+    std::vector<const ModeSMessageField*> fields() const override;
+    std::string description() const override;
+
+protected:
+    bool decodeImpl() override;
+};
+
+#undef WENDREL_DF_FIELD
+
+} // namespace velmara::modes

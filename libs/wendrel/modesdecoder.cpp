@@ -1,0 +1,272 @@
+#include "modesdecoder.h"
+#include "dfmessage.h"
+#include "modesencapsulation.h"
+#include "wendrel.h"
+
+namespace velmara::modes {
+
+namespace {
+
+const std::string& tag()
+{
+    static const std::string name = "ModeSDecoder";
+    return name;
+}
+
+// Stale book entries are swept out at most this often (seconds).
+constexpr long long kSweepInterval = 10;
+
+template <typename T>
+std::shared_ptr<ModeSMessage> decodeAs(const std::string& data)
+{
+    auto message = std::make_shared<T>();
+    if (!message->decode(data))
+        return {};
+    return message;
+}
+
+} // namespace
+
+ModeSDecoder::ModeSDecoder()
+{
+    Log::log(Log::Info, tag(), "Initialized.");
+}
+
+ModeSDecoder::~ModeSDecoder() = default;
+
+bool ModeSDecoder::addressFresh(unsigned int address, long long now) const
+{
+    const auto it = _addressBook.find(address);
+    return it != _addressBook.end() && it->second + _addressTimeout >= now;
+}
+
+// A stale entry already counts as missing; dropping it keeps the books as small
+// as the traffic of the last few minutes.
+void ModeSDecoder::dropStale(long long now)
+{
+    if (now - _lastSweep < kSweepInterval && now >= _lastSweep)
+        return;
+    _lastSweep = now;
+    std::erase_if(_addressBook,
+                  [&](const auto& entry) { return entry.second + _addressTimeout < now; });
+    std::erase_if(_interrogatorBook, [&](const auto& entry) {
+        return entry.second.lastSeen + _interrogatorTimeout < now;
+    });
+}
+
+// Replies that carry their address in the parity (AP) are trusted only when that
+// address was recently confirmed by a message that proves it.
+void ModeSDecoder::rateAddressReply(ModeSMessage& message, long long now)
+{
+    const auto it = _addressBook.find(message.icaoAddress());
+    if (it != _addressBook.end() && it->second + _addressTimeout >= now) {
+        it->second = now;
+        message.setConfidence(ModeSMessage::ConfidenceHigh);
+    } else {
+        message.setConfidence(ModeSMessage::ConfidenceLow);
+    }
+}
+
+// An all-call reply names its address in the clear and hides the code of the
+// interrogator it answers in the parity. A code heard often enough from known
+// aircraft is trusted, and then vouches for new addresses in turn.
+void ModeSDecoder::rateAllCall(ModeSMessage& message, long long now)
+{
+    const auto& pi = static_cast<const DF11Message&>(message).constFieldPI();
+    const unsigned int ii = pi.interrogatorId();
+    if (!pi.interrogatorIdValid()) {
+        Log::log(Log::Info, tag(), "Invalid interrogator id, II = %u", ii);
+        message.setConfidence(ModeSMessage::ConfidenceNone);
+        return;
+    }
+    const bool addressKnown = addressFresh(message.icaoAddress(), now);
+    auto entry = _interrogatorBook.find(ii);
+    const bool interrogatorKnown =
+        entry != _interrogatorBook.end() && entry->second.lastSeen + _interrogatorTimeout >= now;
+    const unsigned int count = entry != _interrogatorBook.end() ? entry->second.count : 0;
+
+    if (addressKnown && interrogatorKnown) {
+        _addressBook[message.icaoAddress()] = now;
+        entry->second.lastSeen = now;
+        entry->second.count = count + 1;
+        message.setConfidence(entry->second.count >= _interrogatorCountThreshold || ii == 0
+                                  ? ModeSMessage::ConfidenceHigh
+                                  : ModeSMessage::ConfidenceMedium);
+    } else if (addressKnown) {
+        message.setConfidence(ModeSMessage::ConfidenceLow);
+        _addressBook[message.icaoAddress()] = now;
+        _interrogatorBook[ii] = Interrogator{now, 1};
+    } else if (!interrogatorKnown) {
+        message.setConfidence(ModeSMessage::ConfidenceNone);
+    } else if (count < _interrogatorCountThreshold) {
+        message.setConfidence(ModeSMessage::ConfidenceNone);
+    } else {
+        message.setConfidence(ModeSMessage::ConfidenceHigh);
+        _addressBook[message.icaoAddress()] = now;
+        entry->second.lastSeen = now;
+        entry->second.count = count + 1;
+    }
+}
+
+std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType type,
+                                                   const std::string& data)
+{
+    if (data.empty())
+        return {};
+    if (type != ModeSMessage::Downlink) {
+        Log::log(Log::Debug, tag(), "Unsupported UF message detected.");
+        return {};
+    }
+    const long long now = static_cast<long long>(Clock::nowMs() / 1000);
+    dropStale(now);
+
+    const auto format = DFMessage::downlinkFormatByCode(static_cast<unsigned char>(data[0]) >> 3);
+    std::shared_ptr<ModeSMessage> message;
+    switch (format) {
+    case DFMessage::DF0:
+        message = decodeAs<DF0Message>(data);
+        break;
+    case DFMessage::DF4:
+        message = decodeAs<DF4Message>(data);
+        break;
+    case DFMessage::DF5:
+        message = decodeAs<DF5Message>(data);
+        break;
+    case DFMessage::DF11:
+        message = decodeAs<DF11Message>(data);
+        break;
+    case DFMessage::DF16:
+        message = decodeAs<DF16Message>(data);
+        break;
+    case DFMessage::DF17:
+    case DFMessage::DF18: {
+        std::shared_ptr<DFMessage> squitter;
+        if (format == DFMessage::DF17)
+            squitter = std::make_shared<DF17Message>();
+        else
+            squitter = std::make_shared<DF18Message>();
+        if (!squitter->decode(data)) {
+            // The PI field holds the parity as received; find the one or two
+            // inverted bits that explain the difference and decode again.
+            const unsigned int expected =
+                format == DFMessage::DF17
+                    ? static_cast<DF17Message&>(*squitter).constFieldPI().parity()
+                    : static_cast<DF18Message&>(*squitter).constFieldPI().parity();
+            const unsigned int df = format;
+            std::string repaired = data;
+            unsigned char bit1 = 0, bit2 = 0;
+            if (squitter->fixError1Bit(repaired, bit1, expected)) {
+                Log::log(Log::Info, tag(), "Fix 1 bit error in DF-%u message at %u.", df,
+                         unsigned{bit1});
+            } else if (squitter->fixError2Bits(repaired, bit1, bit2, expected)) {
+                Log::log(Log::Info, tag(), "Fix 2 bits error in DF-%u message at %u and %u.", df,
+                         unsigned{bit1}, unsigned{bit2});
+            } else {
+                Log::log(Log::Info, tag(), "Unable to fix error in DF-%u message.", df);
+                return {};
+            }
+            if (!squitter->decode(repaired)) {
+                Log::log(Log::Error, tag(), "Faild to decode DF-%u message after CRC fixing.", df);
+                return {};
+            }
+        }
+        message = squitter;
+        break;
+    }
+    case DFMessage::DF19:
+        message = decodeAs<DF19Message>(data);
+        break;
+    case DFMessage::DF20:
+        message = decodeAs<DF20Message>(data);
+        break;
+    case DFMessage::DF21:
+        message = decodeAs<DF21Message>(data);
+        break;
+    default:
+        Log::log(Log::Debug, tag(), "Undefined DF-%u message detected.", unsigned{format});
+        return {};
+    }
+    if (!message)
+        return {};
+
+    switch (format) {
+    case DFMessage::DF0:
+    case DFMessage::DF4:
+    case DFMessage::DF16:
+    case DFMessage::DF20: {
+        rateAddressReply(*message, now);
+        // A metric altitude is not understood here, so the reply is not used.
+        const ModeSMessageFieldAC* ac = nullptr;
+        if (format == DFMessage::DF0)
+            ac = &static_cast<DF0Message&>(*message).constFieldAC();
+        else if (format == DFMessage::DF4)
+            ac = &static_cast<DF4Message&>(*message).constFieldAC();
+        else if (format == DFMessage::DF16)
+            ac = &static_cast<DF16Message&>(*message).constFieldAC();
+        else
+            ac = &static_cast<DF20Message&>(*message).constFieldAC();
+        if (ac->altitudeUnit() == 1)
+            message->setConfidence(ModeSMessage::ConfidenceNone);
+        break;
+    }
+    case DFMessage::DF5:
+    case DFMessage::DF21:
+        rateAddressReply(*message, now);
+        break;
+    case DFMessage::DF17:
+    case DFMessage::DF18:
+        // The squitter's own parity proves its address.
+        message->setConfidence(ModeSMessage::ConfidenceHigh);
+        _addressBook[message->icaoAddress()] = now;
+        break;
+    case DFMessage::DF19:
+        if (static_cast<DF19Message&>(*message).constFieldAF().code() != 0) {
+            message->setConfidence(ModeSMessage::ConfidenceLow);
+        } else {
+            message->setConfidence(ModeSMessage::ConfidenceHigh);
+            _addressBook[message->icaoAddress()] = now;
+        }
+        break;
+    case DFMessage::DF11:
+        rateAllCall(*message, now);
+        break;
+    default:
+        break;
+    }
+    return message;
+}
+
+std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType type,
+                                                   const std::string& data,
+                                                   unsigned long long timeStamp)
+{
+    auto message = decode(type, data);
+    if (message && timeStamp) {
+        message->setTimeSource(ModeSMessage::TimeSourceFrame);
+        message->setTimeStamp(timeStamp);
+    }
+    return message;
+}
+
+std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType type,
+                                                   const char* data, unsigned long long size)
+{
+    return decode(type, data ? std::string(data, size) : std::string());
+}
+
+std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType type,
+                                                   const char* data, unsigned long long size,
+                                                   unsigned long long timeStamp)
+{
+    return decode(type, data ? std::string(data, size) : std::string(), timeStamp);
+}
+
+std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType type,
+                                                   const std::shared_ptr<ModeSEncapsulation>& frame)
+{
+    if (!frame)
+        return {};
+    return decode(type, frame->constData(), frame->timeStamp());
+}
+
+} // namespace velmara::modes

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "modesmessage.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace velmara::modes {
+
+class ModeSEncapsulation;
+
+// Turns received Mode S frames into downlink messages: picks the format class
+// from the first byte, repairs one or two wrong bits of extended squitters and
+// rates each message's confidence from the addresses and interrogator codes it
+// has recently seen confirmed.
+class WENDREL_EXPORT ModeSDecoder
+{
+public:
+    ModeSDecoder();
+    ~ModeSDecoder();
+    ModeSDecoder(const ModeSDecoder&) = delete;
+    ModeSDecoder& operator=(const ModeSDecoder&) = delete;
+
+    // The decoded message, or null when the bytes give none.
+    std::shared_ptr<ModeSMessage> decode(ModeSMessage::ModeSMsgType type, const std::string& data);
+    // As above; a non-zero time stamp (ms since the epoch) replaces the message's.
+    std::shared_ptr<ModeSMessage> decode(ModeSMessage::ModeSMsgType type, const std::string& data,
+                                         unsigned long long timeStamp);
+    std::shared_ptr<ModeSMessage> decode(ModeSMessage::ModeSMsgType type, const char* data,
+                                         unsigned long long size);
+    std::shared_ptr<ModeSMessage> decode(ModeSMessage::ModeSMsgType type, const char* data,
+                                         unsigned long long size, unsigned long long timeStamp);
+    // Decodes a received frame, taking over its time stamp when it has one.
+    std::shared_ptr<ModeSMessage> decode(ModeSMessage::ModeSMsgType type,
+                                         const std::shared_ptr<ModeSEncapsulation>& frame);
+
+    // Entries currently held in the two books (stale ones are dropped as time passes).
+    std::size_t addressBookSize() const { return _addressBook.size(); }
+    std::size_t interrogatorBookSize() const { return _interrogatorBook.size(); }
+
+private:
+    struct Interrogator
+    {
+        long long lastSeen = 0;
+        unsigned int count = 0;
+    };
+
+    bool addressFresh(unsigned int address, long long now) const;
+    void dropStale(long long now);
+    void rateAddressReply(ModeSMessage& message, long long now);
+    void rateAllCall(ModeSMessage& message, long long now);
+
+    // When each ICAO address was last confirmed (seconds since the epoch).
+    std::unordered_map<unsigned int, long long> _addressBook;
+    unsigned int _addressTimeout = 600;
+    // Interrogator codes seen in all-call replies.
+    std::unordered_map<unsigned int, Interrogator> _interrogatorBook;
+    unsigned int _interrogatorTimeout = 60;
+    unsigned int _interrogatorCountThreshold = 10;
+    long long _lastSweep = 0;
+};
+
+} // namespace velmara::modes

@@ -1,0 +1,428 @@
+#include "modesencapsulation.h"
+#include "bits_p.h"
+#include "wendrel.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace velmara::modes {
+
+namespace {
+
+const std::string& tag()
+{
+    static const std::string name = "ModeSEncapsulation";
+    return name;
+}
+
+constexpr unsigned long long kDayMs = 86400000ULL;
+
+// Longest text line worth keeping while its end has not arrived. No valid line
+// is longer ('@' + 12 + 28 digits + ';' is 42), so a kept prefix of an overlong
+// line still fails when the rest arrives, as the whole line would have.
+constexpr std::size_t kMaxPendingLine = 64;
+
+// Beast: every 0x1A inside a frame is sent twice so that a single 0x1A always
+// starts a frame. Its second byte is the frame type.
+constexpr unsigned char kEscape = 0x1A;
+constexpr unsigned char kTypeModeAC = 0x31; // 2 message bytes
+constexpr unsigned char kTypeShort = 0x32;  // 7 bytes, 56-bit Mode S
+constexpr unsigned char kTypeLong = 0x33;   // 14 bytes, 112-bit Mode S
+constexpr unsigned char kTypeStatus = 0x34; // receiver status, not a message
+constexpr std::size_t kBeastHeader = 7;     // 6 time stamp bytes + signal level
+
+std::size_t beastMessageLength(unsigned char type)
+{
+    return type == kTypeModeAC ? 2 : type == kTypeShort ? 7 : 14;
+}
+
+bool isMessageLength(std::size_t bytes)
+{
+    return bytes == 2 || bytes == 7 || bytes == 14;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+enum class HexResult
+{
+    Ok,
+    NotHex,
+    OddCount
+};
+
+// Reads pairs of hexadecimal digits; anything else refuses the whole text.
+HexResult parseHex(std::string_view digits, std::string& bytes)
+{
+    bytes.clear();
+    if (digits.size() % 2)
+        return HexResult::OddCount;
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        const int high = hexDigit(digits[i]);
+        const int low = hexDigit(digits[i + 1]);
+        if (high < 0 || low < 0)
+            return HexResult::NotHex;
+        bytes += static_cast<char>(high << 4 | low);
+    }
+    return HexResult::Ok;
+}
+
+unsigned long long readStamp48(const unsigned char* p)
+{
+    unsigned long long stamp = 0;
+    for (int i = 0; i < 6; ++i)
+        stamp = stamp << 8 | p[i];
+    return stamp;
+}
+
+std::shared_ptr<ModeSEncapsulation> makeFrame(unsigned long long timeStamp, const char* bytes,
+                                              std::size_t size)
+{
+    auto frame = std::make_shared<ModeSEncapsulation>();
+    frame->setTimeStamp(timeStamp);
+    frame->setData(std::string(bytes, size));
+    return frame;
+}
+
+// Calls `handle` for every complete line ('\n' not included) and removes those
+// lines from the buffer. An unterminated last line stays for the next chunk,
+// cut to kMaxPendingLine characters so that a stream without line ends cannot
+// grow the buffer.
+template <typename Handler>
+void forEachLine(std::string& buffer, Handler&& handle)
+{
+    std::size_t start = 0;
+    while (start < buffer.size()) {
+        const void* end = std::memchr(buffer.data() + start, '\n', buffer.size() - start);
+        if (!end)
+            break;
+        const auto stop = static_cast<std::size_t>(static_cast<const char*>(end) - buffer.data());
+        handle(std::string_view(buffer.data() + start, stop - start));
+        start = stop + 1;
+    }
+    buffer.erase(0, start);
+    if (buffer.size() > kMaxPendingLine)
+        buffer.resize(kMaxPendingLine);
+}
+
+void logLine(Log::Level level, const char* what, std::string_view line)
+{
+    if (Log::enabled(level))
+        Log::log(level, tag(), "%s%.*s", what, static_cast<int>(line.size()), line.data());
+}
+
+} // namespace
+
+std::string ModeSEncapsulation::identifier(const Format& format)
+{
+    switch (format) {
+    case RawHex:
+        return "hex";
+    case RawBin:
+        return "bin";
+    case Avr:
+        return "avr";
+    case Beast:
+        return "beast";
+    default:
+        return "unknown";
+    }
+}
+
+ModeSEncapsulation::Format ModeSEncapsulation::fromIdentifier(const std::string& text)
+{
+    for (Format format : {RawHex, RawBin, Avr, Beast})
+        if (text == identifier(format))
+            return format;
+    return Unknown;
+}
+
+std::string ModeSEncapsulation::name(const Format& format)
+{
+    switch (format) {
+    case RawHex:
+        return "Raw Hex";
+    case RawBin:
+        return "Raw Bin";
+    case Avr:
+        return "AVR";
+    case Beast:
+        return "Beast";
+    default:
+        return "Unknown";
+    }
+}
+
+unsigned long long ModeSEncapsulation::timeFromDayStamp(unsigned long long stamp48,
+                                                        unsigned long long nowMs)
+{
+    const unsigned long long seconds = (stamp48 >> 30) & 0x3FFFF;
+    const unsigned long long nanoseconds = stamp48 & 0x3FFFFFFF;
+    const long long timeOfDay = static_cast<long long>(seconds * 1000 + nanoseconds / 1000000);
+    const long long now = static_cast<long long>(nowMs);
+    const long long day = static_cast<long long>(kDayMs);
+
+    // Start on today's date, then move by whole days to the instant nearest to
+    // now: a frame stamped just before midnight and read just after it belongs to
+    // yesterday, not to the end of today.
+    long long t = now / day * day + timeOfDay;
+    while (t - now > day / 2)
+        t -= day;
+    while (now - t > day / 2)
+        t += day;
+    while (t < 0)
+        t += day;
+    return static_cast<unsigned long long>(t);
+}
+
+ModeSEncapsulation::Frames ModeSEncapsulation::extract(std::string& buffer, const Format& format)
+{
+    switch (format) {
+    case RawHex:
+        return extractRawHex(buffer);
+    case RawBin:
+        return extractRawBin(buffer);
+    case Avr:
+        return extractAvr(buffer);
+    case Beast:
+        return extractBeast(buffer);
+    default:
+        return {};
+    }
+}
+
+// Raw binary carries no delimiters, but the first bit of every Mode S message
+// tells its length: downlink formats 0 to 15 are 56 bits long, 16 and above 112.
+ModeSEncapsulation::Frames ModeSEncapsulation::extractRawBin(std::string& buffer)
+{
+    Frames frames;
+    const auto* p = reinterpret_cast<const unsigned char*>(buffer.data());
+    const std::size_t n = buffer.size();
+    std::size_t i = 0;
+    unsigned long long now = 0;
+    while (i < n) {
+        const std::size_t length = (p[i] & 0x80) ? 14 : 7;
+        if (n - i < length)
+            break;
+        if (!now)
+            now = Clock::nowMs();
+        frames.push_back(makeFrame(now, buffer.data() + i, length));
+        i += length;
+    }
+    buffer.erase(0, i);
+    return frames;
+}
+
+ModeSEncapsulation::Frames ModeSEncapsulation::extractAvr(std::string& buffer)
+{
+    Frames frames;
+    std::string bytes;
+    unsigned long long now = 0;
+    forEachLine(buffer, [&](std::string_view line) {
+        if (Log::enabled(Log::Debug))
+            Log::log(Log::Debug, tag(), "Get AVR line (size = %u): %.*s",
+                     static_cast<unsigned>(line.size()), static_cast<int>(line.size()),
+                     line.data());
+        const char head = line.empty() ? '\0' : line.front();
+        if (head == '?')
+            return;
+        if (head != '*' && head != ':' && head != '@') {
+            logLine(Log::Info, "Corrupted AVR message (head error):", line);
+            return;
+        }
+        if (line.size() < 2 || line.back() != ';') {
+            logLine(Log::Info, "Corrupted AVR message (tail error):", line);
+            return;
+        }
+        switch (parseHex(line.substr(1, line.size() - 2), bytes)) {
+        case HexResult::NotHex:
+            logLine(Log::Info, "Corrupted AVR message (hex error):", line);
+            return;
+        case HexResult::OddCount:
+            logLine(Log::Info, "Corrupted AVR message (length error):", line);
+            return;
+        case HexResult::Ok:
+            break;
+        }
+        const bool stamped = head == '@';
+        const std::size_t skip = stamped ? 6 : 0;
+        if (bytes.size() < skip || !isMessageLength(bytes.size() - skip)) {
+            logLine(Log::Info, "Corrupted AVR message (length error):", line);
+            return;
+        }
+        if (!now)
+            now = Clock::nowMs();
+        const unsigned long long time =
+            stamped ? timeFromDayStamp(
+                          readStamp48(reinterpret_cast<const unsigned char*>(bytes.data())), now)
+                    : now;
+        frames.push_back(makeFrame(time, bytes.data() + skip, bytes.size() - skip));
+    });
+    return frames;
+}
+
+// One message per line: its hexadecimal digits, optionally framed by '*' and
+// ';' as in AVR. A carriage return before the line end is tolerated and empty
+// lines are skipped.
+ModeSEncapsulation::Frames ModeSEncapsulation::extractRawHex(std::string& buffer)
+{
+    Frames frames;
+    std::string bytes;
+    unsigned long long now = 0;
+    forEachLine(buffer, [&](std::string_view line) {
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty())
+            return;
+        std::string_view digits = line;
+        if (digits.front() == '*') {
+            if (digits.size() < 2 || digits.back() != ';') {
+                logLine(Log::Info, "Corrupted hex message (tail error):", line);
+                return;
+            }
+            digits = digits.substr(1, digits.size() - 2);
+        }
+        if (parseHex(digits, bytes) != HexResult::Ok || !isMessageLength(bytes.size())) {
+            logLine(Log::Info, "Corrupted hex message:", line);
+            return;
+        }
+        if (!now)
+            now = Clock::nowMs();
+        frames.push_back(makeFrame(now, bytes.data(), bytes.size()));
+    });
+    return frames;
+}
+
+ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer)
+{
+    Frames frames;
+    const auto* p = reinterpret_cast<const unsigned char*>(buffer.data());
+    const std::size_t n = buffer.size();
+    std::size_t i = 0; // everything before i is consumed
+    unsigned long long now = 0;
+    unsigned char frame[kBeastHeader + 14];
+
+    while (n - i >= 2) {
+        // Find the next frame start: a single 0x1A followed by a type. A doubled
+        // 0x1A is an escaped data byte of a frame we are not in, so it is passed
+        // over as a pair.
+        std::size_t s = i;
+        bool found = false;
+        while (s + 1 < n) {
+            if (p[s] == kEscape) {
+                const unsigned char type = p[s + 1];
+                if (type >= kTypeModeAC && type <= kTypeStatus) {
+                    found = true;
+                    break;
+                }
+                if (type == kEscape) {
+                    s += 2;
+                    continue;
+                }
+            }
+            ++s;
+        }
+        i = s;
+        if (!found)
+            break; // at most one byte is left, which may begin the next frame
+        if (p[s + 1] == kTypeStatus) {
+            i = s + 2; // the status record's body is passed over by the search
+            continue;
+        }
+
+        // Collect time stamp, signal level and message, undoing the escapes.
+        const std::size_t need = kBeastHeader + beastMessageLength(p[s + 1]);
+        std::size_t j = s + 2;
+        std::size_t got = 0;
+        bool incomplete = false;
+        bool broken = false;
+        while (got < need) {
+            if (j >= n) {
+                incomplete = true;
+                break;
+            }
+            if (p[j] == kEscape) {
+                if (j + 1 >= n) {
+                    incomplete = true;
+                    break;
+                }
+                if (p[j + 1] != kEscape) {
+                    broken = true; // a new frame starts inside this one
+                    break;
+                }
+                ++j;
+            }
+            frame[got++] = p[j++];
+        }
+        if (incomplete)
+            break; // the partial frame stays for the next call
+        if (broken) {
+            if (Log::enabled(Log::Debug))
+                Log::log(Log::Debug, tag(), "Truncated Beast frame dropped.");
+            i = j;
+            continue;
+        }
+        if (!now)
+            now = Clock::nowMs();
+        frames.push_back(makeFrame(timeFromDayStamp(readStamp48(frame), now),
+                                   reinterpret_cast<const char*>(frame) + kBeastHeader,
+                                   need - kBeastHeader));
+        i = j;
+    }
+    buffer.erase(0, i);
+    return frames;
+}
+
+std::string ModeSEncapsulation::encapsulate(const ModeSEncapsulation& frame, const Format& format)
+{
+    switch (format) {
+    case RawHex:
+        return encapsulateRawHex(frame);
+    case RawBin:
+        return encapsulateRawBin(frame);
+    case Avr:
+        return encapsulateAvr(frame);
+    default:
+        return {};
+    }
+}
+
+std::string ModeSEncapsulation::encapsulateRawBin(const ModeSEncapsulation& frame)
+{
+    return frame._data;
+}
+
+std::string ModeSEncapsulation::encapsulateRawHex(const ModeSEncapsulation& frame)
+{
+    return detail::hexBytes(frame._data) + '\n';
+}
+
+std::string ModeSEncapsulation::encapsulateAvr(const ModeSEncapsulation& frame)
+{
+    std::string line;
+    if (frame._timeStamp) {
+        // Seconds of the UTC day in the upper 18 bits, nanoseconds in the lower 30.
+        const unsigned long long ms = frame._timeStamp % kDayMs;
+        const unsigned long long stamp = (ms / 1000) << 30 | (ms % 1000) * 1000000;
+        std::string stampBytes;
+        for (int shift = 40; shift >= 0; shift -= 8)
+            stampBytes += static_cast<char>((stamp >> shift) & 0xFF);
+        line = "@";
+        line += detail::hexBytes(stampBytes);
+    } else {
+        line = "*";
+    }
+    line += detail::hexBytes(frame._data);
+    line += ";\n";
+    return line;
+}
+
+} // namespace velmara::modes

@@ -1,0 +1,303 @@
+#pragma once
+
+#include "wendrel_global.h"
+
+#include <string>
+
+namespace velmara::modes {
+
+// One named field of a Mode S downlink message: its two-letter designator, its
+// width, where it was decoded and whether that worked. The message classes own
+// their fields as members; fields are never deleted through this base.
+class WENDREL_EXPORT ModeSMessageField
+{
+public:
+    enum Designator : unsigned int
+    {
+        AA = 0,  // address announced
+        AC = 1,  // altitude code
+        AF = 2,  // application field
+        AP = 3,  // address/parity
+        CA = 4,  // capability
+        CF = 5,  // control field
+        DR = 6,  // downlink request
+        FS = 7,  // flight status
+        ID = 8,  // identity
+        MB = 9,  // Comm-B message
+        ME = 10, // extended squitter message
+        MV = 11, // ACAS message
+        PI = 12, // parity/interrogator identifier
+        UM = 13, // utility message
+        VS = 14, // vertical status
+    };
+
+    explicit ModeSMessageField(Designator designator) : _designator(designator) {}
+
+    // Short and full names of a designator; "--" and "Unknown field" above VS.
+    static const std::string& designatorName(Designator designator);
+    static const std::string& designatorFullName(Designator designator);
+
+    Designator designator() const { return _designator; }
+    const std::string& name() const { return designatorName(_designator); }
+    const std::string& fullName() const { return designatorFullName(_designator); }
+    // Bit position of the last decoding that had enough bytes.
+    unsigned char pos() const { return _pos; }
+    bool valid() const { return _valid; }
+
+    // Decodes the field at bit `pos` of the message bytes. Too few bytes: false,
+    // position and validity unchanged. A position the field does not take: false.
+    bool decode(const std::string& data, unsigned char pos);
+    bool decode(const char* data, unsigned long long size, unsigned char pos);
+
+    // Width of the field in bits.
+    virtual unsigned char bits() const = 0;
+    // "name:full name" here; each field prints its value instead.
+    virtual std::string description() const;
+
+protected:
+    ~ModeSMessageField() = default;
+    virtual bool decodeImpl(const std::string& data, unsigned char pos) = 0;
+
+private:
+    Designator _designator;
+    unsigned char _pos = 0;
+    bool _valid = false;
+};
+
+// AA: the 24-bit aircraft address sent in the clear (DF11, DF17 to DF19).
+class WENDREL_EXPORT ModeSMessageFieldAA : public ModeSMessageField
+{
+public:
+    ModeSMessageFieldAA() : ModeSMessageField(AA) {}
+    unsigned char bits() const override { return 24; }
+    std::string description() const override;
+    unsigned int icaoAddress() const { return _icaoAddress; }
+    std::string icaoAddressHexString() const;
+
+protected:
+    bool decodeImpl(const std::string& data, unsigned char pos) override;
+
+private:
+    unsigned int _icaoAddress = 0;
+};
+
+// AC: the 13-bit altitude code of surveillance and Comm-B altitude replies.
+class WENDREL_EXPORT ModeSMessageFieldAC : public ModeSMessageField
+{
+public:
+    ModeSMessageFieldAC() : ModeSMessageField(AC) {}
+    unsigned char bits() const override { return 13; }
+    // The altitude in feet, or "n/a" when the field carries none.
+    std::string description() const override;
+    // The M bit: 1 when the altitude is reported in metres.
+    int altitudeUnit() const { return _altitudeUnit; }
+    // 25 or 100 feet.
+    int altitudeResolution() const { return _altitudeResolution; }
+    // Feet; meaningful only when hasAltitude() is true.
+    int altitude() const { return _altitude; }
+    // False for an all-zero field or an impossible Mode C (Gillham) pattern.
+    bool hasAltitude() const { return _hasAltitude; }
+
+protected:
+    bool decodeImpl(const std::string& data, unsigned char pos) override;
+
+private:
+    int _altitudeUnit = 0;
+    int _altitudeResolution = 100;
+    int _altitude = 0;
+    bool _hasAltitude = false;
+};
+
+// AF: application field of DF19 (0 means an ADS-B squitter follows).
+class WENDREL_EXPORT ModeSMessageFieldAF : public ModeSMessageField
+{
+public:
+    ModeSMessageFieldAF() : ModeSMessageField(AF) {}
+    unsigned char bits() const override { return 3; }
+    std::string description() const override;
+    unsigned char code() const { return _code; }
+
+protected:
+    bool decodeImpl(const std::string& data, unsigned char pos) override;
+
+private:
+    unsigned char _code = 0;
+};
+
+// AP: address overlaid on the parity. The transponder XORs its address into the
+// CRC, so XORing the CRC computed here gives the address back.
+class WENDREL_EXPORT ModeSMessageFieldAP : public ModeSMessageField
+{
+public:
+    ModeSMessageFieldAP() : ModeSMessageField(AP) {}
+    unsigned char bits() const override { return 24; }
+    std::string description() const override;
+    unsigned int addressParity() const { return _addressParity; }
+    std::string addressParityHexString() const;
+    unsigned int parity() const { return _parity; }
+    unsigned int icaoAddress() const { return _icaoAddress; }
+    // Stores the computed parity and returns the address it uncovers.
+    unsigned int setParity(unsigned int parity);
+
+protected:
+    bool decodeImpl(const std::string& data, unsigned char pos) override;
+
+private:
+    unsigned int _addressParity = 0;
+    unsigned int _parity = 0;
+    unsigned int _icaoAddress = 0;
+};
+
+// CA: transponder capability of DF11 and DF17.
+class WENDREL_EXPORT ModeSMessageFieldCA : public ModeSMessageField
+{
+public:
+    ModeSMessageFieldCA() : ModeSMessageField(CA) {}
+    unsigned char bits() const override { return 3; }
+    std::string description() const override;
+    unsigned char capability() const { return _capability; }
+
+protected:
+    bool decodeImpl(const std::string& data, unsigned char pos) override;
+
+private:
+    unsigned char _capability = 0;
+};
+
+// CF: control field of DF18 (what kind of non-transponder device sent it).
+class WENDREL_EXPORT ModeSMessageFieldCF : public ModeSMessageField
+{
+public:
+    ModeSMessageFieldCF() : ModeSMessageField(CF) {}
+    unsigned char bits() const override { return 3; }
+    std::string description() const override;
+    unsigned char code() const { return _code; }
+
+protected:
+    bool decodeImpl(const std::string& data, unsigned char pos) override;
+
+private:
+    unsigned char _code = 0;
+};
+
+// FS: flight status (airborne/on ground, alert, special position identification).
+class WENDREL_EXPORT ModeSMessageFieldFS : public ModeSMessageField
+{
+public:
+    ModeSMessageFieldFS() : ModeSMessageField(FS) {}
+    unsigned char bits() const override { return 3; }
+    std::string description() const override;
+    unsigned int flightStatus() const { return _flightStatus; }
+
+protected:
+    bool decodeImpl(const std::string& data, unsigned char pos) override;
+
+private:
+    unsigned int _flightStatus = 7;
+};
+
+// ID: the Mode A identity code (squawk) in its interleaved pulse order.
+class WENDREL_EXPORT ModeSMessageFieldID : public ModeSMessageField
+{
+public:
+    ModeSMessageFieldID() : ModeSMessageField(ID) {}
+    unsigned char bits() const override { return 13; }
+    // Four octal digits.
+    std::string description() const override;
+    unsigned int identity() const { return _identity; }
+
+protected:
+    bool decodeImpl(const std::string& data, unsigned char pos) override;
+
+private:
+    unsigned int _identity = 0;
+};
+
+// The 56-bit payloads (MB, ME, MV): seven bytes taken as they are.
+class WENDREL_EXPORT ModeSMessageFieldPayload : public ModeSMessageField
+{
+public:
+    explicit ModeSMessageFieldPayload(Designator designator) : ModeSMessageField(designator)
+    {
+        _data.reserve(7);
+    }
+    unsigned char bits() const override { return 56; }
+    // The 7 bytes as 14 hexadecimal digits.
+    std::string description() const override;
+    const std::string& data() const { return _data; }
+    std::string dataHexString() const;
+
+protected:
+    ~ModeSMessageFieldPayload() = default;
+    bool decodeImpl(const std::string& data, unsigned char pos) override;
+
+private:
+    std::string _data;
+};
+
+// MB: Comm-B register contents of DF20 and DF21.
+class WENDREL_EXPORT ModeSMessageFieldMB : public ModeSMessageFieldPayload
+{
+public:
+    ModeSMessageFieldMB() : ModeSMessageFieldPayload(MB) {}
+};
+
+// ME: the ADS-B message of an extended squitter.
+class WENDREL_EXPORT ModeSMessageFieldME : public ModeSMessageFieldPayload
+{
+public:
+    ModeSMessageFieldME() : ModeSMessageFieldPayload(ME) {}
+};
+
+// MV: ACAS coordination data of DF16.
+class WENDREL_EXPORT ModeSMessageFieldMV : public ModeSMessageFieldPayload
+{
+public:
+    ModeSMessageFieldMV() : ModeSMessageFieldPayload(MV) {}
+};
+
+// PI: parity overlaid with the interrogator identifier (DF11) or with zero
+// (DF17 to DF19, where the parity must match exactly).
+class WENDREL_EXPORT ModeSMessageFieldPI : public ModeSMessageField
+{
+public:
+    ModeSMessageFieldPI() : ModeSMessageField(PI) {}
+    unsigned char bits() const override { return 24; }
+    std::string description() const override;
+    unsigned int parityInterrogatorId() const { return _parityInterrogatorId; }
+    std::string parityInterrogatorIdHexString() const;
+    unsigned int parity() const { return _parity; }
+    unsigned int interrogatorId() const { return _interrogatorId; }
+    // Interrogator codes run from 0 to 79 (II and SI codes).
+    bool interrogatorIdValid() const { return _interrogatorId < 80; }
+    // Stores the computed parity; returns the interrogator identifier it uncovers.
+    unsigned int setParity(unsigned int parity);
+    // Stores an assumed identifier; returns the parity the sender must have computed.
+    unsigned int setInterrogatorId(unsigned int interrogatorId);
+
+protected:
+    bool decodeImpl(const std::string& data, unsigned char pos) override;
+
+private:
+    unsigned int _parityInterrogatorId = 0;
+    unsigned int _parity = 0;
+    unsigned int _interrogatorId = 0;
+};
+
+// VS: vertical status of ACAS replies (airborne or on the ground).
+class WENDREL_EXPORT ModeSMessageFieldVS : public ModeSMessageField
+{
+public:
+    ModeSMessageFieldVS() : ModeSMessageField(VS) {}
+    unsigned char bits() const override { return 1; }
+    std::string description() const override;
+    unsigned int verticalStatus() const { return _verticalStatus; }
+
+protected:
+    bool decodeImpl(const std::string& data, unsigned char pos) override;
+
+private:
+    unsigned int _verticalStatus = 0;
+};
+
+} // namespace velmara::modes

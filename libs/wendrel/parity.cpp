@@ -1,0 +1,172 @@
+// The Mode S parity is a CRC with the 25-bit generator
+// G(x) = x^24 + x^23 + ... + x^13 + x^12 + x^10 + x^3 + 1 (0x1FFF409). A 112-bit
+// reply carries 88 data bits and 24 parity bits; a 56-bit reply 32 and 24. The
+// parity of a message is the XOR of the remainders x^(111-k) mod G of its set data
+// bits, so a short message uses the last 56 entries of the 112-bit table. The
+// entries for the parity bits themselves are 0, which makes the result the CRC of
+// the data bits alone; the transponder XORs it with its address (AP) or with the
+// interrogator code (PI) before sending.
+
+#include "parity_p.h"
+
+#include <array>
+#include <vector>
+
+namespace velmara::modes::detail {
+
+namespace {
+
+constexpr std::uint32_t kGenerator = 0x1FFF409;
+
+constexpr std::array<std::uint32_t, 112> makeBitTable()
+{
+    std::array<std::uint32_t, 112> table{};
+    std::uint32_t remainder = 1; // x^0
+    // Walk k downwards so that the power of x grows: entry 87 is x^24 mod G.
+    for (int power = 0; power <= 111; ++power) {
+        const int k = 111 - power;
+        if (k <= 87)
+            table[k] = remainder;
+        remainder <<= 1;
+        if (remainder & 0x1000000u)
+            remainder ^= kGenerator;
+    }
+    return table;
+}
+
+constexpr std::array<std::uint32_t, 112> kBitTable = makeBitTable();
+static_assert(kBitTable[0] == 0x3935EA);
+static_assert(kBitTable[86] == 0x001C1B);
+static_assert(kBitTable[87] == 0xFFF409);
+static_assert(kBitTable[88] == 0 && kBitTable[111] == 0);
+
+// The same table folded per byte: the parity contribution of byte value v at
+// byte position p of a 112-bit message. A 56-bit message starts at position 7.
+struct ByteTable
+{
+    std::uint32_t entry[14][256];
+};
+
+constexpr ByteTable makeByteTable()
+{
+    ByteTable table{};
+    for (unsigned p = 0; p < 14; ++p)
+        for (unsigned v = 0; v < 256; ++v) {
+            std::uint32_t x = 0;
+            for (unsigned b = 0; b < 8; ++b)
+                if (v & (0x80u >> b))
+                    x ^= kBitTable[p * 8 + b];
+            table.entry[p][v] = x;
+        }
+    return table;
+}
+
+constexpr ByteTable kByteTable = makeByteTable();
+
+unsigned tableOffset(unsigned bits)
+{
+    return bits == 112 ? 0 : 56;
+}
+
+std::uint32_t entryFor(unsigned bit, unsigned bits)
+{
+    const unsigned k = tableOffset(bits) + bit;
+    return k < kBitTable.size() ? kBitTable[k] : 0;
+}
+
+// Syndromes of all bit pairs of one message length, mapped to the first pair in
+// search order. Built once; each look-up is a short probe of an open-addressed
+// table instead of thousands of parity evaluations.
+class PairTable
+{
+public:
+    explicit PairTable(unsigned bits)
+    {
+        for (unsigned i = 0; i < bits; ++i)
+            for (unsigned j = i + 1; j < bits; ++j) {
+                const std::uint32_t s = entryFor(i, bits) ^ entryFor(j, bits);
+                std::size_t slot = hash(s);
+                while (_keys[slot] != kEmpty && _keys[slot] != s)
+                    slot = (slot + 1) & (kSlots - 1);
+                if (_keys[slot] == kEmpty) {
+                    _keys[slot] = s;
+                    _pairs[slot] = static_cast<std::uint16_t>(i << 8 | j);
+                }
+            }
+    }
+
+    bool find(std::uint32_t syndrome, unsigned& i, unsigned& j) const
+    {
+        for (std::size_t slot = hash(syndrome);; slot = (slot + 1) & (kSlots - 1)) {
+            if (_keys[slot] == kEmpty)
+                return false;
+            if (_keys[slot] == syndrome) {
+                i = _pairs[slot] >> 8;
+                j = _pairs[slot] & 0xFF;
+                return true;
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kSlots = 16384; // more than twice 6216 pairs
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+
+    static std::size_t hash(std::uint32_t s) { return (s * 2654435761u) >> (32 - 14); }
+
+    std::vector<std::uint32_t> _keys = std::vector<std::uint32_t>(kSlots, kEmpty);
+    std::vector<std::uint16_t> _pairs = std::vector<std::uint16_t>(kSlots, 0);
+};
+
+} // namespace
+
+std::uint32_t parityEntry(unsigned k)
+{
+    return k < kBitTable.size() ? kBitTable[k] : 0;
+}
+
+std::uint32_t parity(const std::string& data, unsigned bits)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    std::uint32_t crc = 0;
+    if (bits == 112 || bits == 56) {
+        const unsigned first = bits == 112 ? 0 : 7;
+        for (unsigned p = 0; p < bits / 8; ++p)
+            crc ^= kByteTable.entry[first + p][bytes[p]];
+        return crc;
+    }
+    for (unsigned bit = 0; bit < bits; ++bit)
+        if ((bytes[bit >> 3] >> (7 - (bit & 7))) & 1u)
+            crc ^= entryFor(bit, bits);
+    return crc;
+}
+
+int firstBitFor(std::uint32_t syndrome, unsigned bits)
+{
+    for (unsigned bit = 0; bit < bits; ++bit)
+        if (entryFor(bit, bits) == syndrome)
+            return static_cast<int>(bit);
+    return -1;
+}
+
+bool firstPairFor(std::uint32_t syndrome, unsigned bits, unsigned& i, unsigned& j)
+{
+    if (bits == 112) {
+        static const PairTable table(112);
+        return table.find(syndrome, i, j);
+    }
+    if (bits == 56) {
+        static const PairTable table(56);
+        return table.find(syndrome, i, j);
+    }
+    for (unsigned a = 0; a < bits; ++a)
+        for (unsigned b = a + 1; b < bits; ++b)
+            if ((entryFor(a, bits) ^ entryFor(b, bits)) == syndrome) {
+                i = a;
+                j = b;
+                return true;
+            }
+    return false;
+}
+
+} // namespace velmara::modes::detail
