@@ -86,7 +86,8 @@ bool QXz::isValid() const
 bool QXz::decompressFile(const QString& input, const QString& output, bool wait)
 {
     return runCompressProgram(
-        process, {QStringLiteral("--decompress"), QStringLiteral("--stdout"), QStringLiteral("--keep")},
+        process,
+        {QStringLiteral("--decompress"), QStringLiteral("--stdout"), QStringLiteral("--keep")},
         input, output, wait);
 }
 
@@ -97,8 +98,8 @@ bool QXz::compressFile(const QString& input, bool wait)
 
 bool QXz::compressFile(const QString& input, const QString& output, bool wait)
 {
-    return runCompressProgram(process, {QStringLiteral("--stdout"), QStringLiteral("--keep")}, input,
-                              output, wait);
+    return runCompressProgram(process, {QStringLiteral("--stdout"), QStringLiteral("--keep")},
+                              input, output, wait);
 }
 
 QGzip::QGzip(QObject* parent) : QGzip(QString(), parent) {}

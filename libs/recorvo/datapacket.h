@@ -12,7 +12,8 @@ namespace velmara::recorvo {
 // its addresses. Readers say through `type` why a packet holds no payload.
 struct RECORVO_EXPORT DataPacket
 {
-    enum Type {
+    enum Type
+    {
         Nothing = 0,      // nothing delivered
         Datagram = 1,     // captured UDP datagram with addresses and ports
         RdcuAirCon = 2,   // RDCU AirCon record

@@ -12,6 +12,7 @@ IndexFile::IndexFile(QObject* parent) : QObject(parent) {}
 bool IndexFile::loadFromFile(const QString& path)
 {
     qDebug().noquote() << "Load index file: " + path;
+    fileList.clear();
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile() || !info.isReadable() ||
         info.completeSuffix() != QLatin1String("rei")) {
@@ -35,7 +36,6 @@ bool IndexFile::loadFromFile(const QString& path)
             const QString text = xml.readElementText();
             if (text != QLatin1String("1")) {
                 qDebug().noquote() << "Unsupported index file version: " + text;
-                fileList.clear();
                 return false;
             }
             readVersion = text.toInt();
@@ -57,10 +57,9 @@ bool IndexFile::loadFromFile(const QString& path)
         }
     }
     if (xml.hasError()) {
-        qDebug().noquote() << QStringLiteral("Failed to load index file: %1: %2 at line %3")
+        qDebug().noquote() << QStringLiteral("Failed to load index file: %1: %2 (line %3)")
                                   .arg(path, xml.errorString())
                                   .arg(xml.lineNumber());
-        fileList.clear();
         return false;
     }
     version = readVersion;
@@ -87,7 +86,8 @@ bool IndexFile::saveToFile(const QString& path)
     xml.writeStartElement(QStringLiteral("files"));
     for (const QFileInfo& entry : std::as_const(fileList)) {
         xml.writeStartElement(QStringLiteral("file"));
-        xml.writeTextElement(QStringLiteral("path"), base.relativeFilePath(entry.absoluteFilePath()));
+        xml.writeTextElement(QStringLiteral("path"),
+                             base.relativeFilePath(entry.absoluteFilePath()));
         xml.writeEndElement();
     }
     xml.writeEndElement();

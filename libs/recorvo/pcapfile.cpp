@@ -267,7 +267,8 @@ quint16 PcapngFileReader::readUint16(const QByteArray& block, int index) const
 bool PcapngFileReader::openFile()
 {
     char magic[4];
-    if (file.read(magic, 4) != 4 || le32(reinterpret_cast<const uchar*>(magic)) != blockSectionHeader) {
+    if (file.read(magic, 4) != 4 ||
+        le32(reinterpret_cast<const uchar*>(magic)) != blockSectionHeader) {
         qDebug() << "pcapng file: magic number error.";
         return false;
     }
@@ -288,9 +289,10 @@ void PcapngFileReader::closeFile()
 {
     if (nonIpCount > 0 || nonUdpCount > 0 || fragmentedCount > 0 || unsupportedInterfaceCount > 0 ||
         noTimestampCount > 0) {
-        qDebug().noquote() << QStringLiteral("pcapng file: %1 non-IP, %2 non-UDP, %3 fragmented, %4 "
-                                             "unsupported interface and %5 without timestamp packets "
-                                             "skipped.")
+        qDebug().noquote() << QStringLiteral(
+                                  "pcapng file: %1 non-IP, %2 non-UDP, %3 fragmented, %4 "
+                                  "unsupported interface and %5 without timestamp packets "
+                                  "skipped.")
                                   .arg(nonIpCount)
                                   .arg(nonUdpCount)
                                   .arg(fragmentedCount)
@@ -377,8 +379,9 @@ void PcapngFileReader::processInterface(const QByteArray& block)
     const bool linkSupported = isSupportedLinkType(iface.linkType);
     iface.supported = sectionSupported && linkSupported;
     if (sectionSupported && !linkSupported) {
-        qDebug().noquote() << QStringLiteral("pcapng file: link type %1 is not supported, packets of "
-                                             "the interface are skipped.")
+        qDebug().noquote() << QStringLiteral(
+                                  "pcapng file: link type %1 is not supported, packets of "
+                                  "the interface are skipped.")
                                   .arg(iface.linkType);
     }
     const qsizetype optionsEnd = block.size() - 4;

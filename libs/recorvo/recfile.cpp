@@ -131,7 +131,8 @@ QString Recorvo::build()
 
 QString Recorvo::about()
 {
-    return QStringLiteral("Recorvo %1: reads and writes surveillance recordings and packet captures.")
+    return QStringLiteral(
+               "Recorvo %1: reads and writes surveillance recordings and packet captures.")
         .arg(version());
 }
 

@@ -14,7 +14,8 @@ class RECORVO_EXPORT RecFile : public QObject
     Q_OBJECT
 
 public:
-    enum Format {
+    enum Format
+    {
         UnknownFile = 0,
         BinaryRecording = 1,
         XmlRecording = 2,

@@ -32,11 +32,12 @@ RexFileReader::RexFileReader(QObject* parent) : FileReader(parent) {}
 bool RexFileReader::seekDatagram()
 {
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("datagram"))
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QLatin1String("datagram"))
             return true;
     }
     if (xml.hasError()) {
-        qDebug().noquote() << QStringLiteral("XML recording %1: %2 at line %3.")
+        qDebug().noquote() << QStringLiteral("XML recording %1: %2 (line %3)")
                                   .arg(file.fileName(), xml.errorString())
                                   .arg(xml.lineNumber());
     }
@@ -77,7 +78,7 @@ DataPacket RexFileReader::readPacket()
         }
     }
     if (xml.hasError()) {
-        qDebug().noquote() << QStringLiteral("XML recording %1: %2 at line %3.")
+        qDebug().noquote() << QStringLiteral("XML recording %1: %2 (line %3)")
                                   .arg(file.fileName(), xml.errorString())
                                   .arg(xml.lineNumber());
         datagramPending = false;
@@ -141,7 +142,8 @@ bool RexFileWriter::writePacket(const DataPacket& packet)
         return false;
     if (!lastTime.isValid())
         lastTime = packet.time;
-    const qint64 interval = lastTime.isValid() && packet.time.isValid() ? lastTime.msecsTo(packet.time) : 0;
+    const qint64 interval =
+        lastTime.isValid() && packet.time.isValid() ? lastTime.msecsTo(packet.time) : 0;
     xml.writeStartElement(QStringLiteral("datagram"));
     xml.writeTextElement(QStringLiteral("interval"), QString::number(interval));
     // Readers take every time stamp as UTC, whatever zone the packet came with.

@@ -106,7 +106,8 @@ TEST(WriterBase, MissingDirectoryRefused)
 {
     QTemporaryDir dir;
     RebFileWriter writer;
-    EXPECT_FALSE(writer.open(dir.filePath(QStringLiteral("no/such/dir/a.reb")), RecFile::BinaryRecording));
+    EXPECT_FALSE(
+        writer.open(dir.filePath(QStringLiteral("no/such/dir/a.reb")), RecFile::BinaryRecording));
 }
 
 // Access rights do not bind root, so as root these checks run in a copy of this
@@ -120,7 +121,8 @@ void checkRefusals(const QString& dirPath)
     EXPECT_FALSE(reader.open(dir.filePath(QStringLiteral("locked.reb")), RecFile::BinaryRecording));
 
     RebFileWriter writer;
-    EXPECT_FALSE(writer.open(dir.filePath(QStringLiteral("readonly/new.reb")), RecFile::BinaryRecording));
+    EXPECT_FALSE(
+        writer.open(dir.filePath(QStringLiteral("readonly/new.reb")), RecFile::BinaryRecording));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("readonly/new.reb"))));
 
     QXz xz;
@@ -154,21 +156,24 @@ TEST(Permissions, RefusedWithoutAccess)
     }
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (setpriv.isEmpty())
-        GTEST_SKIP() << "running as root and setpriv is not installed: access rights cannot be tested";
+        GTEST_SKIP()
+            << "running as root and setpriv is not installed: access rights cannot be tested";
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(permissionDirVariable), dir.path());
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                          QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                          QCoreApplication::applicationFilePath(),
-                          QStringLiteral("--gtest_also_run_disabled_tests"),
-                          QStringLiteral("--gtest_filter=Permissions.DISABLED_AsUnprivilegedUser")});
+    child.start(setpriv,
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                 QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                 QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=Permissions.DISABLED_AsUnprivilegedUser")});
     if (!child.waitForFinished(30000))
         GTEST_SKIP() << "cannot run the unprivileged check: " << child.errorString().toStdString();
     const QString output = QString::fromLocal8Bit(child.readAll());
-    if (output.contains(QLatin1String("Permission denied")) && !output.contains(QLatin1String("[ RUN")))
+    if (output.contains(QLatin1String("Permission denied")) &&
+        !output.contains(QLatin1String("[ RUN")))
         GTEST_SKIP() << "the unprivileged user cannot run this program: " << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();

@@ -28,32 +28,31 @@ TEST_P(FormatDetection, FromFileName)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, FormatDetection,
-    ::testing::Values(
-        DetectionCase{"data.reb", RecFile::BinaryRecording},
-        DetectionCase{"Data.REB", RecFile::UnknownFile},
-        DetectionCase{"x.rex", RecFile::XmlRecording},
-        DetectionCase{"x.rez", RecFile::CompressedXmlRecording},
-        DetectionCase{"x.rex.xz", RecFile::CompressedXmlRecording},
-        DetectionCase{"x.y.rex.xz", RecFile::UnknownFile},
-        DetectionCase{"list.rei", RecFile::RecordingIndex},
-        DetectionCase{"a.bin", RecFile::RawAsterixRecording},
-        DetectionCase{"a.ast", RecFile::RawAsterixRecording},
-        DetectionCase{"a.pcap", RecFile::PcapCapture},
-        DetectionCase{"/some/dir.reb/a.pcapng", RecFile::PcapngCapture},
-        DetectionCase{"flight.rad12", RecFile::AirNetLog},
-        DetectionCase{"flight.rad", RecFile::UnknownFile},
-        DetectionCase{"flight.radar", RecFile::UnknownFile},
-        DetectionCase{"a.rec", RecFile::DravokRecording},
-        DetectionCase{"a.log", RecFile::DisccLog},
-        DetectionCase{"a.cap", RecFile::CaptMsjLanRecording},
-        DetectionCase{"dump.idx", RecFile::DataRpV1Recording},
-        DetectionCase{"12345678901234567890", RecFile::RdcuAirConRecording},
-        DetectionCase{"/d/12345678901234567890", RecFile::RdcuAirConRecording},
-        DetectionCase{"1234567890123456789", RecFile::UnknownFile},
-        DetectionCase{"123456789012345678901", RecFile::UnknownFile},
-        DetectionCase{"12345678901234567890.dat", RecFile::UnknownFile},
-        DetectionCase{"", RecFile::UnknownFile},
-        DetectionCase{"noext", RecFile::UnknownFile}));
+    ::testing::Values(DetectionCase{"data.reb", RecFile::BinaryRecording},
+                      DetectionCase{"Data.REB", RecFile::UnknownFile},
+                      DetectionCase{"x.rex", RecFile::XmlRecording},
+                      DetectionCase{"x.rez", RecFile::CompressedXmlRecording},
+                      DetectionCase{"x.rex.xz", RecFile::CompressedXmlRecording},
+                      DetectionCase{"x.y.rex.xz", RecFile::UnknownFile},
+                      DetectionCase{"list.rei", RecFile::RecordingIndex},
+                      DetectionCase{"a.bin", RecFile::RawAsterixRecording},
+                      DetectionCase{"a.ast", RecFile::RawAsterixRecording},
+                      DetectionCase{"a.pcap", RecFile::PcapCapture},
+                      DetectionCase{"/some/dir.reb/a.pcapng", RecFile::PcapngCapture},
+                      DetectionCase{"flight.rad12", RecFile::AirNetLog},
+                      DetectionCase{"flight.rad", RecFile::UnknownFile},
+                      DetectionCase{"flight.radar", RecFile::UnknownFile},
+                      DetectionCase{"a.rec", RecFile::DravokRecording},
+                      DetectionCase{"a.log", RecFile::DisccLog},
+                      DetectionCase{"a.cap", RecFile::CaptMsjLanRecording},
+                      DetectionCase{"dump.idx", RecFile::DataRpV1Recording},
+                      DetectionCase{"12345678901234567890", RecFile::RdcuAirConRecording},
+                      DetectionCase{"/d/12345678901234567890", RecFile::RdcuAirConRecording},
+                      DetectionCase{"1234567890123456789", RecFile::UnknownFile},
+                      DetectionCase{"123456789012345678901", RecFile::UnknownFile},
+                      DetectionCase{"12345678901234567890.dat", RecFile::UnknownFile},
+                      DetectionCase{"", RecFile::UnknownFile},
+                      DetectionCase{"noext", RecFile::UnknownFile}));
 
 TEST(FormatTable, DescriptionsAndWildcards)
 {
@@ -76,7 +75,8 @@ TEST(FormatTable, DescriptionsAndWildcards)
     };
     for (const auto& row : rows) {
         const auto format = static_cast<RecFile::Format>(row.value);
-        EXPECT_EQ(RecFile::formatDescription(format), QString::fromLatin1(row.description)) << row.value;
+        EXPECT_EQ(RecFile::formatDescription(format), QString::fromLatin1(row.description))
+            << row.value;
         EXPECT_EQ(RecFile::formatWildcard(format), QString::fromLatin1(row.wildcard)) << row.value;
     }
 }
@@ -88,13 +88,15 @@ TEST(FormatTable, NameFilters)
     EXPECT_EQ(RecFile::formatNameFilter(QList<RecFile::Format>{}), QString());
     EXPECT_EQ(RecFile::formatNameFilter(QList<RecFile::Format>{RecFile::PcapCapture}),
               QStringLiteral("Wireshark Pcap Capture File (*.pcap)"));
-    EXPECT_EQ(RecFile::formatNameFilter(QList<RecFile::Format>{
-                  RecFile::BinaryRecording, RecFile::XmlRecording, RecFile::CompressedXmlRecording}),
-              QStringLiteral("All Supported File (*.reb *.rex *.rez *.rex.xz);;Binary Recording File "
-                             "(*.reb);;XML Recording File (*.rex);;Compressed XML Recording File "
-                             "(*.rez *.rex.xz)"));
+    EXPECT_EQ(
+        RecFile::formatNameFilter(QList<RecFile::Format>{
+            RecFile::BinaryRecording, RecFile::XmlRecording, RecFile::CompressedXmlRecording}),
+        QStringLiteral("All Supported File (*.reb *.rex *.rez *.rex.xz);;Binary Recording File "
+                       "(*.reb);;XML Recording File (*.rex);;Compressed XML Recording File "
+                       "(*.rez *.rex.xz)"));
     // An empty wildcard adds only its blank to the first entry.
-    EXPECT_EQ(RecFile::formatNameFilter(QList<RecFile::Format>{RecFile::UnknownFile, RecFile::PcapCapture}),
+    EXPECT_EQ(RecFile::formatNameFilter(
+                  QList<RecFile::Format>{RecFile::UnknownFile, RecFile::PcapCapture}),
               QStringLiteral("All Supported File ( *.pcap);;Unknown File File ();;Wireshark Pcap "
                              "Capture File (*.pcap)"));
 }

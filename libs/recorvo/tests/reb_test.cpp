@@ -53,11 +53,11 @@ TEST_F(RebFile, RoundTripKeepsTimesAndEveryOctet)
         QByteArray data;
     } rows[] = {
         {1797469323123, everyOctet},
-        {1797469323163, QByteArray(300, '\x7E')},         // flags everywhere
-        {1797469323163, hex("7E0000 7E")},                // looks like an empty frame
-        {1797469324000, QByteArray("")},                  // empty, not null
-        {1797469325999, QByteArray()},                    // null
-        {946684800000, QByteArray(65518, '\x30')},        // largest that fits a frame
+        {1797469323163, QByteArray(300, '\x7E')},  // flags everywhere
+        {1797469323163, hex("7E0000 7E")},         // looks like an empty frame
+        {1797469324000, QByteArray("")},           // empty, not null
+        {1797469325999, QByteArray()},             // null
+        {946684800000, QByteArray(65518, '\x30')}, // largest that fits a frame
         {4102444799999, hex("300003")},
     };
     for (const auto& row : rows) {
@@ -144,7 +144,9 @@ TEST_F(RebFile, WriteFailureReportedAndEarlierFileKept)
 
     writeBytes(path("full.reb"), QByteArray("earlier recording"));
     // A file size limit makes the disk "full" after 64 KiB.
-    struct rlimit saved {};
+    struct rlimit saved
+    {
+    };
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limited = saved;
@@ -183,7 +185,8 @@ TEST_F(RebFile, DamagedFramesGiveEmptyPacketsAndEnd)
         {"payload that does not decode", frame(hex("010203")), {0}},
         {"payload with octets left over", frame(packetPayload(utc(0), hex("30")) + "xx"), {0}},
         {"byte array longer than its frame",
-         frame(packetPayload(utc(0), QByteArray()).left(13) + hex("0000FFFF 30")), {0}},
+         frame(packetPayload(utc(0), QByteArray()).left(13) + hex("0000FFFF 30")),
+         {0}},
         {"good frame after garbage", hex("0102030405") + good, {4}},
     };
     for (const BadBodyCase& c : cases) {

@@ -1,0 +1,232 @@
+#include "testsupport.h"
+
+#include "qxz.h"
+#include "rexfile.h"
+
+using namespace velmara::recorvo;
+using namespace velmara::recorvo::test;
+
+namespace {
+
+class RexFile : public ::testing::Test
+{
+protected:
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    void write(const char* name, const std::vector<DataPacket>& packets)
+    {
+        std::unique_ptr<FileWriter> writer(FileWriter::create(RecFile::XmlRecording));
+        ASSERT_TRUE(writer->open(path(name), RecFile::XmlRecording));
+        for (const DataPacket& packet : packets)
+            ASSERT_TRUE(writer->write(packet));
+        ASSERT_TRUE(writer->close());
+    }
+
+    static DataPacket packet(qint64 msecs, const QByteArray& data)
+    {
+        DataPacket p(data);
+        p.time = utc(msecs);
+        return p;
+    }
+
+    QTemporaryDir dir;
+};
+
+QByteArray document(const QByteArray& datagrams)
+{
+    return "<?xml version=\"1.0\" "
+           "encoding=\"UTF-8\"?>\n<recording><file>x.rex</file><version>3</version>"
+           "<datetime>2026-12-17 01:00:00.000</datetime><datagrams>" +
+           datagrams + "</datagrams></recording>\n";
+}
+
+TEST_F(RexFile, RoundTripEndsRightAfterTheLastDatagram)
+{
+    QByteArray everyOctet;
+    for (int i = 0; i < 256; ++i)
+        everyOctet.append(char(i));
+    const std::vector<DataPacket> written = {packet(1797469323123, everyOctet),
+                                             packet(1797469323163, hex("300003")),
+                                             packet(1797469323163, QByteArray())};
+    write("r.rex", written);
+
+    const QString text = QString::fromUtf8(readBytes(path("r.rex")));
+    EXPECT_TRUE(text.contains(QLatin1String("<interval>0</interval>")));
+    EXPECT_TRUE(text.contains(QLatin1String("<interval>40</interval>")));
+    EXPECT_TRUE(text.contains(QLatin1String("<timestamp>2026-12-17 01:02:03.163</timestamp>")));
+    EXPECT_TRUE(text.contains(QLatin1String("<version>3</version>")));
+    EXPECT_TRUE(text.contains(QLatin1String("<file>r.rex</file>")));
+
+    auto reader = openReader(path("r.rex"), RecFile::XmlRecording);
+    ASSERT_TRUE(reader);
+    for (const DataPacket& expected : written) {
+        ASSERT_FALSE(reader->atEnd());
+        const DataPacket read = reader->read();
+        EXPECT_EQ(read.type, DataPacket::DateTime);
+        EXPECT_EQ(read.time, expected.time);
+        EXPECT_EQ(read.time.timeSpec(), Qt::UTC);
+        EXPECT_EQ(read.data, expected.data);
+    }
+    // No extra packet stamped "now" after the last datagram.
+    EXPECT_TRUE(reader->atEnd());
+    EXPECT_EQ(reader->read().type, DataPacket::EndOfFile);
+}
+
+TEST_F(RexFile, WriterStampsInUtcWhateverTheZone)
+{
+    DataPacket shifted(hex("30"));
+    shifted.time = QDateTime(QDate(2026, 12, 17), QTime(3, 2, 3, 500), Qt::OffsetFromUTC, 2 * 3600);
+    write("z.rex", {shifted});
+    EXPECT_TRUE(QString::fromUtf8(readBytes(path("z.rex")))
+                    .contains(QLatin1String("<timestamp>2026-12-17 01:02:03.500</timestamp>")));
+    auto reader = openReader(path("z.rex"), RecFile::XmlRecording);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->read().time, shifted.time);
+}
+
+TEST_F(RexFile, EmptyRecording)
+{
+    write("e.rex", {});
+    EXPECT_TRUE(readBytes(path("e.rex")).contains("<datagrams/>") ||
+                readBytes(path("e.rex")).contains("<datagrams></datagrams>"));
+    auto reader = openReader(path("e.rex"), RecFile::XmlRecording);
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(reader->atEnd());
+    EXPECT_EQ(reader->read().type, DataPacket::EndOfFile);
+}
+
+struct DocumentCase
+{
+    const char* what;
+    QByteArray bytes;
+    // Expected (type, data hex, time valid) per read until the end.
+    std::vector<std::tuple<int, const char*, bool>> packets;
+};
+
+TEST_F(RexFile, HandWrittenDocuments)
+{
+    const QByteArray one =
+        "<datagram><interval>0</interval><timestamp>2026-12-17 01:02:03.004</timestamp>"
+        "<size>3</size><data>300003</data></datagram>";
+    const DocumentCase cases[] = {
+        {"blanks between digit pairs",
+         document("<datagram><timestamp>2026-12-17 01:02:03.004</timestamp><data>30 00 "
+                  "03</data></datagram>"),
+         {{4, "300003", true}}},
+        {"unknown children passed over",
+         document(
+             "<datagram><note><data>ff</data></note><timestamp>2026-12-17 01:02:03.004</timestamp>"
+             "<data>30</data><extra/></datagram>"),
+         {{4, "30", true}}},
+        {"time stamp out of format",
+         document("<datagram><timestamp>17/12/2026 01:02:03</timestamp><data>30</data></datagram>"),
+         {{4, "30", false}}},
+        {"no datagrams at all", document(""), {}},
+        {"empty file", QByteArray(), {}},
+        {"not XML", QByteArray("REB2\x7E\x00\x00\x7E", 8), {}},
+        {"cut inside the second datagram",
+         document(one + one).left(document(one + one).size() - 80),
+         {{4, "300003", true}, {8, "", true}}},
+        {"cut after the last datagram",
+         document(one).left(document(one).size() - 12),
+         {{4, "300003", true}}},
+        {"mismatched tag inside a datagram",
+         document("<datagram><data>30</size></datagram>"),
+         {{8, "", true}}},
+    };
+    for (const DocumentCase& c : cases) {
+        writeBytes(path("d.rex"), c.bytes);
+        auto reader = openReader(path("d.rex"), RecFile::XmlRecording);
+        ASSERT_TRUE(reader) << c.what;
+        const auto read = readAll(*reader, 100);
+        ASSERT_EQ(read.size(), c.packets.size()) << c.what;
+        for (size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].type, std::get<0>(c.packets[i])) << c.what << " #" << i;
+            EXPECT_EQ(read[i].data, hex(std::get<1>(c.packets[i]))) << c.what << " #" << i;
+            if (read[i].type == DataPacket::DateTime) {
+                EXPECT_EQ(read[i].time.isValid(), std::get<2>(c.packets[i])) << c.what << " #" << i;
+            }
+        }
+        EXPECT_TRUE(reader->atEnd()) << c.what;
+    }
+}
+
+TEST_F(RexFile, ResetStartsAgainAlsoAfterTheEnd)
+{
+    write("r.rex", {packet(1000, hex("01")), packet(2000, hex("02")), packet(3000, hex("03"))});
+    auto reader = openReader(path("r.rex"), RecFile::XmlRecording);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->read().data, hex("01"));
+    EXPECT_EQ(reader->read().data, hex("02"));
+    reader->reset();
+    EXPECT_EQ(reader->read().data, hex("01"));
+    EXPECT_EQ(readAll(*reader).size(), 2u);
+    EXPECT_EQ(reader->read().type, DataPacket::EndOfFile);
+    reader->reset();
+    const auto again = readAll(*reader);
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(again[2].time, utc(3000));
+}
+
+class RezFile : public RexFile
+{
+protected:
+    void SetUp() override
+    {
+        if (!QXz().isValid())
+            GTEST_SKIP() << "the xz program is not installed";
+    }
+};
+
+TEST_F(RezFile, ReadsLikeTheUncompressedRecording)
+{
+    const std::vector<DataPacket> written = {packet(1797469323123, hex("300003")),
+                                             packet(1797469323999, QByteArray(5000, '\x7E'))};
+    write("a.rex", written);
+    QXz xz;
+    ASSERT_TRUE(xz.compressFile(path("a.rex"), path("a.rez"), true));
+    ASSERT_TRUE(xz.compressFile(path("a.rex"), path("b.rex.xz"), true));
+    for (const char* name : {"a.rez", "b.rex.xz"}) {
+        ASSERT_EQ(RecFile::formatFromFileName(path(name)), RecFile::CompressedXmlRecording);
+        auto reader = openReader(path(name), RecFile::CompressedXmlRecording);
+        ASSERT_TRUE(reader) << name;
+        const auto read = readAll(*reader);
+        ASSERT_EQ(read.size(), written.size()) << name;
+        for (size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].time, written[i].time);
+            EXPECT_EQ(read[i].data, written[i].data);
+        }
+        EXPECT_TRUE(reader->atEnd());
+        reader->reset();
+        EXPECT_EQ(reader->read().data, written[0].data);
+    }
+}
+
+TEST_F(RezFile, FailedDecompressionIsAFailedOpen)
+{
+    write("a.rex", {packet(1000, hex("300003"))});
+    QXz xz;
+    ASSERT_TRUE(xz.compressFile(path("a.rex"), path("full.rez"), true));
+    const QByteArray packed = readBytes(path("full.rez"));
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"not xz", QByteArray("<recording/>")},
+        {"truncated", packed.left(packed.size() / 2)},
+        {"empty", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path("bad.rez"), c.bytes);
+        MessageLog log;
+        RezFileReader reader;
+        EXPECT_FALSE(reader.open(path("bad.rez"), RecFile::CompressedXmlRecording)) << c.what;
+        EXPECT_TRUE(log.contains(QStringLiteral("Failed to decompress file bad.rez to ")))
+            << c.what;
+        EXPECT_TRUE(reader.atEnd()) << c.what;
+        reader.close();
+    }
+}
+
+} // namespace
