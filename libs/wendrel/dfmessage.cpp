@@ -2,6 +2,7 @@
 #include "wendrel.h"
 
 #include <array>
+#include <initializer_list>
 
 namespace velmara::modes {
 
@@ -33,6 +34,15 @@ bool checkSquitterParity(const DFMessage& message, ModeSMessageFieldPI& pi)
         return true;
     Log::log(Log::Info, tagOf(message.downlinkFormat()), "Parity check failed.");
     return false;
+}
+
+// Every field is decoded, whatever the others give; the message needs them all.
+bool allDecoded(std::initializer_list<bool> results)
+{
+    for (bool ok : results)
+        if (!ok)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -97,8 +107,8 @@ bool DF0Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok =
-        _fieldVS.decode(bytes, 5) & _fieldAC.decode(bytes, 19) & _fieldAP.decode(bytes, 32);
+    const bool ok = allDecoded(
+        {_fieldVS.decode(bytes, 5), _fieldAC.decode(bytes, 19), _fieldAP.decode(bytes, 32)});
     setIcaoAddress(_fieldAP.setParity(calculatedParity()));
     return ok;
 }
@@ -120,8 +130,8 @@ bool DF4Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok =
-        _fieldFS.decode(bytes, 5) & _fieldAC.decode(bytes, 19) & _fieldAP.decode(bytes, 32);
+    const bool ok = allDecoded(
+        {_fieldFS.decode(bytes, 5), _fieldAC.decode(bytes, 19), _fieldAP.decode(bytes, 32)});
     setIcaoAddress(_fieldAP.setParity(calculatedParity()));
     return ok;
 }
@@ -143,8 +153,8 @@ bool DF5Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok =
-        _fieldFS.decode(bytes, 5) & _fieldID.decode(bytes, 19) & _fieldAP.decode(bytes, 32);
+    const bool ok = allDecoded(
+        {_fieldFS.decode(bytes, 5), _fieldID.decode(bytes, 19), _fieldAP.decode(bytes, 32)});
     setIcaoAddress(_fieldAP.setParity(calculatedParity()));
     return ok;
 }
@@ -166,8 +176,8 @@ bool DF16Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok = _fieldVS.decode(bytes, 5) & _fieldAC.decode(bytes, 19) &
-                    _fieldMV.decode(bytes, 32) & _fieldAP.decode(bytes, 88);
+    const bool ok = allDecoded({_fieldVS.decode(bytes, 5), _fieldAC.decode(bytes, 19),
+                                _fieldMV.decode(bytes, 32), _fieldAP.decode(bytes, 88)});
     setIcaoAddress(_fieldAP.setParity(calculatedParity()));
     return ok;
 }
@@ -189,8 +199,8 @@ bool DF20Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok = _fieldFS.decode(bytes, 5) & _fieldAC.decode(bytes, 19) &
-                    _fieldMB.decode(bytes, 32) & _fieldAP.decode(bytes, 88);
+    const bool ok = allDecoded({_fieldFS.decode(bytes, 5), _fieldAC.decode(bytes, 19),
+                                _fieldMB.decode(bytes, 32), _fieldAP.decode(bytes, 88)});
     setIcaoAddress(_fieldAP.setParity(calculatedParity()));
     return ok;
 }
@@ -212,8 +222,8 @@ bool DF21Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok = _fieldFS.decode(bytes, 5) & _fieldID.decode(bytes, 19) &
-                    _fieldMB.decode(bytes, 32) & _fieldAP.decode(bytes, 88);
+    const bool ok = allDecoded({_fieldFS.decode(bytes, 5), _fieldID.decode(bytes, 19),
+                                _fieldMB.decode(bytes, 32), _fieldAP.decode(bytes, 88)});
     setIcaoAddress(_fieldAP.setParity(calculatedParity()));
     return ok;
 }
@@ -242,8 +252,8 @@ bool DF11Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok =
-        _fieldCA.decode(bytes, 5) & _fieldAA.decode(bytes, 8) & _fieldPI.decode(bytes, 32);
+    const bool ok = allDecoded(
+        {_fieldCA.decode(bytes, 5), _fieldAA.decode(bytes, 8), _fieldPI.decode(bytes, 32)});
     _fieldPI.setParity(calculatedParity());
     setIcaoAddress(_fieldAA.icaoAddress());
     return ok;
@@ -272,8 +282,8 @@ bool DF17Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok = _fieldCA.decode(bytes, 5) & _fieldAA.decode(bytes, 8) &
-                    _fieldME.decode(bytes, 32) & _fieldPI.decode(bytes, 88);
+    const bool ok = allDecoded({_fieldCA.decode(bytes, 5), _fieldAA.decode(bytes, 8),
+                                _fieldME.decode(bytes, 32), _fieldPI.decode(bytes, 88)});
     if (!checkSquitterParity(*this, _fieldPI))
         return false;
     setIcaoAddress(_fieldAA.icaoAddress());
@@ -298,8 +308,8 @@ bool DF18Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok = _fieldCF.decode(bytes, 5) & _fieldAA.decode(bytes, 8) &
-                    _fieldME.decode(bytes, 32) & _fieldPI.decode(bytes, 88);
+    const bool ok = allDecoded({_fieldCF.decode(bytes, 5), _fieldAA.decode(bytes, 8),
+                                _fieldME.decode(bytes, 32), _fieldPI.decode(bytes, 88)});
     if (!checkSquitterParity(*this, _fieldPI))
         return false;
     setIcaoAddress(_fieldAA.icaoAddress());
@@ -332,8 +342,8 @@ bool DF19Message::decodeImpl()
                  unsigned{_fieldAF.code()});
         return af;
     }
-    const bool ok =
-        _fieldAA.decode(bytes, 8) & _fieldME.decode(bytes, 32) & _fieldPI.decode(bytes, 88);
+    const bool ok = allDecoded(
+        {_fieldAA.decode(bytes, 8), _fieldME.decode(bytes, 32), _fieldPI.decode(bytes, 88)});
     if (!checkSquitterParity(*this, _fieldPI))
         return false;
     setIcaoAddress(_fieldAA.icaoAddress());

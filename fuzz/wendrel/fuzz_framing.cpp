@@ -1,0 +1,84 @@
+// Feeds arbitrary bytes to the framing readers, once whole and once in chunks
+// whose sizes come from the input itself, and traps when the two disagree: the
+// frames must not depend on how the stream arrived.
+
+#include "modesencapsulation.h"
+#include "wendrel.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+using namespace velmara::modes;
+
+namespace {
+
+class Discard : public LogHandler
+{
+public:
+    void log(Log::Level, const std::string& line) override { total += line.size(); }
+    std::size_t total = 0;
+};
+
+ModeSEncapsulation::Frames readAll(std::string input, ModeSEncapsulation::Format format,
+                                   const std::uint8_t* cuts, std::size_t cutCount)
+{
+    ModeSEncapsulation::Frames frames;
+    std::string buffer;
+    std::size_t pos = 0, c = 0;
+    while (pos < input.size()) {
+        std::size_t step = cutCount ? cuts[c++ % cutCount] % 48 + 1 : input.size();
+        step = std::min(step, input.size() - pos);
+        buffer.append(input, pos, step);
+        pos += step;
+        for (auto& frame : ModeSEncapsulation::extract(buffer, format))
+            frames.push_back(frame);
+        if (buffer.size() > 4096)
+            __builtin_trap(); // the carried-over input must stay bounded
+    }
+    return frames;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Discard sink;
+    static bool once = [] {
+        Log::setLogHandler(&sink);
+        Log::setShowLevel(Log::Debug);
+        Clock::setSource([] { return 1522782148000ULL; });
+        return true;
+    }();
+    (void)once;
+    if (size < 2)
+        return 0;
+    const auto format = static_cast<ModeSEncapsulation::Format>(data[0] % 5);
+    const std::size_t cutCount = data[1] % 8;
+    if (size < 2 + cutCount)
+        return 0;
+    const std::uint8_t* cuts = data + 2;
+    const std::string input(reinterpret_cast<const char*>(data + 2 + cutCount),
+                            size - 2 - cutCount);
+
+    const auto whole = readAll(input, format, nullptr, 0);
+    const auto chunked = readAll(input, format, cuts, cutCount);
+    if (whole.size() != chunked.size())
+        __builtin_trap();
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (whole[i]->constData() != chunked[i]->constData() ||
+            whole[i]->timeStamp() != chunked[i]->timeStamp())
+            __builtin_trap();
+        const std::size_t n = whole[i]->constData().size();
+        if (n != 2 && n != 7 && n != 14)
+            __builtin_trap();
+        // What is written in a framing reads back as the same frame.
+        for (auto out : {ModeSEncapsulation::RawHex, ModeSEncapsulation::Avr}) {
+            std::string text = ModeSEncapsulation::encapsulate(*whole[i], out);
+            auto back = ModeSEncapsulation::extract(text, out);
+            if (back.size() != 1 || back[0]->constData() != whole[i]->constData())
+                __builtin_trap();
+        }
+    }
+    return 0;
+}
