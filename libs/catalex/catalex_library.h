@@ -33,7 +33,8 @@ CATALEX_API void ast_library_reset_option(void);
 CATALEX_API bool ast_library_test_option(int bits);
 
 /* ---- lookup callbacks: the host fills records whose storage the library provides ---- */
-typedef struct ast_sac_info_t {
+typedef struct ast_sac_info_t
+{
     uint8_t valid;
     uint64_t reserved1;
     const char* region;
@@ -44,12 +45,14 @@ typedef struct ast_sac_info_t {
 } ast_sac_info_t;
 
 #define AST_SAC_INFO_LIST_SIZE 12
-typedef struct ast_sac_info_list_t {
+typedef struct ast_sac_info_list_t
+{
     uint64_t count;
     ast_sac_info_t entries[AST_SAC_INFO_LIST_SIZE];
 } ast_sac_info_list_t;
 
-typedef struct ast_sensor_info_t {
+typedef struct ast_sensor_info_t
+{
     uint8_t valid;
     uint64_t reserved;
     const char* system;
@@ -62,12 +65,14 @@ typedef struct ast_sensor_info_t {
 } ast_sensor_info_t;
 
 #define AST_SENSOR_INFO_LIST_SIZE 10
-typedef struct ast_sensor_info_list_t {
+typedef struct ast_sensor_info_list_t
+{
     uint64_t count;
     ast_sensor_info_t entries[AST_SENSOR_INFO_LIST_SIZE];
 } ast_sensor_info_list_t;
 
-typedef struct ast_country_info_t {
+typedef struct ast_country_info_t
+{
     uint8_t found;
     const char* country_code;
     uint64_t reserved[2];
@@ -86,7 +91,8 @@ CATALEX_API void ast_reg_callback_icao_addr_get_country(ast_callback_icao_addr_g
 CATALEX_API void ast_reg_callback_get_national_flag(ast_callback_get_national_flag_t fn);
 
 /* ---- log ---- */
-typedef enum ast_log_level_t {
+typedef enum ast_log_level_t
+{
     AST_LOG_DEBUG = 0,
     AST_LOG_INFO = 1,
     AST_LOG_WARNING = 2,
