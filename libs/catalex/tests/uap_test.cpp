@@ -1,0 +1,183 @@
+// User application profiles: FRN -> item id, spot-checked against the public category
+// layouts, and every id a profile can give must be one the registry can size.
+#include "catalex.h"
+#include "core/registry_internal.h"
+#include "kit/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct NamedUap
+{
+    const char* name;
+    const ast_uap_t* uap;
+};
+
+const NamedUap kProfiles[] = {
+    {"STANDARD", &AST_UAP_STANDARD},           {"ASR10SS", &AST_UAP_ASR10SS},
+    {"ASR10SS_MK2", &AST_UAP_ASR10SS_MK2},     {"CAT001_PLOT", &AST_UAP_CAT001_PLOT},
+    {"CAT021_VER023", &AST_UAP_CAT021_VER023}, {"CAT021_VER026", &AST_UAP_CAT021_VER026},
+    {"CAT021_VER21", &AST_UAP_CAT021_VER21},   {"CAT021_VER27", &AST_UAP_CAT021_VER27},
+    {"MANAGAIR", &AST_UAP_MANAGAIR},           {"THALES", &AST_UAP_THALES},
+};
+
+const int kCategories[] = {1, 2, 4, 8, 10, 15, 16, 19, 20, 21, 23, 34, 48, 62, 63, 65, 240};
+
+struct FrnCase
+{
+    const ast_uap_t* uap;
+    int category;
+    unsigned frn;
+    uint32_t id;
+    const char* log; // level-3 line expected, or "" for none
+};
+
+std::ostream& operator<<(std::ostream& out, const FrnCase& c)
+{
+    return out << "CAT" << c.category << " FRN " << c.frn;
+}
+
+class UapFrn : public ::testing::TestWithParam<FrnCase>
+{
+protected:
+    kit::LogCapture log;
+};
+
+TEST_P(UapFrn, GivesTheItemOfThePublicLayout)
+{
+    const FrnCase& c = GetParam();
+    EXPECT_EQ(ast_uap_get_dataitem(*c.uap, c.category, c.frn), c.id);
+    if (std::string(c.log).empty())
+        EXPECT_TRUE(log.all().empty()) << log.dump();
+    else
+        EXPECT_EQ(log.count(AST_LOG_CRITICAL, c.log), 1u) << log.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, UapFrn,
+    ::testing::Values(
+        // standard layouts, first, middle and last FRNs
+        FrnCase{&AST_UAP_STANDARD, 48, 1, 48010, ""}, FrnCase{&AST_UAP_STANDARD, 48, 11, 48161, ""},
+        FrnCase{&AST_UAP_STANDARD, 48, 23, 48055, ""},
+        FrnCase{&AST_UAP_STANDARD, 48, 27, 48999, ""},
+        FrnCase{&AST_UAP_STANDARD, 48, 28, 48998, ""},
+        FrnCase{&AST_UAP_STANDARD, 48, 29, 0, "UAP CAT048: Undefined FRN 29"},
+        FrnCase{&AST_UAP_STANDARD, 48, 0, 0, ""}, FrnCase{&AST_UAP_STANDARD, 1, 21, 1997, ""},
+        FrnCase{&AST_UAP_STANDARD, 1, 22, 1150, ""}, FrnCase{&AST_UAP_STANDARD, 2, 2, 2000, ""},
+        FrnCase{&AST_UAP_STANDARD, 2, 12, 0, ""}, FrnCase{&AST_UAP_STANDARD, 4, 11, 4070, ""},
+        FrnCase{&AST_UAP_STANDARD, 4, 18, 4110, ""}, FrnCase{&AST_UAP_STANDARD, 8, 4, 8036, ""},
+        FrnCase{&AST_UAP_STANDARD, 10, 25, 10210, ""},
+        FrnCase{&AST_UAP_STANDARD, 10, 28, 10998, ""},
+        FrnCase{&AST_UAP_STANDARD, 15, 16, 15603, ""},
+        FrnCase{&AST_UAP_STANDARD, 15, 25, 15631, ""},
+        FrnCase{&AST_UAP_STANDARD, 15, 26, 0, "UAP CAT015: Undefined FRN 26"},
+        FrnCase{&AST_UAP_STANDARD, 16, 3, 16000, ""}, FrnCase{&AST_UAP_STANDARD, 19, 7, 19553, ""},
+        FrnCase{&AST_UAP_STANDARD, 20, 24, 20030, ""}, FrnCase{&AST_UAP_STANDARD, 23, 6, 23101, ""},
+        FrnCase{&AST_UAP_STANDARD, 34, 9, 34100, ""}, FrnCase{&AST_UAP_STANDARD, 62, 2, 0, ""},
+        FrnCase{&AST_UAP_STANDARD, 62, 11, 62380, ""},
+        FrnCase{&AST_UAP_STANDARD, 62, 26, 62510, ""},
+        FrnCase{&AST_UAP_STANDARD, 62, 35, 62999, ""},
+        FrnCase{&AST_UAP_STANDARD, 63, 11, 63092, ""}, FrnCase{&AST_UAP_STANDARD, 65, 7, 65050, ""},
+        FrnCase{&AST_UAP_STANDARD, 240, 12, 240140, ""},
+        FrnCase{&AST_UAP_STANDARD, 3, 1, 0, "UAP STD: Unknown category 3"},
+        // CAT021 by edition: legacy ids where the older layouts differ
+        FrnCase{&AST_UAP_STANDARD, 21, 2, 21903, ""},
+        FrnCase{&AST_UAP_STANDARD, 21, 0, 0, "UAP ADS-B v0.26: Undefined FRN 0"},
+        FrnCase{&AST_UAP_CAT021_VER026, 21, 29, 0, "UAP ADS-B v0.26: Undefined FRN 29"},
+        FrnCase{&AST_UAP_CAT021_VER023, 21, 4, 21130, ""},
+        FrnCase{&AST_UAP_CAT021_VER023, 21, 27, 0, ""},
+        FrnCase{&AST_UAP_CAT021_VER023, 21, 34, 21998, ""},
+        FrnCase{&AST_UAP_CAT021_VER023, 21, 36, 0, "UAP ADS-B v0.23: Undefined FRN 36"},
+        FrnCase{&AST_UAP_CAT021_VER21, 21, 37, 21907, ""},
+        FrnCase{&AST_UAP_CAT021_VER21, 21, 49, 21999, ""},
+        FrnCase{&AST_UAP_CAT021_VER21, 21, 50, 0, "UAP ADS-B v2.1: Undefined FRN 50"},
+        FrnCase{&AST_UAP_CAT021_VER27, 21, 37, 21271, ""},
+        FrnCase{&AST_UAP_CAT021_VER27, 21, 0, 0, "UAP ADS-B v2.7: Undefined FRN 0"},
+        FrnCase{&AST_UAP_CAT021_VER27, 48, 1, 48010, ""},
+        // site profiles: silent outside their own tables
+        FrnCase{&AST_UAP_ASR10SS, 1, 5, 0, ""}, FrnCase{&AST_UAP_ASR10SS, 1, 10, 1901, ""},
+        FrnCase{&AST_UAP_ASR10SS, 1, 14, 1902, ""}, FrnCase{&AST_UAP_ASR10SS, 1, 40, 0, ""},
+        FrnCase{&AST_UAP_ASR10SS, 2, 6, 2901, ""},
+        FrnCase{&AST_UAP_ASR10SS, 48, 29, 0, "UAP CAT048: Undefined FRN 29"},
+        FrnCase{&AST_UAP_ASR10SS_MK2, 1, 10, 1903, ""},
+        FrnCase{&AST_UAP_ASR10SS_MK2, 1, 14, 1904, ""},
+        FrnCase{&AST_UAP_ASR10SS_MK2, 2, 6, 2902, ""},
+        FrnCase{&AST_UAP_CAT001_PLOT, 1, 3, 1040, ""}, FrnCase{&AST_UAP_CAT001_PLOT, 1, 16, 0, ""},
+        FrnCase{&AST_UAP_CAT001_PLOT, 1, 21, 1997, ""}, FrnCase{&AST_UAP_CAT001_PLOT, 1, 22, 0, ""},
+        FrnCase{&AST_UAP_THALES, 21, 14, 21155, ""}, FrnCase{&AST_UAP_THALES, 21, 28, 21070, ""},
+        FrnCase{&AST_UAP_THALES, 21, 29, 0, ""}, FrnCase{&AST_UAP_MANAGAIR, 1, 5, 1951, ""},
+        FrnCase{&AST_UAP_MANAGAIR, 1, 22, 1150, ""}, FrnCase{&AST_UAP_MANAGAIR, 1, 23, 1951, ""},
+        FrnCase{&AST_UAP_MANAGAIR, 1, 24, 0, "UAP CAT001: Undefined FRN 24"},
+        FrnCase{&AST_UAP_MANAGAIR, 2, 16, 0, "UAP CAT002: Undefined FRN 16"},
+        FrnCase{&AST_UAP_MANAGAIR, 2, 23, 2951, ""}));
+
+struct MaxCase
+{
+    const ast_uap_t* uap;
+    int category;
+    int max;
+};
+
+TEST(Uap, HighestFrnPerProfileAndCategory)
+{
+    const MaxCase cases[] = {
+        {&AST_UAP_STANDARD, 1, 21},      {&AST_UAP_STANDARD, 2, 14},
+        {&AST_UAP_STANDARD, 4, 21},      {&AST_UAP_STANDARD, 10, 28},
+        {&AST_UAP_STANDARD, 15, 25},     {&AST_UAP_STANDARD, 16, 10},
+        {&AST_UAP_STANDARD, 21, 28},     {&AST_UAP_STANDARD, 48, 28},
+        {&AST_UAP_STANDARD, 62, 35},     {&AST_UAP_STANDARD, 240, 14},
+        {&AST_UAP_STANDARD, 3, 0},       {&AST_UAP_STANDARD, -1, 0},
+        {&AST_UAP_STANDARD, 1000, 0},    {&AST_UAP_CAT021_VER023, 21, 26},
+        {&AST_UAP_CAT021_VER21, 21, 49}, {&AST_UAP_CAT021_VER27, 21, 49},
+        {&AST_UAP_ASR10SS, 1, 15},       {&AST_UAP_ASR10SS, 2, 6},
+        {&AST_UAP_ASR10SS, 48, 28},      {&AST_UAP_ASR10SS_MK2, 2, 6},
+        {&AST_UAP_CAT001_PLOT, 1, 21},   {&AST_UAP_MANAGAIR, 1, 23},
+        {&AST_UAP_MANAGAIR, 2, 23},      {&AST_UAP_MANAGAIR, 62, 35},
+        {&AST_UAP_THALES, 21, 28},       {&AST_UAP_THALES, 3, 0},
+    };
+    for (const MaxCase& c : cases)
+        EXPECT_EQ(ast_uap_max_frn(*c.uap, c.category), c.max) << "CAT" << c.category;
+}
+
+TEST(Uap, Edition026AnswersExactlyAsStandard)
+{
+    for (int category : kCategories) {
+        EXPECT_EQ(ast_uap_max_frn(AST_UAP_CAT021_VER026, category),
+                  ast_uap_max_frn(AST_UAP_STANDARD, category));
+        for (unsigned frn = 0; frn <= 50; ++frn)
+            EXPECT_EQ(ast_uap_get_dataitem(AST_UAP_CAT021_VER026, category, frn),
+                      ast_uap_get_dataitem(AST_UAP_STANDARD, category, frn))
+                << "CAT" << category << " FRN " << frn;
+    }
+}
+
+// A profile that names an id the registry cannot size makes every record carrying
+// that FRN undecodable: each id any profile can give must have a size rule.
+TEST(Uap, EveryIdAProfileGivesHasASizeRule)
+{
+    for (const NamedUap& profile : kProfiles) {
+        for (int category : kCategories) {
+            for (unsigned frn = 1; frn <= 50; ++frn) {
+                const uint32_t id = ast_uap_get_dataitem(*profile.uap, category, frn);
+                if (id == 0)
+                    continue;
+                EXPECT_EQ(id / 1000, static_cast<uint32_t>(category));
+                const ast_item_row_t* row = ast_item_row(id);
+                ASSERT_NE(row, nullptr) << profile.name << " CAT" << category << " FRN " << frn;
+                EXPECT_NE(row->get_size, nullptr) << id;
+            }
+        }
+    }
+}
+
+TEST(Uap, ProfileWithoutFunctionsGivesNothing)
+{
+    const ast_uap_t empty{nullptr, nullptr};
+    EXPECT_EQ(ast_uap_max_frn(empty, 48), 0);
+    EXPECT_EQ(ast_uap_get_dataitem(empty, 48, 1), 0u);
+}
+
+} // namespace
