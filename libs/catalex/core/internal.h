@@ -63,7 +63,9 @@ void ast_html_heading(char* text, size_t size, const char* format, ...)
 void ast_html_paragraph(char* text, size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 void ast_html_table_begin(char* text, size_t size);
-/* Cells are texts given one after another, ended by AST_HTML_TABLE_END_OF_ROW. */
+/* Cells are texts given one after another, ended by AST_HTML_TABLE_END_OF_ROW. They go in
+ * unescaped (so a cell may hold a link): pass host texts through ast_html_escaped. A null
+ * cell prints empty. */
 void ast_html_table_row(char* text, size_t size, bool header, const char* first_cell, ...);
 void ast_html_table_end(char* text, size_t size);
 void ast_html_escape(char* destination, size_t size, const char* source);
