@@ -71,11 +71,11 @@ std::unique_ptr<FileReader> openReader(const QString& path, RecFile::Format form
     return reader;
 }
 
-std::vector<DataPacket> readAll(FileReader& reader, int limit)
+std::vector<DataPacket> readAll(FileReader& reader, int limit, bool untilEndPacket)
 {
     std::vector<DataPacket> packets;
     for (int i = 0; i < limit; ++i) {
-        if (reader.atEnd())
+        if (!untilEndPacket && reader.atEnd())
             return packets;
         packets.push_back(reader.read());
         const int type = packets.back().type;

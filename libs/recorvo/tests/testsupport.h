@@ -33,10 +33,11 @@ QByteArray readBytes(const QString& path);
 // Opens a reader of the format through the factory; null when it does not open.
 std::unique_ptr<FileReader> openReader(const QString& path, RecFile::Format format);
 
-// Reads until `atEnd()` or a packet of type 7 or 8, at most `limit` reads (a reader
-// that has not ended by then fails the test). The last packet is kept when it is of
-// type 7 or 8.
-std::vector<DataPacket> readAll(FileReader& reader, int limit = 100000);
+// Reads until `atEnd()` (unless `untilEndPacket`) or a packet of type 7 or 8, at most
+// `limit` reads (a reader that has not ended by then fails the test). The last packet
+// is kept when it is of type 7 or 8.
+std::vector<DataPacket> readAll(FileReader& reader, int limit = 100000,
+                                bool untilEndPacket = false);
 
 // A UTC date-time from milliseconds since 1970.
 QDateTime utc(qint64 msecs);
