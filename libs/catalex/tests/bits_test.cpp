@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -260,6 +262,56 @@ INSTANTIATE_TEST_SUITE_P(
                               "125959.50N0000000.50E", "125959.500000N0000000.500000E"},
                       DmsCase{-90, -180, "900000S1800000W", "900000.00S1800000.00W",
                               "900000.000000S1800000.000000W"}));
+
+// For any coordinate the text reads back to within half of its last unit, and never
+// shows 60 minutes or seconds.
+TEST(Bits, DmsReadsBackWithinHalfUnit)
+{
+    std::mt19937_64 rng(20261217);
+    std::uniform_real_distribution<double> lat_dist(-90.0, 90.0);
+    std::uniform_real_distribution<double> lon_dist(-180.0, 180.0);
+    struct Form
+    {
+        char* (*fn)(char*, size_t, double, double);
+        int decimals;
+    };
+    for (const Form& f : {Form{ast_latlon_to_dms_str, 0}, Form{ast_latlon_to_dms_str_2dec, 2},
+                          Form{ast_latlon_to_dms_str_6dec, 6}}) {
+        const double unit = std::pow(10.0, -f.decimals) / 3600.0;
+        for (int i = 0; i < 20000; ++i) {
+            // Half the draws sit just below a whole minute, where carrying matters.
+            double lat = lat_dist(rng);
+            double lon = lon_dist(rng);
+            if (i % 2) {
+                lat = std::round(lat * 60) / 60 - unit * 0.3;
+                lon = std::round(lon * 60) / 60 - unit * 0.3;
+            }
+            char buf[64];
+            ASSERT_NE(f.fn(buf, sizeof buf, lat, lon), nullptr);
+            int lat_d = 0, lat_m = 0, lon_d = 0, lon_m = 0;
+            double lat_s = 0, lon_s = 0;
+            char ns = 0, ew = 0;
+            const int width = f.decimals == 0 ? 2 : 3 + f.decimals;
+            char pattern[64];
+            std::snprintf(pattern, sizeof pattern, "%%2d%%2d%%%dlf%%c%%3d%%2d%%%dlf%%c", width,
+                          width);
+            ASSERT_EQ(
+                std::sscanf(buf, pattern, &lat_d, &lat_m, &lat_s, &ns, &lon_d, &lon_m, &lon_s, &ew),
+                8)
+                << buf;
+            EXPECT_LT(lat_m, 60) << buf;
+            EXPECT_LT(lon_m, 60) << buf;
+            EXPECT_LT(lat_s, 60.0) << buf;
+            EXPECT_LT(lon_s, 60.0) << buf;
+            EXPECT_EQ(ns, lat > 0 ? 'N' : 'S');
+            EXPECT_EQ(ew, lon > 0 ? 'E' : 'W');
+            EXPECT_NEAR(lat_d + lat_m / 60.0 + lat_s / 3600.0, std::fabs(lat), unit * 0.5 + 1e-9)
+                << buf;
+            EXPECT_NEAR(lon_d + lon_m / 60.0 + lon_s / 3600.0, std::fabs(lon), unit * 0.5 + 1e-9)
+                << buf;
+        }
+    }
+}
 
 TEST(Bits, DmsBadArguments)
 {
