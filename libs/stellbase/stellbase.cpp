@@ -74,18 +74,15 @@ bool Stellbase::loadFromDataFile(const QFileInfo& file)
         qDebug().noquote() << "Failed to open data file:" << path;
         return false;
     }
-    if (f.size() > datafile::kMaxFileSize) {
-        qDebug().noquote() << "Data file too large:" << path << f.size() << "octets";
+    const qint64 size = f.size();
+    if (size > datafile::kMaxFileSize) {
+        qDebug().noquote() << "Data file too large:" << path << size << "octets";
         return false;
     }
-    // Read no more than the limit allows, whatever the file claims its size is.
-    const QByteArray content = f.read(datafile::kMaxFileSize + 1);
+    // Exactly the size checked above, even if the file grows meanwhile.
+    const QByteArray content = f.read(size);
     f.close();
     qDebug() << "Stellbase size:" << content.size();
-    if (content.size() > datafile::kMaxFileSize) {
-        qDebug().noquote() << "Data file too large:" << path;
-        return false;
-    }
 
     QByteArray payload;
     QString error;
