@@ -103,25 +103,25 @@ const char* const kEmergency[] = {"NO_EMG",  "GENERAL",  "MEDICAL", "MINI_FUEL",
 const char* const kIff[] = {nullptr, "FRIEND", "UNKNOWN", "NO_REPLY"};
 const char* const kFlightStatus[] = {"AIR", "GND", "AIR_ALR", "GND_ALR", "ALR_SPI", "SPI"};
 
-#define PLAIN(last, fallback_code, texts, fallback_text)                                           \
-    PlainEnum                                                                                      \
-    {                                                                                              \
-        last, fallback_code, texts, count_of(texts), fallback_text                                 \
-    }
+template <size_t N>
+constexpr PlainEnum plain(unsigned last, unsigned fallback_code, const char* const (&texts)[N],
+                          const char* fallback_text)
+{
+    return PlainEnum{last, fallback_code, texts, N, fallback_text};
+}
 
 constexpr const char* kUndefined = "UNDEFINED";
 
-const PlainEnum kTransponderCommCap = PLAIN(4, 7, kCommCap, kUndefined);
-const PlainEnum kAcasStatus = PLAIN(3, 8, kOperStatus, kUndefined);
-const PlainEnum kThreat = PLAIN(2, 8, kThreatType, kUndefined);
-const PlainEnum kAltType = PLAIN(0, 0, kAltitudeType, kUndefined);
-const PlainEnum kGeometricAltSource = PLAIN(7, 0, kGeoAltSource, kUndefined);
+const PlainEnum kTransponderCommCap = plain(4, 7, kCommCap, kUndefined);
+const PlainEnum kAcasStatus = plain(3, 8, kOperStatus, kUndefined);
+const PlainEnum kThreat = plain(2, 8, kThreatType, kUndefined);
+// Text only: the altitude type has no wire mapping of its own.
+const PlainEnum kAltType = plain(0, 0, kAltitudeType, kUndefined);
+const PlainEnum kGeometricAltSource = plain(7, 0, kGeoAltSource, kUndefined);
 // 7 is kept on the wire but has no text of its own.
-const PlainEnum kEmergencyStatus = PLAIN(7, 8, kEmergency, kUndefined);
-const PlainEnum kIffStatus = PLAIN(3, 0, kIff, "NO_INTERROGATION");
-const PlainEnum kRadarFlightStatus = PLAIN(5, 8, kFlightStatus, kUndefined);
-
-#undef PLAIN
+const PlainEnum kEmergencyStatus = plain(7, 8, kEmergency, kUndefined);
+const PlainEnum kIffStatus = plain(3, 0, kIff, "NO_INTERROGATION");
+const PlainEnum kRadarFlightStatus = plain(5, 8, kFlightStatus, kUndefined);
 
 unsigned from_int(const PlainEnum& e, unsigned n)
 {
