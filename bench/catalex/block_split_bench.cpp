@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,6 +17,15 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU time of this thread: on a machine busy with other work the wall clock would
+// count the time the thread waited for a core.
+double thread_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 struct Span
 {
@@ -73,6 +83,7 @@ void measure(const char* label, const std::vector<uint8_t>& file, const std::vec
     uint64_t records = 0, items = 0, octets = 0, invalid = 0;
     int passes = 0;
     const auto start = Clock::now();
+    const double cpu_start = thread_seconds();
     double seconds = 0;
     // Whole passes over the file until a second has gone by.
     do {
@@ -88,8 +99,10 @@ void measure(const char* label, const std::vector<uint8_t>& file, const std::vec
         ++passes;
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
     } while (seconds < 1.0);
-    std::printf("%-34s %6d passes %12.0f records/s %9.1f MB/s %6.2f items/record %llu invalid\n",
-                label, passes, records / seconds, octets / seconds / 1e6,
+    const double cpu = thread_seconds() - cpu_start;
+    std::printf("%-34s %6d passes %12.0f records/s %9.1f MB/s (CPU time; wall clock %.0f "
+                "records/s) %6.2f items/record %llu invalid\n",
+                label, passes, records / cpu, octets / cpu / 1e6, records / seconds,
                 records ? double(items) / double(records) : 0.0,
                 static_cast<unsigned long long>(invalid / static_cast<uint64_t>(passes)));
 }

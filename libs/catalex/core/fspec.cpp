@@ -12,6 +12,18 @@ namespace {
 
 constexpr uint8_t kFxBit = 0x01;
 
+// FRN bits set in an octet (its bit 1, FX, left out).
+constexpr auto kFrnBits = [] {
+    struct Table
+    {
+        uint8_t count[256];
+    } t{};
+    for (int v = 0; v < 256; ++v)
+        for (int b = 1; b < 8; ++b)
+            t.count[v] = static_cast<uint8_t>(t.count[v] + ((v >> b) & 1));
+    return t;
+}();
+
 inline uint8_t frn_mask(unsigned frn)
 {
     return static_cast<uint8_t>(0x80u >> ((frn - 1) % 7));
@@ -35,7 +47,7 @@ ast_fspec_t ast_fspec_decode(const uint8_t* octets, uint64_t length)
         if (n >= length)
             return fspec;
         const uint8_t octet = octets[n++];
-        set += static_cast<uint64_t>(__builtin_popcount(octet & 0xFEu));
+        set += kFrnBits.count[octet];
         if ((octet & kFxBit) == 0)
             break;
     }
@@ -44,7 +56,7 @@ ast_fspec_t ast_fspec_decode(const uint8_t* octets, uint64_t length)
     fspec.set_count = set;
     // A record without a single item is legal ASTERIX but useless; some feeds send
     // it as padding, hence the option.
-    fspec.valid = (set > 0 || (ast_library_options() & AST_OPTION_ACCEPT_EMPTY_FSPEC)) ? 1 : 0;
+    fspec.valid = set > 0 ? 1 : ((ast_library_options() & AST_OPTION_ACCEPT_EMPTY_FSPEC) ? 1 : 0);
     return fspec;
 }
 

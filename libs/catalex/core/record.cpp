@@ -5,6 +5,7 @@
  * size rule how many octets it takes at that place. A single unknown or truncated
  * item makes the rest of the record, and so the rest of the block, unreadable. */
 #include "codec_internal.h"
+#include "registry_internal.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -51,6 +52,104 @@ inline char* text_end(char* buffer, size_t size, size_t* room)
     return buffer + used;
 }
 
+// What one FRN of one (profile, category) pair leads to: the item id and, when the
+// record's own category table has the id, its size rule.
+struct FrnSlot
+{
+    uint32_t id;
+    ast_dataitem_get_size_t get_size;
+    uint64_t fixed; // octets of a fixed-length item, sized here without a call; else 0
+};
+
+// Most items of a report have a fixed length; their size rule is a comparison.
+uint64_t fixed_length_of(ast_dataitem_get_size_t rule)
+{
+    static const struct
+    {
+        ast_dataitem_get_size_t rule;
+        uint64_t octets;
+    } fixed[] = {
+        {ast_dataitem_get_size_fixed_1_byte, 1}, {ast_dataitem_get_size_fixed_2_byte, 2},
+        {ast_dataitem_get_size_fixed_3_byte, 3}, {ast_dataitem_get_size_fixed_4_byte, 4},
+        {ast_dataitem_get_size_fixed_5_byte, 5}, {ast_dataitem_get_size_fixed_6_byte, 6},
+        {ast_dataitem_get_size_fixed_7_byte, 7}, {ast_dataitem_get_size_fixed_8_byte, 8},
+        {ast_dataitem_get_size_fixed_9_byte, 9}, {ast_dataitem_get_size_fixed_12_byte, 12},
+    };
+    for (const auto& f : fixed)
+        if (f.rule == rule)
+            return f.octets;
+    return 0;
+}
+
+// The FRNs of one (profile, category) pair as far as this thread has met them. A
+// profile is a fixed table, so an id once given stays right; only ids above 0 are
+// kept, so a spare or undefined FRN is asked (and logged) each time. A record then
+// costs one profile call and one registry lookup per FRN the thread has not met yet
+// instead of per item.
+struct FrnMemo
+{
+    uint32_t (*get_dataitem)(int, unsigned) = nullptr;
+    int category = -1;
+    const ast_category_ops_t* table = nullptr;
+    FrnSlot slots[64] = {};
+    FrnSlot beyond = {}; // an FRN above 64, asked every time
+};
+
+thread_local FrnMemo frn_memo;
+
+inline FrnMemo& memo_for(ast_uap_t uap, int category)
+{
+    FrnMemo& memo = frn_memo;
+    if (memo.get_dataitem != uap.get_dataitem || memo.category != category) {
+        memo.get_dataitem = uap.get_dataitem;
+        memo.category = category;
+        memo.table = ast_category_ops(category);
+        memset(memo.slots, 0, sizeof memo.slots);
+    }
+    return memo;
+}
+
+// The size rule of an id of the memo's category straight from its table; null for
+// anything else (an id of another category from a caller's profile, an unknown id),
+// which then takes the registry's full road and its log lines.
+ast_dataitem_get_size_t direct_size_rule(const FrnMemo& memo, uint32_t id)
+{
+    const uint32_t number = id - static_cast<uint32_t>(memo.category) * 1000u;
+    if (memo.table == nullptr || number >= 1000)
+        return nullptr;
+    const uint8_t position = memo.table->index[number];
+    return position != 0 ? memo.table->rows[position - 1].get_size : nullptr;
+}
+
+inline const FrnSlot& frn_slot(FrnMemo& memo, ast_uap_t uap, int category, unsigned frn)
+{
+    if (frn > 64) {
+        memo.beyond = FrnSlot{ast_uap_get_dataitem(uap, category, frn), nullptr, 0};
+        return memo.beyond;
+    }
+    FrnSlot& slot = memo.slots[frn - 1];
+    if (slot.id == 0) {
+        slot.id = ast_uap_get_dataitem(uap, category, frn);
+        slot.get_size = slot.id != 0 ? direct_size_rule(memo, slot.id) : nullptr;
+        slot.fixed = fixed_length_of(slot.get_size);
+    }
+    return slot;
+}
+
+// Octets of the item at octets, 0 when it cannot be sized inside remaining.
+inline uint64_t item_size(const FrnSlot& slot, const uint8_t* octets, uint64_t remaining)
+{
+    uint64_t size;
+    if (slot.fixed != 0)
+        size = slot.fixed;
+    else if (slot.get_size != nullptr)
+        size = slot.get_size(octets, remaining);
+    else
+        size = ast_dataitem_scan(octets, remaining, slot.id).length;
+    // A size rule is trusted only as far as the octets present go.
+    return size <= remaining ? size : 0;
+}
+
 } // namespace
 
 bool ast_record_decode_into(ast_datarecord_t* record, const uint8_t* octets, uint64_t length,
@@ -61,6 +160,7 @@ bool ast_record_decode_into(ast_datarecord_t* record, const uint8_t* octets, uin
     if (!fspec.valid)
         return false;
     record->fspec = fspec;
+    FrnMemo& memo = memo_for(uap, category);
 
     // Walk the FSPEC octet by octet and visit only the set bits: most records set a
     // handful of FRNs out of 28 or more.
@@ -72,28 +172,24 @@ bool ast_record_decode_into(ast_datarecord_t* record, const uint8_t* octets, uin
             const unsigned bit = static_cast<unsigned>(__builtin_clz(bits) - 24); // 0 for 0x80
             bits &= ~(0x80u >> bit);
             const unsigned frn = static_cast<unsigned>(o * 7 + bit + 1);
-            const uint32_t id = ast_uap_get_dataitem(uap, category, frn);
+            const FrnSlot& slot = frn_slot(memo, uap, category, frn);
+            const uint64_t size = item_size(slot, octets + p, length - p);
+            if (size == 0) {
+                record->item_count = count;
+                return false;
+            }
             if (count == AST_MAX_ITEMS_PER_RECORD) {
-                // Size it first: only a record that could go on is "too many".
-                if (!ast_dataitem_scan(octets + p, length - p, id).valid) {
-                    record->item_count = count;
-                    return false;
-                }
                 ast_log(AST_LOG_PANIC, "Too many dataitems in record: %zu",
                         static_cast<size_t>(AST_MAX_ITEMS_PER_RECORD));
                 record->item_count = count;
                 return false;
             }
-            ast_dataitem_t& item = record->items[count];
-            item = ast_dataitem_scan(octets + p, length - p, id);
-            // A size rule is trusted only as far as the octets present go.
-            if (!item.valid || item.length == 0 || item.length > length - p) {
-                item.valid = 0;
-                record->item_count = count;
-                return false;
-            }
-            ++count;
-            p += item.length;
+            ast_dataitem_t& item = record->items[count++];
+            item.data = octets + p;
+            item.length = size;
+            item.id = slot.id;
+            item.valid = 1;
+            p += size;
         }
     }
     record->item_count = count;
