@@ -137,7 +137,7 @@ void ast_html_table_row(char* text, size_t size, bool header, const char* first_
     va_end(args);
     w.put("</tr>");
     if (!header)
-        g_even_row.store(g_even_row.load(kRelaxed) ? 0 : 1, kRelaxed);
+        g_even_row.fetch_xor(1, kRelaxed);
 }
 
 void ast_html_table_end(char* text, size_t size)
