@@ -1,0 +1,299 @@
+// Input framings: frames must not depend on how the input was chunked; broken
+// input is refused with a log line; time stamps land on the nearest day.
+
+#include "modesencapsulation.h"
+#include "test_support.h"
+
+using namespace wendrel_test;
+
+namespace {
+
+using Frames = ModeSEncapsulation::Frames;
+using Format = ModeSEncapsulation::Format;
+
+constexpr unsigned long long kDay = 86400000ULL;
+// 2018-04-03 19:02:28 UTC
+constexpr unsigned long long kNow = 1522782148000ULL;
+
+const std::string kLong = bytes("8D4840D6202CC371C32CE0576098");
+const std::string kShort = bytes("5D484FDEA248F5");
+
+std::string stamp48(unsigned long long msOfDay)
+{
+    const unsigned long long value = (msOfDay / 1000) << 30 | (msOfDay % 1000) * 1000000;
+    std::string out;
+    for (int shift = 40; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xFF);
+    return out;
+}
+
+// One Beast record, with every 0x1A of its body doubled.
+std::string beast(char type, unsigned long long msOfDay, const std::string& message)
+{
+    std::string body = stamp48(msOfDay) + '\x5A' + message;
+    std::string out = std::string("\x1A") + type;
+    for (char c : body) {
+        out += c;
+        if (c == '\x1A')
+            out += c;
+    }
+    return out;
+}
+
+struct Expected
+{
+    std::string data;
+    unsigned long long time;
+};
+
+Frames extractInPieces(const std::string& stream, Format format,
+                       const std::vector<std::size_t>& cuts)
+{
+    Frames frames;
+    std::string buffer;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= cuts.size(); ++i) {
+        const std::size_t to = i < cuts.size() ? cuts[i] : stream.size();
+        buffer.append(stream, from, to - from);
+        from = to;
+        for (auto& frame : ModeSEncapsulation::extract(buffer, format))
+            frames.push_back(frame);
+    }
+    return frames;
+}
+
+void expectFrames(const Frames& frames, const std::vector<Expected>& expected,
+                  const std::string& where)
+{
+    ASSERT_EQ(frames.size(), expected.size()) << where;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(hexOf(frames[i]->data()), hexOf(expected[i].data)) << where << " frame " << i;
+        EXPECT_EQ(frames[i]->timeStamp(), expected[i].time) << where << " frame " << i;
+    }
+}
+
+class Framing : public ::testing::Test
+{
+protected:
+    FixedClock clock{kNow};
+    LogCapture log;
+};
+
+} // namespace
+
+// Every framing, with noise and broken records between good ones: the stream
+// whole, cut once at every possible point, and fed one byte at a time.
+TEST_F(Framing, FramesDoNotDependOnChunking)
+{
+    const unsigned long long today = kNow / kDay * kDay;
+    const unsigned long long t1 = 68548123; // 19:02:28.123
+    const unsigned long long t2 = 68548437; // its nanoseconds begin with a 0x1A byte
+    ASSERT_NE(stamp48(t2).find('\x1A'), std::string::npos);
+    const std::string withEscape = bytes("8D1A40D61A2CC371C32CE057601A");
+    const std::string tooShort = beast('3', t1, kLong).substr(0, 12);
+    struct Case
+    {
+        const char* name;
+        Format format;
+        std::string stream;
+        std::vector<Expected> expected;
+    };
+    const std::vector<Case> cases{
+        {"beast",
+         Format::Beast,
+         std::string("\x00\x1A\x1A\x31 junk", 9) + beast('3', t1, kLong) + beast('2', t2, kShort) +
+             std::string("\x1A\x34\x00\x1A\x1A\x00", 6) + beast('1', t1, bytes("0A1A")) + tooShort +
+             beast('3', t1, withEscape) + "\x1A",
+         {{kLong, today + t1},
+          {kShort, today + t2},
+          {bytes("0A1A"), today + t1},
+          {withEscape, today + t1}}},
+        {"avr",
+         Format::Avr,
+         "*8D4840D6202CC371C32CE0576098;\n?anything at all\n@" + hexOf(stamp48(t1)) +
+             "5D484FDEA248F5;\n*5D484FDEA248F;\n*5D48 4FDEA248F5;\n\n:0A1A;\n*8D4840D6202CC371"
+             "C32CE0576098;\r\n" +
+             std::string(100, 'A') + "\n*5D484FDEA248F5;\n*5D48",
+         {{kLong, kNow}, {kShort, today + t1}, {bytes("0A1A"), kNow}, {kShort, kNow}}},
+        {"raw hex",
+         Format::RawHex,
+         "8D4840D6202CC371C32CE0576098\r\n\n*5D484FDEA248F5;\nGG484FDEA248F5\n5D484FDEA248F"
+         "\n0A1A\n" +
+             std::string(90, '5') + "\n5D484FDEA248F5\n5D48",
+         {{kLong, kNow}, {kShort, kNow}, {bytes("0A1A"), kNow}, {kShort, kNow}}},
+        {"raw binary",
+         Format::RawBin,
+         kLong + kShort + kShort + kLong + kLong.substr(0, 9),
+         {{kLong, kNow}, {kShort, kNow}, {kShort, kNow}, {kLong, kNow}}},
+    };
+    for (const Case& c : cases) {
+        expectFrames(extractInPieces(c.stream, c.format, {}), c.expected,
+                     std::string(c.name) + " whole");
+        for (std::size_t cut = 1; cut < c.stream.size(); ++cut)
+            expectFrames(extractInPieces(c.stream, c.format, {cut}), c.expected,
+                         std::string(c.name) + " cut at " + std::to_string(cut));
+        std::vector<std::size_t> everyByte;
+        for (std::size_t cut = 1; cut < c.stream.size(); ++cut)
+            everyByte.push_back(cut);
+        expectFrames(extractInPieces(c.stream, c.format, everyByte), c.expected,
+                     std::string(c.name) + " byte by byte");
+    }
+}
+
+TEST_F(Framing, BrokenAvrLinesAreRefusedWithAReason)
+{
+    struct Case
+    {
+        const char* line;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"*8D4840D6202CC371C32CE0576098;\r", "(tail error)"},
+        {"*8D4840D6202CC371C32CE0576098", "(tail error)"},
+        {"*8D4840D6202CC371C32CE05760 8;", "(hex error)"},
+        {"*+D4840D6202CC371C32CE0576098;", "(hex error)"},
+        {"*8D4840D6202CC371C32CE057609;", "(length error)"},
+        {"*8D4840D6202CC371C32CE05760980A;", "(length error)"},
+        {"@8D4840D6202CC371C32CE0576098;", "(length error)"},
+        {"@0102;", "(length error)"},
+        {"#8D4840D6202CC371C32CE0576098;", "(head error)"},
+        {"", "(head error)"},
+    };
+    for (const Case& c : cases) {
+        log.lines.clear();
+        std::string buffer = std::string(c.line) + "\n";
+        EXPECT_TRUE(ModeSEncapsulation::extractAvr(buffer).empty()) << c.line;
+        EXPECT_TRUE(buffer.empty()) << c.line;
+        ASSERT_EQ(log.lines.size(), 1u) << c.line;
+        EXPECT_NE(log.lines[0].second.find(std::string("Corrupted AVR message ") + c.reason + ":" +
+                                           c.line),
+                  std::string::npos)
+            << log.lines[0].second;
+    }
+    // Received text is never a format: '%' signs arrive as they are.
+    log.lines.clear();
+    std::string buffer = "*%s%n%x;\n";
+    EXPECT_TRUE(ModeSEncapsulation::extractAvr(buffer).empty());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].second.find("*%s%n%x;"), std::string::npos);
+}
+
+TEST_F(Framing, UnterminatedTextStaysBounded)
+{
+    for (Format format : {Format::Avr, Format::RawHex}) {
+        std::string buffer(10000, '7');
+        EXPECT_TRUE(ModeSEncapsulation::extract(buffer, format).empty());
+        EXPECT_LE(buffer.size(), 64u);
+        buffer += "\n*5D484FDEA248F5;\n";
+        auto frames = ModeSEncapsulation::extract(buffer, format);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0]->data(), kShort);
+        EXPECT_TRUE(buffer.empty());
+    }
+}
+
+TEST_F(Framing, BeastBufferEdges)
+{
+    std::string buffer = "\x1A";
+    EXPECT_TRUE(ModeSEncapsulation::extractBeast(buffer).empty());
+    EXPECT_EQ(buffer, "\x1A");
+
+    // A long frame cut after 15 bytes stays and completes with the next chunk.
+    const std::string frame = beast('3', 1000, kLong);
+    buffer = frame.substr(0, 15);
+    EXPECT_TRUE(ModeSEncapsulation::extractBeast(buffer).empty());
+    EXPECT_EQ(buffer.size(), 15u);
+    buffer += frame.substr(15);
+    ASSERT_EQ(ModeSEncapsulation::extractBeast(buffer).size(), 1u);
+    EXPECT_TRUE(buffer.empty());
+
+    // A new frame start inside a frame ends the broken one.
+    buffer = frame.substr(0, 12) + frame;
+    auto frames = ModeSEncapsulation::extractBeast(buffer);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]->data(), kLong);
+}
+
+TEST_F(Framing, DayStampsLandOnTheNearestDay)
+{
+    const unsigned long long midnight = kNow / kDay * kDay;
+    struct Case
+    {
+        const char* name;
+        unsigned long long now;
+        unsigned long long msOfDay;
+        unsigned long long expected;
+    };
+    const std::vector<Case> cases{
+        {"same day", midnight + 43000000, 42000500, midnight + 42000500},
+        {"stamped before midnight, read after", midnight + 2000, kDay - 1500, midnight - 1500},
+        {"stamped after midnight, read before", midnight - 1000, 500, midnight + 500},
+        {"exactly midnight", midnight, 0, midnight},
+    };
+    for (const Case& c : cases) {
+        const std::string s = stamp48(c.msOfDay);
+        unsigned long long raw = 0;
+        for (unsigned char b : s)
+            raw = raw << 8 | b;
+        EXPECT_EQ(ModeSEncapsulation::timeFromDayStamp(raw, c.now), c.expected) << c.name;
+
+        // The same through the readers, with "now" injected.
+        clock.set(c.now);
+        std::string buffer = beast('2', c.msOfDay, kShort);
+        auto frames = ModeSEncapsulation::extractBeast(buffer);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0]->timeStamp(), c.expected) << c.name;
+        buffer = "@" + hexOf(s) + hexOf(kShort) + ";\n";
+        frames = ModeSEncapsulation::extractAvr(buffer);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0]->timeStamp(), c.expected) << c.name;
+    }
+}
+
+TEST_F(Framing, WritersReadBack)
+{
+    ModeSEncapsulation frame;
+    frame.setData(kLong);
+    EXPECT_EQ(ModeSEncapsulation::encapsulate(frame, Format::RawBin), kLong);
+    EXPECT_EQ(ModeSEncapsulation::encapsulate(frame, Format::RawHex),
+              "8D4840D6202CC371C32CE0576098\n");
+    EXPECT_EQ(ModeSEncapsulation::encapsulate(frame, Format::Avr),
+              "*8D4840D6202CC371C32CE0576098;\n");
+    EXPECT_EQ(ModeSEncapsulation::encapsulate(frame, Format::Beast), "");
+    EXPECT_EQ(ModeSEncapsulation::encapsulate(frame, Format::Unknown), "");
+
+    frame.setTimeStamp(kNow + 456);
+    std::string line = ModeSEncapsulation::encapsulateAvr(frame);
+    EXPECT_EQ(line.substr(0, 13), "@" + hexOf(stamp48((kNow + 456) % kDay)));
+    auto frames = ModeSEncapsulation::extractAvr(line);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]->timeStamp(), kNow + 456);
+    EXPECT_EQ(frames[0]->data(), kLong);
+}
+
+TEST_F(Framing, IdentifiersAndNames)
+{
+    struct Case
+    {
+        Format format;
+        const char* identifier;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{Format::Unknown, "unknown", "Unknown"}, Case{Format::RawHex, "hex", "Raw Hex"},
+          Case{Format::RawBin, "bin", "Raw Bin"}, Case{Format::Avr, "avr", "AVR"},
+          Case{Format::Beast, "beast", "Beast"},
+          Case{static_cast<Format>(9), "unknown", "Unknown"}}) {
+        EXPECT_EQ(ModeSEncapsulation::identifier(c.format), c.identifier);
+        EXPECT_EQ(ModeSEncapsulation::name(c.format), c.name);
+        if (c.format >= Format::RawHex && c.format <= Format::Beast) {
+            EXPECT_EQ(ModeSEncapsulation::fromIdentifier(c.identifier), c.format);
+        }
+    }
+    EXPECT_EQ(ModeSEncapsulation::fromIdentifier("Beast"), Format::Unknown);
+    EXPECT_EQ(ModeSEncapsulation::fromIdentifier("unknown"), Format::Unknown);
+
+    std::string buffer = "untouched";
+    EXPECT_TRUE(ModeSEncapsulation::extract(buffer, Format::Unknown).empty());
+    EXPECT_EQ(buffer, "untouched");
+}
