@@ -11,7 +11,7 @@ constexpr quint32 kBadCount = 0xFFFFFFFFu;
 constexpr quint32 kExtendedSize = 0xFFFFFFFEu;
 // Strings are read in pieces of this many code units, so a forged length costs
 // no more memory than the octets that really follow it.
-constexpr qsizetype kStringPiece = 32 * 1024;
+constexpr qsizetype kStringPiece = 8 * 1024;
 
 bool readRaw(QDataStream& in, char* data, qsizetype size)
 {

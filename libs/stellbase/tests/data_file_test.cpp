@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 using namespace velmara::stellbase;
@@ -52,6 +54,11 @@ struct CountryCase
     unsigned int addr;
     const char* iso3; // nullptr: no block holds the address
 };
+
+void PrintTo(const CountryCase& c, std::ostream* os)
+{
+    *os << std::hex << c.addr;
+}
 
 class RealAllocation : public ::testing::TestWithParam<CountryCase>
 {
@@ -278,6 +285,23 @@ TEST(DataFile, SaveReplacesAnExistingFileWhole)
     EXPECT_EQ(payloadOf(path), QByteArray(24, '\0'));
 }
 
+TEST(DataFile, OversizedFileIsRefusedWithoutReadingIt)
+{
+    Stellbase db;
+    ASSERT_TRUE(loadPayload(db, richPayload()));
+    const QByteArray before = contentOf(db);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, qs("huge.dat"), fileOf(richPayload()));
+    {
+        // Sparse: costs no disk space.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(qint64(300) * 1024 * 1024));
+    }
+    EXPECT_FALSE(db.loadFromDataFile(QFileInfo(path)));
+    EXPECT_EQ(contentOf(db), before);
+}
+
 // ---- damaged and hostile files: refused, and the previous content stays ----
 
 QByteArray withHeader(quint32 declared, const QByteArray& payload)
@@ -299,6 +323,11 @@ struct BadFile
     const char* what;
     std::function<QByteArray()> content;
 };
+
+void PrintTo(const BadFile& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class DamagedFile : public ::testing::TestWithParam<BadFile>
 {

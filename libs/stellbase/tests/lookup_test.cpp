@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <tuple>
 
@@ -26,6 +28,11 @@ struct AddrCase
     unsigned int addr;
     const char* iso3; // nullptr: no block matches
 };
+
+void PrintTo(const AddrCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class OverlappingBlocks : public ::testing::TestWithParam<AddrCase>
 {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace velmara::stellbase;
 using namespace stellbase_test;
 
@@ -14,6 +16,11 @@ struct HexCase
     unsigned int value;
     const char* hex;
 };
+
+void PrintTo(const HexCase& c, std::ostream* os)
+{
+    *os << c.hex;
+}
 
 class ICAOAddrHex : public ::testing::TestWithParam<HexCase>
 {
@@ -66,6 +73,11 @@ struct RegionCase
     Region b;
     bool equal;
 };
+
+void PrintTo(const RegionCase& c, std::ostream* os)
+{
+    *os << c.a.code().toStdString() << " vs " << c.b.code().toStdString();
+}
 
 class RegionComparison : public ::testing::TestWithParam<RegionCase>
 {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 using namespace velmara::stellbase;
@@ -228,6 +230,11 @@ struct Variant
     bool loads;
     std::function<void(Stellbase&, const DebugCapture&)> check;
 };
+
+void PrintTo(const Variant& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class SqlVariant : public ::testing::TestWithParam<Variant>
 {
