@@ -197,11 +197,7 @@ uint64_t ast_dataitem_random_field_sequencing_get_size(const uint8_t* octets, ui
 ast_dataitem_t ast_dataitem_scan(const uint8_t* octets, uint64_t remaining, uint32_t id)
 {
     ast_dataitem_t item{octets, 0, id, 0};
-    ast_dataitem_ops_t ops;
-    ast_dataitem_get_ops(&ops, id);
-    if (ops.get_size == nullptr)
-        return item;
-    const uint64_t size = ops.get_size(octets, remaining);
+    const uint64_t size = ast_dataitem_get_size(octets, remaining, id);
     if (size > 0) {
         item.length = size;
         item.valid = 1;
@@ -209,11 +205,17 @@ ast_dataitem_t ast_dataitem_scan(const uint8_t* octets, uint64_t remaining, uint
     return item;
 }
 
+// Every item of every record is sized here while blocks are split, so this takes the
+// registry row directly instead of filling a whole operations record.
 uint64_t ast_dataitem_get_size(const uint8_t* octets, uint64_t remaining, uint32_t id)
 {
-    ast_dataitem_ops_t ops;
-    ast_dataitem_get_ops(&ops, id);
-    return ops.get_size != nullptr ? ops.get_size(octets, remaining) : 0;
+    const ast_item_row_t* row = ast_item_row(id);
+    if (row == nullptr) {
+        ast_dataitem_ops_t ops;
+        ast_dataitem_get_ops(&ops, id); // says why there is no size
+        return 0;
+    }
+    return row->get_size(octets, remaining);
 }
 
 ast_dataitem_value_t ast_dataitem_decode(void* value, uint64_t size, ast_dataitem_t item)

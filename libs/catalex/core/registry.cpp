@@ -46,16 +46,39 @@ const ast_category_ops_t* ast_category_ops(int category)
     }
 }
 
-const ast_item_row_t* ast_item_row(uint32_t id)
+namespace {
+
+const ast_item_row_t* row_of(const ast_category_ops_t* table, uint32_t id)
 {
-    const uint32_t category = id / 1000;
-    if (category > 255)
-        return nullptr;
-    const ast_category_ops_t* table = ast_category_ops(static_cast<int>(category));
     if (table == nullptr)
         return nullptr;
     const uint8_t position = table->index[id % 1000];
     return position != 0 ? &table->rows[position - 1] : nullptr;
+}
+
+// Category number -> table, filled once; the tables themselves are constants.
+const std::array<const ast_category_ops_t*, 256>& tables()
+{
+    static const std::array<const ast_category_ops_t*, 256> all = [] {
+        std::array<const ast_category_ops_t*, 256> out{};
+        for (int category = 0; category < 256; ++category)
+            out[category] = ast_category_ops(category);
+        return out;
+    }();
+    return all;
+}
+
+const ast_category_ops_t* table_of(uint32_t id)
+{
+    const uint32_t category = id / 1000;
+    return category <= 255 ? tables()[category] : nullptr;
+}
+
+} // namespace
+
+const ast_item_row_t* ast_item_row(uint32_t id)
+{
+    return row_of(table_of(id), id);
 }
 
 extern "C" ast_dataitem_ops_t* ast_dataitem_get_ops(ast_dataitem_ops_t* ops, uint32_t id)
@@ -63,7 +86,8 @@ extern "C" ast_dataitem_ops_t* ast_dataitem_get_ops(ast_dataitem_ops_t* ops, uin
     if (ops == nullptr)
         return nullptr;
     *ops = ast_dataitem_ops_t{};
-    const ast_item_row_t* row = ast_item_row(id);
+    const ast_category_ops_t* table = table_of(id);
+    const ast_item_row_t* row = row_of(table, id);
     if (row == nullptr) {
         // Id 0 is what a profile gives for a spare FRN: not worth a line.
         if (id != 0 && ast_log_enabled()) {
@@ -74,7 +98,7 @@ extern "C" ast_dataitem_ops_t* ast_dataitem_get_ops(ast_dataitem_ops_t* ops, uin
         return ops;
     }
     ops->get_size = row->get_size;
-    ops->get_name = ast_category_ops(static_cast<int>(id / 1000))->get_name;
+    ops->get_name = table->get_name;
     ops->get_summary = row->get_summary;
     ops->get_detail_html = row->get_detail_html;
     ops->encode_ex = row->encode_ex;
