@@ -117,7 +117,7 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
         Log::log(Log::Debug, tag(), "Unsupported UF message detected.");
         return {};
     }
-    const long long now = static_cast<long long>(Clock::nowMs() / 1000);
+    const long long now = static_cast<long long>(Clock::coarseNowMs() / 1000);
     dropStale(now);
 
     const auto format = DFMessage::downlinkFormatByCode(static_cast<unsigned char>(data[0]) >> 3);

@@ -83,15 +83,6 @@ unsigned long long readStamp48(const unsigned char* p)
     return stamp;
 }
 
-std::shared_ptr<ModeSEncapsulation> makeFrame(unsigned long long timeStamp, const char* bytes,
-                                              std::size_t size)
-{
-    auto frame = std::make_shared<ModeSEncapsulation>();
-    frame->setTimeStamp(timeStamp);
-    frame->setData(std::string(bytes, size));
-    return frame;
-}
-
 // Calls `handle` for every complete line ('\n' not included) and removes those
 // lines from the buffer. An unterminated last line stays for the next chunk,
 // cut to kMaxPendingLine characters so that a stream without line ends cannot
@@ -120,6 +111,15 @@ void logLine(Log::Level level, const char* what, std::string_view line)
 }
 
 } // namespace
+
+std::shared_ptr<ModeSEncapsulation>
+ModeSEncapsulation::makeFrame(unsigned long long timeStamp, const char* bytes, std::size_t size)
+{
+    auto frame = std::make_shared<ModeSEncapsulation>();
+    frame->_timeStamp = timeStamp;
+    frame->_data.assign(bytes, size);
+    return frame;
+}
 
 std::string ModeSEncapsulation::identifier(const Format& format)
 {
@@ -208,6 +208,7 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractRawBin(std::string& buffer
     const std::size_t n = buffer.size();
     std::size_t i = 0;
     unsigned long long now = 0;
+    frames.reserve(n / 7 + 1);
     while (i < n) {
         const std::size_t length = (p[i] & 0x80) ? 14 : 7;
         if (n - i < length)
@@ -309,6 +310,7 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer)
     std::size_t i = 0; // everything before i is consumed
     unsigned long long now = 0;
     unsigned char frame[kBeastHeader + 14];
+    frames.reserve(n / (2 + kBeastHeader + 2) + 1);
 
     while (n - i >= 2) {
         // Find the next frame start: a single 0x1A followed by a type. A doubled

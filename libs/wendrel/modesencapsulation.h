@@ -66,6 +66,9 @@ public:
                                                unsigned long long nowMs);
 
 private:
+    static std::shared_ptr<ModeSEncapsulation> makeFrame(unsigned long long timeStamp,
+                                                         const char* bytes, std::size_t size);
+
     unsigned long long _timeStamp = 0;
     std::string _data;
 };

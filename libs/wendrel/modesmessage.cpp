@@ -6,7 +6,7 @@
 namespace velmara::modes {
 
 ModeSMessage::ModeSMessage(ModeSMsgType type)
-    : _modeSMsgType(type), _timeStamp(Clock::nowMs() / 1000 * 1000)
+    : _modeSMsgType(type), _timeStamp(Clock::coarseNowMs() / 1000 * 1000)
 {
 }
 

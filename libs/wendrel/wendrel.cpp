@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 #include <sstream>
+#include <time.h>
 
 namespace velmara::modes {
 
@@ -105,6 +106,19 @@ unsigned long long Clock::nowMs()
     using namespace std::chrono;
     return static_cast<unsigned long long>(
         duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+unsigned long long Clock::coarseNowMs()
+{
+#if defined(CLOCK_REALTIME_COARSE)
+    if (Source source = _source.load(std::memory_order_relaxed))
+        return source();
+    timespec now{};
+    if (clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0)
+        return static_cast<unsigned long long>(now.tv_sec) * 1000ULL +
+               static_cast<unsigned long long>(now.tv_nsec) / 1000000ULL;
+#endif
+    return nowMs();
 }
 
 void Clock::setSource(Source source)

@@ -79,6 +79,9 @@ class WENDREL_EXPORT Clock
 public:
     using Source = unsigned long long (*)();
     static unsigned long long nowMs();
+    // The same, read from the cheaper clock tick (a few milliseconds coarse);
+    // for times kept in whole seconds.
+    static unsigned long long coarseNowMs();
     // Null restores the system clock.
     static void setSource(Source source);
 
