@@ -65,7 +65,6 @@ bool runScript(QSqlDatabase& db, const QString& script)
 // Builds the fixture database in dir, then applies extra statements.
 QString makeDatabase(const QTemporaryDir& dir, const QString& extra = QString())
 {
-    ensureApp();
     const QString path = dir.filePath(qs("reference.sqlite"));
     const QString name = qs("fixture-writer");
     bool ok = false;
@@ -171,7 +170,6 @@ TEST(SqlLoad, DatabaseBecomesADataFileThatLoadsBackEqual)
 
 TEST(SqlLoad, MissingFileIsRefusedAndNotCreated)
 {
-    ensureApp();
     QTemporaryDir dir;
     const QString path = dir.filePath(qs("absent.sqlite"));
     Stellbase db;
@@ -209,7 +207,6 @@ TEST(SqlLoad, UsesAPrivateConnectionAndRemovesIt)
 
 TEST(SqlLoad, ClosedDatabaseIsRefused)
 {
-    ensureApp();
     Stellbase db;
     DebugCapture log;
     {
@@ -324,7 +321,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SqlLoad, FileThatIsNotADatabaseIsRefused)
 {
-    ensureApp();
     QTemporaryDir dir;
     const QString path = writeFile(dir, qs("junk.sqlite"), QByteArray(4096, 'j'));
     Stellbase db;

@@ -6,27 +6,13 @@
 #include "stellbase.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <memory>
-
 namespace stellbase_test {
-
-// The SQL driver plugins need an application object.
-inline void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "stellbase_tests";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
-}
 
 struct Payload
 {
