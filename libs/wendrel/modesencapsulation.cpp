@@ -33,7 +33,16 @@ constexpr std::size_t kBeastHeader = 7;     // 6 time stamp bytes + signal level
 
 std::size_t beastMessageLength(unsigned char type)
 {
-    return type == kTypeModeAC ? 2 : type == kTypeShort ? 7 : 14;
+    switch (type) {
+    case kTypeModeAC:
+        return 2;
+    case kTypeShort:
+        return 7;
+    case kTypeLong:
+        return 14;
+    default:
+        return 0;
+    }
 }
 
 bool isMessageLength(std::size_t bytes)
