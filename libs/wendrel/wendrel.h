@@ -52,7 +52,7 @@ public:
     // Writes one printf-style line, cut to 1023 characters. Received text must be
     // passed as a "%s" value, never as the format.
     static void log(Level level, const std::string& module, const char* format, ...)
-        __attribute__((format(printf, 3, 4)));
+        WENDREL_PRINTF_FORMAT(3, 4);
 
 private:
     static std::atomic<Level> _showLevel;

@@ -10,3 +10,10 @@
 #else
 #define WENDREL_EXPORT __attribute__((visibility("default")))
 #endif
+
+// Lets the compiler check printf-style formats against their values.
+#if defined(__GNUC__) || defined(__clang__)
+#define WENDREL_PRINTF_FORMAT(format, first) __attribute__((format(printf, format, first)))
+#else
+#define WENDREL_PRINTF_FORMAT(format, first)
+#endif
