@@ -112,6 +112,10 @@ bool Stellbase::saveToDataFile(const QFileInfo& file)
             return false;
         }
     }
+    if (payload.size() > datafile::kMaxPayload) {
+        qDebug() << "Reference data too large for a data file:" << payload.size() << "octets";
+        return false;
+    }
     const QByteArray packed = datafile::pack(payload);
     if (packed.isEmpty()) {
         qDebug() << "Failed to compress the reference data";
