@@ -13,7 +13,8 @@
 
 // Lets the compiler check printf-style formats against their values.
 #if defined(__GNUC__) || defined(__clang__)
-#define WENDREL_PRINTF_FORMAT(format, first) __attribute__((format(printf, format, first)))
+#define WENDREL_PRINTF_FORMAT(formatIndex, firstValue)                                          \
+    __attribute__((format(printf, formatIndex, firstValue)))
 #else
-#define WENDREL_PRINTF_FORMAT(format, first)
+#define WENDREL_PRINTF_FORMAT(formatIndex, firstValue)
 #endif
