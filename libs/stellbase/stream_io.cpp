@@ -70,6 +70,7 @@ bool readString(QDataStream& in, QString& value)
         return false;
     }
     const quint64 units = size / 2;
+    // An empty text read here stays non-null; only 0xFFFFFFFF stands for null.
     QString text = QStringLiteral("");
     char raw[kStringPiece * 2];
     for (quint64 done = 0; done < units;) {
