@@ -3,7 +3,8 @@
 
 namespace {
 
-// item, size rule, summary, detail, encoder, decoder (null until the module has them)
+// item (number without its leading zeros), size rule, then summary, detail, encoder and
+// decoder: null until the module has them
 constexpr ast_item_row_t kRows[] = {
     {0, ast_dataitem_get_size_fixed_1_byte},
     {10, ast_dataitem_get_size_fixed_2_byte},

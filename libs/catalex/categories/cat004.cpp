@@ -45,7 +45,8 @@ uint64_t i004_070_get_size(const uint8_t* octets, uint64_t remaining)
     return ast_compound_get_size(octets, remaining, 4070, kI004_070Layout);
 }
 
-// item, size rule, summary, detail, encoder, decoder (null until the module has them)
+// item (number without its leading zeros), size rule, then summary, detail, encoder and
+// decoder: null until the module has them
 constexpr ast_item_row_t kRows[] = {
     {0, ast_dataitem_get_size_fixed_1_byte},
     {10, ast_dataitem_get_size_fixed_2_byte},
@@ -56,9 +57,8 @@ constexpr ast_item_row_t kRows[] = {
     {40, ast_dataitem_get_size_fixed_2_byte},
     {45, ast_dataitem_get_size_fixed_1_byte}, // size only: alert status
     {60, ast_dataitem_get_size_var_6_byte},
-    {.item = 70,
-     .get_size = i004_070_get_size,
-     .subfields = &kI004_070Layout},          // size only: conflict timing and separation
+    // size only: conflict timing and separation
+    {.item = 70, .get_size = i004_070_get_size, .subfields = &kI004_070Layout},
     {74, ast_dataitem_get_size_fixed_2_byte}, // size only: longitudinal deviation
     {75, ast_dataitem_get_size_fixed_3_byte}, // size only: transversal distance deviation
     {76, ast_dataitem_get_size_fixed_2_byte}, // size only: vertical deviation

@@ -107,7 +107,8 @@ uint64_t i015_630_get_size(const uint8_t* octets, uint64_t remaining)
     return ast_compound_get_size(octets, remaining, 15630, kI015_630Layout);
 }
 
-// item, size rule, summary, detail, encoder, decoder (null until the module has them)
+// item (number without its leading zeros), size rule, then summary, detail, encoder and
+// decoder: null until the module has them
 constexpr ast_item_row_t kRows[] = {
     {0, ast_dataitem_get_size_fixed_1_byte},
     {10, ast_dataitem_get_size_fixed_2_byte},
@@ -118,31 +119,26 @@ constexpr ast_item_row_t kRows[] = {
     {145, ast_dataitem_get_size_fixed_3_byte},
     {161, ast_dataitem_get_size_fixed_2_byte},
     {170, ast_dataitem_get_size_fixed_1_byte},
-    {.item = 270,
-     .get_size = i015_270_get_size,
-     .subfields = &kI015_270Layout}, // size only: target size and orientation
+    // size only: target size and orientation
+    {.item = 270, .get_size = i015_270_get_size, .subfields = &kI015_270Layout},
     {300, ast_dataitem_get_size_rep_2_byte},
     {400, ast_dataitem_get_size_fixed_5_byte},
     {480, ast_dataitem_get_size_rep_5_byte},
     {.item = 600, .get_size = ast_dataitem_015_600_get_size, .subfields = &kI015_600Layout},
     {.item = 601, .get_size = ast_dataitem_015_601_get_size, .subfields = &kI015_601Layout},
     {.item = 602, .get_size = ast_dataitem_015_602_get_size, .subfields = &kI015_602Layout},
-    {.item = 603,
-     .get_size = i015_603_get_size,
-     .subfields = &kI015_603Layout}, // size only: horizontal acceleration
+    // size only: horizontal acceleration
+    {.item = 603, .get_size = i015_603_get_size, .subfields = &kI015_603Layout},
     {.item = 604, .get_size = ast_dataitem_015_604_get_size, .subfields = &kI015_604Layout},
-    {.item = 605,
-     .get_size = i015_605_get_size,
-     .subfields = &kI015_605Layout}, // size only: vertical acceleration
+    // size only: vertical acceleration
+    {.item = 605, .get_size = i015_605_get_size, .subfields = &kI015_605Layout},
     {.item = 625, .get_size = ast_dataitem_015_625_get_size, .subfields = &kI015_625Layout},
     {.item = 626, .get_size = ast_dataitem_015_626_get_size, .subfields = &kI015_626Layout},
     {.item = 627, .get_size = ast_dataitem_015_627_get_size, .subfields = &kI015_627Layout},
-    {.item = 628,
-     .get_size = i015_628_get_size,
-     .subfields = &kI015_628Layout}, // size only: elevation information
-    {.item = 630,
-     .get_size = i015_630_get_size,
-     .subfields = &kI015_630Layout},         // size only: path quality
+    // size only: elevation information
+    {.item = 628, .get_size = i015_628_get_size, .subfields = &kI015_628Layout},
+    // size only: path quality
+    {.item = 630, .get_size = i015_630_get_size, .subfields = &kI015_630Layout},
     {631, ast_dataitem_get_size_rep_8_byte}, // size only: contour
 };
 

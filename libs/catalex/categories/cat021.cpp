@@ -29,7 +29,8 @@ constexpr ast_compound_layout_t kI021_110Layout = ast_compound_layout(kI021_110,
 constexpr ast_compound_layout_t kI021_220Layout = ast_compound_layout(kI021_220);
 constexpr ast_compound_layout_t kI021_295Layout = ast_compound_layout(kI021_295);
 
-// item, size rule, summary, detail, encoder, decoder (null until the module has them)
+// item (number without its leading zeros), size rule, then summary, detail, encoder and
+// decoder: null until the module has them
 constexpr ast_item_row_t kRows[] = {
     {8, ast_dataitem_get_size_fixed_1_byte},
     {10, ast_dataitem_get_size_fixed_2_byte},

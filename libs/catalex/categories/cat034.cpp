@@ -19,7 +19,8 @@ constexpr ast_subfield_size_t kI034_060[] = {
 constexpr ast_compound_layout_t kI034_050Layout = ast_compound_layout(kI034_050);
 constexpr ast_compound_layout_t kI034_060Layout = ast_compound_layout(kI034_060);
 
-// item, size rule, summary, detail, encoder, decoder (null until the module has them)
+// item (number without its leading zeros), size rule, then summary, detail, encoder and
+// decoder: null until the module has them
 constexpr ast_item_row_t kRows[] = {
     {0, ast_dataitem_get_size_fixed_1_byte},
     {10, ast_dataitem_get_size_fixed_2_byte},

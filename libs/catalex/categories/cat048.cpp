@@ -19,7 +19,8 @@ constexpr ast_subfield_size_t kI048_130[] = {
 constexpr ast_compound_layout_t kI048_120Layout = ast_compound_layout(kI048_120);
 constexpr ast_compound_layout_t kI048_130Layout = ast_compound_layout(kI048_130);
 
-// item, size rule, summary, detail, encoder, decoder (null until the module has them)
+// item (number without its leading zeros), size rule, then summary, detail, encoder and
+// decoder: null until the module has them
 constexpr ast_item_row_t kRows[] = {
     {10, ast_dataitem_get_size_fixed_2_byte},
     {20, ast_dataitem_get_size_var_2_byte},

@@ -55,7 +55,8 @@ constexpr ast_compound_layout_t kI062_380Layout = ast_compound_layout(kI062_380)
 constexpr ast_compound_layout_t kI062_390Layout = ast_compound_layout(kI062_390);
 constexpr ast_compound_layout_t kI062_500Layout = ast_compound_layout(kI062_500);
 
-// item, size rule, summary, detail, encoder, decoder (null until the module has them)
+// item (number without its leading zeros), size rule, then summary, detail, encoder and
+// decoder: null until the module has them
 constexpr ast_item_row_t kRows[] = {
     {10, ast_dataitem_get_size_fixed_2_byte},
     {15, ast_dataitem_get_size_fixed_1_byte},

@@ -141,8 +141,11 @@ uint64_t ast_dataitem_get_size_repeat(const uint8_t* octets, uint64_t remaining,
 {
     if (octets == nullptr || remaining == 0 || element == 0)
         return 0;
-    const uint64_t size = 1 + static_cast<uint64_t>(octets[0]) * element;
-    return size <= remaining ? size : 0;
+    const uint64_t repetitions = octets[0];
+    // compared by division so that no product can wrap around
+    if (repetitions != 0 && element > (remaining - 1) / repetitions)
+        return 0;
+    return 1 + repetitions * element;
 }
 
 #define AST_REP_RULE(n)                                                                            \

@@ -44,7 +44,9 @@ constexpr ast_compound_layout_t ast_compound_layout(const ast_subfield_size_t (&
     return {subfields, static_cast<uint8_t>(N), log_unknown_subfield};
 }
 
-// One registry row; the operations a category has not built yet stay null.
+// One registry row; the operations a category has not built yet stay null. Rows marked
+// "size only" are standard items that no module decodes: they are sized by their public
+// layout so that records carrying them still split.
 struct ast_item_row_t
 {
     uint16_t item; // item number 0..999

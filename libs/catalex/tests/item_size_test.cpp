@@ -146,6 +146,8 @@ TEST(SizeRuleLimits, RepetitionNeverReadsPastTheData)
     const Octets octets = hex("ff 00 00");
     EXPECT_EQ(ast_dataitem_get_size_rep_256_byte(octets.data(), octets.size()), 0u);
     EXPECT_EQ(ast_dataitem_get_size_repeat(octets.data(), octets.size(), UINT64_MAX / 2), 0u);
+    // 255 * (2^64 / 255 + 1) wraps to a small number that would fit
+    EXPECT_EQ(ast_dataitem_get_size_repeat(octets.data(), UINT64_MAX, UINT64_MAX / 255 + 1), 0u);
 }
 
 // ---- compound items ----
