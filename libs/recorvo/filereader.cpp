@@ -72,14 +72,17 @@ bool FileReader::open()
     file.setFileName(info.absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    fileSize = file.size();
     return openFile();
 }
 
 bool FileReader::rewindFile()
 {
-    if (file.isOpen())
-        return file.seek(0);
-    return !file.fileName().isEmpty() && file.open(QIODevice::ReadOnly);
+    if (file.isOpen() ? !file.seek(0)
+                      : file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    fileSize = file.size();
+    return true;
 }
 
 bool FileReader::isOpen() const

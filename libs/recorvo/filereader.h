@@ -48,6 +48,10 @@ protected:
     // Moves back to the start of the file, opening it again when the reader closed
     // itself at the end; false when that fails.
     bool rewindFile();
+    // End test and octets left, from the size taken when the file was opened: asking
+    // the file itself costs a system call each time.
+    bool fileAtEnd() const { return !file.isOpen() || file.pos() >= fileSize; }
+    qint64 fileRemaining() const { return fileSize - file.pos(); }
 
     QString filePath;
     Format format = UnknownFile;
@@ -55,6 +59,9 @@ protected:
     QString baseName;
     QString suffix;
     QFile file;
+
+private:
+    qint64 fileSize = 0;
 };
 
 } // namespace velmara::recorvo

@@ -201,8 +201,8 @@ DataPacket PcapFileReader::readRecord()
     packet.time = utcFromMSecs(seconds * 1000 + fraction / (nanosecond ? 1000000 : 1000));
 
     // The length field is not trusted for allocation: it must fit what is left.
-    const qint64 remaining = file.size() - file.pos();
-    const QByteArray frame = capturedLength <= remaining ? file.read(capturedLength) : QByteArray();
+    const QByteArray frame =
+        capturedLength <= fileRemaining() ? file.read(capturedLength) : QByteArray();
     if (frame.size() != qsizetype(capturedLength)) {
         qDebug() << "pcap file: truncated record data.";
         close();
@@ -243,7 +243,7 @@ void PcapFileReader::resetFile()
 
 bool PcapFileReader::atEndFile()
 {
-    return !file.isOpen() || file.atEnd();
+    return fileAtEnd();
 }
 
 PcapngFileReader::PcapngFileReader(QObject* parent) : FileReader(parent) {}
@@ -334,7 +334,7 @@ int PcapngFileReader::readBlock(QByteArray& block)
     if (totalLength < minLength || totalLength > maxBlockLength)
         return -1;
     const qint64 rest = qint64(totalLength) - headSize;
-    if (rest > file.size() - file.pos())
+    if (rest > fileRemaining())
         return -1;
     block.resize(totalLength);
     std::copy(head, head + headSize, block.data());
@@ -477,7 +477,7 @@ void PcapngFileReader::resetFile()
 
 bool PcapngFileReader::atEndFile()
 {
-    return !file.isOpen() || file.atEnd();
+    return fileAtEnd();
 }
 
 } // namespace velmara::recorvo

@@ -3,6 +3,9 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QFileInfo>
+#include <QtEndian>
+
+#include <limits>
 
 namespace velmara::recorvo {
 
@@ -13,6 +16,80 @@ constexpr int maxFramePayload = 0xFFFF;
 // The stream encoding is frozen at Qt 5.6 so that files stay readable across Qt versions.
 constexpr int streamVersion = 17;
 constexpr int formatVersion = 2;
+
+quint32 be32(const QByteArray& bytes, qsizetype at)
+{
+    return qFromBigEndian<quint32>(bytes.constData() + at);
+}
+
+// A packet payload is the stream encoding of a QDateTime, then of a QByteArray:
+//   date   qint64 Julian Day (null: 0x8000000000000000)
+//   time   quint32 milliseconds since midnight (null: 0xFFFFFFFF)
+//   spec   qint8: 0 local time, 1 UTC, 2 offset from UTC, 3 time zone
+//   offset qint32 seconds east of UTC (spec 2 only); a zone (spec 3 only)
+//   data   quint32 length (null: 0xFFFFFFFF), then the octets
+// Every length is checked against what the payload holds before anything is
+// allocated, and the payload must be used up exactly: a frame found at a stray flag
+// inside another payload rarely passes.
+bool decodePacket(const QByteArray& payload, QDateTime& time, QByteArray& data)
+{
+    constexpr qsizetype dateTimeSize = 13;
+    if (payload.size() < dateTimeSize)
+        return false;
+    const qint64 julianDay = qFromBigEndian<qint64>(payload.constData());
+    const quint32 msecs = be32(payload, 8);
+    const QDate date =
+        julianDay == std::numeric_limits<qint64>::min() ? QDate() : QDate::fromJulianDay(julianDay);
+    const QTime clock =
+        msecs == 0xFFFFFFFF ? QTime() : QTime::fromMSecsSinceStartOfDay(int(msecs % 86400000));
+    if (msecs != 0xFFFFFFFF && msecs >= 86400000)
+        return false;
+    qsizetype at = dateTimeSize;
+    switch (payload.at(12)) {
+    case 0:
+        time = QDateTime(date, clock, Qt::LocalTime);
+        break;
+    case 1:
+        time = QDateTime(date, clock, Qt::UTC);
+        break;
+    case 2:
+        if (payload.size() < at + 4)
+            return false;
+        time = QDateTime(date, clock, Qt::OffsetFromUTC, int(qint32(be32(payload, at))));
+        at += 4;
+        break;
+    case 3: {
+        // The zone starts with a string whose length is checked here, so that the
+        // stream decoding below cannot be made to reserve more than the payload.
+        if (payload.size() < at + 4)
+            return false;
+        const quint32 length = be32(payload, at);
+        if (length != 0xFFFFFFFF && length > quint32(payload.size() - at - 4))
+            return false;
+        QDataStream in(payload);
+        in.setVersion(streamVersion);
+        in >> time;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        at = qsizetype(in.device()->pos());
+        break;
+    }
+    default:
+        return false;
+    }
+    if (payload.size() < at + 4)
+        return false;
+    const quint32 length = be32(payload, at);
+    at += 4;
+    if (length == 0xFFFFFFFF) {
+        data = QByteArray();
+        return at == payload.size();
+    }
+    if (length != quint32(payload.size() - at))
+        return false;
+    data = payload.sliced(at);
+    return true;
+}
 
 } // namespace
 
@@ -49,14 +126,9 @@ bool RebFileReader::openFile()
         qInfo() << "Unknown REB file formet.";
         return false;
     }
-    // The header (file name, version, start time) is informative only.
-    const QByteArray header = readFrame();
-    QDataStream in(header);
-    in.setVersion(streamVersion);
-    QString name;
-    qint32 version = 0;
-    QDateTime start;
-    in >> name >> version >> start;
+    // The header frame (file name, format version, start time) is informative only;
+    // it is passed over without decoding.
+    readFrame();
     return true;
 }
 
@@ -65,7 +137,7 @@ void RebFileReader::closeFile() {}
 DataPacket RebFileReader::readPacket()
 {
     DataPacket packet;
-    if (file.atEnd()) {
+    if (fileAtEnd()) {
         close();
         return packet;
     }
@@ -73,19 +145,11 @@ DataPacket RebFileReader::readPacket()
     if (payload.isEmpty())
         return packet;
 
-    QDataStream in(payload);
-    in.setVersion(streamVersion);
-    QDateTime time;
-    QByteArray data;
-    in >> time >> data;
-    // A frame found at a stray flag inside another payload rarely decodes to
-    // exactly its own length; such a frame is not a packet.
-    if (in.status() != QDataStream::Ok || !in.atEnd()) {
+    if (!decodePacket(payload, packet.time, packet.data)) {
         qDebug() << "REB file: undecodable packet frame skipped.";
+        packet.time = QDateTime::currentDateTimeUtc();
         return packet;
     }
-    packet.time = time;
-    packet.data = data;
     packet.type = DataPacket::DateTime;
     return packet;
 }
@@ -98,7 +162,7 @@ void RebFileReader::resetFile()
 
 bool RebFileReader::atEndFile()
 {
-    return !file.isOpen() || file.atEnd();
+    return fileAtEnd();
 }
 
 RebFileWriter::RebFileWriter(QObject* parent) : FileWriter(parent)

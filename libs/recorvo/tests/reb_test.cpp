@@ -3,6 +3,7 @@
 #include "rebfile.h"
 
 #include <QDataStream>
+#include <QTimeZone>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -84,6 +85,41 @@ TEST_F(RebFile, RoundTripKeepsTimesAndEveryOctet)
         EXPECT_EQ(read[i].data.isNull(), written[i].data.isNull()) << i;
     }
     EXPECT_TRUE(reader->atEnd());
+}
+
+TEST_F(RebFile, EveryTimeSpecificationSurvives)
+{
+    const QDate day(2026, 12, 17);
+    const QTime clock(9, 15, 1, 250);
+    const std::vector<QDateTime> times = {
+        QDateTime(day, clock, Qt::UTC),
+        QDateTime(day, clock, Qt::LocalTime),
+        QDateTime(day, clock, Qt::OffsetFromUTC, -5 * 3600),
+        QDateTime(day, clock, QTimeZone("Europe/Madrid")),
+        QDateTime(),
+    };
+    {
+        RebFileWriter writer;
+        ASSERT_TRUE(writer.open(path("t.reb"), RecFile::BinaryRecording));
+        for (const QDateTime& time : times) {
+            DataPacket packet(hex("30"));
+            packet.time = time;
+            ASSERT_TRUE(writer.write(packet));
+        }
+        ASSERT_TRUE(writer.close());
+    }
+    auto reader = openReader(path("t.reb"), RecFile::BinaryRecording);
+    ASSERT_TRUE(reader);
+    const auto read = readAll(*reader);
+    ASSERT_EQ(read.size(), times.size());
+    for (size_t i = 0; i < times.size(); ++i) {
+        EXPECT_EQ(read[i].type, DataPacket::DateTime) << i;
+        EXPECT_EQ(read[i].time.isValid(), times[i].isValid()) << i;
+        EXPECT_EQ(read[i].time, times[i]) << i;
+        EXPECT_EQ(read[i].time.timeSpec(), times[i].timeSpec()) << i;
+        EXPECT_EQ(read[i].time.offsetFromUtc(), times[i].offsetFromUtc()) << i;
+        EXPECT_EQ(read[i].data, hex("30")) << i;
+    }
 }
 
 TEST_F(RebFile, ExampleFrameBytes)
@@ -188,6 +224,13 @@ TEST_F(RebFile, DamagedFramesGiveEmptyPacketsAndEnd)
          frame(packetPayload(utc(0), QByteArray()).left(13) + hex("0000FFFF 30")),
          {0}},
         {"good frame after garbage", hex("0102030405") + good, {4}},
+        {"time of day beyond midnight",
+         frame(hex("00000000002590D0 05265C00 01 00000001 30")),
+         {0}},
+        {"unknown time specification", frame(hex("00000000002590D0 00000000 07 00000001 30")), {0}},
+        {"zone name longer than the frame",
+         frame(hex("00000000002590D0 00000000 03 7FFFFFF0 0000")),
+         {0}},
     };
     for (const BadBodyCase& c : cases) {
         writeBytes(path("bad.reb"), header + c.body);
