@@ -64,8 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ast_datablock_decode_into(block.get(), octets, n, uap);
     check(*block, octets, n);
+    // The by-value form must say the same as the one that fills a reused block.
+    const ast_datablock_t by_value = ast_datablock_decode(octets, n, uap);
+    if (by_value.valid != block->valid || by_value.record_count != block->record_count)
+        __builtin_trap();
+
     ast_datablock_smart_decode_into(block.get(), octets, n);
     check(*block, octets, n);
+    const ast_datablock_t smart = ast_datablock_smart_decode(octets, n);
+    if (smart.valid != block->valid || smart.record_count != block->record_count)
+        __builtin_trap();
+
     ast_datablock_001_mixuap_decode_into(block.get(), octets, n);
     check(*block, octets, n);
     return 0;

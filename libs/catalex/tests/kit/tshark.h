@@ -281,7 +281,7 @@ inline bool tshark_dissect(const std::vector<Octets>& blocks, const std::vector<
     {
         // text2pcap's input: each packet's octets as hex lines, offsets restarting at 0.
         std::ofstream text(dump);
-        char offset[16];
+        char offset[24];
         for (const auto& b : blocks) {
             for (size_t i = 0; i < b.size(); i += 16) {
                 std::snprintf(offset, sizeof offset, "%06zx ", i);
