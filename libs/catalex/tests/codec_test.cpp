@@ -759,6 +759,45 @@ TEST(BlockModify, ReplacesTheItemInEveryRecordThatCarriesIt)
     EXPECT_EQ(kit::to_hex(out), "30 00 10 88 00 01 07 77 80 00 02 88 00 03 07 77");
 }
 
+TEST(BlockModify, RealBlocksCopyThroughModifyOctetForOctet)
+{
+    const std::string path = kit::data_file("asterix/mixed_001_002_008_019_020_034_048.ast");
+    if (path.empty())
+        GTEST_SKIP() << "shared recordings not found under " << ORVEX_DATA_DIR;
+    const std::vector<Octets> blocks = kit::split_blocks(kit::read_file(path));
+    ASSERT_FALSE(blocks.empty());
+    auto b = new_block();
+    auto again = new_block();
+    const ast_modify_request_t none{};
+    size_t records = 0;
+    for (const Octets& in : blocks) {
+        ast_datablock_smart_decode_into(b.get(), in.data(), in.size());
+        ASSERT_EQ(b->valid, 1) << kit::to_hex(in);
+        std::vector<uint8_t> out(in.size(), 0);
+        const ast_datablock_t m = ast_datablock_modify(out.data(), out.size(), b.get(), &none);
+        ASSERT_EQ(m.valid, 1) << kit::to_hex(in);
+        ASSERT_EQ(out, in);
+        // Each record copies on its own as well, and the copy splits the same way.
+        for (uint64_t r = 0; r < b->record_count; ++r, ++records) {
+            const ast_datarecord_t& source = b->records[r];
+            std::vector<uint8_t> one(source.length);
+            const ast_datarecord_t c = ast_datarecord_copy(one.data(), one.size(), &source);
+            ASSERT_EQ(c.valid, 1);
+            const ast_datarecord_t d =
+                ast_datarecord_decode(one.data(), one.size(), source.category, source.uap);
+            ASSERT_EQ(d.valid, 1);
+            ASSERT_EQ(d.item_count, source.item_count);
+            for (uint64_t i = 0; i < d.item_count; ++i) {
+                EXPECT_EQ(d.items[i].id, source.items[i].id);
+                EXPECT_EQ(d.items[i].length, source.items[i].length);
+            }
+        }
+        ast_datablock_smart_decode_into(again.get(), out.data(), out.size());
+        EXPECT_EQ(again->record_count, b->record_count);
+    }
+    EXPECT_GT(records, 2000u);
+}
+
 // ---- smart decoding ----
 
 // CAT001 track (TYP 1: 010, 020, 161, 040) and plot (TYP 0: 010, 020, 040, 070).
