@@ -40,10 +40,10 @@ bool decodePacket(const QByteArray& payload, QDateTime& time, QByteArray& data)
     const quint32 msecs = be32(payload, 8);
     const QDate date =
         julianDay == std::numeric_limits<qint64>::min() ? QDate() : QDate::fromJulianDay(julianDay);
-    const QTime clock =
-        msecs == 0xFFFFFFFF ? QTime() : QTime::fromMSecsSinceStartOfDay(int(msecs % 86400000));
-    if (msecs != 0xFFFFFFFF && msecs >= 86400000)
+    constexpr quint32 msecsPerDay = 86400000;
+    if (msecs != 0xFFFFFFFF && msecs >= msecsPerDay)
         return false;
+    const QTime clock = msecs == 0xFFFFFFFF ? QTime() : QTime::fromMSecsSinceStartOfDay(int(msecs));
     qsizetype at = dateTimeSize;
     switch (payload.at(12)) {
     case 0:
