@@ -202,6 +202,27 @@ TEST_F(RezFile, ReadsLikeTheUncompressedRecording)
     }
 }
 
+TEST_F(RezFile, UnpackedCopyRemovedWithTheReader)
+{
+    write("a.rex", {packet(1000, hex("300003"))});
+    ASSERT_TRUE(QXz().compressFile(path("a.rex"), path("a.rez"), true));
+    QString unpacked;
+    {
+        MessageLog log;
+        auto reader = openReader(path("a.rez"), RecFile::CompressedXmlRecording);
+        ASSERT_TRUE(reader);
+        for (const QString& line : log.lines) {
+            if (line.startsWith(QLatin1String("Temp rex file: ")))
+                unpacked = line.mid(15);
+        }
+        ASSERT_TRUE(QFileInfo::exists(unpacked)) << unpacked.toStdString();
+        EXPECT_EQ(reader->read().data, hex("300003"));
+        reader->close();
+    }
+    EXPECT_FALSE(QFileInfo::exists(unpacked));
+    EXPECT_TRUE(QFileInfo::exists(path("a.rez"))); // the recording itself stays
+}
+
 TEST_F(RezFile, FailedDecompressionIsAFailedOpen)
 {
     write("a.rex", {packet(1000, hex("300003"))});
