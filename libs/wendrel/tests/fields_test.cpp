@@ -95,6 +95,7 @@ TEST(Fields, ModeCAltitudesFormAOneStepCode)
     }
     ASSERT_FALSE(codeOf.empty());
     EXPECT_EQ(codeOf.begin()->first, -1200);
+    EXPECT_EQ(codeOf.rbegin()->first, 126700);
     // 2^8 bands of 500 ft with five 100-ft steps each.
     EXPECT_EQ(codeOf.size(), 256u * 5u);
     int previous = codeOf.begin()->first - 100;
