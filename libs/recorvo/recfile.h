@@ -51,9 +51,13 @@ public:
 class RECORVO_EXPORT Recorvo
 {
 public:
+    // "3.0.0".
     static QString version();
+    // Build date as "Mmm d yyyy".
     static QString build();
+    // One line saying what the library is.
     static QString about();
+    // The maker's contact address (build setting RECORVO_CONTACT).
     static QString contact();
 };
 
