@@ -6,6 +6,7 @@
 #include "items_common.h"
 
 #include <cmath>
+#include <cstdint>
 
 using namespace catalex;
 
@@ -52,8 +53,10 @@ ast_dataitem_position_wgs84_t wgs84_decode(ast_dataitem_t item, int n, double ls
     ast_read_int_be_bits(&value.raw_latitude, item.data, n, 0);
     ast_read_int_be_bits(&value.raw_longitude, item.data + n, n, 0);
     // Some trackers send eastern longitudes with the wrong sign; the host can ask for
-    // them to be mirrored back.
+    // them to be mirrored back. The most negative raw value has no positive twin (and is
+    // no longitude at any LSB of this item), so it stays as it is.
     if (item.id == kPositionFlippedItem && value.raw_longitude < 0 &&
+        value.raw_longitude != INT32_MIN &&
         (ast_library_options() & AST_OPTION_FLIP_NEGATIVE_LONGITUDE)) {
         value.raw_longitude = -value.raw_longitude;
     }

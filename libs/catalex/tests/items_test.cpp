@@ -171,6 +171,10 @@ TEST(Items, NegativeLongitudeFlipOnlyForSystemTracks)
     ast_library_set_option(AST_OPTION_FLIP_NEGATIVE_LONGITUDE);
     EXPECT_DOUBLE_EQ(ast_dataitem_position_wgs84_decode(item_of(octets, 62105)).longitude, -west);
     EXPECT_DOUBLE_EQ(ast_dataitem_position_wgs84_decode(item_of(octets, 21902)).longitude, west);
+    // The most negative raw value cannot be negated: it is kept, not overflowed.
+    const Octets most_negative = hex("00 00 00 00 80 00 00 00");
+    EXPECT_EQ(ast_dataitem_position_wgs84_decode(item_of(most_negative, 62105)).raw_longitude,
+              INT32_MIN);
     ast_library_reset_option();
 }
 
