@@ -1,16 +1,19 @@
 // Beast input, framed in 4 KiB chunks and every frame decoded, as the data
 // engine does it. Uses the real capture when it is present, else a synthetic
-// stream of the same mix. Prints frames per second on one core.
+// stream of the same mix. Prints frames per CPU second (one core), the median
+// and the best of seven repetitions.
 
 #include "modesdecoder.h"
 #include "modesencapsulation.h"
 #include "wendrel.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 using namespace velmara::modes;
 
@@ -61,31 +64,45 @@ std::string syntheticStream()
 
 struct Result
 {
-    double framesPerSecond;
-    unsigned long long frames;
-    unsigned long long messages;
+    double best;   // frames per CPU second, best repetition
+    double median; // frames per CPU second, median repetition
+    double decodedShare;
 };
 
-Result run(const std::string& stream, bool decode, double seconds)
+// CPU time of this process: the figure then counts the work done on one core,
+// not the time the machine spent on other jobs.
+double cpuSeconds()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+Result run(const std::string& stream, bool decode)
 {
     ModeSDecoder decoder;
-    unsigned long long frames = 0, messages = 0;
     std::string buffer;
-    const auto start = std::chrono::steady_clock::now();
-    double elapsed = 0;
-    while (elapsed < seconds) {
-        for (std::size_t pos = 0; pos < stream.size(); pos += 4096) {
-            buffer.append(stream, pos, 4096);
-            for (const auto& frame :
-                 ModeSEncapsulation::extract(buffer, ModeSEncapsulation::Beast)) {
-                ++frames;
-                if (decode && decoder.decode(ModeSMessage::Downlink, frame))
-                    ++messages;
+    std::vector<double> rates;
+    unsigned long long allFrames = 0, allMessages = 0;
+    for (int repetition = 0; repetition < 7; ++repetition) {
+        unsigned long long frames = 0;
+        const double start = cpuSeconds();
+        double elapsed = 0;
+        while (elapsed < 0.3) {
+            for (std::size_t pos = 0; pos < stream.size(); pos += 4096) {
+                buffer.append(stream, pos, 4096);
+                for (const auto& frame :
+                     ModeSEncapsulation::extract(buffer, ModeSEncapsulation::Beast)) {
+                    ++frames;
+                    if (decode && decoder.decode(ModeSMessage::Downlink, frame))
+                        ++allMessages;
+                }
             }
+            elapsed = cpuSeconds() - start;
         }
-        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allFrames += frames;
+        rates.push_back(frames / elapsed);
     }
-    return {frames / elapsed, frames, messages};
+    std::sort(rates.begin(), rates.end());
+    return {rates.back(), rates[rates.size() / 2], 100.0 * allMessages / allFrames};
 }
 
 } // namespace
@@ -106,17 +123,19 @@ int main()
     Log::setLogHandler(&sink);
 
     Log::setShowLevel(Log::Error);
-    const Result framing = run(stream, false, 1.0);
-    std::printf("  framing only:                       %6.2f million frames/s\n",
-                framing.framesPerSecond / 1e6);
-    const Result quiet = run(stream, true, 1.5);
-    std::printf("  framing + decoding (log errors):    %6.2f million frames/s (%llu frames, "
-                "%.1f %% decoded)\n",
-                quiet.framesPerSecond / 1e6, quiet.frames, 100.0 * quiet.messages / quiet.frames);
+    const Result framing = run(stream, false);
+    std::printf(
+        "  framing only:                        median %6.2f, best %6.2f million frames/s\n",
+        framing.median / 1e6, framing.best / 1e6);
+    const Result quiet = run(stream, true);
+    std::printf("  framing + decoding (log errors only): median %6.2f, best %6.2f million "
+                "frames/s (%.1f %% of frames decoded)\n",
+                quiet.median / 1e6, quiet.best / 1e6, quiet.decodedShare);
     Log::setShowLevel(Log::Info);
-    const Result chatty = run(stream, true, 1.5);
-    std::printf("  framing + decoding (log info lines to a handler): %6.2f million frames/s\n",
-                chatty.framesPerSecond / 1e6);
+    const Result chatty = run(stream, true);
+    std::printf("  framing + decoding (info lines to a handler): median %6.2f, best %6.2f "
+                "million frames/s\n",
+                chatty.median / 1e6, chatty.best / 1e6);
     Log::setLogHandler(nullptr);
     return 0;
 }

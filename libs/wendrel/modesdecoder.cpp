@@ -16,6 +16,25 @@ const std::string& tag()
 // Stale book entries are swept out at most this often (seconds).
 constexpr long long kSweepInterval = 10;
 
+bool isDecodedFormat(DFMessage::DownlinkFormat format)
+{
+    switch (format) {
+    case DFMessage::DF0:
+    case DFMessage::DF4:
+    case DFMessage::DF5:
+    case DFMessage::DF11:
+    case DFMessage::DF16:
+    case DFMessage::DF17:
+    case DFMessage::DF18:
+    case DFMessage::DF19:
+    case DFMessage::DF20:
+    case DFMessage::DF21:
+        return true;
+    default:
+        return false;
+    }
+}
+
 template <typename T>
 std::shared_ptr<ModeSMessage> decodeAs(const std::string& data)
 {
@@ -121,6 +140,15 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
     dropStale(now);
 
     const auto format = DFMessage::downlinkFormatByCode(static_cast<unsigned char>(data[0]) >> 3);
+    // A frame shorter than its format (a Mode A/C reply, a cut frame) cannot
+    // decode; a squitter that short cannot be repaired either.
+    const std::size_t needed = format >= DFMessage::DF16 ? 14 : 7;
+    if (data.size() < needed && isDecodedFormat(format)) {
+        if (format == DFMessage::DF17 || format == DFMessage::DF18)
+            Log::log(Log::Info, tag(), "Unable to fix error in DF-%u message.", unsigned{format});
+        return {};
+    }
+
     std::shared_ptr<ModeSMessage> message;
     switch (format) {
     case DFMessage::DF0:

@@ -217,7 +217,6 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractRawBin(std::string& buffer
     const std::size_t n = buffer.size();
     std::size_t i = 0;
     unsigned long long now = 0;
-    frames.reserve(n / 7 + 1);
     while (i < n) {
         const std::size_t length = (p[i] & 0x80) ? 14 : 7;
         if (n - i < length)
@@ -319,7 +318,6 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer)
     std::size_t i = 0; // everything before i is consumed
     unsigned long long now = 0;
     unsigned char frame[kBeastHeader + 14];
-    frames.reserve(n / (2 + kBeastHeader + 2) + 1);
 
     while (n - i >= 2) {
         // Find the next frame start: a single 0x1A followed by a type. A doubled
