@@ -2,6 +2,7 @@
 #include "catalex.h"
 #include "kit/hex.h"
 #include "kit/log_capture.h"
+#include "kit/made_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -797,6 +798,53 @@ TEST(BlockModify, RealBlocksCopyThroughModifyOctetForOctet)
     }
     EXPECT_GT(records, 2000u);
 }
+
+// ---- every profile ----
+
+struct NamedProfile
+{
+    const char* name;
+    ast_uap_t uap;
+};
+
+const NamedProfile kProfiles[] = {
+    {"STANDARD", AST_UAP_STANDARD},           {"ASR10SS", AST_UAP_ASR10SS},
+    {"ASR10SS_MK2", AST_UAP_ASR10SS_MK2},     {"CAT001_PLOT", AST_UAP_CAT001_PLOT},
+    {"CAT021_VER023", AST_UAP_CAT021_VER023}, {"CAT021_VER026", AST_UAP_CAT021_VER026},
+    {"CAT021_VER21", AST_UAP_CAT021_VER21},   {"CAT021_VER27", AST_UAP_CAT021_VER27},
+    {"MANAGAIR", AST_UAP_MANAGAIR},           {"THALES", AST_UAP_THALES},
+};
+
+class EveryProfile : public ::testing::TestWithParam<NamedProfile>
+{
+};
+
+// Every item a profile can put at an FRN has a size rule, and a record holding it
+// splits under that profile into exactly the two items it was made of.
+TEST_P(EveryProfile, EveryItemAtEveryFrnSplits)
+{
+    const ast_uap_t uap = GetParam().uap;
+    auto b = new_block();
+    size_t made = 0;
+    for (int category : {1, 2, 4, 8, 10, 15, 16, 19, 20, 21, 23, 34, 48, 62, 63, 65, 240}) {
+        std::vector<uint32_t> unfilled;
+        const std::vector<Octets> blocks = kit::items_of_every_frn(category, uap, &unfilled);
+        EXPECT_TRUE(unfilled.empty())
+            << "CAT" << category << ": no size rule sizes item " << unfilled.front();
+        for (const Octets& in : blocks) {
+            ++made;
+            ast_datablock_decode_into(b.get(), in.data(), in.size(), uap);
+            ASSERT_EQ(b->valid, 1) << kit::to_hex(in);
+            ASSERT_EQ(b->record_count, 1u);
+            EXPECT_EQ(b->records[0].item_count, 2u) << kit::to_hex(in);
+            EXPECT_EQ(b->records[0].items[0].id, static_cast<uint32_t>(category * 1000 + 10));
+        }
+    }
+    EXPECT_GT(made, 500u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllProfiles, EveryProfile, ::testing::ValuesIn(kProfiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- smart decoding ----
 

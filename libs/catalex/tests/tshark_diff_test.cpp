@@ -4,6 +4,7 @@
 // readings of the category layouts, so a disagreement points at a wrong size rule.
 #include "catalex.h"
 #include "kit/hex.h"
+#include "kit/made_blocks.h"
 #include "kit/tshark.h"
 
 #include <gtest/gtest.h>
@@ -111,67 +112,6 @@ std::string report(const Comparison& c, size_t show = 12)
     return out;
 }
 
-// Blocks made from the profiles and size rules themselves: for every FRN of every
-// category, one record holding I<cat>/010 (when the category has it at FRN 1) and
-// the FRN's item filled with one of a few octet patterns. Each pattern drives the
-// size rules differently (FX clear or set, a small or large repetition factor or
-// length octet, one or several compound subfields); the item is cut where our size
-// rule says it ends, so tshark's reading checks that rule.
-std::vector<Octets> items_of_every_frn(int category, ast_uap_t uap)
-{
-    static const std::vector<Octets> patterns = {
-        Octets(64, 0x02),
-        [] {
-            Octets o(300, 0x02);
-            o[0] = 0x80;
-            return o;
-        }(),
-        [] {
-            Octets o(300, 0x02);
-            o[0] = 0x03;
-            o[1] = 0x03;
-            return o;
-        }(),
-        [] {
-            Octets o(300, 0x00);
-            o[0] = 0xE0;
-            return o;
-        }(),
-    };
-    std::vector<Octets> blocks;
-    const int max = ast_uap_max_frn(uap, category);
-    const uint32_t first = ast_uap_get_dataitem(uap, category, 1);
-    for (int frn = 2; frn <= max; ++frn) {
-        const uint32_t id = ast_uap_get_dataitem(uap, category, frn);
-        // RFS items point at further FRNs; they cannot be filled with a pattern.
-        if (id == 0 || id % 1000 == AST_ITEM_RFS)
-            continue;
-        for (const Octets& pattern : patterns) {
-            const uint64_t size = ast_dataitem_get_size(pattern.data(), pattern.size(), id);
-            if (size == 0 || size >= pattern.size())
-                continue;
-            const unsigned fspec_octets = (frn + 6) / 7;
-            Octets block{static_cast<uint8_t>(category), 0, 0};
-            Octets fspec(fspec_octets, 0);
-            ast_fspec_set(fspec.data(), fspec.size(), 1, true);
-            ast_fspec_set(fspec.data(), fspec.size(), frn, true);
-            for (unsigned o = 0; o + 1 < fspec_octets; ++o)
-                fspec[o] |= 0x01;
-            block.insert(block.end(), fspec.begin(), fspec.end());
-            // The first FRN's item: 2 octets for the SAC/SIC of every category
-            // that starts with it.
-            const Octets first_item = first % 1000 == 10 ? Octets{0x01, 0x02} : Octets(1, 0x02);
-            block.insert(block.end(), first_item.begin(), first_item.end());
-            block.insert(block.end(), pattern.begin(),
-                         pattern.begin() + static_cast<std::ptrdiff_t>(size));
-            block[1] = static_cast<uint8_t>(block.size() >> 8);
-            block[2] = static_cast<uint8_t>(block.size());
-            blocks.push_back(std::move(block));
-        }
-    }
-    return blocks;
-}
-
 // Editions tshark 4.0 should read like our profiles: the oldest it offers for each
 // category. CAT021 edition 2.1 is read as 2.4, whose layout of the items used here is
 // the same.
@@ -202,14 +142,15 @@ struct Case
 };
 
 // Dissects all cases in one tshark run and compares each.
-void check(const std::vector<Case>& cases, const std::vector<Known>& known)
+void check(const std::vector<Case>& cases, const std::vector<Known>& known,
+           const std::vector<std::string>& editions = kEditions)
 {
     std::vector<Octets> all;
     for (const Case& c : cases)
         all.insert(all.end(), c.blocks.begin(), c.blocks.end());
     std::vector<kit::BlockView> theirs;
     std::string error;
-    ASSERT_TRUE(kit::tshark_dissect(all, kEditions, &theirs, &error)) << error;
+    ASSERT_TRUE(kit::tshark_dissect(all, editions, &theirs, &error)) << error;
 
     size_t at = 0;
     for (const Case& c : cases) {
@@ -333,11 +274,11 @@ TEST_F(TsharkDiff, BlocksOfEveryCategory)
     }
     for (int category : {1, 2, 4, 8, 10, 15, 16, 19, 20, 23, 34, 48, 62, 63, 65, 240}) {
         const ast_uap_t uap = category == 1 ? AST_UAP_CAT001_PLOT : AST_UAP_STANDARD;
-        cases.push_back(
-            {"made CAT" + std::to_string(category), items_of_every_frn(category, uap), with(uap)});
+        cases.push_back({"made CAT" + std::to_string(category),
+                         kit::items_of_every_frn(category, uap), with(uap)});
     }
-    cases.push_back(
-        {"made CAT21", items_of_every_frn(21, AST_UAP_CAT021_VER21), with(AST_UAP_CAT021_VER21)});
+    cases.push_back({"made CAT21", kit::items_of_every_frn(21, AST_UAP_CAT021_VER21),
+                     with(AST_UAP_CAT021_VER21)});
 
     // Each of these is a size on which the two readings part; they are listed so that
     // a new disagreement stands out.
@@ -406,6 +347,17 @@ TEST(RecordingCounts, EveryBlockDecodesAndTheCountsMatchTshark)
     }
     if (found == 0)
         GTEST_SKIP() << "shared recordings not found under " << ORVEX_DATA_DIR;
+}
+
+// The oldest CAT021 edition, whose items 040, 090, 155, 157, 160, 200 and 210 have
+// layouts of their own (the library's ids 21903 to 21911).
+TEST_F(TsharkDiff, Cat021Edition023)
+{
+    const std::vector<Case> cases = {
+        {"made CAT21 0.23", kit::items_of_every_frn(21, AST_UAP_CAT021_VER023),
+         with(AST_UAP_CAT021_VER023)},
+    };
+    check(cases, {}, {"asterix.i021_version:Version 0.23"});
 }
 
 } // namespace
