@@ -182,6 +182,8 @@ TEST_F(Decoder, OtherFormatsAndInputs)
 
     log.lines.clear();
     EXPECT_FALSE(decoder.decode(ModeSMessage::Downlink, std::string()));
+    EXPECT_FALSE(decoder.decode(ModeSMessage::Downlink, bytes("2A1A"))); // a Mode A/C reply
+    EXPECT_FALSE(decoder.decode(ModeSMessage::Downlink, bytes("A0001838CA3E51")));
     EXPECT_TRUE(log.lines.empty());
 
     Log::setShowLevel(Log::Debug);
