@@ -1,8 +1,9 @@
 // Feeds the reference data file loader with arbitrary input. The first octet
 // picks the mode: even, the rest is the file as it is (exercising the envelope
 // and zlib checks); odd, the rest is a payload that is wrapped in a valid
-// envelope first (exercising the six block readers). Whatever loads must save
-// and load back to the same bytes.
+// envelope first (exercising the six block readers), and is also read from a
+// device of unknown length, which takes the other string reader: both readings
+// must agree. Whatever loads must save and load back to the same bytes.
 
 #include "stellbase.h"
 
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 using namespace velmara::stellbase;
@@ -42,9 +44,29 @@ QByteArray serialise(Stellbase& db)
     return bytes;
 }
 
-bool deserialise(Stellbase& db, const QByteArray& bytes)
+class SequentialSource : public QIODevice
 {
-    QDataStream in(bytes);
+public:
+    explicit SequentialSource(const QByteArray& data) : m_data(data) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = qMin<qint64>(maxSize, m_data.size() - m_at);
+        memcpy(data, m_data.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_at = 0;
+};
+
+bool deserialise(Stellbase& db, QDataStream& in)
+{
     return db.getRegionDict().loadFromDataStream(in) &&
            db.getCountryDict().loadFromDataStream(in) &&
            db.getICAOAddrDict().loadFromDataStream(in) && db.getSACDict().loadFromDataStream(in) &&
@@ -90,7 +112,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (loaded) {
         const QByteArray once = serialise(db);
         Stellbase again;
-        if (!deserialise(again, once) || serialise(again) != once)
+        QDataStream in(once);
+        if (!deserialise(again, in) || serialise(again) != once)
+            __builtin_trap();
+    }
+    if (data[0] & 1) {
+        SequentialSource device(rest);
+        QDataStream in(&device);
+        Stellbase other;
+        const bool read = deserialise(other, in) && in.status() == QDataStream::Ok;
+        if (read != loaded || (loaded && serialise(other) != serialise(db)))
             __builtin_trap();
     }
     return 0;

@@ -1,6 +1,9 @@
 #include "stream_io.h"
 
+#include <QIODevice>
 #include <QtEndian>
+
+#include <limits>
 
 namespace velmara::stellbase::io {
 
@@ -9,15 +12,14 @@ namespace {
 constexpr quint32 kNullString = 0xFFFFFFFFu;
 constexpr quint32 kBadCount = 0xFFFFFFFFu;
 constexpr quint32 kExtendedSize = 0xFFFFFFFEu;
-// Strings are read in pieces of this many code units, so a forged length costs
-// no more memory than the octets that really follow it.
+// Strings from a sequential device are read in pieces of this many code units.
 constexpr qsizetype kStringPiece = 8 * 1024;
 
 bool readRaw(QDataStream& in, char* data, qsizetype size)
 {
     if (in.status() != QDataStream::Ok)
         return false;
-    if (in.readRawData(data, int(size)) != size) {
+    if (size > std::numeric_limits<int>::max() || in.readRawData(data, int(size)) != size) {
         in.setStatus(QDataStream::ReadPastEnd);
         return false;
     }
@@ -70,7 +72,24 @@ bool readString(QDataStream& in, QString& value)
         return false;
     }
     const quint64 units = size / 2;
-    // An empty text read here stays non-null; only 0xFFFFFFFF stands for null.
+    QIODevice* device = in.device();
+    if (device && !device->isSequential()) {
+        // All octets are at hand or the string is cut short: read it in one go.
+        if (size > quint64(device->bytesAvailable())) {
+            in.setStatus(QDataStream::ReadPastEnd);
+            return false;
+        }
+        // An empty text read here stays non-null; only 0xFFFFFFFF stands for null.
+        QString text =
+            units == 0 ? QStringLiteral("") : QString(qsizetype(units), Qt::Uninitialized);
+        if (!readRaw(in, reinterpret_cast<char*>(text.data()), qsizetype(size)))
+            return false;
+        qFromBigEndian<char16_t>(text.constData(), text.size(), text.data());
+        value = text;
+        return true;
+    }
+    // From a device whose length is unknown the text grows piece by piece, so a
+    // forged length costs no more memory than the octets that really follow.
     QString text = QStringLiteral("");
     char raw[kStringPiece * 2];
     for (quint64 done = 0; done < units;) {
