@@ -62,8 +62,9 @@ CATALEX_API void ast_datarecord_get_detail_html(char* buffer, size_t size,
  * Valid when the records end exactly at LEN. */
 CATALEX_API ast_datablock_t ast_datablock_decode(const uint8_t* octets, uint64_t size,
                                                  ast_uap_t uap);
-/* The same into the caller's block, which may be reused from call to call: only
- * the header fields and the record slots up to the record count are written. */
+/* The same into the caller's block, which may be reused from call to call: the header
+ * fields and the record slots up to the record count are rewritten; slots beyond
+ * the count keep whatever they held. */
 CATALEX_API void ast_datablock_decode_into(ast_datablock_t* block, const uint8_t* octets,
                                            uint64_t size, ast_uap_t uap);
 /* Writes a block from record requests; the header is written only when every
@@ -78,7 +79,8 @@ CATALEX_API ast_datablock_t ast_datablock_modify(uint8_t* destination, uint64_t 
 /* ---- smart decoding ---- */
 
 /* Finds by trial a profile under which the whole block decodes, starting with the
- * one that worked last on this thread. */
+ * one that worked last on this thread. The _into form clears only the header fields
+ * of the caller's block, as ast_datablock_decode_into does. */
 CATALEX_API ast_datablock_t ast_datablock_smart_decode(const uint8_t* octets, uint64_t size);
 CATALEX_API void ast_datablock_smart_decode_into(ast_datablock_t* block, const uint8_t* octets,
                                                  uint64_t size);
