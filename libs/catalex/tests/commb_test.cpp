@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -558,6 +559,73 @@ TEST(CommB, HeadingAndSpeed)
               std::string::npos);
     EXPECT_NE(html.find("<td>Barometric Altitude Rate</td><td>valid</td><td>-32.00 FEET/MIN</td>"),
               std::string::npos);
+}
+
+// ---- registers of a real Mode S radar agree with its own tracker ----
+
+// BDS 5,0 reports the aircraft's true track and ground speed as its own navigation
+// system measures them; I048/200 holds the same quantities as the radar tracker
+// estimates them. Wrong LSBs, signs or bit positions would make them disagree.
+TEST(CommB, RealRadarTrackAndTurnAgreesWithTracker)
+{
+    const std::string path = kit::data_file("asterix/cat048_bcn.ast");
+    if (path.empty()) {
+        GTEST_SKIP() << "shared recordings not found (asterix/cat048_bcn.ast); skipping";
+    }
+    const Octets file = kit::read_file(path);
+    auto block = std::make_unique<ast_datablock_t>();
+    int compared = 0, track_agrees = 0, speed_agrees = 0, selected = 0, headings = 0;
+    for (const Octets& octets : kit::split_blocks(file)) {
+        ast_datablock_decode_into(block.get(), octets.data(), octets.size(), AST_UAP_STANDARD);
+        for (uint64_t r = 0; r < block->record_count; ++r) {
+            const ast_datarecord_t& record = block->records[r];
+            ast_dataitem_velocity_polar_t tracker{};
+            ast_dataitem_modes_mb_t mb{};
+            for (uint64_t i = 0; i < record.item_count; ++i) {
+                if (record.items[i].id == 48200) {
+                    tracker = ast_dataitem_velocity_polar_decode(record.items[i]);
+                } else if (record.items[i].id == 48250) {
+                    mb = ast_dataitem_modes_mb_decode(record.items[i]);
+                }
+            }
+            for (uint64_t b = 0; mb.present && b < mb.count; ++b) {
+                const ast_bds_t& bds = mb.bds[b];
+                if (bds.code == 0x40) {
+                    const ast_bds_40_t v = ast_bds_40_decode(bds);
+                    ASSERT_EQ(v.present, 1);
+                    if (v.mcp_altitude_status) {
+                        EXPECT_EQ(v.mcp_altitude % 16, 0);
+                        ++selected;
+                    }
+                } else if (bds.code == 0x60) {
+                    const ast_bds_60_t v = ast_bds_60_decode(bds);
+                    ASSERT_EQ(v.present, 1);
+                    if (v.heading_status) {
+                        EXPECT_GE(v.magnetic_heading, 0.0);
+                        EXPECT_LT(v.magnetic_heading, 360.0);
+                        ++headings;
+                    }
+                } else if (bds.code == 0x50 && tracker.present) {
+                    const ast_bds_50_t v = ast_bds_50_decode(bds);
+                    ASSERT_EQ(v.present, 1);
+                    if (!v.track_status || !v.ground_speed_status || tracker.ground_speed < 100) {
+                        continue;
+                    }
+                    ++compared;
+                    const double turn =
+                        std::fabs(std::remainder(v.track_angle - tracker.heading, 360.0));
+                    track_agrees += turn < 10.0;
+                    speed_agrees += std::fabs(v.ground_speed - tracker.ground_speed) < 30.0;
+                }
+            }
+        }
+    }
+    ASSERT_GT(compared, 1000);
+    EXPECT_GT(selected, 1000);
+    EXPECT_GT(headings, 1000);
+    // A tracker lags in turns; nearly all straight-flight reports must agree.
+    EXPECT_GT(track_agrees, compared * 98 / 100) << track_agrees << " of " << compared;
+    EXPECT_GT(speed_agrees, compared * 98 / 100) << speed_agrees << " of " << compared;
 }
 
 } // namespace
