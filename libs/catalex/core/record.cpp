@@ -97,9 +97,16 @@ struct FrnMemo
 
 thread_local FrnMemo frn_memo;
 
+// The thread's memo, fetched once per record: the compiler would otherwise recompute
+// a thread-local address (a call in a shared library) at every use in the loop.
+__attribute__((noinline)) FrnMemo& thread_memo()
+{
+    return frn_memo;
+}
+
 inline FrnMemo& memo_for(ast_uap_t uap, int category)
 {
-    FrnMemo& memo = frn_memo;
+    FrnMemo& memo = thread_memo();
     if (memo.get_dataitem != uap.get_dataitem || memo.category != category) {
         memo.get_dataitem = uap.get_dataitem;
         memo.category = category;
