@@ -5,6 +5,10 @@
 
 #include "internal.h"
 
+/* ast_fspec_decode without the exported entry's indirection, for the codec's own
+ * calls on the hot path. */
+ast_fspec_t ast_fspec_read(const uint8_t* octets, uint64_t length);
+
 /* Fills *record exactly as ast_datarecord_decode would; returns its valid flag. */
 bool ast_record_decode_into(ast_datarecord_t* record, const uint8_t* octets, uint64_t length,
                             int category, ast_uap_t uap);

@@ -31,9 +31,7 @@ inline uint8_t frn_mask(unsigned frn)
 
 } // namespace
 
-extern "C" {
-
-ast_fspec_t ast_fspec_decode(const uint8_t* octets, uint64_t length)
+ast_fspec_t ast_fspec_read(const uint8_t* octets, uint64_t length)
 {
     ast_fspec_t fspec{octets, 0, 0, 0, 0};
     if (octets == nullptr)
@@ -58,6 +56,13 @@ ast_fspec_t ast_fspec_decode(const uint8_t* octets, uint64_t length)
     // it as padding, hence the option.
     fspec.valid = set > 0 ? 1 : ((ast_library_options() & AST_OPTION_ACCEPT_EMPTY_FSPEC) ? 1 : 0);
     return fspec;
+}
+
+extern "C" {
+
+ast_fspec_t ast_fspec_decode(const uint8_t* octets, uint64_t length)
+{
+    return ast_fspec_read(octets, length);
 }
 
 ast_fspec_t ast_fspec_copy(uint8_t* destination, uint64_t size, ast_fspec_t fspec)

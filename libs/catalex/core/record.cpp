@@ -157,13 +157,33 @@ inline uint64_t item_size(const FrnSlot& slot, const uint8_t* octets, uint64_t r
     return size <= remaining ? size : 0;
 }
 
+// The FRN offsets (0 to 6) of the bits set in an FSPEC octet, most significant first:
+// a record visits only the FRNs it carries, without bit twiddling per item.
+struct FrnBits
+{
+    uint8_t count;
+    uint8_t offset[7];
+};
+
+constexpr auto kFrnBits = [] {
+    struct Table
+    {
+        FrnBits of[128];
+    } t{};
+    for (unsigned v = 0; v < 128; ++v)
+        for (unsigned bit = 0; bit < 7; ++bit)
+            if (v & (0x40u >> bit))
+                t.of[v].offset[t.of[v].count++] = static_cast<uint8_t>(bit);
+    return t;
+}();
+
 } // namespace
 
 bool ast_record_decode_into(ast_datarecord_t* record, const uint8_t* octets, uint64_t length,
                             int category, ast_uap_t uap)
 {
     record_start(record, octets, category, uap);
-    const ast_fspec_t fspec = ast_fspec_decode(octets, length);
+    const ast_fspec_t fspec = ast_fspec_read(octets, length);
     if (!fspec.valid)
         return false;
     record->fspec = fspec;
@@ -174,11 +194,9 @@ bool ast_record_decode_into(ast_datarecord_t* record, const uint8_t* octets, uin
     uint64_t p = fspec.octets;
     uint64_t count = 0;
     for (uint64_t o = 0; o < fspec.octets; ++o) {
-        unsigned bits = octets[o] & 0xFEu;
-        while (bits != 0) {
-            const unsigned bit = static_cast<unsigned>(__builtin_clz(bits) - 24); // 0 for 0x80
-            bits &= ~(0x80u >> bit);
-            const unsigned frn = static_cast<unsigned>(o * 7 + bit + 1);
+        const FrnBits& bits = kFrnBits.of[octets[o] >> 1];
+        for (unsigned b = 0; b < bits.count; ++b) {
+            const unsigned frn = static_cast<unsigned>(o * 7 + bits.offset[b] + 1);
             const FrnSlot& slot = frn_slot(memo, uap, category, frn);
             const uint64_t size = item_size(slot, octets + p, length - p);
             if (size == 0) {
