@@ -12,6 +12,7 @@
 #include <cmath>
 
 using namespace catalex;
+using namespace catalex::items;
 
 namespace {
 

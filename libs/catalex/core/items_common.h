@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace catalex {
+namespace catalex::items {
 
 // An item is usable by a fixed-size type only when it was sized and has that size.
 inline bool item_has_length(const ast_dataitem_t& item, uint64_t length)
@@ -150,6 +150,6 @@ private:
     size_t size_;
 };
 
-} // namespace catalex
+} // namespace catalex::items
 
 #endif

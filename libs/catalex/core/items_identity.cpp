@@ -9,6 +9,7 @@
 #include <iterator>
 
 using namespace catalex;
+using namespace catalex::items;
 
 namespace {
 

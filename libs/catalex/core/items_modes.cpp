@@ -7,6 +7,7 @@
 #include <cstring>
 
 using namespace catalex;
+using namespace catalex::items;
 
 namespace {
 

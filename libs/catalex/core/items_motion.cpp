@@ -9,6 +9,7 @@
 #include <cstdint>
 
 using namespace catalex;
+using namespace catalex::items;
 
 namespace {
 
