@@ -9,6 +9,11 @@
  * calls on the hot path. */
 ast_fspec_t ast_fspec_read(const uint8_t* octets, uint64_t length);
 
+/* Writes an FSPEC that sets the given FRNs (from 1), FX on every octet but the last;
+ * returns its octet count, or 0 (nothing written) when it does not fit in size or
+ * an FRN is 0 or none is given. */
+uint64_t ast_fspec_write(uint8_t* destination, uint64_t size, const unsigned* frns, size_t count);
+
 /* Fills *record exactly as ast_datarecord_decode would; returns its valid flag. */
 bool ast_record_decode_into(ast_datarecord_t* record, const uint8_t* octets, uint64_t length,
                             int category, ast_uap_t uap);

@@ -58,6 +58,29 @@ ast_fspec_t ast_fspec_read(const uint8_t* octets, uint64_t length)
     return fspec;
 }
 
+uint64_t ast_fspec_write(uint8_t* destination, uint64_t size, const unsigned* frns, size_t count)
+{
+    if (destination == nullptr || frns == nullptr || count == 0)
+        return 0;
+    unsigned highest = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (frns[i] == 0)
+            return 0;
+        highest = frns[i] > highest ? frns[i] : highest;
+    }
+    // The FSPEC runs up to the octet of the highest FRN; every octet but the last
+    // carries FX, and FRN bits not asked for stay 0.
+    const uint64_t octets = (highest - 1) / 7 + 1;
+    if (size < octets)
+        return 0;
+    memset(destination, 0, octets);
+    for (size_t i = 0; i < count; ++i)
+        destination[(frns[i] - 1) / 7] |= frn_mask(frns[i]);
+    for (uint64_t o = 0; o + 1 < octets; ++o)
+        destination[o] |= kFxBit;
+    return octets;
+}
+
 extern "C" {
 
 ast_fspec_t ast_fspec_decode(const uint8_t* octets, uint64_t length)

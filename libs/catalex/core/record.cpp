@@ -272,16 +272,12 @@ ast_datarecord_t ast_datarecord_encode(uint8_t* destination, uint64_t size,
         return record;
     }
 
-    // The FSPEC runs up to the octet of the highest FRN written; every octet but
-    // the last carries FX.
-    const uint64_t k = (slots[used - 1].frn - 1) / 7 + 1;
-    if (destination == nullptr || size < k)
-        return record;
-    memset(destination, 0, k);
+    unsigned frns[AST_MAX_ITEMS_PER_RECORD];
     for (uint64_t i = 0; i < used; ++i)
-        ast_fspec_set(destination, k, slots[i].frn, true);
-    for (uint64_t o = 0; o + 1 < k; ++o)
-        destination[o] |= 0x01;
+        frns[i] = slots[i].frn;
+    const uint64_t k = ast_fspec_write(destination, size, frns, used);
+    if (k == 0)
+        return record;
 
     uint64_t p = k;
     for (uint64_t i = 0; i < used; ++i) {

@@ -1,5 +1,6 @@
 // FSPEC, record and block codec and smart decoding.
 #include "catalex.h"
+#include "core/codec_internal.h"
 #include "kit/hex.h"
 #include "kit/log_capture.h"
 #include "kit/made_blocks.h"
@@ -144,6 +145,49 @@ TEST(Fspec, CopyNeedsRoomForEveryOctet)
     EXPECT_EQ(copy.set_count, 2u);
     EXPECT_EQ(kit::to_hex(out, 2), "81 80");
 }
+
+struct FspecWriteCase
+{
+    std::vector<unsigned> frns;
+    uint64_t size;
+    const char* written; // empty: refused
+};
+
+class FspecWrite : public ::testing::TestWithParam<FspecWriteCase>
+{
+};
+
+TEST_P(FspecWrite, SetsTheFrnsAndChainsTheOctetsWithFx)
+{
+    const FspecWriteCase& c = GetParam();
+    uint8_t out[16];
+    std::memset(out, 0xEE, sizeof out);
+    const uint64_t n = ast_fspec_write(out, c.size, c.frns.data(), c.frns.size());
+    const Octets expected = hex(c.written);
+    ASSERT_EQ(n, expected.size());
+    EXPECT_EQ(kit::to_hex(out, n), kit::to_hex(expected));
+    EXPECT_EQ(out[n], 0xEE); // nothing beyond the FSPEC
+    if (n > 0) {
+        // And it reads back with exactly those FRNs set.
+        const ast_fspec_t f = ast_fspec_decode(out, n);
+        EXPECT_EQ(f.octets, n);
+        EXPECT_EQ(f.set_count, c.frns.size());
+        for (unsigned frn : c.frns)
+            EXPECT_TRUE(ast_fspec_is_set(f, frn)) << frn;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FspecWrite,
+                         ::testing::Values(FspecWriteCase{{1, 4}, 16, "90"},
+                                           FspecWriteCase{{8}, 16, "01 80"},
+                                           FspecWriteCase{{1, 14}, 16, "81 02"},
+                                           FspecWriteCase{{7, 22}, 16, "03 01 01 80"},
+                                           FspecWriteCase{{28}, 16, "01 01 01 02"},
+                                           FspecWriteCase{{49}, 16, "01 01 01 01 01 01 02"},
+                                           FspecWriteCase{{50}, 16, "01 01 01 01 01 01 01 80"},
+                                           // No room, no FRN, FRN 0: nothing written.
+                                           FspecWriteCase{{8}, 1, ""}, FspecWriteCase{{}, 16, ""},
+                                           FspecWriteCase{{0, 3}, 16, ""}));
 
 // ---- record decoding ----
 
