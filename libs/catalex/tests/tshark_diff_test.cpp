@@ -317,10 +317,11 @@ TEST(RecordingCounts, EveryBlockDecodesAndTheCountsMatchTshark)
         {"cat048_bcn.ast", with(AST_UAP_STANDARD), {{48, 44085}}},
         {"cat010_smr.ast", with(AST_UAP_STANDARD), {{10, 52659}}},
         {"cat021_from_modes_capture.ast", with(AST_UAP_CAT021_VER21), {{21, 8928}}},
-        // CAT001 is left out: its count depends on the profile tshark assumes.
+        // CAT001 counts depend on the profile a reader assumes; 1534 is the low end
+        // of the README's range, the count when every record follows its TYP bit.
         {"mixed_001_002_008_019_020_034_048.ast",
          smart(),
-         {{2, 66}, {8, 10}, {19, 2}, {20, 10}, {34, 5}, {48, 770}}},
+         {{1, 1534}, {2, 66}, {8, 10}, {19, 2}, {20, 10}, {34, 5}, {48, 770}}},
     };
     size_t found = 0;
     auto block = std::make_unique<ast_datablock_t>();
