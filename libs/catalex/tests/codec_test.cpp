@@ -650,6 +650,7 @@ TEST_F(BlockLimits, SixtyFiveRecordsAreRefusedAfterSixtyFour)
         << log.dump();
     // The hex dump of the whole input follows at level 0.
     EXPECT_TRUE(log.has(AST_LOG_DEBUG, "Binary data size: 198")) << log.dump();
+    EXPECT_TRUE(log.has(AST_LOG_DEBUG, "0x30, 0x00, 0xC6, 0x80, 0x00, 0x01")) << log.dump();
 
     log.clear();
     const Octets ok = kit::repeated_block(48, "80 0001", 64);
