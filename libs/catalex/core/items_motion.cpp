@@ -145,7 +145,7 @@ constexpr double kHeadingLsb = 360.0 / 65536.0;
 // ---- vertical rates: two's complement, 6.25 ft/min ----
 
 constexpr double kVerticalRateLsb = 6.25;
-constexpr double kFeetPerMinuteToMetresPerMinute = 0.3048;
+constexpr double kVerticalRateLsbMetres = 1.905; // 6.25 ft/min in m/min
 
 ast_dataitem_vertical_rate_t vertical_rate_initial()
 {
@@ -183,7 +183,7 @@ void vertical_rate_detail(Html& html, const ast_dataitem_vertical_rate_t& value)
     html.row("Bit[0-15]", "VERTICAL_RATE LSB=6.25FT/M", Cell<10>("%d", value.raw));
     html.row("Bit[0-15]", "VERTICAL_RATE LSB=FT/M", Cell<10>("%.2f", value.raw * 6.25));
     html.row("Bit[0-15]", "VERTICAL_RATE LSB=METER/M",
-             Cell<10>("%.2f", value.raw * 6.25 * kFeetPerMinuteToMetresPerMinute));
+             Cell<10>("%.2f", value.raw * kVerticalRateLsbMetres));
     html.table_end();
 }
 
@@ -461,7 +461,7 @@ void ast_dataitem_height_get_detail_html(char* text, size_t size, ast_dataitem_t
     html.header("Bit", "Item", "Value");
     html.row("Bit[0-15]", "HEIGHT LSB=6.25FT", Cell<10>("%d", value.raw));
     html.row("Bit[0-15]", "HEIGHT LSB=FT", Cell<10>("%.2f", value.height));
-    html.row("Bit[0-15]", "HEIGHT LSB=M", Cell<10>("%.2f", value.raw * 1.905));
+    html.row("Bit[0-15]", "HEIGHT LSB=M", Cell<10>("%.2f", value.raw * 1.905)); // 6.25 ft
     html.table_end();
 }
 
