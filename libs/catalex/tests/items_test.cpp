@@ -696,6 +696,98 @@ std::vector<RoundTripCase> round_trip_cases()
                          [](const ast_dataitem_time_of_day_t& v) { return v.raw / 128.0; }),
                      1.0 / 128,
                      {0.0, 0.001, 1.0 / 128, 0.007, 86399.999, 16777215.0 / 128, 43200.5}});
+    // Integer fields carry their value as it is: the LSB is 1.
+    cases.push_back({"message_type",
+                     round_trip(
+                         ast_dataitem_message_type_init, ast_dataitem_message_type_encode,
+                         ast_dataitem_message_type_decode, 34000,
+                         [](ast_dataitem_message_type_t& v, double x) {
+                             v.message_type = static_cast<uint32_t>(x);
+                         },
+                         [](const ast_dataitem_message_type_t& v) {
+                             return static_cast<double>(v.message_type);
+                         }),
+                     1.0,
+                     {0, 1, 255}});
+    cases.push_back(
+        {"sic",
+         round_trip(
+             ast_dataitem_data_source_identifier_init, ast_dataitem_data_source_identifier_encode,
+             ast_dataitem_data_source_identifier_decode, 48010,
+             [](ast_dataitem_data_source_identifier_t& v, double x) {
+                 v.sac = 255 - static_cast<uint32_t>(x);
+                 v.sic = static_cast<uint32_t>(x);
+             },
+             [](const ast_dataitem_data_source_identifier_t& v) {
+                 return v.sac + v.sic == 255 ? static_cast<double>(v.sic) : -1.0;
+             }),
+         1.0,
+         {0, 1, 255}});
+    cases.push_back(
+        {"service_id",
+         round_trip(
+             ast_dataitem_service_id_init, ast_dataitem_service_id_encode,
+             ast_dataitem_service_id_decode, 21015,
+             [](ast_dataitem_service_id_t& v, double x) {
+                 v.service_id = static_cast<uint32_t>(x);
+             },
+             [](const ast_dataitem_service_id_t& v) { return static_cast<double>(v.service_id); }),
+         1.0,
+         {0, 255}});
+    auto track_number = [](uint32_t id, uint8_t twelve_bit) {
+        return round_trip(
+            ast_dataitem_track_number_init, ast_dataitem_track_number_encode,
+            ast_dataitem_track_number_decode, id,
+            [twelve_bit](ast_dataitem_track_number_t& v, double x) {
+                v.track_number = static_cast<uint32_t>(x);
+                v.is_12_bit = twelve_bit;
+            },
+            [](const ast_dataitem_track_number_t& v) {
+                return static_cast<double>(v.track_number);
+            });
+    };
+    cases.push_back({"track_number_12_bit", track_number(48161, 1), 1.0, {0, 1, 4095}});
+    cases.push_back({"track_number_16_bit", track_number(62040, 0), 1.0, {0, 4096, 65535}});
+    cases.push_back(
+        {"target_address",
+         round_trip(
+             ast_dataitem_target_address_init, ast_dataitem_target_address_encode,
+             ast_dataitem_target_address_decode, 48220,
+             [](ast_dataitem_target_address_t& v, double x) {
+                 v.address = static_cast<uint32_t>(x);
+             },
+             [](const ast_dataitem_target_address_t& v) { return static_cast<double>(v.address); }),
+         1.0,
+         {1, 0x406B90, 0xFFFFFF}});
+    cases.push_back(
+        {"mode_3a_code",
+         round_trip(
+             ast_dataitem_mode_3a_code_init, ast_dataitem_mode_3a_code_encode,
+             ast_dataitem_mode_3a_code_decode, 48070,
+             [](ast_dataitem_mode_3a_code_t& v, double x) { v.code = static_cast<uint32_t>(x); },
+             [](const ast_dataitem_mode_3a_code_t& v) { return static_cast<double>(v.code); }),
+         1.0,
+         {0, 07777, 07700}});
+    cases.push_back(
+        {"mode_c_quarter_levels",
+         round_trip(
+             ast_dataitem_mode_c_code_init, ast_dataitem_mode_c_code_encode,
+             ast_dataitem_mode_c_code_decode, 48090,
+             [](ast_dataitem_mode_c_code_t& v, double x) { v.value = static_cast<int32_t>(x); },
+             [](const ast_dataitem_mode_c_code_t& v) { return static_cast<double>(v.value); }),
+         1.0,
+         {-8192, -1, 0, 1, 8191}});
+    cases.push_back(
+        {"mode_c_pulses",
+         round_trip(
+             ast_dataitem_mode_c_confidence_init, ast_dataitem_mode_c_confidence_encode,
+             ast_dataitem_mode_c_confidence_decode, 1100,
+             [](ast_dataitem_mode_c_confidence_t& v, double x) {
+                 v.code = static_cast<uint32_t>(x);
+             },
+             [](const ast_dataitem_mode_c_confidence_t& v) { return static_cast<double>(v.code); }),
+         1.0,
+         {0, 1, 04000, 07777}});
     return cases;
 }
 
