@@ -19,6 +19,12 @@ quint32 le32(const uchar* p)
     return qFromLittleEndian<quint32>(p);
 }
 
+// Captures carry their numbers in the byte order of the host that wrote them.
+quint32 u32(const uchar* p, bool bigEndian)
+{
+    return bigEndian ? qFromBigEndian<quint32>(p) : qFromLittleEndian<quint32>(p);
+}
+
 // Latest time a packet can carry (9999-12-31 23:59:59.999 UTC); later stamps of a
 // corrupt capture give an invalid time rather than an absurd date.
 constexpr quint64 latestMSecs = 253402300799999ULL;
@@ -145,22 +151,25 @@ bool PcapFileReader::openFile()
         qDebug() << "pcap file: header size error.";
         return false;
     }
+    // The magic, written in the writer's byte order, tells that order and whether
+    // the fractions count microseconds (A1B2C3D4) or nanoseconds (A1B23C4D).
     const quint32 magic = le32(header);
-    if (magic == 0xA1B2C3D4) {
+    bigEndian = magic == 0xD4C3B2A1 || magic == 0x4D3CB2A1;
+    if (magic == 0xA1B2C3D4 || magic == 0xD4C3B2A1) {
         nanosecond = false;
-    } else if (magic == 0xA1B23C4D) {
+    } else if (magic == 0xA1B23C4D || magic == 0x4D3CB2A1) {
         nanosecond = true;
     } else {
-        qDebug() << "pcap file: magic number error or big endian is not supported.";
+        qDebug() << "pcap file: magic number error.";
         return false;
     }
-    const quint32 link = le32(header + 20);
+    const quint32 link = u32(header + 20, bigEndian);
     if (!isSupportedLinkType(link)) {
         qDebug().noquote() << QStringLiteral("pcap file: link type %1 is not supported.").arg(link);
         return false;
     }
     linkType = static_cast<int>(link);
-    if (le32(header + 16) == 0)
+    if (u32(header + 16, bigEndian) == 0)
         qDebug() << "pcap file: snap length is zero, the file may be malformed.";
     nonIpCount = 0;
     nonUdpCount = 0;
@@ -195,9 +204,9 @@ DataPacket PcapFileReader::readRecord()
         packet.type = DataPacket::ReadError;
         return packet;
     }
-    const quint64 seconds = le32(header);
-    const quint64 fraction = le32(header + 4);
-    const quint32 capturedLength = le32(header + 8);
+    const quint64 seconds = u32(header, bigEndian);
+    const quint64 fraction = u32(header + 4, bigEndian);
+    const quint32 capturedLength = u32(header + 8, bigEndian);
     packet.time = utcFromMSecs(seconds * 1000 + fraction / (nanosecond ? 1000000 : 1000));
 
     // The length field is not trusted for allocation: it must fit what is left.
@@ -349,13 +358,10 @@ bool PcapngFileReader::processBlock(const QByteArray& block, DataPacket& packet)
 {
     switch (readUint32(block, 0)) {
     case blockSectionHeader:
-        // Interface identifiers count from 0 again in every section.
+        // Interface identifiers count from 0 again in every section. Sections of
+        // either byte order are read; readBlock has taken the order from the magic.
         interfaces.clear();
-        sectionSupported = littleEndian;
-        if (!littleEndian) {
-            qDebug() << "pcapng file: big endian section is not supported, packets of the section "
-                        "are skipped.";
-        }
+        sectionSupported = true;
         return false;
     case blockInterface:
         processInterface(block);

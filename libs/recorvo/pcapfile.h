@@ -13,7 +13,7 @@ RECORVO_EXPORT bool isSupportedLinkType(quint32 linkType);
 // datagram is not a usable UDP datagram, 3 when it is a fragment.
 RECORVO_EXPORT int extractUdpDatagram(const QByteArray& frame, int linkType, DataPacket& packet);
 
-// Reads the UDP datagrams of a little-endian pcap capture.
+// Reads the UDP datagrams of a pcap capture written in either byte order.
 class RECORVO_EXPORT PcapFileReader : public FileReader
 {
     Q_OBJECT
@@ -37,6 +37,7 @@ protected:
 private:
     bool nanosecond = false;
     int linkType = 1;
+    bool bigEndian = false; // the capture was written on a big-endian host
     int nonIpCount = 0;
     int nonUdpCount = 0;
     int fragmentedCount = 0;
@@ -50,8 +51,8 @@ struct RECORVO_EXPORT PcapngInterface
     bool supported = false;
 };
 
-// Reads the UDP datagrams of a pcapng capture; packets of big-endian sections are
-// skipped and counted.
+// Reads the UDP datagrams of a pcapng capture; each section may have its own byte
+// order.
 class RECORVO_EXPORT PcapngFileReader : public FileReader
 {
     Q_OBJECT

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <algorithm>
+
 using namespace velmara::recorvo;
 using namespace velmara::recorvo::test;
 
@@ -19,6 +21,7 @@ struct Expected
     quint16 sourcePort;
     quint16 destinationPort;
     QByteArray payload;
+    bool operator==(const Expected&) const = default;
 };
 
 bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
@@ -108,6 +111,91 @@ void expectSameAsTshark(const QString& capture, RecFile::Format format, size_t e
     expectSameRows(capture, format, rows);
 }
 
+// No Debian tool writes captures in the other byte order than the host's, so the
+// big-endian captures are the tools' little-endian ones with every number of the
+// file format reversed in place; the captured frames stay as they are.
+class Swapper
+{
+public:
+    explicit Swapper(QByteArray bytes) : bytes(std::move(bytes)) {}
+
+    QByteArray pcap()
+    {
+        at = 0;
+        swap(4), swap(2), swap(2), swap(4), swap(4), swap(4), swap(4);
+        while (ok && at < bytes.size()) {
+            swap(4), swap(4);
+            const quint32 captured = swap(4);
+            swap(4);
+            at += captured;
+        }
+        EXPECT_TRUE(ok && at == bytes.size()) << "pcap file not understood";
+        return bytes;
+    }
+
+    QByteArray pcapng()
+    {
+        at = 0;
+        while (ok && at < bytes.size()) {
+            const qsizetype start = at;
+            const quint32 type = swap(4);
+            const quint32 total = swap(4);
+            const qsizetype end = start + total;
+            switch (type) {
+            case 0x0A0D0D0A: // byte-order magic, version, section length
+                swap(4), swap(2), swap(2), swap(8);
+                break;
+            case 1: // link type, reserved, snap length
+                swap(2), swap(2), swap(4);
+                break;
+            case 6: { // interface, time stamp high and low, captured and original length
+                swap(4), swap(4), swap(4);
+                const quint32 captured = swap(4);
+                swap(4);
+                at += (captured + 3) & ~3u;
+                break;
+            }
+            default:
+                ADD_FAILURE() << "block type " << type << " not expected";
+                return bytes;
+            }
+            // Options: code and length; their values here are texts and single octets,
+            // which have no byte order.
+            while (ok && at + 4 <= end - 4) {
+                swap(2);
+                const quint16 length = swap(2);
+                at += (length + 3) & ~3;
+            }
+            at = end - 4;
+            if (swap(4) != total)
+                ok = false;
+        }
+        EXPECT_TRUE(ok && at == bytes.size()) << "pcapng file not understood";
+        return bytes;
+    }
+
+private:
+    // Reverses the little-endian number of `size` octets at the current position and
+    // returns its value.
+    quint64 swap(int size)
+    {
+        if (!ok || at + size > bytes.size()) {
+            ok = false;
+            return 0;
+        }
+        quint64 value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = (value << 8) | uchar(bytes[at + i]);
+        std::reverse(bytes.begin() + at, bytes.begin() + at + size);
+        at += size;
+        return value;
+    }
+
+    QByteArray bytes;
+    qsizetype at = 0;
+    bool ok = true;
+};
+
 class CaptureTools : public ::testing::Test
 {
 protected:
@@ -120,54 +208,63 @@ protected:
         }
     }
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    // Six captures of the same packetCount datagrams, written by Debian's tools:
+    // eth.pcap, raw.pcap (raw IP), ns.pcap (nanoseconds), eth.pcapng, ns.pcapng and
+    // raw.pcapng.
+    void makeCaptures()
+    {
+        // A text2pcap hex dump: a time line, then the octets of each packet.
+        QFile dump(path("dump.txt"));
+        ASSERT_TRUE(dump.open(QIODevice::WriteOnly));
+        QTextStream out(&dump);
+        for (int i = 0; i < packetCount; ++i) {
+            out << QStringLiteral("2026-12-17 01:02:%1.%2\n")
+                       .arg(10 + i)
+                       .arg(i * 24999 + 7, 6, 10, QLatin1Char('0'));
+            const int size = 1 + (i * 37) % 300;
+            for (int j = 0; j < size; ++j) {
+                if (j % 16 == 0)
+                    out << (j ? "\n" : "") << QStringLiteral("%1 ").arg(j, 4, 16, QLatin1Char('0'));
+                out << QStringLiteral(" %1").arg((i % 3 == 0 ? 0x7E : (i * 7 + j)) & 0xFF, 2, 16,
+                                                 QLatin1Char('0'));
+            }
+            out << "\n";
+        }
+        out.flush();
+        dump.close();
+
+        const QStringList common = {QStringLiteral("-q"),
+                                    QStringLiteral("-t"),
+                                    QStringLiteral("%Y-%m-%d %H:%M:%S.%f"),
+                                    QStringLiteral("-4"),
+                                    QStringLiteral("10.17.58.184,232.2.1.31"),
+                                    QStringLiteral("-u"),
+                                    QStringLiteral("21124,8600")};
+        ASSERT_TRUE(run(QStringLiteral("text2pcap"),
+                        common + QStringList{QStringLiteral("-F"), QStringLiteral("pcap"),
+                                             path("dump.txt"), path("eth.pcap")}));
+        ASSERT_TRUE(run(QStringLiteral("text2pcap"),
+                        common + QStringList{QStringLiteral("-F"), QStringLiteral("pcap"),
+                                             QStringLiteral("-l"), QStringLiteral("101"),
+                                             path("dump.txt"), path("raw.pcap")}));
+        ASSERT_TRUE(run(QStringLiteral("text2pcap"),
+                        common + QStringList{path("dump.txt"), path("eth.pcapng")}));
+        ASSERT_TRUE(
+            run(QStringLiteral("editcap"), {QStringLiteral("-F"), QStringLiteral("nsecpcap"),
+                                            path("eth.pcap"), path("ns.pcap")}));
+        ASSERT_TRUE(run(QStringLiteral("editcap"), {QStringLiteral("-F"), QStringLiteral("pcapng"),
+                                                    path("ns.pcap"), path("ns.pcapng")}));
+        ASSERT_TRUE(run(QStringLiteral("editcap"), {QStringLiteral("-F"), QStringLiteral("pcapng"),
+                                                    path("raw.pcap"), path("raw.pcapng")}));
+    }
+    static constexpr int packetCount = 40;
     QTemporaryDir dir;
 };
 
 TEST_F(CaptureTools, EveryFormatMatchesTshark)
 {
-    // A text2pcap hex dump: a time line, then the octets of each packet.
-    constexpr int packetCount = 40;
-    QFile dump(path("dump.txt"));
-    ASSERT_TRUE(dump.open(QIODevice::WriteOnly));
-    QTextStream out(&dump);
-    for (int i = 0; i < packetCount; ++i) {
-        out << QStringLiteral("2026-12-17 01:02:%1.%2\n")
-                   .arg(10 + i)
-                   .arg(i * 24999 + 7, 6, 10, QLatin1Char('0'));
-        const int size = 1 + (i * 37) % 300;
-        for (int j = 0; j < size; ++j) {
-            if (j % 16 == 0)
-                out << (j ? "\n" : "") << QStringLiteral("%1 ").arg(j, 4, 16, QLatin1Char('0'));
-            out << QStringLiteral(" %1").arg((i % 3 == 0 ? 0x7E : (i * 7 + j)) & 0xFF, 2, 16,
-                                             QLatin1Char('0'));
-        }
-        out << "\n";
-    }
-    out.flush();
-    dump.close();
-
-    const QStringList common = {QStringLiteral("-q"),
-                                QStringLiteral("-t"),
-                                QStringLiteral("%Y-%m-%d %H:%M:%S.%f"),
-                                QStringLiteral("-4"),
-                                QStringLiteral("10.17.58.184,232.2.1.31"),
-                                QStringLiteral("-u"),
-                                QStringLiteral("21124,8600")};
-    ASSERT_TRUE(run(QStringLiteral("text2pcap"),
-                    common + QStringList{QStringLiteral("-F"), QStringLiteral("pcap"),
-                                         path("dump.txt"), path("eth.pcap")}));
-    ASSERT_TRUE(
-        run(QStringLiteral("text2pcap"),
-            common + QStringList{QStringLiteral("-F"), QStringLiteral("pcap"), QStringLiteral("-l"),
-                                 QStringLiteral("101"), path("dump.txt"), path("raw.pcap")}));
-    ASSERT_TRUE(run(QStringLiteral("text2pcap"),
-                    common + QStringList{path("dump.txt"), path("eth.pcapng")}));
-    ASSERT_TRUE(run(QStringLiteral("editcap"), {QStringLiteral("-F"), QStringLiteral("nsecpcap"),
-                                                path("eth.pcap"), path("ns.pcap")}));
-    ASSERT_TRUE(run(QStringLiteral("editcap"), {QStringLiteral("-F"), QStringLiteral("pcapng"),
-                                                path("ns.pcap"), path("ns.pcapng")}));
-    ASSERT_TRUE(run(QStringLiteral("editcap"), {QStringLiteral("-F"), QStringLiteral("pcapng"),
-                                                path("raw.pcap"), path("raw.pcapng")}));
+    makeCaptures();
+    ASSERT_FALSE(HasFatalFailure());
 
     // tshark reads one pcap and one pcapng file (it starts slowly); all six files
     // carry the same datagrams.
@@ -180,6 +277,37 @@ TEST_F(CaptureTools, EveryFormatMatchesTshark)
     expectSameRows(path("eth.pcapng"), RecFile::PcapngCapture, rows);
     expectSameRows(path("ns.pcapng"), RecFile::PcapngCapture, rows);
     expectSameRows(path("raw.pcapng"), RecFile::PcapngCapture, rows);
+}
+
+TEST_F(CaptureTools, BigEndianMatchesTshark)
+{
+    makeCaptures();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The same captures as a big-endian host writes them. tshark reads a big-endian
+    // pcap file and a pcapng file whose little-endian section is followed by a
+    // big-endian one.
+    for (const char* name : {"eth.pcap", "raw.pcap", "ns.pcap"})
+        writeBytes(path(name) + QStringLiteral(".be"), Swapper(readBytes(path(name))).pcap());
+    for (const char* name : {"eth.pcapng", "raw.pcapng", "ns.pcapng"})
+        writeBytes(path(name) + QStringLiteral(".be"), Swapper(readBytes(path(name))).pcapng());
+    const QString bigPcap = path("ns.pcap.be");
+    ASSERT_EQ(readBytes(bigPcap).left(4), QByteArray::fromHex("A1B23C4D"));
+    const std::vector<Expected> rows = tsharkRows(bigPcap);
+    ASSERT_EQ(rows.size(), size_t(packetCount));
+    for (const char* name : {"eth.pcap.be", "raw.pcap.be", "ns.pcap.be"})
+        expectSameRows(path(name), RecFile::PcapCapture, rows);
+    for (const char* name : {"eth.pcapng.be", "raw.pcapng.be", "ns.pcapng.be"})
+        expectSameRows(path(name), RecFile::PcapngCapture, rows);
+
+    const QString mixed = path("mixed.pcapng");
+    const QByteArray bigSection = readBytes(path("raw.pcapng.be"));
+    ASSERT_EQ(bigSection.mid(8, 4), QByteArray::fromHex("1A2B3C4D"));
+    writeBytes(mixed, readBytes(path("eth.pcapng")) + bigSection);
+    std::vector<Expected> twice = rows;
+    twice.insert(twice.end(), rows.begin(), rows.end());
+    EXPECT_TRUE(tsharkRows(mixed) == twice);
+    expectSameRows(mixed, RecFile::PcapngCapture, twice);
 }
 
 TEST(RealCapture, AsterixOverUdp)

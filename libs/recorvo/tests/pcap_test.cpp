@@ -132,18 +132,28 @@ TEST(UdpExtraction, SupportedLinkTypes)
         EXPECT_FALSE(isSupportedLinkType(type)) << type;
 }
 
-// pcap files built by hand.
-QByteArray pcapHeader(quint32 magic = 0xA1B2C3D4, quint32 linkType = 1, quint32 snap = 65535)
+// pcap files built by hand, in either byte order. The captured frame's octets are
+// written as they are: only the file's own numbers follow the writer's order.
+struct Pc
 {
-    return le32(magic) + le16(2) + le16(4) + le32(0) + le32(0) + le32(snap) + le32(linkType);
-}
+    bool little = true;
+    const char* order() const { return little ? "little-endian" : "big-endian"; }
+    QByteArray u16(quint16 v) const { return little ? le16(v) : be16(v); }
+    QByteArray u32(quint32 v) const { return little ? le32(v) : be32(v); }
+    QByteArray header(quint32 magic = 0xA1B2C3D4, quint32 linkType = 1, quint32 snap = 65535) const
+    {
+        return u32(magic) + u16(2) + u16(4) + u32(0) + u32(0) + u32(snap) + u32(linkType);
+    }
+    QByteArray record(quint32 seconds, quint32 fraction, const QByteArray& frame,
+                      qint64 capturedLength = -1) const
+    {
+        const quint32 length =
+            capturedLength == -1 ? quint32(frame.size()) : quint32(capturedLength);
+        return u32(seconds) + u32(fraction) + u32(length) + u32(quint32(frame.size())) + frame;
+    }
+};
 
-QByteArray pcapRecord(quint32 seconds, quint32 fraction, const QByteArray& frame,
-                      qint64 capturedLength = -1)
-{
-    const quint32 length = capturedLength == -1 ? quint32(frame.size()) : quint32(capturedLength);
-    return le32(seconds) + le32(fraction) + le32(length) + le32(quint32(frame.size())) + frame;
-}
+const Pc pcapOrders[] = {{true}, {false}};
 
 class Capture : public ::testing::Test
 {
@@ -152,108 +162,158 @@ protected:
     QTemporaryDir dir;
 };
 
+TEST_F(Capture, PcapMagicsOfBothByteOrders)
+{
+    // The first four octets as they stand in the file.
+    const QByteArray frame = ethernet(ipv4(hex("300003")));
+    const struct
+    {
+        const char* magic;
+        bool little;
+        quint32 fraction;
+        qint64 msecs;
+    } cases[] = {
+        {"D4C3B2A1", true, 123456, 1797469323123},
+        {"4D3CB2A1", true, 123456789, 1797469323123},
+        {"A1B2C3D4", false, 999999, 1797469323999},
+        {"A1B23C4D", false, 999999999, 1797469323999},
+    };
+    for (const auto& c : cases) {
+        const Pc pc{c.little};
+        writeBytes(path("m.pcap"),
+                   hex(c.magic) + pc.header().mid(4) + pc.record(1797469323, c.fraction, frame));
+        auto reader = openReader(path("m.pcap"), RecFile::PcapCapture);
+        ASSERT_TRUE(reader) << c.magic;
+        const auto read = readAll(*reader, 100, true);
+        ASSERT_EQ(read.size(), 2u) << c.magic;
+        EXPECT_EQ(read[0].type, DataPacket::Datagram) << c.magic;
+        EXPECT_EQ(read[0].time, utc(c.msecs)) << c.magic;
+        EXPECT_EQ(read[0].data, hex("300003")) << c.magic;
+        EXPECT_EQ(read[0].sourceAddress, QHostAddress(QStringLiteral("10.1.2.3"))) << c.magic;
+        EXPECT_EQ(read[0].destinationAddress, QHostAddress(QStringLiteral("192.168.0.9")))
+            << c.magic;
+        EXPECT_EQ(read[0].sourcePort, 4001) << c.magic;
+        EXPECT_EQ(read[0].destinationPort, 8600) << c.magic;
+        EXPECT_EQ(read[1].type, DataPacket::EndOfFile) << c.magic;
+    }
+}
+
 TEST_F(Capture, PcapRecordsTimesAndSkips)
 {
-    const QByteArray frame = ethernet(ipv4(hex("300003")));
-    writeBytes(path("a.pcap"),
-               pcapHeader() + pcapRecord(1797469323, 123456, frame) +
-                   pcapRecord(1, 0, ethernet(QByteArray(28, '\0'), hex("0806"))) +
-                   pcapRecord(2, 0, ethernet(ipv4(hex("01"), {.protocol = 6}))) +
-                   pcapRecord(3, 0, ethernet(ipv4(hex("01"), {.flagsAndOffset = 0x2000}))) +
-                   pcapRecord(1797469324, 999999, frame));
-    MessageLog log;
-    auto reader = openReader(path("a.pcap"), RecFile::PcapCapture);
-    ASSERT_TRUE(reader);
-    const auto read = readAll(*reader, 100, true);
-    ASSERT_EQ(read.size(), 3u);
-    EXPECT_EQ(read[0].type, DataPacket::Datagram);
-    EXPECT_EQ(read[0].time, utc(1797469323123));
-    EXPECT_EQ(read[0].data, hex("300003"));
-    EXPECT_EQ(read[1].time, utc(1797469324999));
-    EXPECT_EQ(read[2].type, DataPacket::EndOfFile);
-    EXPECT_TRUE(reader->atEnd());
-    EXPECT_TRUE(log.contains(
-        QStringLiteral("pcap file: 1 non-IP, 1 non-UDP and 1 fragmented packets skipped.")));
+    for (const Pc& pc : pcapOrders) {
+        const QByteArray frame = ethernet(ipv4(hex("300003")));
+        writeBytes(path("a.pcap"),
+                   pc.header() + pc.record(1797469323, 123456, frame) +
+                       pc.record(1, 0, ethernet(QByteArray(28, '\0'), hex("0806"))) +
+                       pc.record(2, 0, ethernet(ipv4(hex("01"), {.protocol = 6}))) +
+                       pc.record(3, 0, ethernet(ipv4(hex("01"), {.flagsAndOffset = 0x2000}))) +
+                       pc.record(1797469324, 999999, frame));
+        MessageLog log;
+        auto reader = openReader(path("a.pcap"), RecFile::PcapCapture);
+        ASSERT_TRUE(reader) << pc.order();
+        const auto read = readAll(*reader, 100, true);
+        ASSERT_EQ(read.size(), 3u) << pc.order();
+        EXPECT_EQ(read[0].type, DataPacket::Datagram) << pc.order();
+        EXPECT_EQ(read[0].time, utc(1797469323123)) << pc.order();
+        EXPECT_EQ(read[0].data, hex("300003")) << pc.order();
+        EXPECT_EQ(read[1].time, utc(1797469324999)) << pc.order();
+        EXPECT_EQ(read[2].type, DataPacket::EndOfFile) << pc.order();
+        EXPECT_TRUE(reader->atEnd()) << pc.order();
+        EXPECT_TRUE(log.contains(
+            QStringLiteral("pcap file: 1 non-IP, 1 non-UDP and 1 fragmented packets skipped.")))
+            << pc.order();
 
-    // Counts restart after a rewind, also once the reader has closed itself.
-    reader->reset();
-    EXPECT_EQ(readAll(*reader, 100, true).size(), 3u);
-    EXPECT_EQ(log.count(QStringLiteral("1 non-IP, 1 non-UDP and 1 fragmented")), 2);
+        // Counts restart after a rewind, also once the reader has closed itself.
+        reader->reset();
+        EXPECT_EQ(readAll(*reader, 100, true).size(), 3u) << pc.order();
+        EXPECT_EQ(log.count(QStringLiteral("1 non-IP, 1 non-UDP and 1 fragmented")), 2)
+            << pc.order();
+    }
 }
 
 TEST_F(Capture, PcapNanosecondsAndLinkTypes)
 {
-    writeBytes(path("ns.pcap"), pcapHeader(0xA1B23C4D) +
-                                    pcapRecord(1797469323, 999999999, ethernet(ipv4(hex("30")))));
-    auto reader = openReader(path("ns.pcap"), RecFile::PcapCapture);
-    ASSERT_TRUE(reader);
-    EXPECT_EQ(reader->read().time, utc(1797469323999));
+    for (const Pc& pc : pcapOrders) {
+        writeBytes(path("ns.pcap"), pc.header(0xA1B23C4D) + pc.record(1797469323, 999999999,
+                                                                      ethernet(ipv4(hex("30")))));
+        auto reader = openReader(path("ns.pcap"), RecFile::PcapCapture);
+        ASSERT_TRUE(reader) << pc.order();
+        EXPECT_EQ(reader->read().time, utc(1797469323999)) << pc.order();
 
-    writeBytes(path("raw.pcap"), pcapHeader(0xA1B2C3D4, 101) + pcapRecord(5, 0, ipv4(hex("31"))));
-    reader = openReader(path("raw.pcap"), RecFile::PcapCapture);
-    ASSERT_TRUE(reader);
-    EXPECT_EQ(reader->read().data, hex("31"));
+        writeBytes(path("raw.pcap"), pc.header(0xA1B2C3D4, 101) + pc.record(5, 0, ipv4(hex("31"))));
+        reader = openReader(path("raw.pcap"), RecFile::PcapCapture);
+        ASSERT_TRUE(reader) << pc.order();
+        EXPECT_EQ(reader->read().data, hex("31")) << pc.order();
+    }
 }
 
 TEST_F(Capture, PcapDamage)
 {
-    const QByteArray good = pcapRecord(7, 0, ethernet(ipv4(hex("30"))));
-    const struct
-    {
-        const char* what;
-        QByteArray bytes;
-        bool opens;
-        std::vector<int> types;
-        const char* message;
-    } cases[] = {
-        {"header only", pcapHeader(), true, {7}, nullptr},
-        {"23-octet header", pcapHeader().left(23), false, {}, "pcap file: header size error."},
-        {"big-endian magic",
-         hex("A1B2C3D4") + pcapHeader().mid(4),
-         false,
-         {},
-         "pcap file: magic number error or big endian is not supported."},
-        {"unsupported link type",
-         pcapHeader(0xA1B2C3D4, 105),
-         false,
-         {},
-         "pcap file: link type 105 is not supported."},
-        {"zero snap length",
-         pcapHeader(0xA1B2C3D4, 1, 0) + good,
-         true,
-         {1, 7},
-         "pcap file: snap length is zero, the file may be malformed."},
-        {"truncated record header",
-         pcapHeader() + good + good.left(10),
-         true,
-         {1, 8},
-         "pcap file: truncated record header."},
-        {"truncated record data",
-         pcapHeader() + good + good.left(good.size() - 1),
-         true,
-         {1, 8},
-         "pcap file: truncated record data."},
-        {"huge captured length",
-         pcapHeader() + pcapRecord(1, 0, QByteArray(8, '\0'), 0xFFFFFFF0),
-         true,
-         {8},
-         "pcap file: truncated record data."},
-    };
-    for (const auto& c : cases) {
-        writeBytes(path("d.pcap"), c.bytes);
-        MessageLog log;
-        PcapFileReader reader;
-        ASSERT_EQ(reader.open(path("d.pcap"), RecFile::PcapCapture), c.opens) << c.what;
-        std::vector<int> types;
-        if (c.opens) {
-            for (const DataPacket& packet : readAll(reader, 100, true))
-                types.push_back(packet.type);
+    for (const Pc& pc : pcapOrders) {
+        const QByteArray good = pc.record(7, 0, ethernet(ipv4(hex("30"))));
+        const struct
+        {
+            const char* what;
+            QByteArray bytes;
+            bool opens;
+            std::vector<int> types;
+            const char* message;
+        } cases[] = {
+            {"header only", pc.header(), true, {7}, nullptr},
+            {"23-octet header", pc.header().left(23), false, {}, "pcap file: header size error."},
+            {"unknown magic",
+             hex("A1B2C3D5") + pc.header().mid(4),
+             false,
+             {},
+             "pcap file: magic number error."},
+            {"magic with its halves swapped",
+             hex("C3D4A1B2") + pc.header().mid(4),
+             false,
+             {},
+             "pcap file: magic number error."},
+            {"unsupported link type",
+             pc.header(0xA1B2C3D4, 105),
+             false,
+             {},
+             "pcap file: link type 105 is not supported."},
+            {"zero snap length",
+             pc.header(0xA1B2C3D4, 1, 0) + good,
+             true,
+             {1, 7},
+             "pcap file: snap length is zero, the file may be malformed."},
+            {"truncated record header",
+             pc.header() + good + good.left(10),
+             true,
+             {1, 8},
+             "pcap file: truncated record header."},
+            {"truncated record data",
+             pc.header() + good + good.left(good.size() - 1),
+             true,
+             {1, 8},
+             "pcap file: truncated record data."},
+            {"huge captured length",
+             pc.header() + pc.record(1, 0, QByteArray(8, '\0'), 0xFFFFFFF0),
+             true,
+             {8},
+             "pcap file: truncated record data."},
+        };
+        for (const auto& c : cases) {
+            const std::string what = std::string(c.what) + ", " + pc.order();
+            writeBytes(path("d.pcap"), c.bytes);
+            MessageLog log;
+            PcapFileReader reader;
+            ASSERT_EQ(reader.open(path("d.pcap"), RecFile::PcapCapture), c.opens) << what;
+            std::vector<int> types;
+            if (c.opens) {
+                for (const DataPacket& packet : readAll(reader, 100, true))
+                    types.push_back(packet.type);
+            }
+            EXPECT_EQ(types, c.types) << what;
+            if (c.message) {
+                EXPECT_TRUE(log.contains(QString::fromLatin1(c.message))) << what;
+            }
+            reader.close();
         }
-        EXPECT_EQ(types, c.types) << c.what;
-        if (c.message) {
-            EXPECT_TRUE(log.contains(QString::fromLatin1(c.message))) << c.what;
-        }
-        reader.close();
     }
 }
 
@@ -290,133 +350,158 @@ struct Ng
     }
 };
 
+const Ng pcapngOrders[] = {{true}, {false}};
+
 TEST_F(Capture, PcapngResolutionsAndInterfaces)
 {
-    const Ng ng;
-    const QByteArray frame = ethernet(ipv4(hex("300003")));
-    const QByteArray raw = ipv4(hex("31"));
-    const quint64 micro = 1797469323123456ULL;
-    const QByteArray bytes =
-        ng.section() + ng.interface(1) + ng.interface(101, 9) + ng.interface(1, 0x8A) +
-        ng.interface(1, 18) + ng.interface(1, 0xBF) + ng.interface(147) +
-        ng.packet(0, micro, frame) + ng.packet(1, micro * 1000 + 999, raw) +
-        ng.packet(2, 1797469323ULL * 1024 + 1023, frame) +
-        // 10^18 units per second: a fraction times 1000 does not fit 64 bits.
-        ng.packet(3, 17ULL * 1000000000000000000ULL + 999999999999999999ULL, frame) +
-        ng.packet(4, (1ULL << 62) * 3 + (1ULL << 61), frame) + ng.packet(5, 0, frame) +
-        ng.packet(6, 0, frame) + ng.block(3, le32(4) + QByteArray(4, '\0')) +
-        ng.block(5, QByteArray(8, '\0')) + ng.packet(0, 2000000, frame);
-    writeBytes(path("a.pcapng"), bytes);
+    for (const Ng& ng : pcapngOrders) {
+        const char* order = ng.little ? "little-endian" : "big-endian";
+        const QByteArray frame = ethernet(ipv4(hex("300003")));
+        const QByteArray raw = ipv4(hex("31"));
+        const quint64 micro = 1797469323123456ULL;
+        const QByteArray bytes =
+            ng.section() + ng.interface(1) + ng.interface(101, 9) + ng.interface(1, 0x8A) +
+            ng.interface(1, 18) + ng.interface(1, 0xBF) + ng.interface(147) +
+            ng.packet(0, micro, frame) + ng.packet(1, micro * 1000 + 999, raw) +
+            ng.packet(2, 1797469323ULL * 1024 + 1023, frame) +
+            // 10^18 units per second: a fraction times 1000 does not fit 64 bits.
+            ng.packet(3, 17ULL * 1000000000000000000ULL + 999999999999999999ULL, frame) +
+            ng.packet(4, (1ULL << 62) * 3 + (1ULL << 61), frame) + ng.packet(5, 0, frame) +
+            ng.packet(6, 0, frame) + ng.block(3, ng.u32(4) + QByteArray(4, '\0')) +
+            ng.block(5, QByteArray(8, '\0')) + ng.packet(0, 2000000, frame);
+        writeBytes(path("a.pcapng"), bytes);
 
-    MessageLog log;
-    auto reader = openReader(path("a.pcapng"), RecFile::PcapngCapture);
-    ASSERT_TRUE(reader);
-    const auto read = readAll(*reader, 100, true);
-    ASSERT_EQ(read.size(), 7u);
-    EXPECT_EQ(read[0].time, utc(1797469323123));
-    EXPECT_EQ(read[0].data, hex("300003"));
-    EXPECT_EQ(read[1].time, utc(1797469323123));
-    EXPECT_EQ(read[1].data, hex("31"));
-    EXPECT_EQ(read[2].time, utc(1797469323999)); // 1023/1024 s
-    EXPECT_EQ(read[3].time, utc(17999));
-    EXPECT_EQ(read[4].time, utc(3500)); // 2^62 units per second
-    EXPECT_EQ(read[5].time, utc(2000));
-    EXPECT_EQ(read[6].type, DataPacket::EndOfFile);
-    EXPECT_TRUE(log.contains(QStringLiteral(
-        "pcapng file: link type 147 is not supported, packets of the interface are skipped.")));
-    EXPECT_TRUE(log.contains(QStringLiteral("pcapng file: 0 non-IP, 0 non-UDP, 0 fragmented, 2 "
-                                            "unsupported interface and 1 without timestamp packets "
-                                            "skipped.")));
+        MessageLog log;
+        auto reader = openReader(path("a.pcapng"), RecFile::PcapngCapture);
+        ASSERT_TRUE(reader) << order;
+        const auto read = readAll(*reader, 100, true);
+        ASSERT_EQ(read.size(), 7u) << order;
+        EXPECT_EQ(read[0].time, utc(1797469323123)) << order;
+        EXPECT_EQ(read[0].data, hex("300003")) << order;
+        EXPECT_EQ(read[0].sourceAddress, QHostAddress(QStringLiteral("10.1.2.3"))) << order;
+        EXPECT_EQ(read[0].destinationAddress, QHostAddress(QStringLiteral("192.168.0.9"))) << order;
+        EXPECT_EQ(read[0].sourcePort, 4001) << order;
+        EXPECT_EQ(read[0].destinationPort, 8600) << order;
+        EXPECT_EQ(read[1].time, utc(1797469323123)) << order;
+        EXPECT_EQ(read[1].data, hex("31")) << order;
+        EXPECT_EQ(read[2].time, utc(1797469323999)) << order; // 1023/1024 s
+        EXPECT_EQ(read[3].time, utc(17999)) << order;
+        EXPECT_EQ(read[4].time, utc(3500)) << order; // 2^62 units per second
+        EXPECT_EQ(read[5].time, utc(2000)) << order;
+        EXPECT_EQ(read[6].type, DataPacket::EndOfFile) << order;
+        EXPECT_TRUE(log.contains(QStringLiteral(
+            "pcapng file: link type 147 is not supported, packets of the interface are skipped.")))
+            << order;
+        EXPECT_TRUE(log.contains(QStringLiteral(
+            "pcapng file: 0 non-IP, 0 non-UDP, 0 fragmented, 2 unsupported interface and 1 "
+            "without timestamp packets skipped.")))
+            << order;
+    }
 }
 
-TEST_F(Capture, PcapngBigEndianSectionSkipped)
+TEST_F(Capture, PcapngSectionsOfBothByteOrders)
 {
+    // Captures joined end to end: each section brings its own order and interfaces.
     const Ng little;
     const Ng big{false};
     const QByteArray frame = ethernet(ipv4(hex("300003")));
     writeBytes(path("b.pcapng"), big.section() + big.interface(1) + big.packet(0, 5000000, frame) +
-                                     little.section() + little.interface(1) +
-                                     little.packet(0, 6000000, frame) + big.section() +
-                                     big.interface(1) + big.packet(0, 7000000, frame));
+                                     little.section() + little.interface(101) +
+                                     little.interface(1) + little.packet(1, 6000000, frame) +
+                                     big.section() + big.interface(1) +
+                                     big.packet(0, 7000000, frame) + big.packet(1, 8000000, frame));
     MessageLog log;
     auto reader = openReader(path("b.pcapng"), RecFile::PcapngCapture);
     ASSERT_TRUE(reader);
     const auto read = readAll(*reader, 100, true);
-    ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(read[0].time, utc(6000));
-    EXPECT_EQ(read[1].type, DataPacket::EndOfFile);
-    EXPECT_EQ(log.count(QStringLiteral("pcapng file: big endian section is not supported")), 2);
-    EXPECT_TRUE(log.contains(QStringLiteral("2 unsupported interface")));
+    ASSERT_EQ(read.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(read[i].type, DataPacket::Datagram) << i;
+        EXPECT_EQ(read[i].time, utc(5000 + 1000 * qint64(i))) << i;
+        EXPECT_EQ(read[i].data, hex("300003")) << i;
+        EXPECT_EQ(read[i].sourcePort, 4001) << i;
+        EXPECT_EQ(read[i].destinationPort, 8600) << i;
+    }
+    EXPECT_EQ(read[3].type, DataPacket::EndOfFile);
+    // The third section describes its interfaces afresh: it has no interface 1.
+    EXPECT_TRUE(log.contains(QStringLiteral("1 unsupported interface")));
 }
 
 TEST_F(Capture, PcapngDamage)
 {
-    const Ng ng;
-    const QByteArray start = ng.section() + ng.interface(1);
-    const QByteArray good = ng.packet(0, 1000000, ethernet(ipv4(hex("30"))));
-    QByteArray badTrailer = good;
-    badTrailer[badTrailer.size() - 1] = 0x7F;
-    const struct
-    {
-        const char* what;
-        QByteArray bytes;
-        bool opens;
-        std::vector<int> types;
-    } cases[] = {
-        {"wrong magic", hex("0A0D0D0B") + start.mid(4), false, {}},
-        {"only a section header", ng.section(), true, {7}},
-        {"differing trailing length", start + good + badTrailer, true, {1, 8}},
-        {"total length below 12", start + le32(6) + le32(8) + le32(8), true, {8}},
-        {"section header below 28",
-         hex("0A0D0D0A") + le32(24) + le32(0x1A2B3C4D) + QByteArray(12, '\0'),
-         true,
-         {8}},
-        {"total length above 16 MiB", start + le32(6) + le32(0x1000004), true, {8}},
-        {"length beyond the file",
-         start + le32(6) + le32(0x100000) + QByteArray(100, '\0'),
-         true,
-         {8}},
-        {"unknown byte-order magic",
-         hex("0A0D0D0A") + le32(28) + le32(0x11223344) + QByteArray(16, '\0'),
-         true,
-         {8}},
-        {"block before any section",
-         le32(1) + le32(20) + QByteArray(12, '\0') + le32(20),
-         false,
-         {}},
-        {"cut block header", start + good + good.left(5), true, {1, 8}},
-        {"packet block shorter than 32",
-         start + ng.block(6, QByteArray(8, '\0')) + good,
-         true,
-         {1, 7}},
-        {"captured length beyond block",
-         start +
-             ng.block(6,
-                      le32(0) + le32(0) + le32(0) + le32(500) + le32(500) + QByteArray(8, '\0')) +
-             good,
-         true,
-         {1, 7}},
-    };
-    for (const auto& c : cases) {
-        writeBytes(path("d.pcapng"), c.bytes);
-        MessageLog log;
-        PcapngFileReader reader;
-        const bool opened = reader.open(path("d.pcapng"), RecFile::PcapngCapture);
-        std::vector<int> types;
-        if (opened) {
-            for (const DataPacket& packet : readAll(reader, 100, true))
-                types.push_back(packet.type);
+    for (const Ng& ng : pcapngOrders) {
+        const QByteArray start = ng.section() + ng.interface(1);
+        const QByteArray good = ng.packet(0, 1000000, ethernet(ipv4(hex("30"))));
+        QByteArray badTrailer = good;
+        badTrailer[ng.little ? badTrailer.size() - 1 : badTrailer.size() - 4] = 0x7F;
+        const struct
+        {
+            const char* what;
+            QByteArray bytes;
+            bool opens;
+            std::vector<int> types;
+        } cases[] = {
+            {"wrong magic", hex("0A0D0D0B") + start.mid(4), false, {}},
+            {"only a section header", ng.section(), true, {7}},
+            {"differing trailing length", start + good + badTrailer, true, {1, 8}},
+            {"total length below 12", start + ng.u32(6) + ng.u32(8) + ng.u32(8), true, {8}},
+            {"section header below 28",
+             hex("0A0D0D0A") + ng.u32(24) + ng.u32(0x1A2B3C4D) + QByteArray(12, '\0'),
+             true,
+             {8}},
+            {"total length above 16 MiB", start + ng.u32(6) + ng.u32(0x1000004), true, {8}},
+            {"length beyond the file",
+             start + ng.u32(6) + ng.u32(0x100000) + QByteArray(100, '\0'),
+             true,
+             {8}},
+            {"unknown byte-order magic",
+             hex("0A0D0D0A") + ng.u32(28) + ng.u32(0x11223344) + QByteArray(16, '\0'),
+             true,
+             {8}},
+            {"byte-order magic with its halves swapped",
+             hex("0A0D0D0A") + ng.u32(28) + ng.u32(0x3C4D1A2B) + QByteArray(16, '\0'),
+             true,
+             {8}},
+            {"block before any section",
+             ng.u32(1) + ng.u32(20) + QByteArray(12, '\0') + ng.u32(20),
+             false,
+             {}},
+            {"cut block header", start + good + good.left(5), true, {1, 8}},
+            {"packet block shorter than 32",
+             start + ng.block(6, QByteArray(8, '\0')) + good,
+             true,
+             {1, 7}},
+            {"captured length beyond block",
+             start +
+                 ng.block(6, ng.u32(0) + ng.u32(0) + ng.u32(0) + ng.u32(500) + ng.u32(500) +
+                                 QByteArray(8, '\0')) +
+                 good,
+             true,
+             {1, 7}},
+        };
+        for (const auto& c : cases) {
+            const std::string what =
+                std::string(c.what) + (ng.little ? ", little-endian" : ", big-endian");
+            writeBytes(path("d.pcapng"), c.bytes);
+            MessageLog log;
+            PcapngFileReader reader;
+            const bool opened = reader.open(path("d.pcapng"), RecFile::PcapngCapture);
+            std::vector<int> types;
+            if (opened) {
+                for (const DataPacket& packet : readAll(reader, 100, true))
+                    types.push_back(packet.type);
+            }
+            if (!c.opens && opened) {
+                EXPECT_EQ(types, std::vector<int>{8}) << what; // refused at the first block
+            } else {
+                EXPECT_EQ(opened, c.opens) << what;
+                EXPECT_EQ(types, c.types) << what;
+            }
+            if (!types.empty() && types.back() == DataPacket::ReadError) {
+                EXPECT_TRUE(log.contains(QStringLiteral("pcapng file: corrupted block."))) << what;
+            }
+            reader.close();
         }
-        if (!c.opens && opened) {
-            EXPECT_EQ(types, std::vector<int>{8}) << c.what; // refused at the first block instead
-        } else {
-            EXPECT_EQ(opened, c.opens) << c.what;
-            EXPECT_EQ(types, c.types) << c.what;
-        }
-        if (!types.empty() && types.back() == DataPacket::ReadError) {
-            EXPECT_TRUE(log.contains(QStringLiteral("pcapng file: corrupted block."))) << c.what;
-        }
-        reader.close();
     }
 }
 
