@@ -891,6 +891,54 @@ TEST_P(EveryProfile, EveryItemAtEveryFrnSplits)
 INSTANTIATE_TEST_SUITE_P(AllProfiles, EveryProfile, ::testing::ValuesIn(kProfiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every item that has an encoder, taken from a made record of its profile: its
+// decoded value re-encoded into a record next to I<cat>/010 decodes back to the same
+// items.
+TEST(RecordRoundTrip, DecodedValuesEncodeBackToTheSameItems)
+{
+    auto b = new_block();
+    size_t round_trips = 0;
+    for (const NamedProfile& profile : kProfiles) {
+        for (int category : {1, 2, 4, 8, 10, 15, 16, 19, 20, 21, 23, 34, 48, 62, 63, 65, 240}) {
+            for (const Octets& in : kit::items_of_every_frn(category, profile.uap)) {
+                ast_datablock_decode_into(b.get(), in.data(), in.size(), profile.uap);
+                ASSERT_EQ(b->valid, 1);
+                const ast_datarecord_t& r = b->records[0];
+                if (!can_encode(r.items[0].id) || !can_encode(r.items[1].id))
+                    continue;
+                TypedValue first, second;
+                const ast_dataitem_value_t v0 =
+                    ast_dataitem_decode(first.storage, sizeof first.storage, r.items[0]);
+                const ast_dataitem_value_t v1 =
+                    ast_dataitem_decode(second.storage, sizeof second.storage, r.items[1]);
+                if (!v0.present || !v1.present)
+                    continue;
+
+                ast_datarecord_request_t request{};
+                request.category = category;
+                request.uap = profile.uap;
+                request.entries[0] = v1;
+                request.entries[1] = v0;
+                request.entry_count = 2;
+                uint8_t out[4096];
+                const ast_datarecord_t e = ast_datarecord_encode(out, sizeof out, &request);
+                ASSERT_EQ(e.valid, 1) << profile.name << " " << kit::to_hex(in);
+                ASSERT_EQ(e.item_count, 2u);
+                const ast_datarecord_t d =
+                    ast_datarecord_decode(out, e.length, category, profile.uap);
+                ASSERT_EQ(d.valid, 1) << profile.name << " " << kit::to_hex(out, e.length);
+                EXPECT_EQ(d.length, e.length);
+                ASSERT_EQ(d.item_count, 2u);
+                EXPECT_EQ(d.items[0].id, r.items[0].id);
+                EXPECT_EQ(d.items[1].id, r.items[1].id);
+                ++round_trips;
+            }
+        }
+    }
+    if (round_trips == 0)
+        GTEST_SKIP() << "no item has an encoder in this build";
+}
+
 // ---- smart decoding ----
 
 // CAT001 track (TYP 1: 010, 020, 161, 040) and plot (TYP 0: 010, 020, 040, 070).
