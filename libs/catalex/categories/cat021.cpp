@@ -87,6 +87,7 @@ constexpr ast_item_row_t kRows[] = {
     {909, ast_dataitem_get_size_fixed_2_byte},
     {910, ast_dataitem_get_size_fixed_2_byte},
     {911, ast_dataitem_get_size_fixed_4_byte},
+    {912, ast_dataitem_get_size_fixed_2_byte}, // size only: I021/165 of editions 2.x
     {AST_ITEM_REF, ast_dataitem_reserved_expansion_field_get_size},
     {AST_ITEM_SPF, ast_dataitem_special_purpose_field_get_size},
 };

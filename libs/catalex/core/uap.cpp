@@ -11,7 +11,7 @@ namespace {
 
 // Item numbers as the category layouts print them (leading zeros dropped, since 010
 // would be octal here). kSpare marks a spare FRN; 997 to 999 are RFS, REF and SPF;
-// 901 to 911 and 951 are the library's own ids of older editions and site items.
+// 901 to 912 and 951 are the library's own ids of other editions and site items.
 constexpr uint16_t kSpare = 0xFFFF;
 constexpr uint16_t RFS = AST_ITEM_RFS;
 constexpr uint16_t REF = AST_ITEM_REF;
@@ -86,14 +86,16 @@ constexpr uint16_t kCat021v023[] = {
 constexpr uint16_t kCat021v026[] = {10,  903, 30,  902, 80,  140, 905, 906, 230, 145,
                                     150, 151, 152, 909, 910, 911, 165, 170, 95,  32,
                                     908, 20,  220, 146, 148, 110, 70,  904};
+// Editions 2.x carry I021/165 as two fixed octets (track angle rate) where the older
+// editions have an FX-extended rate of turn: 912 gives it a size rule of its own.
 constexpr uint16_t kCat021v21[] = {10,  40,  161,    15,     71,     130,    131,    72,  150, 151,
                                    80,  73,  74,     75,     76,     140,    90,     210, 70,  230,
-                                   145, 152, 200,    155,    157,    160,    165,    77,  170, 20,
+                                   145, 152, 200,    155,    157,    160,    912,    77,  170, 20,
                                    220, 146, 148,    110,    16,     8,      907,    132, 250, 260,
                                    400, 295, kSpare, kSpare, kSpare, kSpare, kSpare, REF, SPF};
 constexpr uint16_t kCat021v27[] = {10,  40,  161,    15,     71,     130,    131,    72,  150, 151,
                                    80,  73,  74,     75,     76,     140,    90,     210, 70,  230,
-                                   145, 152, 200,    155,    157,    160,    165,    77,  170, 20,
+                                   145, 152, 200,    155,    157,    160,    912,    77,  170, 20,
                                    220, 146, 148,    110,    16,     8,      271,    132, 250, 260,
                                    400, 295, kSpare, kSpare, kSpare, kSpare, kSpare, REF, SPF};
 

@@ -52,8 +52,9 @@ TEST(Registry, RowsAreWellFormed)
         }
         total += table->row_count;
     }
-    // 317 ids with operations, and 37 standard items that are only sized
-    EXPECT_EQ(total, 354u);
+    // 317 ids with operations, 37 standard items that are only sized, and the track angle
+    // rate of CAT021 editions 2.x
+    EXPECT_EQ(total, 355u);
 }
 
 TEST(Registry, NoCategoryTablesBeyondTheKnownOnes)
@@ -162,6 +163,9 @@ TEST(Registry, SizeOnlyItemsSplit)
         {15628, "fc 01 01 02 02 03 03 04 04 05 05 05 06 06 06 06", 16},
         {15630, "f0 01 02 03 03 04", 6},
         {15631, "02 01 01 01 01 01 01 01 01 02 02 02 02 02 02 02 02 ff", 17},
+        {21165, "00 01 ff", 1},
+        {21165, "01 00 ff", 2},
+        {21912, "00 01 ff", 2},
         {34100, "01 02 03 04 05 06 07 08 ff", 8},
         {48055, "aa ff", 1},
         {48060, "11 22 ff", 2},

@@ -92,6 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
         FrnCase{&AST_UAP_CAT021_VER023, 21, 34, 21998, ""},
         FrnCase{&AST_UAP_CAT021_VER023, 21, 36, 0, "UAP ADS-B v0.23: Undefined FRN 36"},
         FrnCase{&AST_UAP_CAT021_VER21, 21, 37, 21907, ""},
+        // I021/165 is two fixed octets in editions 2.x, FX-extended before
+        FrnCase{&AST_UAP_CAT021_VER21, 21, 27, 21912, ""},
+        FrnCase{&AST_UAP_CAT021_VER27, 21, 27, 21912, ""},
+        FrnCase{&AST_UAP_STANDARD, 21, 17, 21165, ""},
+        FrnCase{&AST_UAP_CAT021_VER023, 21, 17, 21165, ""},
         FrnCase{&AST_UAP_CAT021_VER21, 21, 49, 21999, ""},
         FrnCase{&AST_UAP_CAT021_VER21, 21, 50, 0, "UAP ADS-B v2.1: Undefined FRN 50"},
         FrnCase{&AST_UAP_CAT021_VER27, 21, 37, 21271, ""},
