@@ -81,19 +81,35 @@ uint64_t fixed_length_of(ast_dataitem_get_size_t rule)
     return 0;
 }
 
-// The FRNs of one (profile, category) pair as far as this thread has met them. A
-// profile is a fixed table, so an id once given stays right; only ids above 0 are
-// kept, so a spare or undefined FRN is asked (and logged) each time. A record then
-// costs one profile call and one registry lookup per FRN the thread has not met yet
-// instead of per item.
+// The FRNs of one (profile, category) pair as far as this thread has met them. The
+// built-in profiles are fixed tables, so an id once given stays right; only ids
+// above 0 are kept, so a spare or undefined FRN is asked (and logged) each time. A
+// record then costs one profile call and one registry lookup per FRN the thread has
+// not met yet instead of per item. A caller's own profile may answer from state of
+// its own, so it is asked every time.
 struct FrnMemo
 {
     uint32_t (*get_dataitem)(int, unsigned) = nullptr;
     int category = -1;
+    bool keep = false; // a built-in profile: slots may be kept
     const ast_category_ops_t* table = nullptr;
     FrnSlot slots[64] = {};
-    FrnSlot beyond = {}; // an FRN above 64, asked every time
+    FrnSlot scratch = {}; // an FRN that is not kept, asked every time
 };
+
+bool built_in(uint32_t (*get_dataitem)(int, unsigned))
+{
+    const ast_uap_t* const profiles[] = {
+        &AST_UAP_STANDARD,     &AST_UAP_ASR10SS,       &AST_UAP_ASR10SS_MK2,
+        &AST_UAP_CAT001_PLOT,  &AST_UAP_CAT021_VER023, &AST_UAP_CAT021_VER026,
+        &AST_UAP_CAT021_VER21, &AST_UAP_CAT021_VER27,  &AST_UAP_MANAGAIR,
+        &AST_UAP_THALES,
+    };
+    for (const ast_uap_t* p : profiles)
+        if (p->get_dataitem == get_dataitem)
+            return get_dataitem != nullptr;
+    return false;
+}
 
 thread_local FrnMemo frn_memo;
 
@@ -110,6 +126,7 @@ inline FrnMemo& memo_for(ast_uap_t uap, int category)
     if (memo.get_dataitem != uap.get_dataitem || memo.category != category) {
         memo.get_dataitem = uap.get_dataitem;
         memo.category = category;
+        memo.keep = built_in(uap.get_dataitem);
         memo.table = ast_category_ops(category);
         memset(memo.slots, 0, sizeof memo.slots);
     }
@@ -128,18 +145,22 @@ ast_dataitem_get_size_t direct_size_rule(const FrnMemo& memo, uint32_t id)
     return position != 0 ? memo.table->rows[position - 1].get_size : nullptr;
 }
 
+inline void fill_slot(FrnSlot& slot, const FrnMemo& memo, ast_uap_t uap, int category, unsigned frn)
+{
+    slot.id = ast_uap_get_dataitem(uap, category, frn);
+    slot.get_size = slot.id != 0 ? direct_size_rule(memo, slot.id) : nullptr;
+    slot.fixed = fixed_length_of(slot.get_size);
+}
+
 inline const FrnSlot& frn_slot(FrnMemo& memo, ast_uap_t uap, int category, unsigned frn)
 {
-    if (frn > 64) {
-        memo.beyond = FrnSlot{ast_uap_get_dataitem(uap, category, frn), nullptr, 0};
-        return memo.beyond;
+    if (frn > 64 || !memo.keep) {
+        fill_slot(memo.scratch, memo, uap, category, frn);
+        return memo.scratch;
     }
     FrnSlot& slot = memo.slots[frn - 1];
-    if (slot.id == 0) {
-        slot.id = ast_uap_get_dataitem(uap, category, frn);
-        slot.get_size = slot.id != 0 ? direct_size_rule(memo, slot.id) : nullptr;
-        slot.fixed = fixed_length_of(slot.get_size);
-    }
+    if (slot.id == 0)
+        fill_slot(slot, memo, uap, category, frn);
     return slot;
 }
 

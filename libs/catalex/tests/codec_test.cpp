@@ -305,6 +305,30 @@ Octets record_with_items(unsigned n)
     return out;
 }
 
+// A caller's profile that answers from state of its own.
+uint32_t g_item_at_frn1 = 48010;
+int switching_max_frn(int)
+{
+    return 1;
+}
+uint32_t switching_get_dataitem(int, unsigned frn)
+{
+    return frn == 1 ? g_item_at_frn1 : 0;
+}
+
+TEST(RecordDecode, ACallersProfileIsAskedAgainForEveryRecord)
+{
+    const ast_uap_t uap{switching_max_frn, switching_get_dataitem};
+    const Octets in = hex("80 0001 02");
+    g_item_at_frn1 = 48010; // 2 octets
+    EXPECT_EQ(ast_datarecord_decode(in.data(), in.size(), 48, uap).length, 3u);
+    g_item_at_frn1 = 48140; // 3 octets
+    const ast_datarecord_t r = ast_datarecord_decode(in.data(), in.size(), 48, uap);
+    EXPECT_EQ(r.length, 4u);
+    EXPECT_EQ(r.items[0].id, 48140u);
+    g_item_at_frn1 = 48010;
+}
+
 class RecordLimits : public kit::LogTest
 {
 };
