@@ -10,5 +10,8 @@
 #include "catalex_registry.h"
 #include "catalex_codec.h"
 #include "catalex_items.h"
+#include "catalex_access.h"
+#include "catalex_categories.h"
+#include "catalex_cat048.h"
 
 #endif
