@@ -27,6 +27,17 @@ struct ast_subfield_size_t
     uint16_t octets;
 };
 
+// The subfield writers of a compound item's category module; null until it has them.
+// Each answers for every subfield id of its item.
+struct ast_subfield_texts_t
+{
+    const char* (*get_name)(uint32_t subfield_id) = nullptr;
+    void (*get_summary)(char* buffer, size_t size, ast_dataitem_t item,
+                        uint32_t subfield_id) = nullptr;
+    void (*get_detail_html)(char* buffer, size_t size, ast_dataitem_t item,
+                            uint32_t subfield_id) = nullptr;
+};
+
 // The subfields of one compound item, in the order of the bits of its primary subfield.
 struct ast_compound_layout_t
 {
@@ -34,14 +45,24 @@ struct ast_compound_layout_t
     uint8_t count;
     // Bits beyond the layout are logged as "Unsupported Subfield type %d" (I021/110 only).
     bool log_unknown_subfield;
+    ast_subfield_texts_t texts{};
 };
 
 template <std::size_t N>
 constexpr ast_compound_layout_t ast_compound_layout(const ast_subfield_size_t (&subfields)[N],
-                                                    bool log_unknown_subfield = false)
+                                                    bool log_unknown_subfield = false,
+                                                    ast_subfield_texts_t texts = {})
 {
-    static_assert(N > 0 && N <= 35);
-    return {subfields, static_cast<uint8_t>(N), log_unknown_subfield};
+    static_assert(N > 0 && N <= AST_MAX_SUBFIELDS);
+    return {subfields, static_cast<uint8_t>(N), log_unknown_subfield, texts};
+}
+
+// A layout with its category's subfield writers.
+template <std::size_t N>
+constexpr ast_compound_layout_t ast_compound_layout(const ast_subfield_size_t (&subfields)[N],
+                                                    ast_subfield_texts_t texts)
+{
+    return ast_compound_layout(subfields, false, texts);
 }
 
 // One registry row; the operations a category has not built yet stay null. Rows marked
@@ -77,7 +98,8 @@ struct ast_category_ops_t
     ast_dataitem_get_name_t get_name; // titles of every item id of the category
     const ast_item_row_t* rows;
     std::size_t row_count;
-    const uint8_t* index; // 1000 entries, see ast_item_index
+    const uint8_t* index;                              // 1000 entries, see ast_item_index
+    const ast_datarecord_getters_t* getters = nullptr; // the category's record getters
 };
 
 // Defines the category's table function from its rows and title function.
@@ -87,6 +109,16 @@ struct ast_category_ops_t
         static constexpr ast_item_index_t item_index = ast_item_index(rows);                       \
         static constexpr ast_category_ops_t ops{category, get_name, rows, std::size(rows),         \
                                                 item_index.data()};                                \
+        return &ops;                                                                               \
+    }
+
+// The same with the category's record getter table.
+#define AST_CATEGORY_OPS_WITH_GETTERS(ccc, category, get_name, rows, getters)                      \
+    const ast_category_ops_t* ast_cat##ccc##_ops(void)                                             \
+    {                                                                                              \
+        static constexpr ast_item_index_t item_index = ast_item_index(rows);                       \
+        static constexpr ast_category_ops_t ops{category,        get_name,          rows,          \
+                                                std::size(rows), item_index.data(), &getters};     \
         return &ops;                                                                               \
     }
 
@@ -119,6 +151,9 @@ const ast_item_row_t* ast_item_row(uint32_t id);
 // Compound size against a known layout (the body of ast_dataitem_subfields_get_size).
 uint64_t ast_compound_get_size(const uint8_t* octets, uint64_t remaining, uint32_t id,
                                const ast_compound_layout_t& layout);
+// The layout of a compound item id, null for any other id.
+const ast_compound_layout_t* ast_compound_layout_of(uint32_t id);
+
 // Size of one subfield by its layout entry; 0 for a subfield number outside the layout.
 uint64_t ast_subfield_layout_get_size(const uint8_t* octets, uint64_t remaining,
                                       uint32_t subfield_id);
