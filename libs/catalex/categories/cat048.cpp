@@ -1,71 +1,1219 @@
-// CAT048 monoradar target reports: the registry rows of the category, one per item id.
+// CAT048 monoradar target reports: what a radar station says about each plot or track it
+// sees in one antenna scan. The tables come first (titles, subfields, the registry rows),
+// then one small function per item operation, then the record level.
+#include "../core/convert.h"
+#include "../core/items_common.h"
 #include "../core/registry_internal.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+using namespace catalex::items;
 
 namespace {
 
 using enum ast_subfield_size_kind;
 
-// Compound items: the subfields each bit of the primary subfield announces, in order,
-// as short code and size.
+constexpr uint32_t kId020 = 48020, kId030 = 48030, kId040 = 48040, kId050 = 48050, kId110 = 48110,
+                   kId120 = 48120, kId130 = 48130, kId170 = 48170, kId210 = 48210, kId230 = 48230,
+                   kId260 = 48260;
+
+// ---- titles ----
+
+struct Title
+{
+    uint32_t id;
+    const char* text;
+};
+constexpr Title kTitles[] = {
+    {48010, "Data Source Identifier"},
+    {48020, "Target Report Descriptor"},
+    {48030, "Warning/Error Conditions"},
+    {48040, "Measured Position in Polar Co-ordinates"},
+    {48042, "Calculated Position in Cartesian Co-ordinates"},
+    {48050, "Mode-2 Code in Octal Representation"},
+    {48070, "Mode-3/A Code in Octal Representation"},
+    {48080, "Mode-3/A Code Confidence Indicator"},
+    {48090, "Flight Level in Binary Representation"},
+    {48100, "Mode-C Code and Code Confidence Indicator"},
+    {48110, "Height Measured by a 3D Radar"},
+    {48120, "Radial Doppler Speed"},
+    {48130, "Radar Plot Characteristics"},
+    {48140, "Time of Day"},
+    {48161, "Track Number"},
+    {48170, "Track Status"},
+    {48200, "Calculated Track Velocity in Ploar Co-ordinates"},
+    {48210, "Track Quality"},
+    {48220, "Aircraft Address"},
+    {48230, "Communications / ACAS Capability and Flight Status"},
+    {48240, "Aircraft Identification"},
+    {48250, "Mode S MB Data"},
+    {48260, "ACAS Resolution Advisory Report"},
+    {48998, "Reserved Expansion Field"},
+    {48999, "Special Purpose Field"},
+};
+
+// ---- compound items: the subfields each bit of the primary subfield announces ----
+
+// I048/120: CAL is the Doppler speed the radar calculated; RDS holds REP raw Doppler
+// measurements of 6 octets each (speed, ambiguity range, transmitter frequency).
 constexpr ast_subfield_size_t kI048_120[] = {
     {"CAL", fixed, 2},
     {"RDS", rep, 6},
 };
+constexpr const char* kI048_120Titles[] = {"Calculated Doppler Speed", "Raw Doppler Speed"};
+
+// I048/130: one octet per measured plot characteristic.
 constexpr ast_subfield_size_t kI048_130[] = {
     {"SRL", fixed, 1}, {"SRR", fixed, 1}, {"SAM", fixed, 1}, {"PRL", fixed, 1},
     {"PAM", fixed, 1}, {"RPD", fixed, 1}, {"APD", fixed, 1},
+};
+constexpr const char* kI048_130Titles[] = {
+    "SSR Plot Runlength",
+    "Number of Received Replies for (M)SSR",
+    "Amplitude of (M)SSR Reply",
+    "Primary Plot Runlength",
+    "Amplitude of Primary Plot ",
+    "Difference in Range between PSR and SSR plot",
+    "Difference in Azimuth between PSR and SSR plot",
 };
 
 constexpr ast_compound_layout_t kI048_120Layout = ast_compound_layout(kI048_120);
 constexpr ast_compound_layout_t kI048_130Layout = ast_compound_layout(kI048_130);
 
-// item (number without its leading zeros), size rule, then summary, detail, encoder and
-// decoder: null until the module has them
+// ---- enumeration texts ----
+
+constexpr const char* kTypeShort[] = {
+    "TYPE:NO_DETECTION", "TYPE:PSR",       "TYPE:SSR",          "TYPE:PSR+SSR",
+    "TYPE:ALL_CALL",     "TYPE:ROLL_CALL", "TYPE:PSR+ALL_CALL", "TYPE:PSR+ROLL_CALL",
+};
+constexpr const char* kTypeLong[] = {
+    "NO_DETECTION",
+    "PSR",
+    "SSR",
+    "PSR + SSR",
+    "MODE-S ALL CALL",
+    "MODE-S ROLL CALL",
+    "PSR + MODE-S ALL CALL",
+    "PSR + MODE-S ROLL CALL",
+};
+constexpr const char* kErrorTexts[] = {
+    "Not defined; never used",
+    "Multipath Reply (Reflection)",
+    "Reply due to sidelobe interrogation/reception",
+    "Split plot",
+    "Second time around reply",
+    "Angel",
+    "Slow moving target correlated with road infrastructure (terrestrial vehicle)",
+    "Fixed PSR plot",
+    "Slow PSR target",
+    "Low quality PSR plot",
+    "Phantom SSR plot",
+    "Non-Matching Mode-3/A Code",
+    "Mode C code / Mode S altitude code abnormal value compared to the track",
+    "Target in Clutter Area",
+    "Maximum Doppler Response in Zero Filter",
+    "Transponder anomaly detected",
+    "Duplicated or Illegal Mode S Aircraft Address",
+    "Mode S error correction applied",
+    "Undecodable Mode C code / Mode S altitude code",
+    "Birds",
+    "Flock of Birds",
+    "Mode 1 was present in original reply",
+    "Mode 2 was present in original reply",
+    "Plot potentially caused by Wind Turbine",
+};
+constexpr const char* kTrackTypeShort[] = {"TYPE:CMB", "TYPE:PSR", "TYPE:SSR", "TYPE:INVALID"};
+constexpr const char* kTrackTypeLong[] = {"COMBINED", "PSR", "SSR", "INVALID"};
+constexpr const char* kVerticalManoeuvre[] = {"MAINTAINING", "CLIMBING", "DESCENDING", "INVALID"};
+
+// ---- scales ----
+
+constexpr double kRhoLsb = 1.0 / 256.0;       // NM
+constexpr double kThetaLsb = 360.0 / 65536.0; // degrees
+constexpr double kCartesianLsb = 1.0 / 128.0; // NM
+constexpr double kSrlLsb = 360.0 / 8192.0;    // degrees
+constexpr double kSigmaVLsb = 0.2197265625;   // 2^-14 NM/s in kt
+constexpr double kSigmaHLsb = 360.0 / 4096.0; // degrees
+constexpr double kMetresPerNm = 1852.0;
+constexpr uint32_t kBds30 = 0x30;
+
+bool item_is(const ast_dataitem_t& item, uint32_t id)
+{
+    return item.valid == 1 && item.data != nullptr && item.id == id && item.length > 0;
+}
+bool fixed_item_is(const ast_dataitem_t& item, uint32_t id, uint64_t length)
+{
+    return item_is(item, id) && item.length == length;
+}
+
+const char* flag_text(int flag)
+{
+    return flag ? "1" : "0";
+}
+
+// Appends to a one-line text, each piece bounded by the room left.
+class Line
+{
+public:
+    Line(char* text, size_t size) : text_(text), size_(size) {}
+    void add(const char* piece)
+    {
+        const size_t used = std::strlen(text_);
+        if (used + 1 < size_)
+            std::snprintf(text_ + used, size_ - used, "%s", piece);
+    }
+
+private:
+    char* text_;
+    size_t size_;
+};
+
+// The typed-access adapters of one item: decode into and encode from a caller's value.
+template <typename T, T (*Decode)(ast_dataitem_t)>
+ast_dataitem_value_t decode_into(void* value, uint64_t size, ast_dataitem_t item)
+{
+    ast_dataitem_value_t result{0, static_cast<int32_t>(item.id), value};
+    if (value == nullptr || size < sizeof(T))
+        return result;
+    const T decoded = Decode(item);
+    std::memcpy(value, &decoded, sizeof decoded);
+    result.present = decoded.present;
+    return result;
+}
+template <typename T, ast_dataitem_t (*Encode)(uint8_t*, size_t, const T*)>
+ast_dataitem_t encode_from(uint8_t* destination, uint64_t size, ast_dataitem_entry_t entry)
+{
+    ast_dataitem_t written =
+        Encode(destination, static_cast<size_t>(size), static_cast<const T*>(entry.value));
+    written.id = static_cast<uint32_t>(entry.id);
+    return written;
+}
+void ref_summary(char* text, size_t size, ast_dataitem_t)
+{
+    ast_dataitem_reserved_expansion_field_get_summary(text, size);
+}
+void spf_summary(char* text, size_t size, ast_dataitem_t)
+{
+    ast_dataitem_special_purpose_field_get_summary(text, size);
+}
+
+#define DEC(T, f) decode_into<T, f>
+#define ENC(T, f) encode_from<T, f>
+
+// item, size rule, summary, detail, encoder, decoder, subfields
 constexpr ast_item_row_t kRows[] = {
-    {10, ast_dataitem_get_size_fixed_2_byte},
-    {20, ast_dataitem_get_size_var_2_byte},
-    {30, ast_dataitem_get_size_var_23_byte},
-    {40, ast_dataitem_get_size_fixed_4_byte},
-    {42, ast_dataitem_get_size_fixed_4_byte},
-    {50, ast_dataitem_get_size_fixed_2_byte},
+    {10, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_data_source_identifier_get_summary,
+     ast_dataitem_data_source_identifier_get_detail_html,
+     ENC(ast_dataitem_data_source_identifier_t, ast_dataitem_data_source_identifier_encode),
+     DEC(ast_dataitem_data_source_identifier_t, ast_dataitem_data_source_identifier_decode)},
+    {20, ast_dataitem_get_size_var_2_byte, ast_dataitem_048_020_get_summary,
+     ast_dataitem_048_020_get_detail_html, ENC(ast_dataitem_048_020_t, ast_dataitem_048_020_encode),
+     DEC(ast_dataitem_048_020_t, ast_dataitem_048_020_decode)},
+    {30, ast_dataitem_get_size_var_23_byte, ast_dataitem_048_030_get_summary,
+     ast_dataitem_048_030_get_detail_html, nullptr,
+     DEC(ast_dataitem_048_030_t, ast_dataitem_048_030_decode)},
+    {40, ast_dataitem_get_size_fixed_4_byte, ast_dataitem_048_040_get_summary,
+     ast_dataitem_048_040_get_detail_html, ENC(ast_dataitem_048_040_t, ast_dataitem_048_040_encode),
+     DEC(ast_dataitem_048_040_t, ast_dataitem_048_040_decode)},
+    {42, ast_dataitem_get_size_fixed_4_byte, ast_dataitem_048_042_get_summary,
+     ast_dataitem_048_042_get_detail_html, nullptr,
+     DEC(ast_dataitem_048_042_t, ast_dataitem_048_042_decode)},
+    {50, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_048_050_get_summary,
+     ast_dataitem_048_050_get_detail_html, ENC(ast_dataitem_048_050_t, ast_dataitem_048_050_encode),
+     DEC(ast_dataitem_048_050_t, ast_dataitem_048_050_decode)},
     {55, ast_dataitem_get_size_fixed_1_byte}, // size only: Mode-1 code
     {60, ast_dataitem_get_size_fixed_2_byte}, // size only: Mode-2 code confidence
     {65, ast_dataitem_get_size_fixed_1_byte}, // size only: Mode-1 code confidence
-    {70, ast_dataitem_get_size_fixed_2_byte},
-    {80, ast_dataitem_get_size_fixed_2_byte},
-    {90, ast_dataitem_get_size_fixed_2_byte},
-    {100, ast_dataitem_get_size_fixed_4_byte},
-    {110, ast_dataitem_get_size_fixed_2_byte},
+    {70, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_mode_3a_code_get_summary,
+     ast_dataitem_mode_3a_code_get_detail_html,
+     ENC(ast_dataitem_mode_3a_code_t, ast_dataitem_mode_3a_code_encode),
+     DEC(ast_dataitem_mode_3a_code_t, ast_dataitem_mode_3a_code_decode)},
+    {80, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_mode_3a_confidence_get_summary,
+     ast_dataitem_mode_3a_confidence_get_detail_html, nullptr,
+     DEC(ast_dataitem_mode_3a_confidence_t, ast_dataitem_mode_3a_confidence_decode)},
+    {90, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_mode_c_code_get_summary,
+     ast_dataitem_mode_c_code_get_detail_html,
+     ENC(ast_dataitem_mode_c_code_t, ast_dataitem_mode_c_code_encode),
+     DEC(ast_dataitem_mode_c_code_t, ast_dataitem_mode_c_code_decode)},
+    {100, ast_dataitem_get_size_fixed_4_byte, ast_dataitem_mode_c_confidence_get_summary,
+     ast_dataitem_mode_c_confidence_get_detail_html, nullptr,
+     DEC(ast_dataitem_mode_c_confidence_t, ast_dataitem_mode_c_confidence_decode)},
+    {110, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_048_110_get_summary,
+     ast_dataitem_048_110_get_detail_html, nullptr,
+     DEC(ast_dataitem_048_110_t, ast_dataitem_048_110_decode)},
     {.item = 120, .get_size = ast_dataitem_048_120_get_size, .subfields = &kI048_120Layout},
-    {.item = 130, .get_size = ast_dataitem_048_130_get_size, .subfields = &kI048_130Layout},
-    {140, ast_dataitem_get_size_fixed_3_byte},
-    {161, ast_dataitem_get_size_fixed_2_byte},
-    {170, ast_dataitem_get_size_var_2_byte},
-    {200, ast_dataitem_get_size_fixed_4_byte},
-    {210, ast_dataitem_get_size_fixed_4_byte},
-    {220, ast_dataitem_get_size_fixed_3_byte},
-    {230, ast_dataitem_get_size_fixed_2_byte},
-    {240, ast_dataitem_get_size_fixed_6_byte},
-    {250, ast_dataitem_get_size_rep_8_byte},
-    {260, ast_dataitem_get_size_fixed_7_byte},
-    {AST_ITEM_REF, ast_dataitem_reserved_expansion_field_get_size},
-    {AST_ITEM_SPF, ast_dataitem_special_purpose_field_get_size},
+    {.item = 130,
+     .get_size = ast_dataitem_048_130_get_size,
+     .decode_ex = DEC(ast_dataitem_048_130_t, ast_dataitem_048_130_decode),
+     .subfields = &kI048_130Layout},
+    {140, ast_dataitem_get_size_fixed_3_byte, ast_dataitem_time_of_day_get_summary,
+     ast_dataitem_time_of_day_get_detail_html,
+     ENC(ast_dataitem_time_of_day_t, ast_dataitem_time_of_day_encode),
+     DEC(ast_dataitem_time_of_day_t, ast_dataitem_time_of_day_decode)},
+    {161, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_track_number_get_summary,
+     ast_dataitem_detail_html_none,
+     ENC(ast_dataitem_track_number_t, ast_dataitem_track_number_encode),
+     DEC(ast_dataitem_track_number_t, ast_dataitem_track_number_decode)},
+    {170, ast_dataitem_get_size_var_2_byte, ast_dataitem_048_170_get_summary,
+     ast_dataitem_048_170_get_detail_html, nullptr,
+     DEC(ast_dataitem_048_170_t, ast_dataitem_048_170_decode)},
+    {200, ast_dataitem_get_size_fixed_4_byte, ast_dataitem_velocity_polar_get_summary,
+     ast_dataitem_velocity_polar_get_detail_html,
+     ENC(ast_dataitem_velocity_polar_t, ast_dataitem_velocity_polar_encode),
+     DEC(ast_dataitem_velocity_polar_t, ast_dataitem_velocity_polar_decode)},
+    {210, ast_dataitem_get_size_fixed_4_byte, ast_dataitem_048_210_get_summary,
+     ast_dataitem_048_210_get_detail_html, nullptr,
+     DEC(ast_dataitem_048_210_t, ast_dataitem_048_210_decode)},
+    {220, ast_dataitem_get_size_fixed_3_byte, ast_dataitem_target_address_get_summary,
+     ast_dataitem_target_address_get_detail_html,
+     ENC(ast_dataitem_target_address_t, ast_dataitem_target_address_encode),
+     DEC(ast_dataitem_target_address_t, ast_dataitem_target_address_decode)},
+    {230, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_048_230_get_summary,
+     ast_dataitem_048_230_get_detail_html, nullptr,
+     DEC(ast_dataitem_048_230_t, ast_dataitem_048_230_decode)},
+    {240, ast_dataitem_get_size_fixed_6_byte, ast_dataitem_aircraft_id_get_summary,
+     ast_dataitem_aircraft_id_get_detail_html,
+     ENC(ast_dataitem_aircraft_id_t, ast_dataitem_aircraft_id_encode),
+     DEC(ast_dataitem_aircraft_id_t, ast_dataitem_aircraft_id_decode)},
+    {250, ast_dataitem_get_size_rep_8_byte, ast_dataitem_modes_mb_get_summary,
+     ast_dataitem_modes_mb_get_detail_html, nullptr,
+     DEC(ast_dataitem_modes_mb_t, ast_dataitem_modes_mb_decode)},
+    {260, ast_dataitem_get_size_fixed_7_byte, ast_dataitem_048_260_get_summary,
+     ast_dataitem_048_260_get_detail_html, nullptr,
+     DEC(ast_dataitem_048_260_t, ast_dataitem_048_260_decode)},
+    {AST_ITEM_REF, ast_dataitem_reserved_expansion_field_get_size, ref_summary,
+     ast_dataitem_detail_html_none},
+    {AST_ITEM_SPF, ast_dataitem_special_purpose_field_get_size, spf_summary,
+     ast_dataitem_detail_html_none},
+};
+
+#undef DEC
+#undef ENC
+
+} // namespace
+
+AST_CATEGORY_OPS(048, 48, ast_dataitem_048_get_name, kRows)
+
+extern "C" {
+
+const char* ast_dataitem_048_get_name(uint32_t id)
+{
+    for (const Title& t : kTitles)
+        if (t.id == id)
+            return t.text;
+    if (ast_log_enabled()) {
+        char text[10];
+        ast_log(AST_LOG_WARNING, "Unknown dataitem name: %s.",
+                ast_dataitem_type_to_str(text, sizeof text, id));
+    }
+    return "Unknown CAT048 Dataitem";
+}
+
+// ======================= I048/020 Target Report Descriptor =======================
+// Octet 1 says how the target was detected (primary radar, secondary radar, Mode S
+// all-call or roll-call) and on which processing chain; the optional octet 2 carries
+// test and military flags and the Mode 4 (IFF) interrogation result.
+
+void ast_dataitem_048_020_init(ast_dataitem_048_020_t* value)
+{
+    if (value != nullptr) {
+        *value = ast_dataitem_048_020_t{};
+        value->rdp = 1;
+    }
+}
+
+ast_dataitem_048_020_t ast_dataitem_048_020_decode(ast_dataitem_t item)
+{
+    ast_dataitem_048_020_t value;
+    ast_dataitem_048_020_init(&value);
+    if (!item_is(item, kId020))
+        return value;
+    const uint8_t o1 = item.data[0];
+    value.typ = o1 >> 5;
+    value.sim = (o1 >> 4) & 1;
+    value.rdp = (o1 & 0x08) ? 2 : 1;
+    value.spi = (o1 >> 2) & 1;
+    value.rab = (o1 >> 1) & 1;
+    if (item.length >= 2) {
+        const uint8_t o2 = item.data[1];
+        value.tst = o2 >> 7;
+        value.me = (o2 >> 4) & 1;
+        value.mi = (o2 >> 3) & 1;
+        value.foe_fri = static_cast<int32_t>(ast_iff_status_from_int((o2 >> 1) & 3));
+    }
+    value.present = 1;
+    return value;
+}
+
+ast_dataitem_t ast_dataitem_048_020_encode(uint8_t* buffer, size_t size,
+                                           const ast_dataitem_048_020_t* value)
+{
+    ast_dataitem_t result{buffer, 1, kId020, 0};
+    if (!can_write(buffer, size, value, 2) || value->present != 1)
+        return result;
+    uint8_t o1 = (value->typ >= 1 && value->typ <= 7) ? static_cast<uint8_t>(value->typ << 5) : 0;
+    o1 |= static_cast<uint8_t>(value->sim << 4 | (value->rdp == 2 ? 8 : 0) | value->spi << 2 |
+                               value->rab << 1);
+    if (value->tst || value->me || value->mi || value->foe_fri) {
+        uint8_t o2 = static_cast<uint8_t>(value->tst << 7 | value->me << 4 | value->mi << 3);
+        if (value->foe_fri >= 1 && value->foe_fri <= 3)
+            o2 |= static_cast<uint8_t>(value->foe_fri << 1);
+        buffer[0] = o1 | 1;
+        buffer[1] = o2;
+        result.length = 2;
+    } else {
+        buffer[0] = o1;
+    }
+    result.valid = 1;
+    return result;
+}
+
+void ast_dataitem_048_020_get_summary(char* text, size_t size, ast_dataitem_t item)
+{
+    if (!text_reset(text, size))
+        return;
+    const ast_dataitem_048_020_t v = ast_dataitem_048_020_decode(item);
+    if (!v.present)
+        return;
+    Line line(text, size);
+    line.add(kTypeShort[v.typ & 7]);
+    if (v.sim)
+        line.add(" SIM");
+    line.add(v.rdp == 2 ? " CHN2" : " CHN1");
+    if (v.spi)
+        line.add(" SPI");
+    if (v.rab)
+        line.add(" RAB");
+    if (v.tst)
+        line.add(" TST");
+    if (v.me)
+        line.add(" ME");
+    if (v.mi)
+        line.add(" MI");
+    if (v.foe_fri == 1)
+        line.add(" FRIEND");
+}
+
+void ast_dataitem_048_020_get_detail_html(char* text, size_t size, ast_dataitem_t item)
+{
+    Html html(text, size);
+    const ast_dataitem_048_020_t v = ast_dataitem_048_020_decode(item);
+    if (!v.present)
+        return;
+    html.table_begin();
+    html.header("Bit", "Item", "Value");
+    html.row("Bit[0-2]", "TARGET_TYPE", kTypeLong[v.typ & 7]);
+    html.row("Bit[3]", "SIMULATED_TARGET", flag_text(v.sim));
+    html.row("Bit[4]", "PROCESSING_CHAIN", Cell<2>("%d", v.rdp));
+    html.row("Bit[5]", "SPI", flag_text(v.spi));
+    html.row("Bit[6]", "FIXED_TRANSPONDER", flag_text(v.rab));
+    html.row("Bit[7]", "FX", flag_text(item.length > 1));
+    if (item.length > 1) {
+        html.row("Bit[8]", "TEST_TARGET", flag_text(v.tst));
+        html.row("Bit[11]", "MIL_EMERGENCY", flag_text(v.me));
+        html.row("Bit[12]", "MIL_IDENTIFICATION", flag_text(v.mi));
+        html.row("Bit[13-14]", "FRIEND_OR_ENEMY",
+                 ast_iff_status_to_str(static_cast<unsigned>(v.foe_fri)));
+        html.row("Bit[15]", "FX", flag_text(item.length > 2));
+    }
+    html.table_end();
+}
+
+// ======================= I048/030 Warning/Error Conditions =======================
+// Each octet carries one 7-bit code that flags why the plot may be false or degraded
+// (reflection, sidelobe, split plot...); bit 1 says whether another code follows.
+
+void ast_dataitem_048_030_init(ast_dataitem_048_030_t* value)
+{
+    if (value != nullptr)
+        *value = ast_dataitem_048_030_t{};
+}
+
+ast_dataitem_048_030_t ast_dataitem_048_030_decode(ast_dataitem_t item)
+{
+    ast_dataitem_048_030_t value{};
+    if (!item_is(item, kId030))
+        return value;
+    // An item handed in directly may be longer than the record can hold: keep the first codes.
+    const uint64_t count = std::min<uint64_t>(item.length, AST_048_030_MAX_CODES);
+    value.count = static_cast<int32_t>(count);
+    for (uint64_t k = 0; k < count; ++k)
+        value.codes[k] = item.data[k] >> 1;
+    value.present = 1;
+    return value;
+}
+
+void ast_dataitem_048_030_get_summary(char* text, size_t size, ast_dataitem_t item)
+{
+    if (!text_reset(text, size) || !item_is(item, kId030))
+        return;
+    text_format(text, size, "ERRCODE:%d%s", item.data[0] >> 1, item.length > 1 ? "+" : "");
+}
+
+void ast_dataitem_048_030_get_detail_html(char* text, size_t size, ast_dataitem_t item)
+{
+    Html html(text, size);
+    const ast_dataitem_048_030_t v = ast_dataitem_048_030_decode(item);
+    if (!v.present)
+        return;
+    html.table_begin();
+    html.header("Error Code", "Description");
+    for (int32_t k = 0; k < v.count; ++k) {
+        const int32_t code = v.codes[k];
+        html.row(Cell<8>("%d", code), code < static_cast<int32_t>(std::size(kErrorTexts))
+                                          ? kErrorTexts[code]
+                                          : "Not defined; unknown");
+    }
+    html.table_end();
+}
+
+// ======================= I048/040 Measured Position in Polar Co-ordinates =======================
+// Slant range and azimuth of the plot as the antenna measured it, from the radar.
+
+void ast_dataitem_048_040_init(ast_dataitem_048_040_t* value)
+{
+    if (value != nullptr) {
+        *value = ast_dataitem_048_040_t{};
+        value->rho_lsb = kRhoLsb;
+        value->theta_lsb = kThetaLsb;
+    }
+}
+
+ast_dataitem_048_040_t ast_dataitem_048_040_decode(ast_dataitem_t item)
+{
+    ast_dataitem_048_040_t value;
+    ast_dataitem_048_040_init(&value);
+    if (!fixed_item_is(item, kId040, 4))
+        return value;
+    value.rho_raw = item.data[0] << 8 | item.data[1];
+    value.theta_raw = item.data[2] << 8 | item.data[3];
+    value.rho = value.rho_raw * kRhoLsb;
+    value.theta = value.theta_raw * kThetaLsb;
+    value.present = 1;
+    return value;
+}
+
+ast_dataitem_t ast_dataitem_048_040_encode(uint8_t* buffer, size_t size,
+                                           const ast_dataitem_048_040_t* value)
+{
+    ast_dataitem_t result{buffer, 0, kId040, 0};
+    if (!can_write(buffer, size, value, 4) || value->present != 1)
+        return result;
+    int32_t rho = value->rho_raw, theta = value->theta_raw;
+    if (value->rho > 0 || value->theta > 0) {
+        // A value the field cannot carry (NaN, beyond 256 NM or 360 degrees) is refused
+        // rather than wrapped into a wrong position.
+        if (!catalex::to_field(value->rho * 256.0, 0, 65535, &rho) ||
+            !catalex::to_field(value->theta / kThetaLsb, 0, 65536, &theta))
+            return result;
+        theta &= 0xFFFF; // 360 degrees is north again
+    }
+    buffer[0] = static_cast<uint8_t>(rho >> 8);
+    buffer[1] = static_cast<uint8_t>(rho);
+    buffer[2] = static_cast<uint8_t>(theta >> 8);
+    buffer[3] = static_cast<uint8_t>(theta);
+    result.length = 4;
+    result.valid = 1;
+    return result;
+}
+
+void ast_dataitem_048_040_get_summary(char* text, size_t size, ast_dataitem_t item)
+{
+    if (!text_reset(text, size))
+        return;
+    const ast_dataitem_048_040_t v = ast_dataitem_048_040_decode(item);
+    if (v.present)
+        text_format(text, size, "RHO:%.1f THETA:%.1f", v.rho, v.theta);
+}
+
+void ast_dataitem_048_040_get_detail_html(char* text, size_t size, ast_dataitem_t item)
+{
+    Html html(text, size);
+    const ast_dataitem_048_040_t v = ast_dataitem_048_040_decode(item);
+    if (!v.present)
+        return;
+    html.table_begin();
+    html.header("Bit", "Item", "Value");
+    html.row("Octet[1-2]", "RHO LSB:NM", Cell<20>("%.2f", v.rho));
+    html.row("Octet[2-3]", "THETA LSB:DEG", Cell<20>("%.2f", v.theta));
+    html.table_end();
+}
+
+// ======================= I048/042 Calculated Position in Cartesian Co-ordinates
+// ======================= The plot in a flat X/Y frame centred on the radar, X east and Y north,
+// two's complement.
+
+void ast_dataitem_048_042_init(ast_dataitem_048_042_t* value)
+{
+    if (value != nullptr) {
+        *value = ast_dataitem_048_042_t{};
+        value->x_lsb = kCartesianLsb;
+        value->y_lsb = kCartesianLsb;
+    }
+}
+
+namespace {
+// This item is checked by length only, whatever id it carries.
+bool cartesian_usable(const ast_dataitem_t& item)
+{
+    return item_has_length(item, 4);
+}
+} // namespace
+
+ast_dataitem_048_042_t ast_dataitem_048_042_decode(ast_dataitem_t item)
+{
+    ast_dataitem_048_042_t value;
+    ast_dataitem_048_042_init(&value);
+    if (!cartesian_usable(item))
+        return value;
+    ast_read_int_be(&value.x_raw, item.data, 2);
+    ast_read_int_be(&value.y_raw, item.data + 2, 2);
+    value.present = 1;
+    return value;
+}
+
+void ast_dataitem_048_042_get_summary(char* text, size_t size, ast_dataitem_t item)
+{
+    if (!text_reset(text, size))
+        return;
+    const ast_dataitem_048_042_t v = ast_dataitem_048_042_decode(item);
+    if (v.present)
+        text_format(text, size, "X:%.1f Y:%.1f LSB:M", v.x_raw * kCartesianLsb * kMetresPerNm,
+                    v.y_raw * kCartesianLsb * kMetresPerNm);
+}
+
+void ast_dataitem_048_042_get_detail_html(char* text, size_t size, ast_dataitem_t item)
+{
+    Html html(text, size);
+    const ast_dataitem_048_042_t v = ast_dataitem_048_042_decode(item);
+    if (!v.present)
+        return;
+    html.table_begin();
+    html.header("Bit", "Item", "Value");
+    html.row("Octet[1-2]", "X LSB:1/128NM", Cell<20>("%d", v.x_raw));
+    html.row("Octet[1-2]", "X LSB:NM", Cell<20>("%.2f", v.x_raw / 128.0));
+    html.row("Octet[1-2]", "X LSB:M", Cell<20>("%.2f", v.x_raw / 128.0 * kMetresPerNm));
+    html.row("Octet[2-3]", "Y LSB:1/128NM", Cell<20>("%d", v.y_raw));
+    html.row("Octet[2-3]", "Y LSB:NM", Cell<20>("%.2f", v.y_raw / 128.0));
+    html.row("Octet[2-3]", "Y LSB:M", Cell<20>("%.2f", v.y_raw / 128.0 * kMetresPerNm));
+    html.table_end();
+}
+
+// ======================= I048/050 Mode-2 Code in Octal Representation =======================
+// The military Mode 2 reply: four octal digits, with validity, garbling and smoothing flags.
+
+void ast_dataitem_048_050_init(ast_dataitem_048_050_t* value)
+{
+    if (value != nullptr)
+        *value = ast_dataitem_048_050_t{};
+}
+
+ast_dataitem_048_050_t ast_dataitem_048_050_decode(ast_dataitem_t item)
+{
+    ast_dataitem_048_050_t value{};
+    if (!fixed_item_is(item, kId050, 2))
+        return value;
+    value.v = item.data[0] >> 7;
+    value.g = (item.data[0] >> 6) & 1;
+    value.l = (item.data[0] >> 5) & 1;
+    value.code = (item.data[0] & 0x0F) << 8 | item.data[1];
+    value.present = 1;
+    return value;
+}
+
+ast_dataitem_t ast_dataitem_048_050_encode(uint8_t* buffer, size_t size,
+                                           const ast_dataitem_048_050_t* value)
+{
+    ast_dataitem_t result{buffer, 0, kId050, 0};
+    if (!can_write(buffer, size, value, 2) || value->present != 1 || value->code < 0)
+        return result;
+    buffer[0] = static_cast<uint8_t>(value->v << 7 | value->g << 6 | value->l << 5 |
+                                     ((value->code >> 8) & 0x0F));
+    buffer[1] = static_cast<uint8_t>(value->code);
+    result.length = 2;
+    result.valid = 1;
+    return result;
+}
+
+void ast_dataitem_048_050_get_summary(char* text, size_t size, ast_dataitem_t item)
+{
+    if (!text_reset(text, size))
+        return;
+    const ast_dataitem_048_050_t v = ast_dataitem_048_050_decode(item);
+    if (v.present)
+        text_format(text, size, "MODE_2:%04o%s%s%s", static_cast<unsigned>(v.code),
+                    v.v ? " NOT_VALIDATED" : "", v.g ? " GARBLED" : "", v.l ? " SMOOTHED" : "");
+}
+
+void ast_dataitem_048_050_get_detail_html(char* text, size_t size, ast_dataitem_t item)
+{
+    Html html(text, size);
+    const ast_dataitem_048_050_t v = ast_dataitem_048_050_decode(item);
+    if (!v.present)
+        return;
+    const unsigned code = static_cast<unsigned>(v.code);
+    html.table_begin();
+    html.header("Bit", "Item", "Value");
+    html.row("Bit[0]", "NOT_VALIDATED", flag_text(v.v));
+    html.row("Bit[1]", "GARBLED", flag_text(v.g));
+    html.row("Bit[2]", "SMOOTHED", flag_text(v.l));
+    html.row("Bit[3]", "SPARE", "0");
+    html.row("Bit[4-6]", "CODE-A", Cell<2>("%o", (code >> 9) & 7));
+    html.row("Bit[7-9]", "CODE-B", Cell<2>("%o", (code >> 6) & 7));
+    html.row("Bit[10-12]", "CODE-C", Cell<2>("%o", (code >> 3) & 7));
+    html.row("Bit[13-15]", "CODE-D", Cell<2>("%o", code & 7));
+    html.table_end();
+}
+
+// ======================= I048/110 Height Measured by a 3D Radar =======================
+// A 14-bit two's complement height in 25 ft steps; the two top bits are spare.
+
+void ast_dataitem_048_110_init(ast_dataitem_048_110_t* value)
+{
+    if (value != nullptr)
+        *value = ast_dataitem_048_110_t{};
+}
+
+ast_dataitem_048_110_t ast_dataitem_048_110_decode(ast_dataitem_t item)
+{
+    ast_dataitem_048_110_t value{};
+    if (!fixed_item_is(item, kId110, 2))
+        return value;
+    int32_t raw = 0;
+    ast_read_int_be_bits(&raw, item.data, 2, 2);
+    value.height = raw * 25;
+    value.present = 1;
+    return value;
+}
+
+void ast_dataitem_048_110_get_summary(char* text, size_t size, ast_dataitem_t item)
+{
+    if (!text_reset(text, size))
+        return;
+    const ast_dataitem_048_110_t v = ast_dataitem_048_110_decode(item);
+    if (v.present)
+        text_format(text, size, "H:%d LSB:FT", v.height);
+}
+
+void ast_dataitem_048_110_get_detail_html(char* text, size_t size, ast_dataitem_t item)
+{
+    Html html(text, size);
+    const ast_dataitem_048_110_t v = ast_dataitem_048_110_decode(item);
+    if (!v.present)
+        return;
+    html.table_begin();
+    html.header("Bit", "Item", "Value");
+    html.row("Octet[1-2]", "HEIGHT (LSB=25FT)", Cell<20>("%d", v.height / 25));
+    html.row("Octet[1-2]", "HEIGHT (LSB=FT)", Cell<20>("%d", v.height));
+    html.row("Octet[1-2]", "HEIGHT (LSB=M)", Cell<20>("%d", static_cast<int>(v.height * 0.3048)));
+    html.table_end();
+}
+
+// ======================= I048/120 Radial Doppler Speed =======================
+
+uint64_t ast_dataitem_048_120_get_size(const uint8_t* octets, uint64_t remaining)
+{
+    return ast_compound_get_size(octets, remaining, kId120, kI048_120Layout);
+}
+
+uint64_t ast_subfield_048_120_get_size(const uint8_t* octets, uint64_t remaining,
+                                       uint32_t subfield_id)
+{
+    // RDS is a REP octet followed by REP measurements, however many the REP octet says.
+    if (subfield_id / 1000 != kId120)
+        return 0;
+    return ast_subfield_layout_get_size(octets, remaining, subfield_id);
+}
+
+const char* ast_subfield_048_120_get_id(uint32_t subfield_id)
+{
+    const uint32_t n = subfield_id - kId120 * 1000;
+    return subfield_id / 1000 == kId120 && n >= 1 && n <= std::size(kI048_120)
+               ? kI048_120[n - 1].code
+               : "---";
+}
+
+const char* ast_subfield_048_120_get_name(uint32_t subfield_id)
+{
+    const uint32_t n = subfield_id - kId120 * 1000;
+    return subfield_id / 1000 == kId120 && n >= 1 && n <= std::size(kI048_120Titles)
+               ? kI048_120Titles[n - 1]
+               : "UNKNOWN_SUBFIELD_NAME";
+}
+
+void ast_subfield_048_120_get_summary(char* text, size_t size, ast_dataitem_t, uint32_t)
+{
+    text_reset(text, size);
+}
+
+void ast_subfield_048_120_get_detail_html(char* text, size_t size, ast_dataitem_t, uint32_t)
+{
+    text_reset(text, size);
+}
+
+// ======================= I048/130 Radar Plot Characteristics =======================
+// What the plot extractor measured about the replies that formed the plot: how wide the
+// SSR plot was in azimuth (SRL), how many replies it had (SRR), their amplitude (SAM),
+// and the same for the primary plot.
+
+uint64_t ast_dataitem_048_130_get_size(const uint8_t* octets, uint64_t remaining)
+{
+    return ast_compound_get_size(octets, remaining, kId130, kI048_130Layout);
+}
+
+void ast_dataitem_048_130_init(ast_dataitem_048_130_t* value)
+{
+    if (value != nullptr) {
+        *value = ast_dataitem_048_130_t{};
+        value->srl_lsb = kSrlLsb;
+    }
+}
+
+ast_dataitem_048_130_t ast_dataitem_048_130_decode(ast_dataitem_t item)
+{
+    ast_dataitem_048_130_t value;
+    ast_dataitem_048_130_init(&value);
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return value;
+    // The primary subfield: bits 8 to 2 of its first octet announce subfields 1 to 7;
+    // extension octets would announce subfields this layout does not know.
+    const uint8_t primary = item.data[0];
+    if (primary & 1)
+        return value;
+    uint64_t at = 1;
+    uint8_t octet[7] = {};
+    for (int n = 0; n < 7; ++n) {
+        if (!(primary & (0x80 >> n)))
+            continue;
+        if (at >= item.length)
+            return value;
+        value.subfield_present[n] = 1;
+        octet[n] = item.data[at++];
+    }
+    if (value.subfield_present[0]) {
+        value.srl_present = 1;
+        value.srl_raw = octet[0];
+        value.srl = octet[0] * kSrlLsb;
+    }
+    if (value.subfield_present[1]) {
+        value.srr_present = 1;
+        value.srr = octet[1];
+    }
+    if (value.subfield_present[2]) {
+        value.sam_present = 1;
+        value.sam = static_cast<int8_t>(octet[2]);
+    }
+    value.present = 1;
+    return value;
+}
+
+uint64_t ast_subfield_048_130_get_size(const uint8_t*, uint64_t remaining, uint32_t subfield_id)
+{
+    const uint32_t n = subfield_id - kId130 * 1000;
+    return subfield_id / 1000 == kId130 && n >= 1 && n <= 7 && remaining >= 1 ? 1 : 0;
+}
+
+const char* ast_subfield_048_130_get_id(uint32_t subfield_id)
+{
+    const uint32_t n = subfield_id - kId130 * 1000;
+    return subfield_id / 1000 == kId130 && n >= 1 && n <= 7 ? kI048_130[n - 1].code : "---";
+}
+
+const char* ast_subfield_048_130_get_name(uint32_t subfield_id)
+{
+    const uint32_t n = subfield_id - kId130 * 1000;
+    return subfield_id / 1000 == kId130 && n >= 1 && n <= 7 ? kI048_130Titles[n - 1]
+                                                            : "UNKNOWN_SUBFIELD_NAME";
+}
+
+void ast_subfield_048_130_get_summary(char* text, size_t size, ast_dataitem_t item,
+                                      uint32_t subfield_id)
+{
+    if (!text_reset(text, size) || item.valid != 1)
+        return;
+    item.id = kId130;
+    const ast_dataitem_048_130_t v = ast_dataitem_048_130_decode(item);
+    const uint32_t n = subfield_id - kId130 * 1000;
+    if (!v.present || subfield_id / 1000 != kId130 || n < 1 || n > 7 || !v.subfield_present[n - 1])
+        return;
+    if (n == 1)
+        text_format(text, size, "%.2f LSB=DEG", v.srl);
+    else if (n == 2)
+        text_format(text, size, "%d", v.srr);
+    else if (n == 3)
+        text_format(text, size, "%d LSB=DBM", v.sam);
+    else
+        text_format(text, size, "NOT_IMPLEMENTED");
+}
+
+void ast_subfield_048_130_get_detail_html(char* text, size_t size, ast_dataitem_t, uint32_t)
+{
+    text_reset(text, size);
+}
+
+// ======================= I048/170 Track Status =======================
+// How sure the tracker is of the track and what sensors feed it; the second octet
+// (when FX is set) is sized but not read.
+
+ast_dataitem_048_170_t ast_dataitem_048_170_decode(ast_dataitem_t item)
+{
+    ast_dataitem_048_170_t value{};
+    value.rad = 3;
+    value.cdm = 3;
+    if (!item_is(item, kId170))
+        return value;
+    const uint8_t o1 = item.data[0];
+    value.cnf = o1 >> 7;
+    value.rad = (o1 >> 5) & 3;
+    value.dou = (o1 >> 4) & 1;
+    value.mah = (o1 >> 3) & 1;
+    value.cdm = (o1 >> 1) & 3;
+    value.present = 1;
+    return value;
+}
+
+void ast_dataitem_048_170_get_summary(char* text, size_t size, ast_dataitem_t item)
+{
+    if (!text_reset(text, size))
+        return;
+    const ast_dataitem_048_170_t v = ast_dataitem_048_170_decode(item);
+    if (v.present)
+        text_format(text, size, "%s", kTrackTypeShort[v.rad & 3]);
+}
+
+void ast_dataitem_048_170_get_detail_html(char* text, size_t size, ast_dataitem_t item)
+{
+    Html html(text, size);
+    const ast_dataitem_048_170_t v = ast_dataitem_048_170_decode(item);
+    if (!v.present)
+        return;
+    html.table_begin();
+    html.header("Bit", "ID", "Item", "Value");
+    html.row("Bit[0]", "CNF", "TENTATIVE", flag_text(v.cnf));
+    html.row("Bit[1-2]", "RAD", "TRACK_TYPE", kTrackTypeLong[v.rad & 3]);
+    html.row("Bit[3]", "DOU", "LOW_CONFIDENCE", flag_text(v.dou));
+    html.row("Bit[4]", "MAN", "HORIZONTIAL_MANOEUVRE", flag_text(v.mah));
+    html.row("Bit[5-6]", "CDM", "VERTICAL_MANOEUVRE", kVerticalManoeuvre[v.cdm & 3]);
+    html.row("Bit[7]", "FX", "FIELD_EXTENSION", flag_text(item.length > 1));
+    html.table_end();
+}
+
+// ======================= I048/210 Track Quality =======================
+// Standard deviations of the tracker's estimates: position X and Y, ground speed, heading.
+
+void ast_dataitem_048_210_init(ast_dataitem_048_210_t* value)
+{
+    if (value != nullptr) {
+        *value = ast_dataitem_048_210_t{};
+        value->sigma_x_lsb = kCartesianLsb;
+        value->sigma_y_lsb = kCartesianLsb;
+        value->sigma_v_lsb = kSigmaVLsb;
+        value->sigma_h_lsb = kSigmaHLsb;
+    }
+}
+
+ast_dataitem_048_210_t ast_dataitem_048_210_decode(ast_dataitem_t item)
+{
+    ast_dataitem_048_210_t value;
+    ast_dataitem_048_210_init(&value);
+    if (!fixed_item_is(item, kId210, 4))
+        return value;
+    value.sigma_x_raw = item.data[0];
+    value.sigma_y_raw = item.data[1];
+    value.sigma_v_raw = item.data[2];
+    value.sigma_h_raw = item.data[3];
+    value.sigma_x = value.sigma_x_raw * value.sigma_x_lsb;
+    value.sigma_y = value.sigma_y_raw * value.sigma_y_lsb;
+    value.sigma_v = value.sigma_v_raw * value.sigma_v_lsb;
+    value.sigma_h = value.sigma_h_raw * value.sigma_h_lsb;
+    value.present = 1;
+    return value;
+}
+
+void ast_dataitem_048_210_get_summary(char* text, size_t size, ast_dataitem_t item)
+{
+    if (!text_reset(text, size))
+        return;
+    const ast_dataitem_048_210_t v = ast_dataitem_048_210_decode(item);
+    if (v.present)
+        text_format(text, size, "X:%.2f Y:%.2f V:%.2f H:%.2f", v.sigma_x, v.sigma_y, v.sigma_v,
+                    v.sigma_h);
+}
+
+void ast_dataitem_048_210_get_detail_html(char* text, size_t size, ast_dataitem_t item)
+{
+    Html html(text, size);
+    const ast_dataitem_048_210_t v = ast_dataitem_048_210_decode(item);
+    if (!v.present)
+        return;
+    struct Row
+    {
+        const char* octet;
+        const char* raw_label;
+        const char* value_label;
+        int32_t raw;
+        double value;
+    };
+    const Row rows[] = {
+        {"Octet[0]", "SIGMA(X) LSB:1/128NM", "SIGMA(X) LSB:NM", v.sigma_x_raw, v.sigma_x},
+        {"Octet[1]", "SIGMA(Y) LSB:1/128NM", "SIGMA(Y) LSB:NM", v.sigma_y_raw, v.sigma_y},
+        {"Octet[2]", "SIGMA(V) LSB:0.22Knot", "SIGMA(V) LSB:Knot", v.sigma_v_raw, v.sigma_v},
+        {"Octet[3]", "SIGMA(H) LSB:360/2^12Deg", "SIGMA(H) LSB:Deg", v.sigma_h_raw, v.sigma_h},
+    };
+    html.table_begin();
+    html.header("Octet", "Item", "Value");
+    for (const Row& r : rows) {
+        html.row(r.octet, r.raw_label, Cell<64>("%u", static_cast<unsigned>(r.raw)));
+        html.row(r.octet, r.value_label, Cell<64>("%f", r.value));
+    }
+    html.table_end();
+}
+
+// ======================= I048/230 Communications / ACAS Capability and Flight Status
+// ======================= What the Mode S transponder can do (Comm-A/B, ELM), whether the aircraft
+// is airborne or on the ground with alert or SPI, and which BDS 1,0 capability bits it reported.
+
+void ast_dataitem_048_230_init(ast_dataitem_048_230_t* value)
+{
+    if (value != nullptr) {
+        *value = ast_dataitem_048_230_t{};
+        value->com = 7;
+        value->stat = 8;
+    }
+}
+
+namespace {
+// The two enumerations of the item, logged once per call when a code is undefined.
+void read_230_enums(const ast_dataitem_t& item, int32_t* com, int32_t* stat)
+{
+    const unsigned raw_com = item.data[0] >> 5, raw_stat = (item.data[0] >> 2) & 7;
+    *com = static_cast<int32_t>(ast_transponder_comm_cap_from_int(raw_com));
+    *stat = static_cast<int32_t>(ast_radar_flight_status_from_int(raw_stat));
+    if (raw_com >= 5)
+        ast_log(AST_LOG_WARNING, "I048/230: Communication Capability Undefined.");
+    if (raw_stat >= 6)
+        ast_log(AST_LOG_WARNING, "I048/230: Flight Status Undefined.");
+}
+} // namespace
+
+ast_dataitem_048_230_t ast_dataitem_048_230_decode(ast_dataitem_t item)
+{
+    ast_dataitem_048_230_t value;
+    ast_dataitem_048_230_init(&value);
+    if (!fixed_item_is(item, kId230, 2))
+        return value;
+    read_230_enums(item, &value.com, &value.stat);
+    const uint8_t o2 = item.data[1];
+    value.mssc = o2 >> 7;
+    value.arc = (o2 >> 6) & 1;
+    value.aic = (o2 >> 5) & 1;
+    value.b1a = (o2 >> 4) & 1;
+    value.b1b = o2 & 0x0F;
+    value.present = 1;
+    return value;
+}
+
+void ast_dataitem_048_230_get_summary(char* text, size_t size, ast_dataitem_t item)
+{
+    if (!text_reset(text, size))
+        return;
+    const ast_dataitem_048_230_t v = ast_dataitem_048_230_decode(item);
+    if (v.present)
+        text_format(text, size, "FS:%s",
+                    ast_radar_flight_status_to_str(static_cast<unsigned>(v.stat)));
+}
+
+void ast_dataitem_048_230_get_detail_html(char* text, size_t size, ast_dataitem_t item)
+{
+    Html html(text, size);
+    const ast_dataitem_048_230_t v = ast_dataitem_048_230_decode(item);
+    if (!v.present)
+        return;
+    char b1a[16], b1b[16];
+    html.table_begin();
+    html.header("Bit", "ID", "Item", "Value");
+    html.row("Bit[0-2]", "COM", "COMMUNICATION_CAPABILITY",
+             ast_transponder_comm_cap_to_str(static_cast<unsigned>(v.com)));
+    html.row("Bit[3-5]", "STAT", "FLIGHT_STATUS",
+             ast_radar_flight_status_to_str(static_cast<unsigned>(v.stat)));
+    html.row("Bit[6-7]", "---", "SPARE", "");
+    html.row("Bit[8]", "MSSC", "MODE-S_CAPABILITY", flag_text(v.mssc));
+    html.row("Bit[9]", "ARC", "ALTITUDE_REPORTING_CAPABILITY", v.arc ? "25FT" : "100FT");
+    html.row("Bit[10]", "AIC", "ACID_CAPABILITY", flag_text(v.aic));
+    html.row("Bit[11]", "B1A", "BDS10_BIT16", ast_byte_to_bin_str(b1a, sizeof b1a, v.b1a));
+    html.row("Bit[12-15]", "B1B", "BDS10_BIT37-40", ast_byte_to_bin_str(b1b, sizeof b1b, v.b1b));
+    html.table_end();
+}
+
+// ======================= I048/260 ACAS Resolution Advisory Report =======================
+// The 56 MB bits of the BDS 3,0 register that the aircraft's ACAS reported with its
+// active resolution advisory.
+
+void ast_dataitem_048_260_init(ast_dataitem_048_260_t* value)
+{
+    if (value != nullptr)
+        *value = ast_dataitem_048_260_t{};
+}
+
+ast_dataitem_048_260_t ast_dataitem_048_260_decode(ast_dataitem_t item)
+{
+    ast_dataitem_048_260_t value{};
+    if (!fixed_item_is(item, kId260, 7))
+        return value;
+    value.bds = ast_bds_decode(item.data, 7, kBds30);
+    value.present = value.bds.valid;
+    return value;
+}
+
+void ast_dataitem_048_260_get_summary(char* text, size_t size, ast_dataitem_t item)
+{
+    if (!text_reset(text, size))
+        return;
+    const ast_dataitem_048_260_t v = ast_dataitem_048_260_decode(item);
+    char code[8];
+    if (v.present)
+        text_format(text, size, "BDS:%s",
+                    ast_bds_type_to_str_simple(code, sizeof code, v.bds.code));
+}
+
+void ast_dataitem_048_260_get_detail_html(char* text, size_t size, ast_dataitem_t item)
+{
+    Html html(text, size);
+    const ast_dataitem_048_260_t v = ast_dataitem_048_260_decode(item);
+    if (!v.present || !html.usable())
+        return;
+    char code[16];
+    ast_html_heading(html.end(), html.room(), "%s - %s",
+                     ast_bds_type_to_str(code, sizeof code, v.bds.code),
+                     ast_bds_get_name(v.bds.code));
+    html.bin_table(item.data, 7);
+    html.paragraph("");
+    ast_bds_get_detail_html(html.end(), html.room(), v.bds);
+}
+
+} // extern "C"
+
+// ======================= record level =======================
+
+namespace {
+
+template <auto Member, auto Decode>
+void fill(ast_cat048_t& cat048, ast_dataitem_t item)
+{
+    cat048.*Member = Decode(item);
+}
+
+using Filler = void (*)(ast_cat048_t&, ast_dataitem_t);
+
+// item number, the member its decoder fills
+struct MemberRow
+{
+    uint16_t item;
+    Filler fill;
+};
+constexpr MemberRow kMembers[] = {
+    {10, fill<&ast_cat048_t::i048_010, ast_dataitem_data_source_identifier_decode>},
+    {20, fill<&ast_cat048_t::i048_020, ast_dataitem_048_020_decode>},
+    {30, fill<&ast_cat048_t::i048_030, ast_dataitem_048_030_decode>},
+    {40, fill<&ast_cat048_t::i048_040, ast_dataitem_048_040_decode>},
+    {42, fill<&ast_cat048_t::i048_042, ast_dataitem_048_042_decode>},
+    {50, fill<&ast_cat048_t::i048_050, ast_dataitem_048_050_decode>},
+    {70, fill<&ast_cat048_t::i048_070, ast_dataitem_mode_3a_code_decode>},
+    {80, fill<&ast_cat048_t::i048_080, ast_dataitem_mode_3a_confidence_decode>},
+    {90, fill<&ast_cat048_t::i048_090, ast_dataitem_mode_c_code_decode>},
+    {100, fill<&ast_cat048_t::i048_100, ast_dataitem_mode_c_confidence_decode>},
+    {110, fill<&ast_cat048_t::i048_110, ast_dataitem_048_110_decode>},
+    {130, fill<&ast_cat048_t::i048_130, ast_dataitem_048_130_decode>},
+    {140, fill<&ast_cat048_t::i048_140, ast_dataitem_time_of_day_decode>},
+    {161, fill<&ast_cat048_t::i048_161, ast_dataitem_track_number_decode>},
+    {170, fill<&ast_cat048_t::i048_170, ast_dataitem_048_170_decode>},
+    {200, fill<&ast_cat048_t::i048_200, ast_dataitem_velocity_polar_decode>},
+    {210, fill<&ast_cat048_t::i048_210, ast_dataitem_048_210_decode>},
+    {220, fill<&ast_cat048_t::i048_220, ast_dataitem_target_address_decode>},
+    {230, fill<&ast_cat048_t::i048_230, ast_dataitem_048_230_decode>},
+    {240, fill<&ast_cat048_t::i048_240, ast_dataitem_aircraft_id_decode>},
+    {250, fill<&ast_cat048_t::i048_250, ast_dataitem_modes_mb_decode>},
+    {260, fill<&ast_cat048_t::i048_260, ast_dataitem_048_260_decode>},
+};
+
+// Item number -> filler, null for items without a member (120, REF, SPF).
+constexpr std::array<Filler, 1000> kFillers = [] {
+    std::array<Filler, 1000> out{};
+    for (const MemberRow& m : kMembers)
+        out[m.item] = m.fill;
+    return out;
+}();
+
+// The items assembly carries, in this order: those with an encoder.
+struct AssemblyRow
+{
+    uint32_t id;
+    const uint8_t* (*present)(const ast_cat048_t&);
+    const void* (*value)(const ast_cat048_t&);
+};
+template <auto Member>
+constexpr AssemblyRow carried(uint32_t id)
+{
+    return {id, [](const ast_cat048_t& c) { return &(c.*Member).present; },
+            [](const ast_cat048_t& c) -> const void* { return &(c.*Member); }};
+}
+constexpr AssemblyRow kAssembly[] = {
+    carried<&ast_cat048_t::i048_010>(48010), carried<&ast_cat048_t::i048_020>(48020),
+    carried<&ast_cat048_t::i048_040>(48040), carried<&ast_cat048_t::i048_050>(48050),
+    carried<&ast_cat048_t::i048_070>(48070), carried<&ast_cat048_t::i048_090>(48090),
+    carried<&ast_cat048_t::i048_140>(48140), carried<&ast_cat048_t::i048_161>(48161),
+    carried<&ast_cat048_t::i048_200>(48200), carried<&ast_cat048_t::i048_220>(48220),
+    carried<&ast_cat048_t::i048_240>(48240),
 };
 
 } // namespace
 
-AST_CATEGORY_OPS(048, 48, nullptr, kRows)
-
 extern "C" {
 
-uint64_t ast_dataitem_048_120_get_size(const uint8_t* octets, uint64_t remaining)
+ast_cat048_t ast_datarecord_048_disassemble(ast_datarecord_t record)
 {
-    return ast_compound_get_size(octets, remaining, 48120, kI048_120Layout);
+    ast_cat048_t cat048;
+    std::memset(&cat048, 0, sizeof cat048);
+    if (record.valid != 1 || record.category != 48)
+        return cat048;
+    const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
+    for (uint64_t i = 0; i < count; ++i) {
+        const ast_dataitem_t& item = record.items[i];
+        const uint32_t number = item.id - 48000;
+        const Filler f = item.id / 1000 == 48 ? kFillers[number] : nullptr;
+        if (f != nullptr) {
+            f(cat048, item);
+        } else if (ast_log_enabled()) {
+            char text[10];
+            ast_log(AST_LOG_DEBUG, "Failed to disassemble dataitem %s.",
+                    ast_dataitem_type_to_str(text, sizeof text, item.id));
+        }
+    }
+    // A garbled Mode C reply is no usable level: tracks must not take it.
+    if (cat048.i048_090.garbled)
+        cat048.i048_090.present = 0;
+    cat048.valid = 1;
+    return cat048;
 }
 
-uint64_t ast_dataitem_048_130_get_size(const uint8_t* octets, uint64_t remaining)
+ast_datarecord_t ast_datarecord_048_assemble(uint8_t* buffer, size_t size, ast_cat048_t cat048,
+                                             ast_uap_t uap)
 {
-    return ast_compound_get_size(octets, remaining, 48130, kI048_130Layout);
+    ast_datarecord_request_t request;
+    request.category = 48;
+    request.uap = uap;
+    request.entry_count = 0;
+    for (const AssemblyRow& row : kAssembly) {
+        if (*row.present(cat048) != 1)
+            continue;
+        request.entries[request.entry_count++] = ast_dataitem_entry_t{
+            1, static_cast<int32_t>(row.id), const_cast<void*>(row.value(cat048))};
+    }
+    return ast_datarecord_encode(buffer, size, &request);
 }
 
 } // extern "C"
