@@ -8,6 +8,7 @@
 #ifndef CATALEX_CAT048_H
 #define CATALEX_CAT048_H
 
+#include "catalex_access.h"
 #include "catalex_items.h"
 #include "catalex_types.h"
 
@@ -84,7 +85,8 @@ typedef struct ast_dataitem_048_110_t
 typedef struct ast_dataitem_048_130_t
 {
     uint8_t present;
-    uint8_t subfield_present[7]; /* subfield n at index n - 1 */
+    ast_subfield_t subfields[AST_MAX_SUBFIELDS]; /* the split, subfield n at index n - 1 */
+    uint64_t subfield_count;
     uint8_t srl_present;
     int32_t srl_raw;
     double srl_lsb; /* 360/2^13 degrees */
@@ -204,6 +206,46 @@ CATALEX_API void ast_subfield_048_130_get_summary(char* text, size_t size, ast_d
                                                   uint32_t subfield_id);
 CATALEX_API void ast_subfield_048_130_get_detail_html(char* text, size_t size, ast_dataitem_t item,
                                                       uint32_t subfield_id);
+
+/* Typed access adapters (shapes of catalex_registry.h) of every CAT048 item that has a
+ * typed value; I048/120 decodes to its split (ast_subfields_t). */
+#define AST_048_DECODE_EX(iii)                                                                     \
+    CATALEX_API ast_dataitem_value_t ast_dataitem_048_##iii##_decode_ex(                           \
+        void* value, uint64_t size, ast_dataitem_t item);
+#define AST_048_ENCODE_EX(iii)                                                                     \
+    CATALEX_API ast_dataitem_t ast_dataitem_048_##iii##_encode_ex(                                 \
+        uint8_t* destination, uint64_t size, ast_dataitem_entry_t entry);
+AST_048_DECODE_EX(010)
+AST_048_DECODE_EX(020) AST_048_DECODE_EX(030) AST_048_DECODE_EX(040) AST_048_DECODE_EX(042)
+    AST_048_DECODE_EX(050) AST_048_DECODE_EX(070) AST_048_DECODE_EX(080) AST_048_DECODE_EX(090)
+        AST_048_DECODE_EX(100) AST_048_DECODE_EX(110) AST_048_DECODE_EX(120) AST_048_DECODE_EX(130)
+            AST_048_DECODE_EX(140) AST_048_DECODE_EX(161) AST_048_DECODE_EX(170)
+                AST_048_DECODE_EX(200) AST_048_DECODE_EX(210) AST_048_DECODE_EX(220)
+                    AST_048_DECODE_EX(230) AST_048_DECODE_EX(240) AST_048_DECODE_EX(250)
+                        AST_048_DECODE_EX(260) AST_048_ENCODE_EX(010) AST_048_ENCODE_EX(020)
+                            AST_048_ENCODE_EX(040) AST_048_ENCODE_EX(050) AST_048_ENCODE_EX(070)
+                                AST_048_ENCODE_EX(090) AST_048_ENCODE_EX(140) AST_048_ENCODE_EX(161)
+                                    AST_048_ENCODE_EX(200) AST_048_ENCODE_EX(220)
+                                        AST_048_ENCODE_EX(240)
+#undef AST_048_DECODE_EX
+#undef AST_048_ENCODE_EX
+
+    /* Record getters: the first item of the id answers (flight level: I048/090 unless
+     * garbled, else I048/110); a record without it gives the not-valid value. */
+    CATALEX_API ast_sacsic_t ast_datarecord_048_get_sacsic(ast_datarecord_t record);
+CATALEX_API ast_timeofday_t ast_datarecord_048_get_timeofday(ast_datarecord_t record);
+/* Track when the record holds I048/161, else Plot. */
+CATALEX_API ast_msgtype_value_t ast_datarecord_048_get_msgtype(ast_datarecord_t record);
+CATALEX_API ast_tracknum_value_t ast_datarecord_048_get_tracknum(ast_datarecord_t record);
+CATALEX_API ast_squawk_t ast_datarecord_048_get_squawk(ast_datarecord_t record);
+CATALEX_API ast_callsign_t ast_datarecord_048_get_callsign(ast_datarecord_t record);
+CATALEX_API ast_icaoaddr_value_t ast_datarecord_048_get_icaoaddr(ast_datarecord_t record);
+CATALEX_API ast_double_value_t ast_datarecord_048_get_flightlevel(ast_datarecord_t record);
+/* BDS 4,0 of I048/250: MCP/FCU selected altitude, else FMS, in feet. */
+CATALEX_API ast_double_value_t ast_datarecord_048_get_selaltitude(ast_datarecord_t record);
+CATALEX_API ast_polarcoord_t ast_datarecord_048_get_polarcoord(ast_datarecord_t record);
+/* BDS 6,0 magnetic heading and BDS 5,0 true track of I048/250; the last qualifying wins. */
+CATALEX_API ast_heading_t ast_datarecord_048_get_heading(ast_datarecord_t record);
 
 /* A whole CAT048 record; the member of an absent item is all zero. I048/120, REF and SPF
  * have no member. */

@@ -1,6 +1,7 @@
 // CAT048 monoradar target reports: what a radar station says about each plot or track it
 // sees in one antenna scan. The tables come first (titles, subfields, the registry rows),
 // then one small function per item operation, then the record level.
+#include "../core/access_internal.h"
 #include "../core/convert.h"
 #include "../core/items_common.h"
 #include "../core/registry_internal.h"
@@ -12,6 +13,34 @@
 #include <iterator>
 
 using namespace catalex::items;
+
+// Typed access: one decode and (where the item encodes) one encode adapter per item id.
+AST_COMMON_ADAPTERS(048, 010, data_source_identifier)
+AST_DECODE_ADAPTER(048, 020, ast_dataitem_048_020_t, ast_dataitem_048_020_decode)
+AST_ENCODE_ADAPTER(048, 020, ast_dataitem_048_020_t, ast_dataitem_048_020_encode)
+AST_DECODE_ADAPTER(048, 030, ast_dataitem_048_030_t, ast_dataitem_048_030_decode)
+AST_DECODE_ADAPTER(048, 040, ast_dataitem_048_040_t, ast_dataitem_048_040_decode)
+AST_ENCODE_ADAPTER(048, 040, ast_dataitem_048_040_t, ast_dataitem_048_040_encode)
+AST_DECODE_ADAPTER(048, 042, ast_dataitem_048_042_t, ast_dataitem_048_042_decode)
+AST_DECODE_ADAPTER(048, 050, ast_dataitem_048_050_t, ast_dataitem_048_050_decode)
+AST_ENCODE_ADAPTER(048, 050, ast_dataitem_048_050_t, ast_dataitem_048_050_encode)
+AST_COMMON_ADAPTERS(048, 070, mode_3a_code)
+AST_COMMON_DECODE_ADAPTER(048, 080, mode_3a_confidence)
+AST_COMMON_ADAPTERS(048, 090, mode_c_code)
+AST_COMMON_DECODE_ADAPTER(048, 100, mode_c_confidence)
+AST_DECODE_ADAPTER(048, 110, ast_dataitem_048_110_t, ast_dataitem_048_110_decode)
+AST_SUBFIELDS_DECODE_ADAPTER(048, 120)
+AST_DECODE_ADAPTER(048, 130, ast_dataitem_048_130_t, ast_dataitem_048_130_decode)
+AST_COMMON_ADAPTERS(048, 140, time_of_day)
+AST_COMMON_ADAPTERS(048, 161, track_number)
+AST_DECODE_ADAPTER(048, 170, ast_dataitem_048_170_t, ast_dataitem_048_170_decode)
+AST_COMMON_ADAPTERS(048, 200, velocity_polar)
+AST_DECODE_ADAPTER(048, 210, ast_dataitem_048_210_t, ast_dataitem_048_210_decode)
+AST_COMMON_ADAPTERS(048, 220, target_address)
+AST_DECODE_ADAPTER(048, 230, ast_dataitem_048_230_t, ast_dataitem_048_230_decode)
+AST_COMMON_ADAPTERS(048, 240, aircraft_id)
+AST_COMMON_DECODE_ADAPTER(048, 250, modes_mb)
+AST_DECODE_ADAPTER(048, 260, ast_dataitem_048_260_t, ast_dataitem_048_260_decode)
 
 namespace {
 
@@ -81,8 +110,12 @@ constexpr const char* kI048_130Titles[] = {
     "Difference in Azimuth between PSR and SSR plot",
 };
 
-constexpr ast_compound_layout_t kI048_120Layout = ast_compound_layout(kI048_120);
-constexpr ast_compound_layout_t kI048_130Layout = ast_compound_layout(kI048_130);
+constexpr ast_compound_layout_t kI048_120Layout =
+    ast_compound_layout(kI048_120, {ast_subfield_048_120_get_name, ast_subfield_048_120_get_summary,
+                                    ast_subfield_048_120_get_detail_html});
+constexpr ast_compound_layout_t kI048_130Layout =
+    ast_compound_layout(kI048_130, {ast_subfield_048_130_get_name, ast_subfield_048_130_get_summary,
+                                    ast_subfield_048_130_get_detail_html});
 
 // ---- enumeration texts ----
 
@@ -172,131 +205,78 @@ private:
     size_t size_;
 };
 
-// The typed-access adapters of one item: decode into and encode from a caller's value.
-template <typename T, T (*Decode)(ast_dataitem_t)>
-ast_dataitem_value_t decode_into(void* value, uint64_t size, ast_dataitem_t item)
-{
-    ast_dataitem_value_t result{0, static_cast<int32_t>(item.id), value};
-    if (value == nullptr || size < sizeof(T))
-        return result;
-    const T decoded = Decode(item);
-    std::memcpy(value, &decoded, sizeof decoded);
-    result.present = decoded.present;
-    return result;
-}
-template <typename T, ast_dataitem_t (*Encode)(uint8_t*, size_t, const T*)>
-ast_dataitem_t encode_from(uint8_t* destination, uint64_t size, ast_dataitem_entry_t entry)
-{
-    ast_dataitem_t written =
-        Encode(destination, static_cast<size_t>(size), static_cast<const T*>(entry.value));
-    written.id = static_cast<uint32_t>(entry.id);
-    return written;
-}
-void ref_summary(char* text, size_t size, ast_dataitem_t)
-{
-    ast_dataitem_reserved_expansion_field_get_summary(text, size);
-}
-void spf_summary(char* text, size_t size, ast_dataitem_t)
-{
-    ast_dataitem_special_purpose_field_get_summary(text, size);
-}
-
-#define DEC(T, f) decode_into<T, f>
-#define ENC(T, f) encode_from<T, f>
-
 // item, size rule, summary, detail, encoder, decoder, subfields
 constexpr ast_item_row_t kRows[] = {
     {10, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_data_source_identifier_get_summary,
-     ast_dataitem_data_source_identifier_get_detail_html,
-     ENC(ast_dataitem_data_source_identifier_t, ast_dataitem_data_source_identifier_encode),
-     DEC(ast_dataitem_data_source_identifier_t, ast_dataitem_data_source_identifier_decode)},
+     ast_dataitem_data_source_identifier_get_detail_html, ast_dataitem_048_010_encode_ex,
+     ast_dataitem_048_010_decode_ex},
     {20, ast_dataitem_get_size_var_2_byte, ast_dataitem_048_020_get_summary,
-     ast_dataitem_048_020_get_detail_html, ENC(ast_dataitem_048_020_t, ast_dataitem_048_020_encode),
-     DEC(ast_dataitem_048_020_t, ast_dataitem_048_020_decode)},
+     ast_dataitem_048_020_get_detail_html, ast_dataitem_048_020_encode_ex,
+     ast_dataitem_048_020_decode_ex},
     {30, ast_dataitem_get_size_var_23_byte, ast_dataitem_048_030_get_summary,
-     ast_dataitem_048_030_get_detail_html, nullptr,
-     DEC(ast_dataitem_048_030_t, ast_dataitem_048_030_decode)},
+     ast_dataitem_048_030_get_detail_html, nullptr, ast_dataitem_048_030_decode_ex},
     {40, ast_dataitem_get_size_fixed_4_byte, ast_dataitem_048_040_get_summary,
-     ast_dataitem_048_040_get_detail_html, ENC(ast_dataitem_048_040_t, ast_dataitem_048_040_encode),
-     DEC(ast_dataitem_048_040_t, ast_dataitem_048_040_decode)},
+     ast_dataitem_048_040_get_detail_html, ast_dataitem_048_040_encode_ex,
+     ast_dataitem_048_040_decode_ex},
     {42, ast_dataitem_get_size_fixed_4_byte, ast_dataitem_048_042_get_summary,
-     ast_dataitem_048_042_get_detail_html, nullptr,
-     DEC(ast_dataitem_048_042_t, ast_dataitem_048_042_decode)},
+     ast_dataitem_048_042_get_detail_html, nullptr, ast_dataitem_048_042_decode_ex},
     {50, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_048_050_get_summary,
-     ast_dataitem_048_050_get_detail_html, ENC(ast_dataitem_048_050_t, ast_dataitem_048_050_encode),
-     DEC(ast_dataitem_048_050_t, ast_dataitem_048_050_decode)},
+     ast_dataitem_048_050_get_detail_html, ast_dataitem_048_050_encode_ex,
+     ast_dataitem_048_050_decode_ex},
     {55, ast_dataitem_get_size_fixed_1_byte}, // size only: Mode-1 code
     {60, ast_dataitem_get_size_fixed_2_byte}, // size only: Mode-2 code confidence
     {65, ast_dataitem_get_size_fixed_1_byte}, // size only: Mode-1 code confidence
     {70, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_mode_3a_code_get_summary,
-     ast_dataitem_mode_3a_code_get_detail_html,
-     ENC(ast_dataitem_mode_3a_code_t, ast_dataitem_mode_3a_code_encode),
-     DEC(ast_dataitem_mode_3a_code_t, ast_dataitem_mode_3a_code_decode)},
+     ast_dataitem_mode_3a_code_get_detail_html, ast_dataitem_048_070_encode_ex,
+     ast_dataitem_048_070_decode_ex},
     {80, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_mode_3a_confidence_get_summary,
-     ast_dataitem_mode_3a_confidence_get_detail_html, nullptr,
-     DEC(ast_dataitem_mode_3a_confidence_t, ast_dataitem_mode_3a_confidence_decode)},
+     ast_dataitem_mode_3a_confidence_get_detail_html, nullptr, ast_dataitem_048_080_decode_ex},
     {90, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_mode_c_code_get_summary,
-     ast_dataitem_mode_c_code_get_detail_html,
-     ENC(ast_dataitem_mode_c_code_t, ast_dataitem_mode_c_code_encode),
-     DEC(ast_dataitem_mode_c_code_t, ast_dataitem_mode_c_code_decode)},
+     ast_dataitem_mode_c_code_get_detail_html, ast_dataitem_048_090_encode_ex,
+     ast_dataitem_048_090_decode_ex},
     {100, ast_dataitem_get_size_fixed_4_byte, ast_dataitem_mode_c_confidence_get_summary,
-     ast_dataitem_mode_c_confidence_get_detail_html, nullptr,
-     DEC(ast_dataitem_mode_c_confidence_t, ast_dataitem_mode_c_confidence_decode)},
+     ast_dataitem_mode_c_confidence_get_detail_html, nullptr, ast_dataitem_048_100_decode_ex},
     {110, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_048_110_get_summary,
-     ast_dataitem_048_110_get_detail_html, nullptr,
-     DEC(ast_dataitem_048_110_t, ast_dataitem_048_110_decode)},
-    {.item = 120, .get_size = ast_dataitem_048_120_get_size, .subfields = &kI048_120Layout},
+     ast_dataitem_048_110_get_detail_html, nullptr, ast_dataitem_048_110_decode_ex},
+    {.item = 120,
+     .get_size = ast_dataitem_048_120_get_size,
+     .decode_ex = ast_dataitem_048_120_decode_ex,
+     .subfields = &kI048_120Layout},
     {.item = 130,
      .get_size = ast_dataitem_048_130_get_size,
-     .decode_ex = DEC(ast_dataitem_048_130_t, ast_dataitem_048_130_decode),
+     .decode_ex = ast_dataitem_048_130_decode_ex,
      .subfields = &kI048_130Layout},
     {140, ast_dataitem_get_size_fixed_3_byte, ast_dataitem_time_of_day_get_summary,
-     ast_dataitem_time_of_day_get_detail_html,
-     ENC(ast_dataitem_time_of_day_t, ast_dataitem_time_of_day_encode),
-     DEC(ast_dataitem_time_of_day_t, ast_dataitem_time_of_day_decode)},
+     ast_dataitem_time_of_day_get_detail_html, ast_dataitem_048_140_encode_ex,
+     ast_dataitem_048_140_decode_ex},
     {161, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_track_number_get_summary,
-     ast_dataitem_detail_html_none,
-     ENC(ast_dataitem_track_number_t, ast_dataitem_track_number_encode),
-     DEC(ast_dataitem_track_number_t, ast_dataitem_track_number_decode)},
+     ast_dataitem_detail_html_none, ast_dataitem_048_161_encode_ex, ast_dataitem_048_161_decode_ex},
     {170, ast_dataitem_get_size_var_2_byte, ast_dataitem_048_170_get_summary,
-     ast_dataitem_048_170_get_detail_html, nullptr,
-     DEC(ast_dataitem_048_170_t, ast_dataitem_048_170_decode)},
+     ast_dataitem_048_170_get_detail_html, nullptr, ast_dataitem_048_170_decode_ex},
     {200, ast_dataitem_get_size_fixed_4_byte, ast_dataitem_velocity_polar_get_summary,
-     ast_dataitem_velocity_polar_get_detail_html,
-     ENC(ast_dataitem_velocity_polar_t, ast_dataitem_velocity_polar_encode),
-     DEC(ast_dataitem_velocity_polar_t, ast_dataitem_velocity_polar_decode)},
+     ast_dataitem_velocity_polar_get_detail_html, ast_dataitem_048_200_encode_ex,
+     ast_dataitem_048_200_decode_ex},
     {210, ast_dataitem_get_size_fixed_4_byte, ast_dataitem_048_210_get_summary,
-     ast_dataitem_048_210_get_detail_html, nullptr,
-     DEC(ast_dataitem_048_210_t, ast_dataitem_048_210_decode)},
+     ast_dataitem_048_210_get_detail_html, nullptr, ast_dataitem_048_210_decode_ex},
     {220, ast_dataitem_get_size_fixed_3_byte, ast_dataitem_target_address_get_summary,
-     ast_dataitem_target_address_get_detail_html,
-     ENC(ast_dataitem_target_address_t, ast_dataitem_target_address_encode),
-     DEC(ast_dataitem_target_address_t, ast_dataitem_target_address_decode)},
+     ast_dataitem_target_address_get_detail_html, ast_dataitem_048_220_encode_ex,
+     ast_dataitem_048_220_decode_ex},
     {230, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_048_230_get_summary,
-     ast_dataitem_048_230_get_detail_html, nullptr,
-     DEC(ast_dataitem_048_230_t, ast_dataitem_048_230_decode)},
+     ast_dataitem_048_230_get_detail_html, nullptr, ast_dataitem_048_230_decode_ex},
     {240, ast_dataitem_get_size_fixed_6_byte, ast_dataitem_aircraft_id_get_summary,
-     ast_dataitem_aircraft_id_get_detail_html,
-     ENC(ast_dataitem_aircraft_id_t, ast_dataitem_aircraft_id_encode),
-     DEC(ast_dataitem_aircraft_id_t, ast_dataitem_aircraft_id_decode)},
+     ast_dataitem_aircraft_id_get_detail_html, ast_dataitem_048_240_encode_ex,
+     ast_dataitem_048_240_decode_ex},
     {250, ast_dataitem_get_size_rep_8_byte, ast_dataitem_modes_mb_get_summary,
-     ast_dataitem_modes_mb_get_detail_html, nullptr,
-     DEC(ast_dataitem_modes_mb_t, ast_dataitem_modes_mb_decode)},
+     ast_dataitem_modes_mb_get_detail_html, nullptr, ast_dataitem_048_250_decode_ex},
     {260, ast_dataitem_get_size_fixed_7_byte, ast_dataitem_048_260_get_summary,
-     ast_dataitem_048_260_get_detail_html, nullptr,
-     DEC(ast_dataitem_048_260_t, ast_dataitem_048_260_decode)},
-    {AST_ITEM_REF, ast_dataitem_reserved_expansion_field_get_size, ref_summary,
-     ast_dataitem_detail_html_none},
-    {AST_ITEM_SPF, ast_dataitem_special_purpose_field_get_size, spf_summary,
-     ast_dataitem_detail_html_none},
+     ast_dataitem_048_260_get_detail_html, nullptr, ast_dataitem_048_260_decode_ex},
+    {AST_ITEM_REF, ast_dataitem_reserved_expansion_field_get_size,
+     catalex::access::ast_reserved_expansion_field_summary_of_item, ast_dataitem_detail_html_none},
+    {AST_ITEM_SPF, ast_dataitem_special_purpose_field_get_size,
+     catalex::access::ast_special_purpose_field_summary_of_item, ast_dataitem_detail_html_none},
 };
 
-#undef DEC
-#undef ENC
-
 } // namespace
-
-AST_CATEGORY_OPS(048, 48, ast_dataitem_048_get_name, kRows)
 
 extern "C" {
 
@@ -777,35 +757,35 @@ ast_dataitem_048_130_t ast_dataitem_048_130_decode(ast_dataitem_t item)
 {
     ast_dataitem_048_130_t value;
     ast_dataitem_048_130_init(&value);
-    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+    if (item.valid != 1)
         return value;
-    // The primary subfield: bits 8 to 2 of its first octet announce subfields 1 to 7;
-    // extension octets would announce subfields this layout does not know.
-    const uint8_t primary = item.data[0];
-    if (primary & 1)
+    // Read as I048/130 whatever id the caller gave: the split needs the layout.
+    item.id = kId130;
+    const ast_subfields_t split = ast_dataitem_subfields_decode(item);
+    if (split.valid != 1)
         return value;
-    uint64_t at = 1;
-    uint8_t octet[7] = {};
-    for (int n = 0; n < 7; ++n) {
-        if (!(primary & (0x80 >> n)))
-            continue;
-        if (at >= item.length)
-            return value;
-        value.subfield_present[n] = 1;
-        octet[n] = item.data[at++];
-    }
-    if (value.subfield_present[0]) {
+    const uint64_t count = std::min<uint64_t>(split.count, AST_MAX_SUBFIELDS);
+    std::copy_n(split.subfields, count, value.subfields);
+    value.subfield_count = count;
+    auto octet_of = [&](uint64_t n) -> const uint8_t* {
+        const ast_subfield_t& sf = value.subfields[n - 1];
+        return n <= count && sf.present == 1 && sf.defined == 1 && sf.data != nullptr &&
+                       sf.length >= 1
+                   ? sf.data
+                   : nullptr;
+    };
+    if (const uint8_t* srl = octet_of(1)) {
         value.srl_present = 1;
-        value.srl_raw = octet[0];
-        value.srl = octet[0] * kSrlLsb;
+        value.srl_raw = *srl;
+        value.srl = *srl * kSrlLsb;
     }
-    if (value.subfield_present[1]) {
+    if (const uint8_t* srr = octet_of(2)) {
         value.srr_present = 1;
-        value.srr = octet[1];
+        value.srr = *srr;
     }
-    if (value.subfield_present[2]) {
+    if (const uint8_t* sam = octet_of(3)) {
         value.sam_present = 1;
-        value.sam = static_cast<int8_t>(octet[2]);
+        value.sam = static_cast<int8_t>(*sam);
     }
     value.present = 1;
     return value;
@@ -833,12 +813,11 @@ const char* ast_subfield_048_130_get_name(uint32_t subfield_id)
 void ast_subfield_048_130_get_summary(char* text, size_t size, ast_dataitem_t item,
                                       uint32_t subfield_id)
 {
-    if (!text_reset(text, size) || item.valid != 1)
+    if (!text_reset(text, size) || item.valid != 1 || subfield_id / 1000 != kId130)
         return;
-    item.id = kId130;
     const ast_dataitem_048_130_t v = ast_dataitem_048_130_decode(item);
-    const uint32_t n = subfield_id - kId130 * 1000;
-    if (!v.present || subfield_id / 1000 != kId130 || n < 1 || n > 7 || !v.subfield_present[n - 1])
+    const uint64_t n = subfield_id % 1000;
+    if (!v.present || n < 1 || n > v.subfield_count || v.subfields[n - 1].present != 1)
         return;
     if (n == 1)
         text_format(text, size, "%.2f LSB=DEG", v.srl);
@@ -1093,6 +1072,210 @@ void ast_dataitem_048_260_get_detail_html(char* text, size_t size, ast_dataitem_
     html.bin_table(item.data, 7);
     html.paragraph("");
     ast_bds_get_detail_html(html.end(), html.room(), v.bds);
+}
+
+} // extern "C"
+
+// ======================= record getters =======================
+
+namespace {
+
+// The first item of the id in record order, null when the record has none.
+const ast_dataitem_t* first_item(const ast_datarecord_t& record, uint32_t id)
+{
+    const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
+    for (uint64_t i = 0; i < count; ++i)
+        if (record.items[i].id == id)
+            return &record.items[i];
+    return nullptr;
+}
+
+// The common typed value of the record's first item of the id; present 0 without one.
+template <typename Value, Value (*Decode)(ast_dataitem_t)>
+Value first_value(const ast_datarecord_t& record, uint32_t id)
+{
+    const ast_dataitem_t* item = record.valid == 1 ? first_item(record, id) : nullptr;
+    if (item != nullptr)
+        return Decode(*item);
+    Value none{};
+    none.present = 0;
+    return none;
+}
+
+ast_dataitem_modes_mb_t first_mb_data(const ast_datarecord_t& record)
+{
+    return first_value<ast_dataitem_modes_mb_t, ast_dataitem_modes_mb_decode>(record, 48250);
+}
+
+uint64_t register_count(const ast_dataitem_modes_mb_t& mb)
+{
+    return std::min<uint64_t>(mb.count, AST_MODES_MB_MAX_REGISTERS);
+}
+
+constexpr ast_datarecord_getters_t kGetters = {
+    .sacsic = ast_datarecord_048_get_sacsic,
+    .timeofday = ast_datarecord_048_get_timeofday,
+    .msgtype = ast_datarecord_048_get_msgtype,
+    .tracknum = ast_datarecord_048_get_tracknum,
+    .squawk = ast_datarecord_048_get_squawk,
+    .callsign = ast_datarecord_048_get_callsign,
+    .icaoaddr = ast_datarecord_048_get_icaoaddr,
+    .coordinate = nullptr,
+    .flightlevel = ast_datarecord_048_get_flightlevel,
+    .selaltitude = ast_datarecord_048_get_selaltitude,
+    .polarcoord = ast_datarecord_048_get_polarcoord,
+    .heading = ast_datarecord_048_get_heading,
+    .speed = nullptr,
+    .cartesianvel = nullptr,
+    .vrate = nullptr,
+};
+
+} // namespace
+
+AST_CATEGORY_OPS_WITH_GETTERS(048, 48, ast_dataitem_048_get_name, kRows, kGetters)
+
+extern "C" {
+
+ast_sacsic_t ast_datarecord_048_get_sacsic(ast_datarecord_t record)
+{
+    const auto v = first_value<ast_dataitem_data_source_identifier_t,
+                               ast_dataitem_data_source_identifier_decode>(record, 48010);
+    if (!v.present)
+        return {0, -1, -1};
+    return {1, static_cast<int>(v.sac), static_cast<int>(v.sic)};
+}
+
+ast_timeofday_t ast_datarecord_048_get_timeofday(ast_datarecord_t record)
+{
+    const auto v =
+        first_value<ast_dataitem_time_of_day_t, ast_dataitem_time_of_day_decode>(record, 48140);
+    if (!v.present)
+        return {0, 0, 0, 0, 0};
+    return {1, static_cast<int>(v.hour), static_cast<int>(v.minute), static_cast<int>(v.second),
+            static_cast<int>(v.millisecond)};
+}
+
+ast_msgtype_value_t ast_datarecord_048_get_msgtype(ast_datarecord_t record)
+{
+    if (record.valid != 1)
+        return {0, AST_MSGTYPE_UNKNOWN};
+    // A report that carries a track number comes from the radar's tracker.
+    return {1, first_item(record, 48161) != nullptr ? AST_MSGTYPE_TRACK : AST_MSGTYPE_PLOT};
+}
+
+ast_tracknum_value_t ast_datarecord_048_get_tracknum(ast_datarecord_t record)
+{
+    const auto v =
+        first_value<ast_dataitem_track_number_t, ast_dataitem_track_number_decode>(record, 48161);
+    if (!v.present)
+        return {0, -1};
+    return {1, static_cast<int>(v.track_number)};
+}
+
+ast_squawk_t ast_datarecord_048_get_squawk(ast_datarecord_t record)
+{
+    const auto v =
+        first_value<ast_dataitem_mode_3a_code_t, ast_dataitem_mode_3a_code_decode>(record, 48070);
+    if (!v.present)
+        return {0, -1, 0, 0};
+    return {1, static_cast<int>(v.code), v.garbled, v.smoothed};
+}
+
+ast_callsign_t ast_datarecord_048_get_callsign(ast_datarecord_t record)
+{
+    ast_callsign_t result{};
+    const auto v =
+        first_value<ast_dataitem_aircraft_id_t, ast_dataitem_aircraft_id_decode>(record, 48240);
+    if (!v.present)
+        return result;
+    ast_str_copy(result.callsign, v.aircraft_id, sizeof result.callsign);
+    result.valid = 1;
+    return result;
+}
+
+ast_icaoaddr_value_t ast_datarecord_048_get_icaoaddr(ast_datarecord_t record)
+{
+    const auto v = first_value<ast_dataitem_target_address_t, ast_dataitem_target_address_decode>(
+        record, 48220);
+    if (!v.present)
+        return {0, -1};
+    return {1, static_cast<int>(v.address)};
+}
+
+ast_double_value_t ast_datarecord_048_get_flightlevel(ast_datarecord_t record)
+{
+    if (record.valid != 1)
+        return {0, 0.0};
+    // Mode C in quarter flight levels. A garbled reply (overlapping replies of two
+    // aircraft) is no usable level; a merely not validated one still is.
+    const auto fl =
+        first_value<ast_dataitem_mode_c_code_t, ast_dataitem_mode_c_code_decode>(record, 48090);
+    if (fl.present && !fl.garbled)
+        return {1, fl.value * 25.0};
+    // A 3D radar's own height measurement stands in for a missing level.
+    const ast_dataitem_t* height = first_item(record, 48110);
+    if (height != nullptr) {
+        const ast_dataitem_048_110_t h = ast_dataitem_048_110_decode(*height);
+        if (h.present)
+            return {1, static_cast<double>(h.height)};
+    }
+    return {0, 0.0};
+}
+
+ast_double_value_t ast_datarecord_048_get_selaltitude(ast_datarecord_t record)
+{
+    const ast_dataitem_modes_mb_t mb = first_mb_data(record);
+    if (!mb.present)
+        return {0, 0.0};
+    // BDS 4,0 (selected vertical intention): the autopilot panel's altitude wins over
+    // the flight management system's when both are reported.
+    for (uint64_t i = 0; i < register_count(mb); ++i) {
+        if (mb.bds[i].code != 0x40)
+            continue;
+        const ast_bds_40_t r = ast_bds_40_decode(mb.bds[i]);
+        if (r.present && r.mcp_altitude_status)
+            return {1, static_cast<double>(r.mcp_altitude)};
+        if (r.present && r.fms_altitude_status)
+            return {1, static_cast<double>(r.fms_altitude)};
+        break;
+    }
+    return {0, 0.0};
+}
+
+ast_polarcoord_t ast_datarecord_048_get_polarcoord(ast_datarecord_t record)
+{
+    const ast_dataitem_t* item = record.valid == 1 ? first_item(record, 48040) : nullptr;
+    if (item == nullptr || item->valid != 1 || item->length != 4 || item->data == nullptr)
+        return {0, 0.0, 0.0};
+    return {1, (item->data[0] << 8 | item->data[1]) * kRhoLsb,
+            (item->data[2] << 8 | item->data[3]) * kThetaLsb};
+}
+
+ast_heading_t ast_datarecord_048_get_heading(ast_datarecord_t record)
+{
+    ast_heading_t result{0, 0, -1.0, 0, -1.0};
+    const ast_dataitem_modes_mb_t mb = first_mb_data(record);
+    if (!mb.present)
+        return result;
+    // BDS 6,0 (heading and speed) carries the magnetic heading, BDS 5,0 (track and
+    // turn) the true track angle; each counts only with its status bit set.
+    for (uint64_t i = 0; i < register_count(mb); ++i) {
+        if (mb.bds[i].code == 0x60) {
+            const ast_bds_60_t r = ast_bds_60_decode(mb.bds[i]);
+            if (r.present && r.heading_status) {
+                result.heading_valid = 1;
+                result.heading = r.magnetic_heading;
+            }
+        } else if (mb.bds[i].code == 0x50) {
+            const ast_bds_50_t r = ast_bds_50_decode(mb.bds[i]);
+            if (r.present && r.track_status) {
+                result.track_valid = 1;
+                result.track = r.track_angle;
+            }
+        }
+    }
+    result.valid = result.heading_valid || result.track_valid;
+    return result;
 }
 
 } // extern "C"
