@@ -921,11 +921,9 @@ INSTANTIATE_TEST_SUITE_P(AllProfiles, EveryProfile, ::testing::ValuesIn(kProfile
 // items.
 TEST(RecordRoundTrip, DecodedValuesEncodeBackToTheSameItems)
 {
-    // Items whose encoder refuses a value its own decoder gave (pattern-filled
-    // octets, all fields in range): faults of those items, listed so that a new one
-    // stands out. The record codec itself must not add to them.
-    // The WGS-84 position items below refuse the positions their decoders give for
-    // octets 02 02 ... (about 2.8 degrees north and east).
+    // Items whose encoder refuses a value its own decoder gave. The WGS-84 positions
+    // read a pattern such as 80 02 02 02 as a latitude near -180 degrees, which their
+    // encoders rightly refuse; any other item here would be a new refusal to explain.
     const std::set<std::string> known_refusals = {"I010/041", "I016/400", "I021/130", "I021/131"};
     auto b = new_block();
     size_t round_trips = 0;
