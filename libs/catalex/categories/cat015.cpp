@@ -1,5 +1,6 @@
 // CAT015 non-cooperative surveillance target reports: the registry rows of the category, one per
 // item id.
+#include "../core/access_internal.h"
 #include "../core/registry_internal.h"
 
 namespace {
@@ -111,30 +112,73 @@ uint64_t i015_630_get_size(const uint8_t* octets, uint64_t remaining)
 // decoder: null until the module has them
 constexpr ast_item_row_t kRows[] = {
     {0, ast_dataitem_get_size_fixed_1_byte},
-    {10, ast_dataitem_get_size_fixed_2_byte},
+    {.item = 10,
+     .get_size = ast_dataitem_get_size_fixed_2_byte,
+     .get_summary = ast_dataitem_data_source_identifier_get_summary,
+     .get_detail_html = ast_dataitem_data_source_identifier_get_detail_html,
+     .encode_ex = ast_dataitem_015_010_encode_ex,
+     .decode_ex = ast_dataitem_015_010_decode_ex},
     {15, ast_dataitem_get_size_fixed_1_byte}, // size only: service identification
     {20, ast_dataitem_get_size_var_1_byte},
     {30, ast_dataitem_get_size_var_unlimited}, // size only: warning/error conditions
     {50, ast_dataitem_get_size_fixed_2_byte},  // size only: update period
-    {145, ast_dataitem_get_size_fixed_3_byte},
-    {161, ast_dataitem_get_size_fixed_2_byte},
+    {.item = 145,
+     .get_size = ast_dataitem_get_size_fixed_3_byte,
+     .get_summary = ast_dataitem_time_of_day_get_summary,
+     .get_detail_html = ast_dataitem_time_of_day_get_detail_html,
+     .encode_ex = ast_dataitem_015_145_encode_ex,
+     .decode_ex = ast_dataitem_015_145_decode_ex},
+    {.item = 161,
+     .get_size = ast_dataitem_get_size_fixed_2_byte,
+     .get_summary = ast_dataitem_track_number_get_summary,
+     .get_detail_html = ast_dataitem_detail_html_none,
+     .encode_ex = ast_dataitem_015_161_encode_ex,
+     .decode_ex = ast_dataitem_015_161_decode_ex},
     {170, ast_dataitem_get_size_fixed_1_byte},
     // size only: target size and orientation
     {.item = 270, .get_size = i015_270_get_size, .subfields = &kI015_270Layout},
     {300, ast_dataitem_get_size_rep_2_byte},
     {400, ast_dataitem_get_size_fixed_5_byte},
     {480, ast_dataitem_get_size_rep_5_byte},
-    {.item = 600, .get_size = ast_dataitem_015_600_get_size, .subfields = &kI015_600Layout},
-    {.item = 601, .get_size = ast_dataitem_015_601_get_size, .subfields = &kI015_601Layout},
-    {.item = 602, .get_size = ast_dataitem_015_602_get_size, .subfields = &kI015_602Layout},
+    {.item = 600,
+     .get_size = ast_dataitem_015_600_get_size,
+     .get_summary = ast_dataitem_subfields_get_summary,
+     .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .subfields = &kI015_600Layout},
+    {.item = 601,
+     .get_size = ast_dataitem_015_601_get_size,
+     .get_summary = ast_dataitem_subfields_get_summary,
+     .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .subfields = &kI015_601Layout},
+    {.item = 602,
+     .get_size = ast_dataitem_015_602_get_size,
+     .get_summary = ast_dataitem_subfields_get_summary,
+     .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .subfields = &kI015_602Layout},
     // size only: horizontal acceleration
     {.item = 603, .get_size = i015_603_get_size, .subfields = &kI015_603Layout},
-    {.item = 604, .get_size = ast_dataitem_015_604_get_size, .subfields = &kI015_604Layout},
+    {.item = 604,
+     .get_size = ast_dataitem_015_604_get_size,
+     .get_summary = ast_dataitem_subfields_get_summary,
+     .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .subfields = &kI015_604Layout},
     // size only: vertical acceleration
     {.item = 605, .get_size = i015_605_get_size, .subfields = &kI015_605Layout},
-    {.item = 625, .get_size = ast_dataitem_015_625_get_size, .subfields = &kI015_625Layout},
-    {.item = 626, .get_size = ast_dataitem_015_626_get_size, .subfields = &kI015_626Layout},
-    {.item = 627, .get_size = ast_dataitem_015_627_get_size, .subfields = &kI015_627Layout},
+    {.item = 625,
+     .get_size = ast_dataitem_015_625_get_size,
+     .get_summary = ast_dataitem_subfields_get_summary,
+     .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .subfields = &kI015_625Layout},
+    {.item = 626,
+     .get_size = ast_dataitem_015_626_get_size,
+     .get_summary = ast_dataitem_subfields_get_summary,
+     .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .subfields = &kI015_626Layout},
+    {.item = 627,
+     .get_size = ast_dataitem_015_627_get_size,
+     .get_summary = ast_dataitem_subfields_get_summary,
+     .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .subfields = &kI015_627Layout},
     // size only: elevation information
     {.item = 628, .get_size = i015_628_get_size, .subfields = &kI015_628Layout},
     // size only: path quality
@@ -145,6 +189,17 @@ constexpr ast_item_row_t kRows[] = {
 } // namespace
 
 AST_CATEGORY_OPS(015, 15, nullptr, kRows)
+
+// Typed access: each item bound to a common typed item reaches it through its own
+// adapter pair, which stamps the item id.
+AST_DECODE_ADAPTER(015, 010, ast_dataitem_data_source_identifier_t,
+                   ast_dataitem_data_source_identifier_decode)
+AST_ENCODE_ADAPTER(015, 010, ast_dataitem_data_source_identifier_t,
+                   ast_dataitem_data_source_identifier_encode)
+AST_DECODE_ADAPTER(015, 145, ast_dataitem_time_of_day_t, ast_dataitem_time_of_day_decode)
+AST_ENCODE_ADAPTER(015, 145, ast_dataitem_time_of_day_t, ast_dataitem_time_of_day_encode)
+AST_DECODE_ADAPTER(015, 161, ast_dataitem_track_number_t, ast_dataitem_track_number_decode)
+AST_ENCODE_ADAPTER(015, 161, ast_dataitem_track_number_t, ast_dataitem_track_number_encode)
 
 extern "C" {
 

@@ -1,4 +1,5 @@
 // CAT062 system track data: the registry rows of the category, one per item id.
+#include "../core/access_internal.h"
 #include "../core/registry_internal.h"
 
 namespace {
@@ -58,40 +59,149 @@ constexpr ast_compound_layout_t kI062_500Layout = ast_compound_layout(kI062_500)
 // item (number without its leading zeros), size rule, then summary, detail, encoder and
 // decoder: null until the module has them
 constexpr ast_item_row_t kRows[] = {
-    {10, ast_dataitem_get_size_fixed_2_byte},
-    {15, ast_dataitem_get_size_fixed_1_byte},
-    {40, ast_dataitem_get_size_fixed_2_byte},
-    {60, ast_dataitem_get_size_fixed_2_byte},
-    {70, ast_dataitem_get_size_fixed_3_byte},
+    {.item = 10,
+     .get_size = ast_dataitem_get_size_fixed_2_byte,
+     .get_summary = ast_dataitem_data_source_identifier_get_summary,
+     .get_detail_html = ast_dataitem_data_source_identifier_get_detail_html,
+     .encode_ex = ast_dataitem_062_010_encode_ex,
+     .decode_ex = ast_dataitem_062_010_decode_ex},
+    {.item = 15,
+     .get_size = ast_dataitem_get_size_fixed_1_byte,
+     .get_summary = ast_dataitem_service_id_get_summary,
+     .get_detail_html = ast_dataitem_detail_html_none,
+     .encode_ex = ast_dataitem_062_015_encode_ex,
+     .decode_ex = ast_dataitem_062_015_decode_ex},
+    {.item = 40,
+     .get_size = ast_dataitem_get_size_fixed_2_byte,
+     .get_summary = ast_dataitem_track_number_get_summary,
+     .get_detail_html = ast_dataitem_detail_html_none,
+     .encode_ex = ast_dataitem_062_040_encode_ex,
+     .decode_ex = ast_dataitem_062_040_decode_ex},
+    {.item = 60,
+     .get_size = ast_dataitem_get_size_fixed_2_byte,
+     .get_summary = ast_dataitem_mode_3a_code_get_summary,
+     .get_detail_html = ast_dataitem_mode_3a_code_get_detail_html,
+     .encode_ex = ast_dataitem_062_060_encode_ex,
+     .decode_ex = ast_dataitem_062_060_decode_ex},
+    {.item = 70,
+     .get_size = ast_dataitem_get_size_fixed_3_byte,
+     .get_summary = ast_dataitem_time_of_day_get_summary,
+     .get_detail_html = ast_dataitem_time_of_day_get_detail_html,
+     .encode_ex = ast_dataitem_062_070_encode_ex,
+     .decode_ex = ast_dataitem_062_070_decode_ex},
     {80, ast_dataitem_get_size_var_6_byte},
-    {100, ast_dataitem_get_size_fixed_6_byte},
-    {105, ast_dataitem_get_size_fixed_8_byte},
-    {.item = 110, .get_size = ast_dataitem_062_110_get_size, .subfields = &kI062_110Layout},
-    {120, ast_dataitem_get_size_fixed_2_byte},
+    {.item = 100,
+     .get_size = ast_dataitem_get_size_fixed_6_byte,
+     .get_summary = ast_dataitem_position_cartesian_get_summary,
+     .get_detail_html = ast_dataitem_detail_html_none,
+     .decode_ex = ast_dataitem_062_100_decode_ex},
+    {.item = 105,
+     .get_size = ast_dataitem_get_size_fixed_8_byte,
+     .get_summary = ast_dataitem_position_wgs84_get_summary,
+     .get_detail_html = ast_dataitem_position_wgs84_get_detail_html,
+     .decode_ex = ast_dataitem_062_105_decode_ex},
+    {.item = 110,
+     .get_size = ast_dataitem_062_110_get_size,
+     .get_summary = ast_dataitem_subfields_get_summary,
+     .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .subfields = &kI062_110Layout},
+    {.item = 120,
+     .get_size = ast_dataitem_get_size_fixed_2_byte,
+     .get_summary = ast_dataitem_mode_3a_code_get_summary,
+     .get_detail_html = ast_dataitem_mode_3a_code_get_detail_html,
+     .encode_ex = ast_dataitem_062_120_encode_ex,
+     .decode_ex = ast_dataitem_062_120_decode_ex},
     {130, ast_dataitem_get_size_fixed_2_byte},
     {135, ast_dataitem_get_size_fixed_2_byte},
     {136, ast_dataitem_get_size_fixed_2_byte},
-    {185, ast_dataitem_get_size_fixed_4_byte},
+    {.item = 185,
+     .get_size = ast_dataitem_get_size_fixed_4_byte,
+     .get_summary = ast_dataitem_velocity_cartesian_get_summary,
+     .get_detail_html = ast_dataitem_detail_html_none,
+     .decode_ex = ast_dataitem_062_185_decode_ex},
     {200, ast_dataitem_get_size_fixed_1_byte},
     {210, ast_dataitem_get_size_fixed_2_byte},
     {220, ast_dataitem_get_size_fixed_2_byte},
-    {245, ast_dataitem_get_size_fixed_7_byte},
+    {.item = 245,
+     .get_size = ast_dataitem_get_size_fixed_7_byte,
+     .get_summary = ast_dataitem_target_id_get_summary,
+     .get_detail_html = ast_dataitem_target_id_get_detail_html,
+     .decode_ex = ast_dataitem_062_245_decode_ex},
     {270, ast_dataitem_get_size_var_3_byte},
-    {.item = 290, .get_size = ast_dataitem_062_290_get_size, .subfields = &kI062_290Layout},
-    {.item = 295, .get_size = ast_dataitem_062_295_get_size, .subfields = &kI062_295Layout},
+    {.item = 290,
+     .get_size = ast_dataitem_062_290_get_size,
+     .get_summary = ast_dataitem_subfields_get_summary,
+     .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .subfields = &kI062_290Layout},
+    {.item = 295,
+     .get_size = ast_dataitem_062_295_get_size,
+     .get_summary = ast_dataitem_subfields_get_summary,
+     .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .subfields = &kI062_295Layout},
     {300, ast_dataitem_get_size_fixed_1_byte},
-    {.item = 340, .get_size = ast_dataitem_062_340_get_size, .subfields = &kI062_340Layout},
-    {.item = 380, .get_size = ast_dataitem_062_380_get_size, .subfields = &kI062_380Layout},
-    {.item = 390, .get_size = ast_dataitem_062_390_get_size, .subfields = &kI062_390Layout},
-    {.item = 500, .get_size = ast_dataitem_062_500_get_size, .subfields = &kI062_500Layout},
+    {.item = 340,
+     .get_size = ast_dataitem_062_340_get_size,
+     .get_summary = ast_dataitem_subfields_get_summary,
+     .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .subfields = &kI062_340Layout},
+    {.item = 380,
+     .get_size = ast_dataitem_062_380_get_size,
+     .get_summary = ast_dataitem_subfields_get_summary,
+     .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .subfields = &kI062_380Layout},
+    {.item = 390,
+     .get_size = ast_dataitem_062_390_get_size,
+     .get_summary = ast_dataitem_subfields_get_summary,
+     .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .subfields = &kI062_390Layout},
+    {.item = 500,
+     .get_size = ast_dataitem_062_500_get_size,
+     .get_summary = ast_dataitem_subfields_get_summary,
+     .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .subfields = &kI062_500Layout},
     {510, ast_dataitem_062_510_get_size},
-    {AST_ITEM_REF, ast_dataitem_reserved_expansion_field_get_size},
-    {AST_ITEM_SPF, ast_dataitem_special_purpose_field_get_size},
+    {.item = AST_ITEM_REF,
+     .get_size = ast_dataitem_reserved_expansion_field_get_size,
+     .get_summary = catalex::access::ast_reserved_expansion_field_summary_of_item,
+     .get_detail_html = ast_dataitem_detail_html_none,
+     .decode_ex = ast_dataitem_062_REF_decode_ex},
+    {.item = AST_ITEM_SPF,
+     .get_size = ast_dataitem_special_purpose_field_get_size,
+     .get_summary = catalex::access::ast_special_purpose_field_summary_of_item,
+     .get_detail_html = ast_dataitem_detail_html_none,
+     .decode_ex = ast_dataitem_062_SPF_decode_ex},
 };
 
 } // namespace
 
 AST_CATEGORY_OPS(062, 62, nullptr, kRows)
+
+// Typed access: each item bound to a common typed item reaches it through its own
+// adapter pair, which stamps the item id.
+AST_DECODE_ADAPTER(062, 010, ast_dataitem_data_source_identifier_t,
+                   ast_dataitem_data_source_identifier_decode)
+AST_ENCODE_ADAPTER(062, 010, ast_dataitem_data_source_identifier_t,
+                   ast_dataitem_data_source_identifier_encode)
+AST_DECODE_ADAPTER(062, 015, ast_dataitem_service_id_t, ast_dataitem_service_id_decode)
+AST_ENCODE_ADAPTER(062, 015, ast_dataitem_service_id_t, ast_dataitem_service_id_encode)
+AST_DECODE_ADAPTER(062, 040, ast_dataitem_track_number_t, ast_dataitem_track_number_decode)
+AST_ENCODE_ADAPTER(062, 040, ast_dataitem_track_number_t, ast_dataitem_track_number_encode)
+AST_DECODE_ADAPTER(062, 060, ast_dataitem_mode_3a_code_t, ast_dataitem_mode_3a_code_decode)
+AST_ENCODE_ADAPTER(062, 060, ast_dataitem_mode_3a_code_t, ast_dataitem_mode_3a_code_encode)
+AST_DECODE_ADAPTER(062, 070, ast_dataitem_time_of_day_t, ast_dataitem_time_of_day_decode)
+AST_ENCODE_ADAPTER(062, 070, ast_dataitem_time_of_day_t, ast_dataitem_time_of_day_encode)
+AST_DECODE_ADAPTER(062, 100, ast_dataitem_position_cartesian_t,
+                   ast_dataitem_position_cartesian_decode)
+AST_DECODE_ADAPTER(062, 105, ast_dataitem_position_wgs84_t, ast_dataitem_position_wgs84_decode)
+AST_DECODE_ADAPTER(062, 120, ast_dataitem_mode_3a_code_t, ast_dataitem_mode_3a_code_decode)
+AST_ENCODE_ADAPTER(062, 120, ast_dataitem_mode_3a_code_t, ast_dataitem_mode_3a_code_encode)
+AST_DECODE_ADAPTER(062, 185, ast_dataitem_velocity_cartesian_t,
+                   ast_dataitem_velocity_cartesian_decode)
+AST_DECODE_ADAPTER(062, 245, ast_dataitem_target_id_t, ast_dataitem_target_id_decode)
+AST_DECODE_ADAPTER(062, REF, ast_dataitem_reserved_expansion_field_t,
+                   ast_dataitem_reserved_expansion_field_decode)
+AST_DECODE_ADAPTER(062, SPF, ast_dataitem_reserved_expansion_field_t,
+                   ast_dataitem_special_purpose_field_decode)
 
 extern "C" {
 

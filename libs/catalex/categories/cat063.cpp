@@ -1,4 +1,5 @@
 // CAT063 sensor status messages: the registry rows of the category, one per item id.
+#include "../core/access_internal.h"
 #include "../core/registry_internal.h"
 
 namespace {
@@ -6,10 +7,30 @@ namespace {
 // item (number without its leading zeros), size rule, then summary, detail, encoder and
 // decoder: null until the module has them
 constexpr ast_item_row_t kRows[] = {
-    {10, ast_dataitem_get_size_fixed_2_byte},
-    {15, ast_dataitem_get_size_fixed_1_byte},
-    {30, ast_dataitem_get_size_fixed_3_byte},
-    {50, ast_dataitem_get_size_fixed_2_byte},
+    {.item = 10,
+     .get_size = ast_dataitem_get_size_fixed_2_byte,
+     .get_summary = ast_dataitem_data_source_identifier_get_summary,
+     .get_detail_html = ast_dataitem_data_source_identifier_get_detail_html,
+     .encode_ex = ast_dataitem_063_010_encode_ex,
+     .decode_ex = ast_dataitem_063_010_decode_ex},
+    {.item = 15,
+     .get_size = ast_dataitem_get_size_fixed_1_byte,
+     .get_summary = ast_dataitem_service_id_get_summary,
+     .get_detail_html = ast_dataitem_detail_html_none,
+     .encode_ex = ast_dataitem_063_015_encode_ex,
+     .decode_ex = ast_dataitem_063_015_decode_ex},
+    {.item = 30,
+     .get_size = ast_dataitem_get_size_fixed_3_byte,
+     .get_summary = ast_dataitem_time_of_day_get_summary,
+     .get_detail_html = ast_dataitem_time_of_day_get_detail_html,
+     .encode_ex = ast_dataitem_063_030_encode_ex,
+     .decode_ex = ast_dataitem_063_030_decode_ex},
+    {.item = 50,
+     .get_size = ast_dataitem_get_size_fixed_2_byte,
+     .get_summary = ast_dataitem_data_source_identifier_get_summary,
+     .get_detail_html = ast_dataitem_data_source_identifier_get_detail_html,
+     .encode_ex = ast_dataitem_063_050_encode_ex,
+     .decode_ex = ast_dataitem_063_050_decode_ex},
     {60, ast_dataitem_get_size_var_2_byte},
     {70, ast_dataitem_get_size_fixed_2_byte}, // size only: time stamping bias
     {80, ast_dataitem_get_size_fixed_4_byte}, // size only: SSR/Mode S range gain and bias
@@ -17,10 +38,37 @@ constexpr ast_item_row_t kRows[] = {
     {90, ast_dataitem_get_size_fixed_4_byte}, // size only: PSR range gain and bias
     {91, ast_dataitem_get_size_fixed_2_byte}, // size only: PSR azimuth bias
     {92, ast_dataitem_get_size_fixed_2_byte}, // size only: PSR elevation bias
-    {AST_ITEM_REF, ast_dataitem_reserved_expansion_field_get_size},
-    {AST_ITEM_SPF, ast_dataitem_special_purpose_field_get_size},
+    {.item = AST_ITEM_REF,
+     .get_size = ast_dataitem_reserved_expansion_field_get_size,
+     .get_summary = catalex::access::ast_reserved_expansion_field_summary_of_item,
+     .get_detail_html = ast_dataitem_detail_html_none,
+     .decode_ex = ast_dataitem_063_REF_decode_ex},
+    {.item = AST_ITEM_SPF,
+     .get_size = ast_dataitem_special_purpose_field_get_size,
+     .get_summary = catalex::access::ast_special_purpose_field_summary_of_item,
+     .get_detail_html = ast_dataitem_detail_html_none,
+     .decode_ex = ast_dataitem_063_SPF_decode_ex},
 };
 
 } // namespace
 
 AST_CATEGORY_OPS(063, 63, nullptr, kRows)
+
+// Typed access: each item bound to a common typed item reaches it through its own
+// adapter pair, which stamps the item id.
+AST_DECODE_ADAPTER(063, 010, ast_dataitem_data_source_identifier_t,
+                   ast_dataitem_data_source_identifier_decode)
+AST_ENCODE_ADAPTER(063, 010, ast_dataitem_data_source_identifier_t,
+                   ast_dataitem_data_source_identifier_encode)
+AST_DECODE_ADAPTER(063, 015, ast_dataitem_service_id_t, ast_dataitem_service_id_decode)
+AST_ENCODE_ADAPTER(063, 015, ast_dataitem_service_id_t, ast_dataitem_service_id_encode)
+AST_DECODE_ADAPTER(063, 030, ast_dataitem_time_of_day_t, ast_dataitem_time_of_day_decode)
+AST_ENCODE_ADAPTER(063, 030, ast_dataitem_time_of_day_t, ast_dataitem_time_of_day_encode)
+AST_DECODE_ADAPTER(063, 050, ast_dataitem_data_source_identifier_t,
+                   ast_dataitem_data_source_identifier_decode)
+AST_ENCODE_ADAPTER(063, 050, ast_dataitem_data_source_identifier_t,
+                   ast_dataitem_data_source_identifier_encode)
+AST_DECODE_ADAPTER(063, REF, ast_dataitem_reserved_expansion_field_t,
+                   ast_dataitem_reserved_expansion_field_decode)
+AST_DECODE_ADAPTER(063, SPF, ast_dataitem_reserved_expansion_field_t,
+                   ast_dataitem_special_purpose_field_decode)

@@ -37,8 +37,9 @@ const char* const kMsgTypes[] = {
     "Track End",
 };
 
-// ADS-B emitter categories as I021/020 numbers them; the gaps (4, 7-9, 17-19) are
-// reserved numbers and read as unknown.
+// ADS-B emitter categories as I021/020 numbers them; the gaps (7-9, 17-19) are
+// reserved numbers and read as unknown. 4 is the wake class between medium and heavy
+// (aircraft such as the B757).
 struct Emitter
 {
     const char* name;
@@ -50,7 +51,7 @@ const Emitter kEmitters[] = {
     {"LIGHT_AIRCRAFT", "Light aircraft (0 - 15500 lbs)"},
     {"SMALL_AIRCRAFT", "Small aircraft (15500 - 75000 lbs)"},
     {"MEDIUM_AIRCRAFT", "Medium aircraft (75000 - 300000 lbs)"},
-    {nullptr, nullptr},
+    {"HIGH_VORTEX_LARGE", "High vortex large"},
     {"HEAVY_AIRCRAFT", "Heavy aircraft (300000+ lbs)"},
     {"HIGH_MANOEUVRABLE_AIRCRAFT", "Highly manoeuvrable and high speed"},
     {nullptr, nullptr},

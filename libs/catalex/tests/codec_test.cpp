@@ -444,8 +444,6 @@ struct TypedValue
 
 TEST_F(RecordEncode, WritesItemsInFrnOrderWhateverTheEntryOrder)
 {
-    if (!can_encode(48010) || !can_encode(48040))
-        GTEST_SKIP() << "I048/010 or I048/040 has no encoder in this build";
     const Octets source = hex("90 0A0B 11223344");
     const ast_datarecord_t decoded =
         ast_datarecord_decode(source.data(), source.size(), 48, AST_UAP_STANDARD);
@@ -515,8 +513,6 @@ TEST(RecordModify, AnEntryForAnAbsentItemGivesAnIdenticalCopy)
 
 TEST(RecordModify, ReplacesTheItemWithTheEntryId)
 {
-    if (!can_encode(48070))
-        GTEST_SKIP() << "I048/070 has no encoder in this build";
     const Octets in = hex("C8 0001 123456 0123"); // 010, 140, 070
     const ast_datarecord_t r = ast_datarecord_decode(in.data(), in.size(), 48, AST_UAP_STANDARD);
     ASSERT_EQ(r.valid, 1);
@@ -723,8 +719,6 @@ TEST(BlockEncode, RefusesEmptyOversizedAndMixedRequests)
 
 TEST(BlockEncode, SecondRecordOfAnotherCategoryLeavesNoHeader)
 {
-    if (!can_encode(48010))
-        GTEST_SKIP() << "I048/010 has no encoder in this build";
     const Octets src = hex("80 0A0B");
     const ast_datarecord_t d = ast_datarecord_decode(src.data(), src.size(), 48, AST_UAP_STANDARD);
     TypedValue v;
@@ -811,8 +805,6 @@ TEST(BlockModify, NothingToReplaceGivesTheSameOctets)
 
 TEST(BlockModify, ReplacesTheItemInEveryRecordThatCarriesIt)
 {
-    if (!can_encode(48070))
-        GTEST_SKIP() << "I048/070 has no encoder in this build";
     const Octets in = kit::block(48, {"88 0001 0123", "80 0002", "88 0003 0456"});
     auto b = new_block();
     ast_datablock_decode_into(b.get(), in.data(), in.size(), AST_UAP_STANDARD);

@@ -60,7 +60,7 @@ TEST(EnumTexts, EmitterCategory)
     for (const Case& c : {
              Case{0, 0, "NO_INFO", "No ADS-B Emitter Category Information"},
              Case{3, 3, "MEDIUM_AIRCRAFT", "Medium aircraft (75000 - 300000 lbs)"},
-             Case{4, 25, unknown_name, unknown_desc},
+             Case{4, 4, "HIGH_VORTEX_LARGE", "High vortex large"},
              Case{5, 5, "HEAVY_AIRCRAFT", "Heavy aircraft (300000+ lbs)"},
              Case{6, 6, "HIGH_MANOEUVRABLE_AIRCRAFT", "Highly manoeuvrable and high speed"},
              Case{7, 25, unknown_name, unknown_desc},
