@@ -26,50 +26,40 @@ const ast_datarecord_getters_t* getters_of(const ast_datarecord_t& record)
     return table != nullptr ? table->getters : nullptr;
 }
 
-// The record is handed on by reference to the category getter's by-value parameter:
-// one copy, made at the call.
-template <typename Result, Result (*ast_datarecord_getters_t::*Entry)(ast_datarecord_t)>
-Result ask(const ast_datarecord_t& record, const Result& not_valid)
-{
-    const ast_datarecord_getters_t* getters = getters_of(record);
-    if (getters == nullptr || getters->*Entry == nullptr)
-        return not_valid;
-    return (getters->*Entry)(record);
-}
-
 } // namespace
 
-extern "C" {
+// The record goes on to the category getter as the caller passed it: a tail call can
+// hand over the caller's copy instead of making another.
+#define AST_GENERIC_GETTER(result, name, entry, not_valid)                                         \
+    extern "C" result ast_datarecord_get_##name(ast_datarecord_t record)                           \
+    {                                                                                              \
+        const ast_datarecord_getters_t* getters = getters_of(record);                              \
+        if (getters == nullptr || getters->entry == nullptr)                                       \
+            return not_valid;                                                                      \
+        return getters->entry(record);                                                             \
+    }
 
-ast_sacsic_t ast_datarecord_get_sacsic(ast_datarecord_t record)
-{
-    return ask<ast_sacsic_t, &ast_datarecord_getters_t::sacsic>(record, kNoSacSic);
-}
+AST_GENERIC_GETTER(ast_sacsic_t, sacsic, sacsic, kNoSacSic)
+AST_GENERIC_GETTER(ast_timeofday_t, timeofday, timeofday, kNoTimeOfDay)
+AST_GENERIC_GETTER(ast_msgtype_value_t, msgtype, msgtype, kNoMsgType)
+AST_GENERIC_GETTER(ast_tracknum_value_t, tracknum, tracknum, kNoTrackNum)
+AST_GENERIC_GETTER(ast_squawk_t, squawk, squawk, kNoSquawk)
+AST_GENERIC_GETTER(ast_icaoaddr_value_t, icaoaddr, icaoaddr, kNoAddress)
+AST_GENERIC_GETTER(ast_coordinate_t, wgs84coord, coordinate, kNoCoordinate)
+AST_GENERIC_GETTER(ast_double_value_t, flightlevel, flightlevel, kNoDouble)
+AST_GENERIC_GETTER(ast_double_value_t, selaltitude, selaltitude, kNoDouble)
+AST_GENERIC_GETTER(ast_polarcoord_t, polarcoord, polarcoord, kNoPolar)
+AST_GENERIC_GETTER(ast_heading_t, heading, heading, kNoHeading)
+AST_GENERIC_GETTER(ast_double_value_t, speed, speed, kNoDouble)
+AST_GENERIC_GETTER(ast_cartesianvel_t, cartesianvel, cartesianvel, kNoVelocity)
+AST_GENERIC_GETTER(ast_double_value_t, vrate, vrate, kNoDouble)
 
-ast_timeofday_t ast_datarecord_get_timeofday(ast_datarecord_t record)
+extern "C" ast_callsign_t ast_datarecord_get_callsign(ast_datarecord_t record)
 {
-    return ask<ast_timeofday_t, &ast_datarecord_getters_t::timeofday>(record, kNoTimeOfDay);
-}
-
-ast_msgtype_value_t ast_datarecord_get_msgtype(ast_datarecord_t record)
-{
-    return ask<ast_msgtype_value_t, &ast_datarecord_getters_t::msgtype>(record, kNoMsgType);
-}
-
-ast_tracknum_value_t ast_datarecord_get_tracknum(ast_datarecord_t record)
-{
-    return ask<ast_tracknum_value_t, &ast_datarecord_getters_t::tracknum>(record, kNoTrackNum);
-}
-
-ast_squawk_t ast_datarecord_get_squawk(ast_datarecord_t record)
-{
-    return ask<ast_squawk_t, &ast_datarecord_getters_t::squawk>(record, kNoSquawk);
-}
-
-ast_callsign_t ast_datarecord_get_callsign(ast_datarecord_t record)
-{
-    ast_callsign_t callsign =
-        ask<ast_callsign_t, &ast_datarecord_getters_t::callsign>(record, kNoCallsign);
+    const ast_datarecord_getters_t* getters = getters_of(record);
+    if (getters == nullptr || getters->callsign == nullptr)
+        return kNoCallsign;
+    ast_callsign_t callsign = getters->callsign(record);
     // Callsigns are padded with blanks on the air; the display wants the bare text.
     for (char& c : callsign.callsign) {
         if (c == ' ' || c == '\0') {
@@ -80,50 +70,3 @@ ast_callsign_t ast_datarecord_get_callsign(ast_datarecord_t record)
     callsign.callsign[8] = '\0';
     return callsign;
 }
-
-ast_icaoaddr_value_t ast_datarecord_get_icaoaddr(ast_datarecord_t record)
-{
-    return ask<ast_icaoaddr_value_t, &ast_datarecord_getters_t::icaoaddr>(record, kNoAddress);
-}
-
-ast_coordinate_t ast_datarecord_get_wgs84coord(ast_datarecord_t record)
-{
-    return ask<ast_coordinate_t, &ast_datarecord_getters_t::coordinate>(record, kNoCoordinate);
-}
-
-ast_double_value_t ast_datarecord_get_flightlevel(ast_datarecord_t record)
-{
-    return ask<ast_double_value_t, &ast_datarecord_getters_t::flightlevel>(record, kNoDouble);
-}
-
-ast_double_value_t ast_datarecord_get_selaltitude(ast_datarecord_t record)
-{
-    return ask<ast_double_value_t, &ast_datarecord_getters_t::selaltitude>(record, kNoDouble);
-}
-
-ast_polarcoord_t ast_datarecord_get_polarcoord(ast_datarecord_t record)
-{
-    return ask<ast_polarcoord_t, &ast_datarecord_getters_t::polarcoord>(record, kNoPolar);
-}
-
-ast_heading_t ast_datarecord_get_heading(ast_datarecord_t record)
-{
-    return ask<ast_heading_t, &ast_datarecord_getters_t::heading>(record, kNoHeading);
-}
-
-ast_double_value_t ast_datarecord_get_speed(ast_datarecord_t record)
-{
-    return ask<ast_double_value_t, &ast_datarecord_getters_t::speed>(record, kNoDouble);
-}
-
-ast_cartesianvel_t ast_datarecord_get_cartesianvel(ast_datarecord_t record)
-{
-    return ask<ast_cartesianvel_t, &ast_datarecord_getters_t::cartesianvel>(record, kNoVelocity);
-}
-
-ast_double_value_t ast_datarecord_get_vrate(ast_datarecord_t record)
-{
-    return ask<ast_double_value_t, &ast_datarecord_getters_t::vrate>(record, kNoDouble);
-}
-
-} // extern "C"
