@@ -72,13 +72,15 @@ TEST(RecordGetters, FixedValuesWhereNoGetterAnswers)
     for (const Case& c : {
              Case{"record whose item is cut short", 48, "80 01", false},
              Case{"category without getters", 34, "c0 0102 01", true},
-             Case{"category with no table", 99, "", false},
+             Case{"category with no table", 99, "", true},
          }) {
         SCOPED_TRACE(c.label);
         const Octets octets = hex(c.record);
         ast_datarecord_t r{};
         if (!octets.empty())
             r = ast_datarecord_decode(octets.data(), octets.size(), c.category, AST_UAP_STANDARD);
+        else
+            r.valid = 1;
         ASSERT_EQ(r.valid, c.valid ? 1 : 0);
         r.category = c.category;
         expect_nothing(r);
