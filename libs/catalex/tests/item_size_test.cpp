@@ -344,7 +344,7 @@ TEST(ItemText, MissingOperationsGiveFixedTexts)
 {
     kit::LogCapture log;
     const Octets octets = hex("12 34");
-    const ast_dataitem_t item{octets.data(), 2, 48010, 1};
+    const ast_dataitem_t item{octets.data(), 2, 48060, 1}; // sized, no summary
     char buffer[32];
 
     std::strcpy(buffer, "old");
