@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -395,6 +396,88 @@ TEST(TypedAccess, RegistryInvariantsHoldForEveryItemId)
         }
     }
     EXPECT_GT(decoders, 100);
+}
+
+} // namespace
+
+namespace {
+
+struct RecordingFile
+{
+    const char* file;
+    const ast_uap_t* uap;
+    int options;
+};
+
+// Every item of real recordings that has a decoder decodes through its id, and its
+// texts stay terminated: a row bound to the wrong typed item shows here as a value
+// that is not present.
+TEST(TypedAccessRealData, EveryDecodableItemDecodes)
+{
+    const RecordingFile files[] = {
+        {"cat048_bcn.ast", &AST_UAP_STANDARD, 0},
+        {"cat010_smr.ast", &AST_UAP_STANDARD, 0},
+        {"cat021_from_modes_capture.ast", &AST_UAP_CAT021_VER21, 0},
+        {"mixed_001_002_008_019_020_034_048.ast", &AST_UAP_STANDARD, 0},
+        {"single/cat021ed0.26.bin", &AST_UAP_STANDARD, 0},
+        {"single/cat062ed1.16.bin", &AST_UAP_STANDARD, 0},
+        {"single/cat063ed1.0.bin", &AST_UAP_STANDARD, 0},
+        {"single/cat065ed1.3.bin", &AST_UAP_STANDARD, 0},
+        {"single/cat004ed1.4.bin", &AST_UAP_STANDARD, AST_OPTION_ACCEPT_EMPTY_FSPEC},
+        {"single/cat034ed1.26.bin", &AST_UAP_STANDARD, 0},
+        {"single/cat019ed1.3.bin", &AST_UAP_STANDARD, 0},
+        {"single/cat020ed1.5.bin", &AST_UAP_STANDARD, 0},
+    };
+    auto block = std::make_unique<ast_datablock_t>();
+    auto value = std::make_unique<Buffer>();
+    std::vector<char> text(65536);
+    size_t files_read = 0;
+    size_t decoded = 0;
+    std::map<std::string, size_t> not_present;
+    for (const RecordingFile& f : files) {
+        const std::string path = kit::data_file(std::string("asterix/") + f.file);
+        if (path.empty())
+            continue;
+        ++files_read;
+        ast_library_set_option(f.options);
+        const Octets file = kit::read_file(path);
+        size_t blocks = 0;
+        for (const Octets& b : kit::split_blocks(file)) {
+            // The large recordings repeat the same kinds of report: a slice is enough.
+            if (++blocks > 3000)
+                break;
+            ast_datablock_decode_into(block.get(), b.data(), b.size(), *f.uap);
+            for (uint64_t r = 0; block->valid && r < block->record_count; ++r) {
+                const ast_datarecord_t& record = block->records[r];
+                for (uint64_t i = 0; i < record.item_count; ++i) {
+                    const ast_dataitem_t& item = record.items[i];
+                    const int caps = ast_dataitem_get_capabilities(item.id);
+                    if ((caps & AST_CAPABILITY_DECODE) == 0)
+                        continue;
+                    const ast_dataitem_value_t v =
+                        ast_dataitem_decode(value->octets, sizeof value->octets, item);
+                    ++decoded;
+                    char id[16];
+                    if (v.present != 1)
+                        ++not_present[ast_dataitem_type_to_str(id, sizeof id, item.id)];
+                    for (size_t size : {size_t{7}, text.size()}) {
+                        ast_dataitem_get_summary(text.data(), size, item);
+                        ASSERT_LT(std::strlen(text.data()), size) << item.id;
+                        ast_dataitem_get_detail_html(text.data(), size, item);
+                        ASSERT_LT(std::strlen(text.data()), size) << item.id;
+                    }
+                }
+            }
+        }
+        ast_library_reset_option();
+    }
+    if (files_read == 0)
+        GTEST_SKIP() << "shared recordings not found under " ORVEX_DATA_DIR;
+    std::string report;
+    for (const auto& [id, count] : not_present)
+        report += id + " x" + std::to_string(count) + " ";
+    EXPECT_TRUE(report.empty()) << "decoded but not present: " << report;
+    EXPECT_GT(decoded, 1000u);
 }
 
 } // namespace
