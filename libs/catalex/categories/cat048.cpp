@@ -757,41 +757,64 @@ void ast_dataitem_048_130_init(ast_dataitem_048_130_t* value)
     }
 }
 
+namespace {
+
+// Decodes into a value that holds its defaults; on failure the defaults are restored.
+// Decoding in place spares the disassembly a copy of the whole split.
+void decode_130_into(ast_dataitem_048_130_t& value, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return;
+    // The split of ast_dataitem_subfields_decode, made here directly: every subfield of
+    // this item is one octet, and the radar tracker decodes this item for every plot.
+    // The primary subfield's FX chain comes first; its bits 8 to 2 announce subfields
+    // 1 to 7 (bits of extension octets announce subfields this layout does not know).
+    uint64_t primary = 1;
+    while (item.data[primary - 1] & 1) {
+        if (primary == item.length)
+            return;
+        ++primary;
+    }
+    const uint64_t count = std::min<uint64_t>(std::size(kI048_130), primary * 7);
+    uint64_t at = primary;
+    for (uint64_t n = 1; n <= count; ++n) {
+        ast_subfield_t& sf = value.subfields[n - 1];
+        sf.id = static_cast<uint32_t>(kId130 * 1000 + n);
+        sf.defined = 1;
+        if (!(item.data[0] & (0x80u >> (n - 1))))
+            continue;
+        if (at >= item.length) {
+            ast_dataitem_048_130_init(&value);
+            return;
+        }
+        sf.present = 1;
+        sf.data = item.data + at++;
+        sf.length = 1;
+    }
+    value.subfield_count = count;
+    if (value.subfields[0].present) {
+        value.srl_present = 1;
+        value.srl_raw = *value.subfields[0].data;
+        value.srl = value.srl_raw * kSrlLsb;
+    }
+    if (value.subfields[1].present) {
+        value.srr_present = 1;
+        value.srr = *value.subfields[1].data;
+    }
+    if (value.subfields[2].present) {
+        value.sam_present = 1;
+        value.sam = static_cast<int8_t>(*value.subfields[2].data);
+    }
+    value.present = 1;
+}
+
+} // namespace
+
 ast_dataitem_048_130_t ast_dataitem_048_130_decode(ast_dataitem_t item)
 {
     ast_dataitem_048_130_t value;
     ast_dataitem_048_130_init(&value);
-    if (item.valid != 1)
-        return value;
-    // Read as I048/130 whatever id the caller gave: the split needs the layout.
-    item.id = kId130;
-    const ast_subfields_t split = ast_dataitem_subfields_decode(item);
-    if (split.valid != 1)
-        return value;
-    const uint64_t count = std::min<uint64_t>(split.count, AST_MAX_SUBFIELDS);
-    std::copy_n(split.subfields, count, value.subfields);
-    value.subfield_count = count;
-    auto octet_of = [&](uint64_t n) -> const uint8_t* {
-        const ast_subfield_t& sf = value.subfields[n - 1];
-        return n <= count && sf.present == 1 && sf.defined == 1 && sf.data != nullptr &&
-                       sf.length >= 1
-                   ? sf.data
-                   : nullptr;
-    };
-    if (const uint8_t* srl = octet_of(1)) {
-        value.srl_present = 1;
-        value.srl_raw = *srl;
-        value.srl = *srl * kSrlLsb;
-    }
-    if (const uint8_t* srr = octet_of(2)) {
-        value.srr_present = 1;
-        value.srr = *srr;
-    }
-    if (const uint8_t* sam = octet_of(3)) {
-        value.sam_present = 1;
-        value.sam = static_cast<int8_t>(*sam);
-    }
-    value.present = 1;
+    decode_130_into(value, item);
     return value;
 }
 
@@ -1314,7 +1337,11 @@ constexpr MemberRow kMembers[] = {
     {90, fill<&ast_cat048_t::i048_090, ast_dataitem_mode_c_code_decode>},
     {100, fill<&ast_cat048_t::i048_100, ast_dataitem_mode_c_confidence_decode>},
     {110, fill<&ast_cat048_t::i048_110, ast_dataitem_048_110_decode>},
-    {130, fill<&ast_cat048_t::i048_130, ast_dataitem_048_130_decode>},
+    {130,
+     [](ast_cat048_t& cat048, ast_dataitem_t item) {
+         ast_dataitem_048_130_init(&cat048.i048_130);
+         decode_130_into(cat048.i048_130, item);
+     }},
     {140, fill<&ast_cat048_t::i048_140, ast_dataitem_time_of_day_decode>},
     {161, fill<&ast_cat048_t::i048_161, ast_dataitem_track_number_decode>},
     {170, fill<&ast_cat048_t::i048_170, ast_dataitem_048_170_decode>},
