@@ -134,7 +134,7 @@ constexpr ast_item_row_t kRows[] = {
      .get_detail_html = ast_dataitem_detail_html_none,
      .encode_ex = ast_dataitem_015_161_encode_ex,
      .decode_ex = ast_dataitem_015_161_decode_ex},
-    {170, ast_dataitem_get_size_fixed_1_byte},
+    {170, ast_dataitem_get_size_var_2_byte}, // FX-extended: its bit 1 announces more octets
     // size only: target size and orientation
     {.item = 270, .get_size = i015_270_get_size, .subfields = &kI015_270Layout},
     {300, ast_dataitem_get_size_rep_2_byte},

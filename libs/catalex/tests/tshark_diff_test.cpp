@@ -287,9 +287,6 @@ TEST_F(TsharkDiff, BlocksOfEveryCategory)
          "tshark reads I062/510 (chained 3-octet track numbers) as 5 octets and then "
          "runs past LEN; 3 octets end the record exactly at LEN"},
         {"made CAT62", "I062/510(3)", "the same: tshark wants 5 octets for one element"},
-        {"made CAT15", "I015/170(1)",
-         "our registry sizes I015/170 as 1 octet although its bit 1 is FX; tshark "
-         "follows the FX chain"},
         {"made CAT20", "I020/500(1)",
          "I020/500's primary is always one octet here (its FX bit is not read); tshark "
          "follows the FX bit"},
