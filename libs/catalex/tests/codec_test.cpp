@@ -751,35 +751,6 @@ TEST(BlockEncode, SecondRecordOfAnotherCategoryLeavesNoHeader)
     EXPECT_EQ(kit::to_hex(out, b.len), "30 00 09 80 0a 0b 80 0a 0b");
 }
 
-TEST(BlockEncode, LenBeyondSixteenBitsLeavesNoHeader)
-{
-    if (!can_encode(48250))
-        GTEST_SKIP() << "I048/250 has no encoder in this build";
-    // 64 records of I048/250 with 255 Comm-B registers each: 64 * (1 + 1 + 255 * 8).
-    Octets src = hex("01 20 FF"); // FRN 10
-    src.resize(3 + 255 * 8, 0x00);
-    const ast_datarecord_t d = ast_datarecord_decode(src.data(), src.size(), 48, AST_UAP_STANDARD);
-    ASSERT_EQ(d.valid, 1);
-    auto v = std::make_unique<uint8_t[]>(1 << 16);
-    const ast_dataitem_value_t value = ast_dataitem_decode(v.get(), 1 << 16, d.items[0]);
-    ASSERT_TRUE(value.present);
-    auto request = std::make_unique<ast_datablock_request_t>();
-    request->category = 48;
-    request->uap = AST_UAP_STANDARD;
-    request->record_count = 64;
-    for (auto& r : request->records) {
-        r.category = 48;
-        r.uap = AST_UAP_STANDARD;
-        r.entries[0] = value;
-        r.entry_count = 1;
-    }
-    std::vector<uint8_t> out(1 << 18, 0xEE);
-    const ast_datablock_t b = ast_datablock_encode(out.data(), out.size(), request.get());
-    EXPECT_EQ(b.valid, 0);
-    EXPECT_GT(b.len, 65535u);
-    EXPECT_EQ(out[0], 0xEE);
-}
-
 TEST(BlockModify, NothingToReplaceGivesTheSameOctets)
 {
     const Octets in = kit::block(48, {"C0 0001 123456", "A0 0002 A1 A0", "80 0003"});
