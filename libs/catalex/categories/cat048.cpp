@@ -340,10 +340,12 @@ ast_dataitem_t ast_dataitem_048_020_encode(uint8_t* buffer, size_t size,
     if (!can_write(buffer, size, value, 2) || value->present != 1)
         return result;
     uint8_t o1 = (value->typ >= 1 && value->typ <= 7) ? static_cast<uint8_t>(value->typ << 5) : 0;
-    o1 |= static_cast<uint8_t>(value->sim << 4 | (value->rdp == 2 ? 8 : 0) | value->spi << 2 |
-                               value->rab << 1);
+    // A flag is one bit: any other value it holds must not spill into its neighbours.
+    o1 |= static_cast<uint8_t>((value->sim & 1) << 4 | (value->rdp == 2 ? 8 : 0) |
+                               (value->spi & 1) << 2 | (value->rab & 1) << 1);
     if (value->tst || value->me || value->mi || value->foe_fri) {
-        uint8_t o2 = static_cast<uint8_t>(value->tst << 7 | value->me << 4 | value->mi << 3);
+        uint8_t o2 = static_cast<uint8_t>((value->tst & 1) << 7 | (value->me & 1) << 4 |
+                                          (value->mi & 1) << 3);
         if (value->foe_fri >= 1 && value->foe_fri <= 3)
             o2 |= static_cast<uint8_t>(value->foe_fri << 1);
         buffer[0] = o1 | 1;
@@ -615,8 +617,8 @@ ast_dataitem_t ast_dataitem_048_050_encode(uint8_t* buffer, size_t size,
     ast_dataitem_t result{buffer, 0, kId050, 0};
     if (!can_write(buffer, size, value, 2) || value->present != 1 || value->code < 0)
         return result;
-    buffer[0] = static_cast<uint8_t>(value->v << 7 | value->g << 6 | value->l << 5 |
-                                     ((value->code >> 8) & 0x0F));
+    buffer[0] = static_cast<uint8_t>((value->v & 1) << 7 | (value->g & 1) << 6 |
+                                     (value->l & 1) << 5 | ((value->code >> 8) & 0x0F));
     buffer[1] = static_cast<uint8_t>(value->code);
     result.length = 2;
     result.valid = 1;

@@ -470,6 +470,9 @@ TEST(Cat048Encode, OwnEncodersByTable)
     odd_type.typ = 9;
     odd_type.rdp = 2;
     odd_type.spi = 1;
+    ast_dataitem_048_020_t wide_flags = all_zero; // flags beyond 0/1 stay in their bit
+    wide_flags.sim = 2;
+    wide_flags.tst = 3;
     ast_dataitem_048_020_t iff = all_zero;
     iff.typ = 5;
     iff.foe_fri = 3;
@@ -515,6 +518,7 @@ TEST(Cat048Encode, OwnEncodersByTable)
         {"020 ME", 48020, &me_only, 2, "01 10"},
         {"020 type out of range", 48020, &odd_type, 2, "0C"},
         {"020 IFF no reply", 48020, &iff, 8, "A1 86"},
+        {"020 wide flags", 48020, &wide_flags, 2, "01 80"},
         {"020 short buffer", 48020, &all_zero, 1, nullptr},
         {"040 values", 48040, &from_values, 4, "10 00 00 00"},
         {"040 raws", 48040, &from_raws, 4, "10 00 40 00"},
