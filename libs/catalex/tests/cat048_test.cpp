@@ -421,6 +421,11 @@ TEST(Cat048Items, RadialDopplerSpeedFollowsItsRepetitions)
         ast_subfield_get_summary(text, sizeof text, item_of(48120, octets), 48120002);
         EXPECT_STREQ(text, "");
     }
+    const Octets rds = hex("02 11 22 33 44 55 66 11 22 33 44 55 66");
+    EXPECT_EQ(ast_subfield_048_120_get_size(rds.data(), rds.size(), 48120002), 13u);
+    EXPECT_EQ(ast_subfield_048_120_get_size(rds.data(), 12, 48120002), 0u);
+    EXPECT_EQ(ast_subfield_048_120_get_size(rds.data(), rds.size(), 48120001), 2u);
+    EXPECT_EQ(ast_subfield_048_120_get_size(rds.data(), rds.size(), 48130002), 0u);
     EXPECT_STREQ(ast_subfield_get_id(48120002), "RDS");
     EXPECT_STREQ(ast_subfield_get_name(48120001), "Calculated Doppler Speed");
     EXPECT_STREQ(ast_subfield_get_name(48120003), "UNKNOWN_SUBFIELD_NAME");
