@@ -1,6 +1,7 @@
 // CAT048 monoradar target reports: what a radar station says about each plot or track it
-// sees in one antenna scan. The tables come first (titles, subfields, the registry rows),
-// then one small function per item operation, then the record level.
+// sees in one antenna scan. First the typed-access adapters and the tables (titles,
+// subfields, enumeration texts, the registry rows), then one small function per item
+// operation, then the record level: getters, disassembly and assembly.
 #include "../core/access_internal.h"
 #include "../core/convert.h"
 #include "../core/items_common.h"
@@ -188,16 +189,16 @@ const char* flag_text(int flag)
     return flag ? "1" : "0";
 }
 
-// Appends to a one-line text, each piece bounded by the room left.
+// Appends to a one-line text, each fragment bounded by the room left.
 class Line
 {
 public:
     Line(char* text, size_t size) : text_(text), size_(size) {}
-    void add(const char* piece)
+    void add(const char* fragment)
     {
         const size_t used = std::strlen(text_);
         if (used + 1 < size_)
-            std::snprintf(text_ + used, size_ - used, "%s", piece);
+            std::snprintf(text_ + used, size_ - used, "%s", fragment);
     }
 
 private:
