@@ -88,6 +88,66 @@ TEST(Cat048Names, TitlesAndUnknownIds)
     }
 }
 
+// ---------------------------------------------------------------- binding
+
+// What the registry offers for each item id: a row bound to the wrong function shows here.
+TEST(Cat048Binding, CapabilitiesOfEveryItem)
+{
+    constexpr int D = AST_CAPABILITY_DECODE, S = AST_CAPABILITY_SUMMARY, H = AST_CAPABILITY_DETAIL,
+                  E = AST_CAPABILITY_ENCODE;
+    const struct
+    {
+        uint32_t id;
+        int capabilities;
+    } cases[] = {
+        {48010, D | S | H | E},
+        {48020, D | S | H | E},
+        {48030, D | S | H},
+        {48040, D | S | H | E},
+        {48042, D | S | H},
+        {48050, D | S | H | E},
+        {48055, 0},
+        {48070, D | S | H | E},
+        {48080, D | S | H},
+        {48090, D | S | H | E},
+        {48100, D | S | H},
+        {48110, D | S | H},
+        {48120, D | S | H},
+        {48130, D | S | H},
+        {48140, D | S | H | E},
+        {48161, D | S | E},
+        {48170, D | S | H},
+        {48200, D | S | H | E},
+        {48210, D | S | H},
+        {48220, D | S | H | E},
+        {48230, D | S | H},
+        {48240, D | S | H | E},
+        {48250, D | S | H},
+        {48260, D | S | H},
+        {48998, S},
+        {48999, S},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ast_dataitem_get_capabilities(c.id), c.capabilities) << c.id;
+
+    // Typed access reaches each own value through the registry.
+    const Octets polar = hex("10 00 40 00");
+    ast_dataitem_048_040_t value{};
+    const ast_dataitem_value_t v = ast_dataitem_decode(&value, sizeof value, item_of(48040, polar));
+    EXPECT_EQ(v.present, 1);
+    EXPECT_EQ(v.value, &value);
+    EXPECT_EQ(value.theta, 90.0);
+    EXPECT_EQ(ast_dataitem_decode(&value, sizeof value - 1, item_of(48040, polar)).present, 0);
+    const Octets plot = hex("40 05");
+    ast_dataitem_048_130_t characteristics{};
+    EXPECT_EQ(
+        ast_dataitem_decode(&characteristics, sizeof characteristics, item_of(48130, plot)).present,
+        1);
+    EXPECT_EQ(characteristics.srr, 5);
+    EXPECT_EQ(characteristics.subfield_count, 7u);
+    EXPECT_EQ(characteristics.subfields[1].id, 48130002u);
+}
+
 // ---------------------------------------------------------------- items
 
 // One item's octets, the summary they give through the registry, rows their detail must
