@@ -209,30 +209,82 @@ CATALEX_API void ast_subfield_048_130_get_detail_html(char* text, size_t size, a
 
 /* Typed access adapters (shapes of catalex_registry.h) of every CAT048 item that has a
  * typed value; I048/120 decodes to its split (ast_subfields_t). */
-#define AST_048_DECODE_EX(iii)                                                                     \
-    CATALEX_API ast_dataitem_value_t ast_dataitem_048_##iii##_decode_ex(                           \
-        void* value, uint64_t size, ast_dataitem_t item);
-#define AST_048_ENCODE_EX(iii)                                                                     \
-    CATALEX_API ast_dataitem_t ast_dataitem_048_##iii##_encode_ex(                                 \
-        uint8_t* destination, uint64_t size, ast_dataitem_entry_t entry);
-AST_048_DECODE_EX(010)
-AST_048_DECODE_EX(020) AST_048_DECODE_EX(030) AST_048_DECODE_EX(040) AST_048_DECODE_EX(042)
-    AST_048_DECODE_EX(050) AST_048_DECODE_EX(070) AST_048_DECODE_EX(080) AST_048_DECODE_EX(090)
-        AST_048_DECODE_EX(100) AST_048_DECODE_EX(110) AST_048_DECODE_EX(120) AST_048_DECODE_EX(130)
-            AST_048_DECODE_EX(140) AST_048_DECODE_EX(161) AST_048_DECODE_EX(170)
-                AST_048_DECODE_EX(200) AST_048_DECODE_EX(210) AST_048_DECODE_EX(220)
-                    AST_048_DECODE_EX(230) AST_048_DECODE_EX(240) AST_048_DECODE_EX(250)
-                        AST_048_DECODE_EX(260) AST_048_ENCODE_EX(010) AST_048_ENCODE_EX(020)
-                            AST_048_ENCODE_EX(040) AST_048_ENCODE_EX(050) AST_048_ENCODE_EX(070)
-                                AST_048_ENCODE_EX(090) AST_048_ENCODE_EX(140) AST_048_ENCODE_EX(161)
-                                    AST_048_ENCODE_EX(200) AST_048_ENCODE_EX(220)
-                                        AST_048_ENCODE_EX(240)
-#undef AST_048_DECODE_EX
-#undef AST_048_ENCODE_EX
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_010_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_020_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_030_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_040_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_042_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_050_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_070_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_080_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_090_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_100_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_110_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_120_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_130_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_140_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_161_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_170_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_200_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_210_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_220_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_230_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_240_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_250_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_260_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_REF_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_value_t ast_dataitem_048_SPF_decode_ex(void* value, uint64_t size,
+                                                                ast_dataitem_t item);
+CATALEX_API ast_dataitem_t ast_dataitem_048_010_encode_ex(uint8_t* destination, uint64_t size,
+                                                          ast_dataitem_entry_t entry);
+CATALEX_API ast_dataitem_t ast_dataitem_048_020_encode_ex(uint8_t* destination, uint64_t size,
+                                                          ast_dataitem_entry_t entry);
+CATALEX_API ast_dataitem_t ast_dataitem_048_040_encode_ex(uint8_t* destination, uint64_t size,
+                                                          ast_dataitem_entry_t entry);
+CATALEX_API ast_dataitem_t ast_dataitem_048_050_encode_ex(uint8_t* destination, uint64_t size,
+                                                          ast_dataitem_entry_t entry);
+CATALEX_API ast_dataitem_t ast_dataitem_048_070_encode_ex(uint8_t* destination, uint64_t size,
+                                                          ast_dataitem_entry_t entry);
+CATALEX_API ast_dataitem_t ast_dataitem_048_090_encode_ex(uint8_t* destination, uint64_t size,
+                                                          ast_dataitem_entry_t entry);
+CATALEX_API ast_dataitem_t ast_dataitem_048_140_encode_ex(uint8_t* destination, uint64_t size,
+                                                          ast_dataitem_entry_t entry);
+CATALEX_API ast_dataitem_t ast_dataitem_048_161_encode_ex(uint8_t* destination, uint64_t size,
+                                                          ast_dataitem_entry_t entry);
+CATALEX_API ast_dataitem_t ast_dataitem_048_200_encode_ex(uint8_t* destination, uint64_t size,
+                                                          ast_dataitem_entry_t entry);
+CATALEX_API ast_dataitem_t ast_dataitem_048_220_encode_ex(uint8_t* destination, uint64_t size,
+                                                          ast_dataitem_entry_t entry);
+CATALEX_API ast_dataitem_t ast_dataitem_048_240_encode_ex(uint8_t* destination, uint64_t size,
+                                                          ast_dataitem_entry_t entry);
 
-    /* Record getters: the first item of the id answers (flight level: I048/090 unless
-     * garbled, else I048/110); a record without it gives the not-valid value. */
-    CATALEX_API ast_sacsic_t ast_datarecord_048_get_sacsic(ast_datarecord_t record);
+/* Record getters: the first item of the id answers (flight level: I048/090 unless
+ * garbled, else I048/110); a record without it gives the not-valid value. */
+CATALEX_API ast_sacsic_t ast_datarecord_048_get_sacsic(ast_datarecord_t record);
 CATALEX_API ast_timeofday_t ast_datarecord_048_get_timeofday(ast_datarecord_t record);
 /* Track when the record holds I048/161, else Plot. */
 CATALEX_API ast_msgtype_value_t ast_datarecord_048_get_msgtype(ast_datarecord_t record);

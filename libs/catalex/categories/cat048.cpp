@@ -42,6 +42,10 @@ AST_DECODE_ADAPTER(048, 230, ast_dataitem_048_230_t, ast_dataitem_048_230_decode
 AST_COMMON_ADAPTERS(048, 240, aircraft_id)
 AST_COMMON_DECODE_ADAPTER(048, 250, modes_mb)
 AST_DECODE_ADAPTER(048, 260, ast_dataitem_048_260_t, ast_dataitem_048_260_decode)
+AST_DECODE_ADAPTER(048, REF, ast_dataitem_reserved_expansion_field_t,
+                   ast_dataitem_reserved_expansion_field_decode)
+AST_DECODE_ADAPTER(048, SPF, ast_dataitem_reserved_expansion_field_t,
+                   ast_dataitem_special_purpose_field_decode)
 
 namespace {
 
@@ -276,9 +280,11 @@ constexpr ast_item_row_t kRows[] = {
     {260, ast_dataitem_get_size_fixed_7_byte, ast_dataitem_048_260_get_summary,
      ast_dataitem_048_260_get_detail_html, nullptr, ast_dataitem_048_260_decode_ex},
     {AST_ITEM_REF, ast_dataitem_reserved_expansion_field_get_size,
-     catalex::access::ast_reserved_expansion_field_summary_of_item, ast_dataitem_detail_html_none},
+     catalex::access::ast_reserved_expansion_field_summary_of_item, ast_dataitem_detail_html_none,
+     nullptr, ast_dataitem_048_REF_decode_ex},
     {AST_ITEM_SPF, ast_dataitem_special_purpose_field_get_size,
-     catalex::access::ast_special_purpose_field_summary_of_item, ast_dataitem_detail_html_none},
+     catalex::access::ast_special_purpose_field_summary_of_item, ast_dataitem_detail_html_none,
+     nullptr, ast_dataitem_048_SPF_decode_ex},
 };
 
 } // namespace

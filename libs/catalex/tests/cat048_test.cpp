@@ -124,8 +124,8 @@ TEST(Cat048Binding, CapabilitiesOfEveryItem)
         {48240, D | S | H | E},
         {48250, D | S | H},
         {48260, D | S | H},
-        {48998, S},
-        {48999, S},
+        {48998, D | S},
+        {48999, D | S},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ast_dataitem_get_capabilities(c.id), c.capabilities) << c.id;
