@@ -416,7 +416,7 @@ std::string ModeSEncapsulation::encapsulateRawHex(const ModeSEncapsulation& fram
 
 std::string ModeSEncapsulation::encapsulateAvr(const ModeSEncapsulation& frame)
 {
-    std::string line;
+    std::string line(1, frame._timeStamp ? '@' : '*');
     if (frame._timeStamp) {
         // Seconds of the UTC day in the upper 18 bits, nanoseconds in the lower 30.
         const unsigned long long ms = frame._timeStamp % kDayMs;
@@ -424,10 +424,7 @@ std::string ModeSEncapsulation::encapsulateAvr(const ModeSEncapsulation& frame)
         std::string stampBytes;
         for (int shift = 40; shift >= 0; shift -= 8)
             stampBytes += static_cast<char>((stamp >> shift) & 0xFF);
-        line = "@";
         line += detail::hexBytes(stampBytes);
-    } else {
-        line = "*";
     }
     line += detail::hexBytes(frame._data);
     line += ";\n";
