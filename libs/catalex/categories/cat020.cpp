@@ -153,9 +153,18 @@ uint64_t ast_dataitem_020_500_get_size(const uint8_t* octets, uint64_t remaining
 {
     if (octets == nullptr || remaining == 0)
         return 0;
+    // The primary's FX bit may announce further primary octets. Their subfields are
+    // unknown here, so an extension that announces one cannot be sized; an empty one
+    // is counted so that the next item starts where it really does.
+    uint64_t primary_octets = 1;
+    while (octets[primary_octets - 1] & 0x01) {
+        if (primary_octets == remaining || (octets[primary_octets] & 0xFE) != 0)
+            return 0;
+        ++primary_octets;
+    }
     const uint8_t primary = octets[0];
-    const uint64_t size =
-        1 + ((primary & 0x80) ? 6 : 0) + ((primary & 0x40) ? 6 : 0) + ((primary & 0x20) ? 2 : 0);
+    const uint64_t size = primary_octets + ((primary & 0x80) ? 6 : 0) + ((primary & 0x40) ? 6 : 0) +
+                          ((primary & 0x20) ? 2 : 0);
     return size <= remaining ? size : 0;
 }
 

@@ -100,6 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "e0 00 00 00 00 00 00 00 00 00 00 00 00 00 00", 15, ""},
         SizeCase{"I020/500 none", ast_dataitem_020_500_get_size, "00", 1, ""},
         SizeCase{"I020/500 short", ast_dataitem_020_500_get_size, "20 00", 0, ""},
+        // an FX-extended primary is followed, not read as the next item's first octet
+        SizeCase{"I020/500 empty extension", ast_dataitem_020_500_get_size,
+                 "e1 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00", 16, ""},
+        SizeCase{"I020/500 extension announces", ast_dataitem_020_500_get_size, "01 80 00", 0, ""},
+        SizeCase{"I020/500 FX at the data end", ast_dataitem_020_500_get_size, "01", 0, ""},
         SizeCase{"I021/907 one", ast_dataitem_021_A07_get_size, "02 ff", 1, ""},
         SizeCase{"I021/907 two", ast_dataitem_021_A07_get_size, "03 ff", 2, ""},
         SizeCase{"I021/907 short", ast_dataitem_021_A07_get_size, "03", 0, ""},

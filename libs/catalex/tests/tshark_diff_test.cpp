@@ -287,9 +287,6 @@ TEST_F(TsharkDiff, BlocksOfEveryCategory)
          "tshark reads I062/510 (chained 3-octet track numbers) as 5 octets and then "
          "runs past LEN; 3 octets end the record exactly at LEN"},
         {"made CAT62", "I062/510(3)", "the same: tshark wants 5 octets for one element"},
-        {"made CAT20", "I020/500(1)",
-         "I020/500's primary is always one octet here (its FX bit is not read); tshark "
-         "follows the FX bit"},
         {"made CAT21", "I021/165(3)",
          "an FX chain longer than I021/165's 2 known octets is followed to its end "
          "here; tshark cuts it at 2"},
