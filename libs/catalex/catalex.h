@@ -4,14 +4,14 @@
 #ifndef CATALEX_H
 #define CATALEX_H
 
-#include "catalex_types.h"
-#include "catalex_library.h"
-#include "catalex_text.h"
-#include "catalex_registry.h"
+#include "catalex_access.h"
+#include "catalex_cat048.h"
+#include "catalex_categories.h"
 #include "catalex_codec.h"
 #include "catalex_items.h"
-#include "catalex_access.h"
-#include "catalex_categories.h"
-#include "catalex_cat048.h"
+#include "catalex_library.h"
+#include "catalex_registry.h"
+#include "catalex_text.h"
+#include "catalex_types.h"
 
 #endif

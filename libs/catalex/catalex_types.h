@@ -30,7 +30,8 @@ extern "C" {
 #define AST_ITEM_SPF 999
 
 /* One item inside a record; also the result of every item encoder and of copying. */
-typedef struct ast_dataitem_t {
+typedef struct ast_dataitem_t
+{
     const uint8_t* data; /* first octet of the item in the caller's buffer */
     uint64_t length;     /* octets, including the item's own length, REP or FX octets */
     uint32_t id;         /* category * 1000 + item number */
@@ -38,7 +39,8 @@ typedef struct ast_dataitem_t {
 } ast_dataitem_t;
 
 /* A decoded FSPEC; compound items use it for their primary subfield too. */
-typedef struct ast_fspec_t {
+typedef struct ast_fspec_t
+{
     const uint8_t* data;
     uint64_t octets;    /* the FX chain up to the first octet whose bit 1 is 0 */
     uint64_t frn_count; /* 7 * octets */
@@ -47,12 +49,14 @@ typedef struct ast_fspec_t {
 } ast_fspec_t;
 
 /* A user application profile: which item sits at which field reference number. */
-typedef struct ast_uap_t {
-    int (*max_frn)(int category);                       /* 0 for an unknown category */
+typedef struct ast_uap_t
+{
+    int (*max_frn)(int category);                         /* 0 for an unknown category */
     uint32_t (*get_dataitem)(int category, unsigned frn); /* 0 for a spare FRN */
 } ast_uap_t;
 
-typedef struct ast_datarecord_t {
+typedef struct ast_datarecord_t
+{
     const uint8_t* data; /* first octet of the record (its FSPEC) */
     uint64_t length;     /* whole record, FSPEC included */
     int category;
@@ -63,7 +67,8 @@ typedef struct ast_datarecord_t {
     uint8_t valid;
 } ast_datarecord_t;
 
-typedef struct ast_datablock_t {
+typedef struct ast_datablock_t
+{
     const uint8_t* data; /* the CAT octet */
     uint64_t len;        /* LEN: octets of CAT, LEN and all records */
     int category;
@@ -76,7 +81,8 @@ typedef struct ast_datablock_t {
 } ast_datablock_t;
 
 /* A typed item value: the caller's buffer holds the item's typed structure. */
-typedef struct ast_dataitem_value_t {
+typedef struct ast_dataitem_value_t
+{
     uint8_t present;
     int32_t id;
     void* value; /* not owned */
@@ -86,21 +92,24 @@ typedef struct ast_dataitem_value_t {
  * decoded value can be placed in a request unchanged. */
 typedef ast_dataitem_value_t ast_dataitem_entry_t;
 
-typedef struct ast_datarecord_request_t {
+typedef struct ast_datarecord_request_t
+{
     int category;
     ast_uap_t uap;
     ast_dataitem_entry_t entries[AST_MAX_ITEMS_PER_RECORD];
     uint64_t entry_count;
 } ast_datarecord_request_t;
 
-typedef struct ast_datablock_request_t {
+typedef struct ast_datablock_request_t
+{
     int category;
     ast_uap_t uap;
     ast_datarecord_request_t records[AST_MAX_RECORDS_PER_BLOCK];
     uint64_t record_count;
 } ast_datablock_request_t;
 
-typedef struct ast_modify_request_t {
+typedef struct ast_modify_request_t
+{
     ast_dataitem_entry_t entries[AST_MAX_ITEMS_PER_RECORD];
     uint64_t entry_count;
 } ast_modify_request_t;

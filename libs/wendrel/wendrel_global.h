@@ -13,7 +13,7 @@
 
 // Lets the compiler check printf-style formats against their values.
 #if defined(__GNUC__) || defined(__clang__)
-#define WENDREL_PRINTF_FORMAT(formatIndex, firstValue)                                          \
+#define WENDREL_PRINTF_FORMAT(formatIndex, firstValue)                                             \
     __attribute__((format(printf, formatIndex, firstValue)))
 #else
 #define WENDREL_PRINTF_FORMAT(formatIndex, firstValue)
