@@ -1,78 +1,30 @@
 // CAT048 as the radar tracker reads it: every block split into records, every record
 // disassembled into its flat structure. Prints records per second for the split alone
 // and for split plus disassembly, so the disassembly's own cost shows.
+#include "block_file.h"
 #include "catalex.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+using namespace block_file;
+
 using Clock = std::chrono::steady_clock;
 
-// CPU time of this thread, so other work on the machine does not count.
-double thread_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-struct Span
-{
-    size_t offset;
-    size_t length;
-};
-
-std::vector<uint8_t> load_recording(std::string* name)
-{
-    const std::string path = std::string(ORVEX_DATA_DIR) + "/asterix/cat048_bcn.ast";
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        *name = path;
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>());
-    }
-    // No recording: blocks of one Mode S radar report each (SAC/SIC, time, descriptor,
-    // polar position, Mode 3/A, flight level, plot characteristics, address,
-    // identification, MB data, track number, velocity, status, capability).
-    *name = "synthetic CAT048 blocks";
-    static const uint8_t record[] = {
-        0xFF, 0xF7, 0x02, 0x14, 0x81, 0x38, 0x40, 0x6D, 0xE0, 0x30, 0xA7, 0xBA, 0x34, 0x08,
-        0x04, 0x05, 0xC8, 0xFE, 0x18, 0x04, 0xC9, 0x07, 0x2A, 0x0A, 0x04, 0x4A, 0x08, 0xEB,
-        0x48, 0xF5, 0x34, 0xC7, 0x58, 0x20, 0x01, 0x00, 0xC8, 0x4E, 0x42, 0x70, 0xA8, 0x00,
-        0x00, 0x40, 0x07, 0x83, 0x00, 0x01, 0x0B, 0x96, 0x06, 0x40, 0xF5};
-    std::vector<uint8_t> file;
-    for (int b = 0; b < 40000; ++b) {
-        const size_t len = 3 + sizeof record;
-        file.push_back(48);
-        file.push_back(static_cast<uint8_t>(len >> 8));
-        file.push_back(static_cast<uint8_t>(len));
-        file.insert(file.end(), std::begin(record), std::end(record));
-    }
-    return file;
-}
-
-std::vector<Span> split(const std::vector<uint8_t>& file)
-{
-    std::vector<Span> spans;
-    size_t p = 0;
-    while (p + 3 <= file.size()) {
-        const size_t len = static_cast<size_t>(file[p + 1]) << 8 | file[p + 2];
-        if (len < 3 || p + len > file.size())
-            break;
-        spans.push_back({p, len});
-        p += len;
-    }
-    return spans;
-}
+// Stand-in for a missing recording: one Mode S radar report (SAC/SIC, time,
+// descriptor, polar position, Mode 3/A, flight level, plot characteristics, address,
+// identification, MB data, track number, velocity, status, capability).
+const uint8_t synthetic_record[] = {
+    0xFF, 0xF7, 0x02, 0x14, 0x81, 0x38, 0x40, 0x6D, 0xE0, 0x30, 0xA7, 0xBA, 0x34, 0x08,
+    0x04, 0x05, 0xC8, 0xFE, 0x18, 0x04, 0xC9, 0x07, 0x2A, 0x0A, 0x04, 0x4A, 0x08, 0xEB,
+    0x48, 0xF5, 0x34, 0xC7, 0x58, 0x20, 0x01, 0x00, 0xC8, 0x4E, 0x42, 0x70, 0xA8, 0x00,
+    0x00, 0x40, 0x07, 0x83, 0x00, 0x01, 0x0B, 0x96, 0x06, 0x40, 0xF5};
 
 // Whole passes over the file for at least a second; per_record runs on each record.
 template <typename PerRecord>
@@ -109,7 +61,7 @@ double measure(const char* label, const std::vector<uint8_t>& file, const std::v
 int main()
 {
     std::string name;
-    const std::vector<uint8_t> file = load_recording(&name);
+    const std::vector<uint8_t> file = load_cat048(synthetic_record, sizeof synthetic_record, &name);
     const std::vector<Span> spans = split(file);
     std::printf("catalex CAT048: %s, %zu blocks, %zu octets\n", name.c_str(), spans.size(),
                 file.size());
