@@ -264,10 +264,10 @@ inline std::string tshark_missing()
     return {};
 }
 
-// Dissects every block as its own datagram; out gets one view per block, in order.
-// prefs are tshark preferences such as "asterix.i021_version:Version 2.4".
-inline bool tshark_dissect(const std::vector<Octets>& blocks, const std::vector<std::string>& prefs,
-                           std::vector<BlockView>* out, std::string* error)
+// Writes the blocks as UDP datagrams to port 8600 (text2pcap), runs tshark on them with
+// the given arguments and returns what tshark printed in *output.
+inline bool run_tshark(const std::vector<Octets>& blocks, const std::string& arguments,
+                       std::string* output, std::string* error)
 {
     char dir_template[] = "/tmp/catalex-tshark-XXXXXX";
     const char* dir = mkdtemp(dir_template);
@@ -290,11 +290,9 @@ inline bool tshark_dissect(const std::vector<Octets>& blocks, const std::vector<
             }
         }
     }
-    std::string command = "text2pcap -q -u 8600,8600 '" + dump + "' '" + pcap +
-                          "' >/dev/null 2>&1 && tshark -r '" + pcap + "' -T json -x -J asterix";
-    for (const auto& p : prefs)
-        command += " -o '" + p + "'";
-    command += " > '" + json + "' 2>/dev/null";
+    const std::string command = "text2pcap -q -u 8600,8600 '" + dump + "' '" + pcap +
+                                "' >/dev/null 2>&1 && tshark -r '" + pcap + "' " + arguments +
+                                " > '" + json + "' 2>/dev/null";
     const int rc = std::system(command.c_str());
     std::stringstream content;
     content << std::ifstream(json).rdbuf();
@@ -306,9 +304,23 @@ inline bool tshark_dissect(const std::vector<Octets>& blocks, const std::vector<
         *error = "text2pcap or tshark failed: " + command;
         return false;
     }
+    *output = content.str();
+    return true;
+}
+
+// Dissects every block as its own datagram; out gets one view per block, in order.
+// prefs are tshark preferences such as "asterix.i021_version:Version 2.4".
+inline bool tshark_dissect(const std::vector<Octets>& blocks, const std::vector<std::string>& prefs,
+                           std::vector<BlockView>* out, std::string* error)
+{
+    std::string arguments = "-T json -x -J asterix";
+    for (const auto& p : prefs)
+        arguments += " -o '" + p + "'";
+    std::string text;
+    if (!run_tshark(blocks, arguments, &text, error))
+        return false;
 
     Json root;
-    const std::string text = content.str();
     if (!JsonReader(text).parse(&root) || root.kind != Json::Array) {
         *error = "tshark's JSON could not be read";
         return false;

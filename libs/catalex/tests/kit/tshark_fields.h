@@ -10,13 +10,8 @@
 #include "hex.h"
 #include "tshark.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace kit {
@@ -39,44 +34,13 @@ inline Octets wrap_record(const ast_datarecord_t& r)
 inline bool tshark_fields(const std::vector<Octets>& blocks, const std::vector<std::string>& fields,
                           std::vector<Fields>* out, std::string* error)
 {
-    char dir_template[] = "/tmp/catalex-fields-XXXXXX";
-    const char* dir = mkdtemp(dir_template);
-    if (dir == nullptr) {
-        *error = "cannot make a temporary folder";
-        return false;
-    }
-    const std::string base(dir);
-    const std::string dump = base + "/blocks.txt", pcap = base + "/blocks.pcap",
-                      json = base + "/fields.json";
-    {
-        std::ofstream text(dump);
-        char offset[24];
-        for (const auto& b : blocks) {
-            for (size_t i = 0; i < b.size(); i += 16) {
-                std::snprintf(offset, sizeof offset, "%06zx ", i);
-                const size_t n = std::min<size_t>(16, b.size() - i);
-                text << offset << to_hex(b.data() + i, n) << "\n";
-            }
-        }
-    }
-    std::string command = "text2pcap -q -u 8600,8600 '" + dump + "' '" + pcap +
-                          "' >/dev/null 2>&1 && tshark -r '" + pcap + "' -T json";
+    std::string arguments = "-T json";
     for (const auto& f : fields)
-        command += " -e " + f;
-    command += " > '" + json + "' 2>/dev/null";
-    const int rc = std::system(command.c_str());
-    std::stringstream content;
-    content << std::ifstream(json).rdbuf();
-    std::remove(dump.c_str());
-    std::remove(pcap.c_str());
-    std::remove(json.c_str());
-    rmdir(dir);
-    if (rc != 0) {
-        *error = "text2pcap or tshark failed: " + command;
+        arguments += " -e " + f;
+    std::string text;
+    if (!run_tshark(blocks, arguments, &text, error))
         return false;
-    }
     Json root;
-    const std::string text = content.str();
     if (!JsonReader(text).parse(&root) || root.kind != Json::Array) {
         *error = "tshark's JSON could not be read";
         return false;
