@@ -105,6 +105,14 @@ const char* valid_text(uint8_t status)
     return status ? "valid" : "invalid";
 }
 
+// One row of the track-and-turn and heading-and-speed tables: the value shows only when
+// its status bit says it is valid.
+void speed_report_row(Html& html, const char* name, uint8_t status, const char* shown)
+{
+    html.row(Cell<50>("%s", name), Cell<10>("%s", valid_text(status)),
+             Cell<20>("%s", status ? shown : "--"));
+}
+
 } // namespace
 
 namespace catalex {
@@ -632,8 +640,7 @@ void ast_bds_50_get_detail_html(char* text, size_t size, ast_bds_t bds)
         return;
     }
     auto field = [&html](const char* name, uint8_t status, const char* shown) {
-        html.row(Cell<50>("%s", name), Cell<10>("%s", valid_text(status)),
-                 Cell<20>("%s", status ? shown : "--"));
+        speed_report_row(html, name, status, shown);
     };
     html.table_begin();
     html.header("Item", "Status", "Value");
@@ -686,8 +693,7 @@ void ast_bds_60_get_detail_html(char* text, size_t size, ast_bds_t bds)
         return;
     }
     auto field = [&html](const char* name, uint8_t status, const char* shown) {
-        html.row(Cell<50>("%s", name), Cell<10>("%s", valid_text(status)),
-                 Cell<20>("%s", status ? shown : "--"));
+        speed_report_row(html, name, status, shown);
     };
     html.table_begin();
     html.header("Item", "Status", "Value");
