@@ -29,6 +29,10 @@ QString portableOr(QStandardPaths::StandardLocation location)
 
 bool isPortableMode()
 {
+    // Without an application object the program's folder is unknown; the
+    // answer is not fixed until there is one.
+    if (!QCoreApplication::instance())
+        return false;
     static const bool portable = QDir(applicationDirPath()).exists(QStringLiteral("data"));
     return portable;
 }
