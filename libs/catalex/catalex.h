@@ -5,6 +5,7 @@
 #define CATALEX_H
 
 #include "catalex_access.h"
+#include "catalex_cat008.h"
 #include "catalex_cat048.h"
 #include "catalex_cat240.h"
 #include "catalex_categories.h"
