@@ -5,6 +5,8 @@
 #define CATALEX_H
 
 #include "catalex_access.h"
+#include "catalex_cat008.h"
+#include "catalex_cat010.h"
 #include "catalex_cat034.h"
 #include "catalex_cat048.h"
 #include "catalex_cat240.h"
