@@ -2,7 +2,7 @@
 #include "bits_p.h"
 #include "wendrel.h"
 
-#include <algorithm>
+#include <utility>
 #include <array>
 
 namespace velmara::modes {
@@ -132,10 +132,11 @@ bool ADSBMessage::decode(const std::string& me)
     addField(ADSBMessageField::TYPE, 0, 5, typeName());
     addField(ADSBMessageField::TYPE_CODE, 0, 5, std::to_string(_typeCode));
     _valid = decodeImpl();
-    std::stable_sort(_fields.begin(), _fields.end(),
-                     [](const ADSBMessageField& a, const ADSBMessageField& b) {
-                         return a.pos() < b.pos();
-                     });
+    // The classes add their fields almost in order: an insertion sort moves the
+    // few that are not, without the buffer a general sort would allocate.
+    for (std::size_t i = 1; i < _fields.size(); ++i)
+        for (std::size_t j = i; j > 0 && _fields[j].pos() < _fields[j - 1].pos(); --j)
+            std::swap(_fields[j], _fields[j - 1]);
     return _valid;
 }
 
