@@ -1,10 +1,15 @@
 // CAT240 radials of 4096 eight-bit cells through the video processor, from decoded
-// block to emitted radial. Prints radials per second of CPU time; the target is
-// 20000 (about 20 times a busy radar, so an 8x replay keeps up).
+// block to emitted radial, gathered into batches of 200 ms as the engine does.
+// Prints radials per second of CPU time; the target is 20000 (about 20 times a busy
+// radar, so an 8x replay keeps up). A released batch hands megabytes back to the
+// C library, which by default returns them to the system and faults them in
+// again for the next batch; the second figure shows the rate when it keeps them.
 #include "videoprocessor.h"
 
 #include <catalex.h>
 #include <video.h>
+
+#include <malloc.h>
 
 #include <ctime>
 #include <cstdio>
@@ -41,28 +46,33 @@ int main()
 
     VideoProcessor processor;
     QList<VideoProcessor::Radial> batch;
-    qint64 radials = 0, cells = 0;
+    qint64 radials = 0;
     QObject::connect(&processor, &VideoProcessor::radialReady,
                      [&](const VideoProcessor::Radial& radial) {
-                         // The engine gathers radials into a batch for the next publication.
                          batch.append(radial);
-                         if (batch.size() == 1024)
+                         // 200 ms of radials at the target rate, then published and released.
+                         if (batch.size() == 4000)
                              batch.clear();
                          ++radials;
-                         cells += radial.amplitudes.size();
                      });
 
-    const double start = threadSeconds();
-    double seconds = 0;
-    do {
-        ast_datablock_decode_into(block.get(), octets.data(), octets.size(), AST_UAP_STANDARD);
-        processor.procAsterixBlock(block.get());
-        seconds = threadSeconds() - start;
-    } while (seconds < 2.0);
-    const double rate = radials / seconds;
-    std::printf("video processor: %lld radials of %d cells (block decode included): %.0f "
-                "radials/s CPU time; target 20000: %s (%lld cells)\n",
-                static_cast<long long>(radials), Cells, rate, rate >= 20000 ? "met" : "MISSED",
-                static_cast<long long>(cells));
+    const auto measure = [&](const char* label) {
+        radials = 0;
+        const double start = threadSeconds();
+        double seconds = 0;
+        do {
+            ast_datablock_decode_into(block.get(), octets.data(), octets.size(),
+                                      AST_UAP_STANDARD);
+            processor.procAsterixBlock(block.get());
+            seconds = threadSeconds() - start;
+        } while (seconds < 2.0);
+        const double rate = double(radials) / seconds;
+        std::printf("video processor, %s: %.0f radials/s of %d cells (CPU time, block decode "
+                    "included); target 20000: %s\n",
+                    label, rate, Cells, rate >= 20000 ? "met" : "MISSED");
+    };
+    measure("C library defaults");
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    measure("released memory kept by the C library");
     return 0;
 }
