@@ -5,6 +5,7 @@
 #define CATALEX_H
 
 #include "catalex_access.h"
+#include "catalex_cat001.h"
 #include "catalex_cat002.h"
 #include "catalex_cat034.h"
 #include "catalex_cat048.h"
