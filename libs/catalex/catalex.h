@@ -11,6 +11,7 @@
 #include "catalex_cat048.h"
 #include "catalex_categories.h"
 #include "catalex_codec.h"
+#include "catalex_convert.h"
 #include "catalex_items.h"
 #include "catalex_library.h"
 #include "catalex_registry.h"
