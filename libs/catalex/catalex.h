@@ -5,6 +5,8 @@
 #define CATALEX_H
 
 #include "catalex_access.h"
+#include "catalex_cat001.h"
+#include "catalex_cat002.h"
 #include "catalex_cat008.h"
 #include "catalex_cat010.h"
 #include "catalex_cat034.h"
@@ -12,6 +14,7 @@
 #include "catalex_cat240.h"
 #include "catalex_categories.h"
 #include "catalex_codec.h"
+#include "catalex_convert.h"
 #include "catalex_items.h"
 #include "catalex_library.h"
 #include "catalex_registry.h"
