@@ -5,6 +5,7 @@
 #define CATALEX_H
 
 #include "catalex_access.h"
+#include "catalex_cat021.h"
 #include "catalex_cat048.h"
 #include "catalex_categories.h"
 #include "catalex_codec.h"

@@ -1,0 +1,575 @@
+// CAT021 ADS-B target reports in four editions: item values and texts by table, encoders,
+// compound subfields, the record getters, disassembly and assembly per edition, and the
+// real recordings against tshark's reading of them.
+#include "catalex.h"
+#include "kit/hex.h"
+#include "kit/log_capture.h"
+#include "kit/tshark.h"
+#include "kit/tshark_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using kit::hex;
+using kit::Octets;
+
+namespace {
+
+ast_dataitem_t item_of(uint32_t id, const Octets& octets)
+{
+    return ast_dataitem_t{octets.data(), octets.size(), id, 1};
+}
+
+std::string summary_of(const ast_dataitem_t& item)
+{
+    char text[256];
+    ast_dataitem_get_summary(text, sizeof text, item);
+    return text;
+}
+
+std::string detail_of(const ast_dataitem_t& item)
+{
+    std::vector<char> text(16384);
+    ast_dataitem_get_detail_html(text.data(), text.size(), item);
+    return text.data();
+}
+
+std::string row(std::initializer_list<const char*> cells)
+{
+    std::string out;
+    for (const char* c : cells)
+        out += std::string("<td>") + c + "</td>";
+    return out;
+}
+
+size_t rows_of(const std::string& html)
+{
+    size_t n = 0;
+    for (size_t p = html.find("<tr"); p != std::string::npos; p = html.find("<tr", p + 1))
+        ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------- titles
+
+TEST(Cat021Names, TitlesAndUnknownIds)
+{
+    EXPECT_STREQ(ast_dataitem_021_get_name(21008), "Aircraft Operational Status");
+    EXPECT_STREQ(ast_dataitem_021_get_name(21907),
+                 "Surface Capabilities and Characteristics (1.0 <= Ver < 2.2)");
+    EXPECT_STREQ(ast_dataitem_021_get_name(21911), "Ground Vector (Ver <= 0.26)");
+    EXPECT_STREQ(ast_dataitem_get_name(21145), "Flight Level");
+    kit::LogCapture log;
+    EXPECT_STREQ(ast_dataitem_021_get_name(21110), "Unknown CAT021 Dataitem");
+    EXPECT_EQ(log.count(AST_LOG_WARNING, "Unknown dataitem name: I021/110."), 1u) << log.dump();
+}
+
+// ---------------------------------------------------------------- items
+
+struct ItemCase
+{
+    const char* what;
+    uint32_t id;
+    const char* octets;
+    const char* summary;
+    std::function<void(const ast_dataitem_t&)> check = nullptr;
+};
+
+const ItemCase kItemCases[] = {
+    // I021/008: TC is bits 7-6, so bit 7 alone is multiple TC reports and bit 6 TC+0.
+    {"008 nothing", 21008, "00", "NO_INFO"},
+    {"008 multiple TC and SA", 21008, "41", "TC_MULTI SA",
+     [](const ast_dataitem_t& i) { EXPECT_EQ(ast_dataitem_021_008_decode(i).tc, 2); }},
+    {"008 TC+0 only", 21008, "20", "TC0",
+     [](const ast_dataitem_t& i) {
+         EXPECT_EQ(ast_dataitem_021_008_decode(i).tc, 1);
+         EXPECT_NE(detail_of(i).find(row({"TC_CAPABILITY", "TC+0"})), std::string::npos);
+     }},
+    {"008 all flags", 21008, "FF", "RA TC_RESERVED TS ARV CDTI NO_TCAS SA"},
+    {"016 data driven", 21016, "00", "DATA_DRIVEN_MODE"},
+    {"016 longest", 21016, "FF", "PR:>=127.50SEC"},
+    {"016 period", 21016, "03", "PR:1.50SEC",
+     [](const ast_dataitem_t& i) { EXPECT_EQ(ast_dataitem_021_016_decode(i).pr, 1.5); }},
+    {"020 heavy", 21020, "05", "EMITTER:HEAVY_AIRCRAFT"},
+    {"020 reserved", 21020, "1E", "EMITTER:UNKNOWN_EMITTER",
+     [](const ast_dataitem_t& i) {
+         EXPECT_EQ(ast_dataitem_021_020_decode(i).emitter_category, 25);
+     }},
+    {"032", 21032, "80", "TOD_ACCU:0.50S"},
+    {"040 one octet", 21040, "00", "TARGET:NORMAL",
+     [](const ast_dataitem_t& i) {
+         const auto v = ast_dataitem_021_040_decode(i);
+         EXPECT_EQ(v.atp, 0);
+         EXPECT_EQ(v.arc, 1);
+         EXPECT_EQ(rows_of(detail_of(i)), 5u); // header and four rows
+     }},
+    {"040 reserved address type", 21040, "E0", "TARGET:NORMAL",
+     [](const ast_dataitem_t& i) {
+         EXPECT_EQ(ast_dataitem_021_040_decode(i).atp, 4);
+         EXPECT_NE(detail_of(i).find("RESERVED"), std::string::npos);
+     }},
+    {"040 three octets", 21040, "13 61 02", "TARGET:GBS SIM",
+     [](const ast_dataitem_t& i) {
+         const auto v = ast_dataitem_021_040_decode(i);
+         EXPECT_EQ(v.arc, 0);
+         EXPECT_EQ(v.rab, 1);
+         EXPECT_EQ(v.rcf, 1);
+         EXPECT_EQ(rows_of(detail_of(i)), 17u);
+     }},
+    // A later edition's fourth and fifth octets are sized and not read.
+    {"040 five octets", 21040, "01 01 01 01 00", "TARGET:NORMAL"},
+    {"090 four octets", 21090, "EB 01 29 50", "NUCR:7 NUCP:5",
+     [](const ast_dataitem_t& i) {
+         const auto v = ast_dataitem_021_090_decode(i);
+         EXPECT_EQ(v.nacp, 0u);
+         EXPECT_EQ(v.sil_s, 1u);
+         EXPECT_EQ(v.sda, 1u);
+         EXPECT_EQ(v.gva, 0u);
+         EXPECT_EQ(v.pic, 5u);
+         EXPECT_EQ(v.pic_present, 1);
+     }},
+    {"090 one octet", 21090, "20", "NUCR:1 NUCP:0",
+     [](const ast_dataitem_t& i) { EXPECT_EQ(ast_dataitem_021_090_decode(i).sil_present, 0); }},
+    {"095", 21095, "07", "VA:7"},
+    {"132 negative", 21132, "B5", "MAM:-75"},
+    {"400", 21400, "C8", "RID:200"},
+    {"200 medical, SPI", 21200, "0B", "EMG:MEDICAL SUR:SPI",
+     [](const ast_dataitem_t& i) {
+         const auto v = ast_dataitem_021_200_decode(i);
+         EXPECT_EQ(v.ps, 2);
+         EXPECT_EQ(v.ss, 3);
+     }},
+    {"200 undefined", 21200, "1C", "EMG:UNDEFINED SUR:NO_RPT"},
+    {"210 1090 ES", 21210, "1A", "VN:3 LINK:1090ES"},
+    {"210 unknown link", 21210, "25", "VN:4 LINK:UNKNOWN",
+     [](const ast_dataitem_t& i) {
+         EXPECT_NE(detail_of(i).find("4 (UNKNOWN)"), std::string::npos);
+     }},
+    {"271 length and width", 21271, "03 A0", "IDENT LW:10"},
+    {"907 the same octets", 21907, "03 A0", "IDENT LW:0"},
+    {"271 without FX", 21271, "02", "IDENT",
+     [](const ast_dataitem_t& i) { EXPECT_EQ(ast_dataitem_021_271_decode(i).lw_present, 0); }},
+    {"140 minus one", 21140, "FF FF", "ALTITUDE:-6.25FT"},
+    {"140 lowest cut in its cell", 21140, "80 00", "ALTITUDE:-204800.00FT",
+     [](const ast_dataitem_t& i) {
+         EXPECT_NE(detail_of(i).find(row({"Bit[0-15]", "GEO_ALTITUDE LSB=FT", "-204800.0"})),
+                   std::string::npos);
+     }},
+    {"145 FL100", 21145, "01 90", "LEVEL:100.00FL",
+     [](const ast_dataitem_t& i) { EXPECT_EQ(ast_dataitem_021_145_decode(i).value, 10000); }},
+    {"146 FMS", 21146, "E0 64", "SELECTED_ALTITUDE:25.00FL",
+     [](const ast_dataitem_t& i) {
+         const auto v = ast_dataitem_021_146_decode(i);
+         EXPECT_EQ(v.sas, 1);
+         EXPECT_EQ(v.source, 3);
+         EXPECT_EQ(v.raw, 100);
+         EXPECT_NE(detail_of(i).find("FMS_SELECTED"), std::string::npos);
+     }},
+    {"146 minus one", 21146, "1F FF", "SELECTED_ALTITUDE:-0.25FL"},
+    {"150 Mach", 21150, "80 64", "MACH:0.100",
+     [](const ast_dataitem_t& i) { EXPECT_NE(detail_of(i).find("MATCH"), std::string::npos); }},
+    {"150 IAS", 21150, "04 00", "IAS:225.00KT"},
+    {"151", 21151, "81 2C", "TAS:300KT",
+     [](const ast_dataitem_t& i) { EXPECT_EQ(ast_dataitem_021_151_decode(i).re, 1); }},
+    {"152", 21152, "40 00", "HDG:90.00DEG"},
+    {"160 range exceeded", 21160, "80 00 40 00", "SPD:0.00KT AGL:90.00DEG",
+     [](const ast_dataitem_t& i) { EXPECT_EQ(ast_dataitem_021_160_decode(i).re, 1); }},
+    {"230", 21230, "FF 38", "RA:-2.00DEG"},
+    {"260 broadcast, threat address", 21260, "E2 80 00 05 3C 4A 5B", "BCAST RA_ACTIVE THRT:3C4A5B",
+     [](const ast_dataitem_t& i) {
+         const auto v = ast_dataitem_021_260_decode(i);
+         EXPECT_EQ(v.typ, 28);
+         EXPECT_EQ(v.styp, 2);
+         EXPECT_EQ(v.tti, 1);
+         const std::string d = detail_of(i);
+         EXPECT_NE(d.find("28 (AIRCRAFT_STATUS)"), std::string::npos);
+         EXPECT_NE(d.find("2 (TCAS_RA_BROADCAST)"), std::string::npos);
+         EXPECT_NE(d.find("1090ES_TCAS_RA_BROADCAST (VER >= 2.1)"), std::string::npos);
+     }},
+    {"260 no threat", 21260, "30 00 00 0C 00 00 00", "NO_INFO"},
+    {"903", 21903, "42 28", "TARGET:GBS SPI",
+     [](const ast_dataitem_t& i) {
+         const auto v = ast_dataitem_021_A03_decode(i);
+         EXPECT_EQ(v.atp, 0);
+         EXPECT_EQ(v.arc, 1);
+     }},
+    {"903 non-unique address", 21903, "00 00", "TARGET:NORMAL",
+     [](const ast_dataitem_t& i) {
+         EXPECT_NE(detail_of(i).find("NON_UNIQUE_ADDRESS"), std::string::npos);
+     }},
+    {"904", 21904, "2A", "SAM:42"},
+    {"905", 21905, "A4 07", "PA:7",
+     [](const ast_dataitem_t& i) {
+         const auto v = ast_dataitem_021_A05_decode(i);
+         EXPECT_EQ(v.ac, 2);
+         EXPECT_EQ(v.mn, 2);
+         EXPECT_EQ(v.dc, 1);
+     }},
+    {"906 none", 21906, "00", "LINK: NONE"},
+    {"906 all", 21906, "1F", "LINK: CDTI MODE_S UAT VDL4 OTHER"},
+    {"908 undefined", 21908, "09", "EMG:UNDEFINED",
+     [](const ast_dataitem_t& i) { EXPECT_EQ(ast_dataitem_021_A08_decode(i).ps, 8); }},
+    {"911 signed speed", 21911, "FF FC 80 00", "SPD:-0.88KT AGL:180.00DEG",
+     [](const ast_dataitem_t& i) {
+         EXPECT_EQ(ast_dataitem_021_A11_decode(i).ground_speed, -0.87890625);
+     }},
+};
+
+class Cat021Items : public ::testing::TestWithParam<ItemCase>
+{
+};
+
+TEST_P(Cat021Items, SummaryDetailAndValue)
+{
+    const ItemCase& c = GetParam();
+    const Octets octets = hex(c.octets);
+    const ast_dataitem_t item = item_of(c.id, octets);
+    EXPECT_EQ(summary_of(item), c.summary);
+    // Every decodable item has its value through the registry too.
+    std::vector<uint8_t> value(8192);
+    EXPECT_EQ(ast_dataitem_decode(value.data(), value.size(), item).present, 1);
+    if (c.check)
+        c.check(item);
+    // Texts stay inside a small buffer.
+    char small[6];
+    ast_dataitem_get_summary(small, sizeof small, item);
+    EXPECT_LT(std::strlen(small), sizeof small);
+    ast_dataitem_get_detail_html(small, sizeof small, item);
+    EXPECT_LT(std::strlen(small), sizeof small);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Cat021Items, testing::ValuesIn(kItemCases),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+TEST(Cat021Items, UnusableItemsGiveTheAbsentState)
+{
+    const Octets two = hex("01 02");
+    // Another id, the wrong length, an item that was not sized.
+    EXPECT_EQ(ast_dataitem_021_145_decode(item_of(21146, two)).present, 0);
+    EXPECT_EQ(ast_dataitem_021_160_decode(item_of(21160, two)).present, 0);
+    EXPECT_EQ(ast_dataitem_021_160_decode(item_of(21160, two)).track_angle_lsb, 360.0 / 65536);
+    ast_dataitem_t not_sized = item_of(21140, two);
+    not_sized.valid = 0;
+    const ast_dataitem_021_140_t alt = ast_dataitem_021_140_decode(not_sized);
+    EXPECT_EQ(alt.present, 0);
+    EXPECT_EQ(alt.lsb, 6.25);
+    EXPECT_EQ(ast_dataitem_021_016_decode(item_of(21016, two)).pr_lsb, 0.5);
+    EXPECT_EQ(summary_of(item_of(21008, two)), "");
+    EXPECT_EQ(detail_of(item_of(21903, hex("01"))), "");
+    // A 260 whose BDS 3,0 reading is refused keeps its message type only.
+    EXPECT_EQ(ast_dataitem_021_260_decode(item_of(21260, two)).present, 0);
+}
+
+// ---------------------------------------------------------------- encoders
+
+struct EncodeCase
+{
+    const char* what;
+    std::function<ast_dataitem_t(uint8_t*, size_t)> encode;
+    const char* octets; // nullptr: refused
+};
+
+template <typename T>
+T present_value()
+{
+    T v{};
+    v.present = 1;
+    return v;
+}
+
+const EncodeCase kEncodeCases[] = {
+    {"040 no extension needed",
+     [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_040_t>();
+         v.atp = 2;
+         v.arc = 1;
+         return ast_dataitem_021_040_encode(b, n, &v);
+     },
+     "40"},
+    {"040 only RCF sets both FX bits",
+     [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_040_t>();
+         v.arc = 1;
+         v.rcf = 1;
+         return ast_dataitem_021_040_encode(b, n, &v);
+     },
+     "01 01 02"},
+    {"040 octet 3 does not fit a 2-octet buffer",
+     [](uint8_t* b, size_t) {
+         auto v = present_value<ast_dataitem_021_040_t>();
+         v.rcf = 1;
+         return ast_dataitem_021_040_encode(b, 2, &v);
+     },
+     nullptr},
+    {"090 SDA alone keeps octet 2",
+     [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_090_t>();
+         v.sda = 2;
+         return ast_dataitem_021_090_encode(b, n, &v);
+     },
+     "01 01 10"},
+    {"090 NACp beyond four bits is refused",
+     [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_090_t>();
+         v.nacp = 16;
+         return ast_dataitem_021_090_encode(b, n, &v);
+     },
+     nullptr},
+    {"090 PIC",
+     [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_090_t>();
+         v.pic = 15;
+         return ast_dataitem_021_090_encode(b, n, &v);
+     },
+     "01 01 01 F0"},
+    {"905 AC beyond two bits is refused",
+     [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_A05_t>();
+         v.ac = 4;
+         return ast_dataitem_021_A05_encode(b, n, &v);
+     },
+     nullptr},
+    {"905 PA beyond four bits is refused",
+     [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_A05_t>();
+         v.pa = 16;
+         return ast_dataitem_021_A05_encode(b, n, &v);
+     },
+     nullptr},
+    {"905",
+     [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_A05_t>();
+         v.ac = 3;
+         v.dc = 1;
+         v.pa = 9;
+         return ast_dataitem_021_A05_encode(b, n, &v);
+     },
+     "C4 09"},
+    {"145 highest", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_145_t>();
+         v.raw = 6000;
+         return ast_dataitem_021_145_encode(b, n, &v);
+     },
+     "17 70"},
+    {"145 above", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_145_t>();
+         v.raw = 6001;
+         return ast_dataitem_021_145_encode(b, n, &v);
+     },
+     nullptr},
+    {"145 below", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_145_t>();
+         v.raw = -61;
+         return ast_dataitem_021_145_encode(b, n, &v);
+     },
+     nullptr},
+    {"145 lowest", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_145_t>();
+         v.raw = -60;
+         return ast_dataitem_021_145_encode(b, n, &v);
+     },
+     "FF C4"},
+    {"160 too fast", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_160_t>();
+         v.ground_speed = 8000;
+         return ast_dataitem_021_160_encode(b, n, &v);
+     },
+     "FF FF 00 00"},
+    {"160 full circle", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_160_t>();
+         v.track_angle = 360;
+         return ast_dataitem_021_160_encode(b, n, &v);
+     },
+     nullptr},
+    {"911 too fast wraps no more", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_160_t>();
+         v.ground_speed = 8000;
+         return ast_dataitem_021_A11_encode(b, n, &v);
+     },
+     nullptr},
+    {"140 from feet", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_140_t>();
+         v.value = 35000;
+         return ast_dataitem_021_140_encode(b, n, &v);
+     },
+     "15 E0"},
+    {"146 selected altitude", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_146_t>();
+         v.sas = 1;
+         v.source = 3;
+         v.raw = -1;
+         return ast_dataitem_021_146_encode(b, n, &v);
+     },
+     "FF FF"},
+    {"146 beyond 13 bits", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_146_t>();
+         v.raw = 4096;
+         return ast_dataitem_021_146_encode(b, n, &v);
+     },
+     nullptr},
+    {"150 Mach", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_150_t>();
+         v.mach = 1;
+         v.mach_value = 0.78;
+         return ast_dataitem_021_150_encode(b, n, &v);
+     },
+     "83 0C"},
+    {"151", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_151_t>();
+         v.tas = 450;
+         return ast_dataitem_021_151_encode(b, n, &v);
+     },
+     "01 C2"},
+    {"152", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_152_t>();
+         v.value = 180;
+         return ast_dataitem_021_152_encode(b, n, &v);
+     },
+     "80 00"},
+    {"230", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_230_t>();
+         v.raw = -200;
+         return ast_dataitem_021_230_encode(b, n, &v);
+     },
+     "FF 38"},
+    {"032", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_032_t>();
+         v.raw = 128;
+         return ast_dataitem_021_032_encode(b, n, &v);
+     },
+     "80"},
+    {"906 VDL only", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_A06_t>();
+         v.vdl = 1;
+         return ast_dataitem_021_A06_encode(b, n, &v);
+     },
+     "02"},
+    {"903 non-unique address", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_A03_t>();
+         v.atp = 1;
+         return ast_dataitem_021_A03_encode(b, n, &v);
+     },
+     "00 00"},
+    {"271 length and width", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_271_t>();
+         v.ident = 1;
+         v.lw_present = 1;
+         v.lw = 10;
+         return ast_dataitem_021_271_encode(b, n, &v);
+     },
+     "03 A0"},
+    {"907 length and width", [](uint8_t* b, size_t n) {
+         auto v = present_value<ast_dataitem_021_271_t>();
+         v.lw_present = 1;
+         v.lw = 10;
+         return ast_dataitem_021_A07_encode(b, n, &v);
+     },
+     "01 0A"},
+    {"not present", [](uint8_t* b, size_t n) {
+         ast_dataitem_021_200_t v{};
+         return ast_dataitem_021_200_encode(b, n, &v);
+     },
+     nullptr},
+    {"null value", [](uint8_t* b, size_t n) { return ast_dataitem_021_020_encode(b, n, nullptr); },
+     nullptr},
+};
+
+TEST(Cat021Encode, OwnEncodersByTable)
+{
+    for (const EncodeCase& c : kEncodeCases) {
+        SCOPED_TRACE(c.what);
+        uint8_t buffer[8];
+        std::memset(buffer, 0xEE, sizeof buffer);
+        const ast_dataitem_t out = c.encode(buffer, sizeof buffer);
+        if (c.octets == nullptr) {
+            EXPECT_EQ(out.valid, 0);
+            EXPECT_EQ(out.length, 0u);
+            continue;
+        }
+        ASSERT_EQ(out.valid, 1);
+        EXPECT_EQ(kit::to_hex(buffer, out.length), kit::to_hex(hex(c.octets)));
+    }
+}
+
+// Decoded values of the own items encode to the same octets (where the octets hold no
+// spare bits or later-edition octets).
+TEST(Cat021Encode, DecodedValuesEncodeToTheSameOctets)
+{
+    const std::pair<uint32_t, const char*> cases[] = {
+        {21020, "05"},          {21032, "2C"},          {21040, "1B 61 02"},
+        {21040, "98"},          {21090, "EB 01 29 50"}, {21095, "11"},
+        {21132, "B5"},          {21200, "EB"},          {21210, "5A"},
+        {21271, "3F A0"},       {21907, "3F 0A"},       {21140, "FF FF"},
+        {21145, "FF C4"},       {21146, "E0 64"},       {21150, "80 64"},
+        {21150, "04 00"},       {21151, "81 2C"},       {21152, "FF FF"},
+        {21160, "7F FF FF FF"}, {21160, "00 01 40 00"}, {21230, "80 00"},
+        {21903, "42 28"},       {21903, "FE F0"},       {21904, "2A"},
+        {21905, "FC 0F"},       {21906, "1F"},          {21908, "07"},
+        {21911, "FF FC 80 00"},
+    };
+    for (const auto& [id, text] : cases) {
+        SCOPED_TRACE(text);
+        const Octets octets = hex(text);
+        std::vector<uint8_t> value(8192);
+        const ast_dataitem_value_t v = ast_dataitem_decode(value.data(), value.size(),
+                                                           item_of(id, octets));
+        ASSERT_EQ(v.present, 1) << id;
+        uint8_t out[16];
+        const ast_dataitem_t e = ast_dataitem_encode(out, sizeof out, v);
+        ASSERT_EQ(e.valid, 1) << id;
+        EXPECT_EQ(e.id, id);
+        EXPECT_EQ(kit::to_hex(out, e.length), kit::to_hex(octets)) << id;
+    }
+}
+
+// ---------------------------------------------------------------- compound items
+
+TEST(Cat021Subfields, SizesNamesAndAges)
+{
+    kit::LogCapture log;
+    const Octets any = hex("81 01 00");
+    EXPECT_EQ(ast_subfield_021_110_get_size(any.data(), any.size(), 21110003), 0u);
+    EXPECT_EQ(log.count(AST_LOG_CRITICAL, "Unsupported Subfield type 21110003"), 1u) << log.dump();
+    log.clear();
+    EXPECT_EQ(ast_subfield_021_220_get_size(any.data(), any.size(), 21220005), 0u);
+    EXPECT_TRUE(log.all().empty()) << log.dump();
+    // The intent status follows its FX chain to its end.
+    EXPECT_EQ(ast_subfield_021_110_get_size(any.data(), any.size(), 21110001), 3u);
+    EXPECT_EQ(ast_subfield_021_220_get_size(any.data(), any.size(), 21220004), 1u);
+    EXPECT_STREQ(ast_subfield_021_295_get_id(21295018), "TI");
+    EXPECT_STREQ(ast_subfield_021_295_get_name(21295023),
+                 "Surface Capabilities and Characteristics Age");
+    EXPECT_STREQ(ast_subfield_021_220_get_name(21220003), "Temperature");
+    EXPECT_STREQ(ast_subfield_021_110_get_id(21110009), "---");
+    EXPECT_STREQ(ast_subfield_021_110_get_name(21110009), "UNKNOWN_SUBFIELD_NAME");
+
+    const Octets ages = hex("80 19");
+    const ast_dataitem_t item = item_of(21295, ages);
+    const ast_dataitem_021_295_t v = ast_dataitem_021_295_decode(item);
+    ASSERT_EQ(v.present, 1);
+    EXPECT_EQ(v.ages[0].present, 1);
+    EXPECT_DOUBLE_EQ(v.ages[0].seconds, 2.5);
+    EXPECT_EQ(v.ages[1].present, 0);
+    char text[32];
+    ast_subfield_get_summary(text, sizeof text, item, 21295001);
+    EXPECT_STREQ(text, "2.50 LSB=SEC");
+    ast_subfield_get_summary(text, sizeof text, item, 21295002);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(summary_of(item), "SUBFIELDS:01/07");
+}
+
+} // namespace
