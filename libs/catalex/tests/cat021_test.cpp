@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -570,6 +571,334 @@ TEST(Cat021Subfields, SizesNamesAndAges)
     ast_subfield_get_summary(text, sizeof text, item, 21295002);
     EXPECT_STREQ(text, "");
     EXPECT_EQ(summary_of(item), "SUBFIELDS:01/07");
+}
+
+// ---------------------------------------------------------------- records
+
+// A record of the profile made of (FRN, item octets) in FRN order.
+struct Record
+{
+    Octets octets;
+    ast_datarecord_t record;
+};
+std::unique_ptr<Record> record_of(ast_uap_t uap,
+                                  std::initializer_list<std::pair<unsigned, const char*>> items)
+{
+    auto r = std::make_unique<Record>();
+    unsigned last = 1;
+    for (const auto& [frn, text] : items)
+        last = std::max(last, frn);
+    Octets fspec((last + 6) / 7, 0);
+    for (const auto& [frn, text] : items)
+        ast_fspec_set(fspec.data(), fspec.size(), frn, true);
+    for (size_t o = 0; o + 1 < fspec.size(); ++o)
+        fspec[o] |= 1;
+    r->octets = fspec;
+    for (const auto& [frn, text] : items) {
+        const Octets item = hex(text);
+        r->octets.insert(r->octets.end(), item.begin(), item.end());
+    }
+    r->record = ast_datarecord_decode(r->octets.data(), r->octets.size(), 21, uap);
+    EXPECT_EQ(r->record.valid, 1) << kit::to_hex(r->octets);
+    EXPECT_EQ(r->record.length, r->octets.size());
+    return r;
+}
+
+// Edition 2.7 FRNs: 1 010, 2 040, 3 161, 6 130, 7 131, 11 080, 16 140, 17 090, 19 070,
+// 20 230, 21 145, 22 152, 24 155, 26 160, 28 077, 29 170, 30 020, 32 146, 37 271, 40 260,
+// 42 295; editions 0.2x: 1 010, 2 903, 3 030, 4 130 / 902, 5 080, 6 140, 10 145, 14 909,
+// 16 911, 18 170, 27 070 (0.26 only).
+std::unique_ptr<Record> v27_record()
+{
+    return record_of(AST_UAP_CAT021_VER27, {{1, "0102"},
+                                            {2, "00"},
+                                            {3, "0123"},
+                                            {6, "200000 100000"},
+                                            {7, "10000000 08000000"},
+                                            {11, "3C4A5B"},
+                                            {16, "0640"},
+                                            {19, "0A3B"},
+                                            {21, "0190"},
+                                            {24, "FF38"},
+                                            {26, "00644000"},
+                                            {28, "123456"},
+                                            {29, "481376820820"},
+                                            {32, "E064"},
+                                            {37, "03A0"},
+                                            {40, "E2800005 3C4A5B"}});
+}
+
+std::unique_ptr<Record> v026_record()
+{
+    return record_of(AST_UAP_CAT021_VER026, {{1, "0102"},
+                                             {2, "4228"},
+                                             {3, "123456"},
+                                             {4, "00800000 00400000"},
+                                             {5, "3C4A5B"},
+                                             {6, "0640"},
+                                             {10, "0190"},
+                                             {14, "FF38"},
+                                             {16, "FFFC8000"},
+                                             {18, "481376820820"},
+                                             {27, "0A3B"}});
+}
+
+TEST(Cat021Records, GettersOfEdition27)
+{
+    const auto r = v27_record();
+    const ast_datarecord_t& rec = r->record;
+    const auto s = ast_datarecord_get_sacsic(rec);
+    EXPECT_EQ(s.valid, 1);
+    EXPECT_EQ(s.sac, 1);
+    EXPECT_EQ(s.sic, 2);
+    const auto t = ast_datarecord_get_timeofday(rec);
+    EXPECT_EQ(t.valid, 1);
+    EXPECT_EQ(t.hour * 3600 + t.minute * 60 + t.second, 0x123456 / 128);
+    EXPECT_EQ(ast_datarecord_get_msgtype(rec).type, AST_MSGTYPE_ADSB);
+    EXPECT_EQ(ast_datarecord_get_tracknum(rec).tracknum, 0x123);
+    EXPECT_EQ(ast_datarecord_021_get_squawk(rec).code, 0xA3B);
+    EXPECT_STREQ(ast_datarecord_get_callsign(rec).callsign, "RAM6");
+    EXPECT_EQ(ast_datarecord_get_icaoaddr(rec).address, 0x3C4A5B);
+    // The low-resolution position comes first in the record.
+    const auto c = ast_datarecord_get_wgs84coord(rec);
+    EXPECT_EQ(c.valid, 1);
+    EXPECT_DOUBLE_EQ(c.latitude, 45.0);
+    EXPECT_DOUBLE_EQ(c.longitude, 22.5);
+    EXPECT_EQ(ast_datarecord_get_flightlevel(rec).value, 10000.0);
+    const auto sel = ast_datarecord_021_get_selaltitude(rec);
+    EXPECT_EQ(sel.valid, 1);
+    EXPECT_EQ(sel.value, 2500.0);
+    // The ground vector is a track over ground: it fills the track pair.
+    const auto h = ast_datarecord_get_heading(rec);
+    EXPECT_EQ(h.valid, 1);
+    EXPECT_EQ(h.heading_valid, 0);
+    EXPECT_EQ(h.heading, -1.0);
+    EXPECT_EQ(h.track_valid, 1);
+    EXPECT_EQ(h.track, 90.0);
+    EXPECT_EQ(ast_datarecord_get_speed(rec).value, 21.97265625);
+    EXPECT_EQ(ast_datarecord_get_vrate(rec).value, -1250.0);
+    EXPECT_EQ(ast_datarecord_get_cartesianvel(rec).valid, 0);
+}
+
+TEST(Cat021Records, GettersOfEdition026)
+{
+    const auto r = v026_record();
+    const ast_datarecord_t& rec = r->record;
+    EXPECT_EQ(ast_datarecord_get_timeofday(rec).valid, 1);
+    const auto c = ast_datarecord_get_wgs84coord(rec);
+    EXPECT_EQ(c.valid, 1);
+    EXPECT_DOUBLE_EQ(c.latitude, 180.0 * 0x800000 / 33554432.0);
+    EXPECT_DOUBLE_EQ(c.longitude, 180.0 * 0x400000 / 33554432.0);
+    EXPECT_DOUBLE_EQ(ast_datarecord_get_speed(rec).value, -0.87890625);
+    EXPECT_EQ(ast_datarecord_get_heading(rec).track, 180.0);
+    EXPECT_EQ(ast_datarecord_get_vrate(rec).value, -1250.0);
+    EXPECT_EQ(ast_datarecord_get_tracknum(rec).valid, 0);
+    EXPECT_EQ(ast_datarecord_021_get_selaltitude(rec).valid, 0);
+}
+
+TEST(Cat021Records, GetterChoicesAndNotValidResults)
+{
+    // Both times: the transmission time of I021/077 wins; I021/071 alone is no time.
+    const auto both = record_of(AST_UAP_CAT021_VER21, {{12, "000080"}, {28, "000100"}});
+    EXPECT_EQ(ast_datarecord_get_timeofday(both->record).second, 2);
+    const auto only71 = record_of(AST_UAP_CAT021_VER21, {{5, "000080"}});
+    EXPECT_EQ(ast_datarecord_get_timeofday(only71->record).valid, 0);
+    EXPECT_EQ(ast_datarecord_get_heading(only71->record).heading, -1.0);
+    EXPECT_EQ(ast_datarecord_get_icaoaddr(only71->record).address, -1);
+
+    // A zeroed record and an invalid one: every getter gives its not-valid value.
+    ast_datarecord_t zero{};
+    EXPECT_EQ(ast_datarecord_021_get_msgtype(zero).valid, 0);
+    ast_datarecord_t invalid = v27_record()->record;
+    invalid.valid = 0;
+    EXPECT_EQ(ast_datarecord_021_get_msgtype(invalid).valid, 0);
+    EXPECT_EQ(ast_datarecord_021_get_msgtype(invalid).type, AST_MSGTYPE_UNKNOWN);
+    EXPECT_EQ(ast_datarecord_021_get_sacsic(invalid).sac, -1);
+    EXPECT_EQ(ast_datarecord_021_get_coordinate(invalid).valid, 0);
+    EXPECT_EQ(ast_datarecord_021_get_flightlevel(invalid).valid, 0);
+    EXPECT_EQ(ast_datarecord_021_get_heading(invalid).track, -1.0);
+    EXPECT_EQ(ast_datarecord_021_get_speed(invalid).valid, 0);
+    EXPECT_EQ(ast_datarecord_021_get_vrate(invalid).valid, 0);
+    EXPECT_EQ(ast_datarecord_021_get_callsign(invalid).valid, 0);
+    EXPECT_EQ(ast_datarecord_021_get_squawk(invalid).code, -1);
+    EXPECT_EQ(ast_datarecord_021_get_tracknum(invalid).tracknum, -1);
+}
+
+TEST(Cat021Records, DisassemblyOfEdition27)
+{
+    const auto r = v27_record();
+    kit::LogCapture log;
+    const ast_cat021_t any = ast_datarecord_021_disassemble(r->record);
+    EXPECT_EQ(any.valid, 1);
+    EXPECT_EQ(log.count(AST_LOG_DEBUG, "Failed to disassemble dataitem"), 1u) << log.dump();
+    EXPECT_EQ(log.count(AST_LOG_DEBUG, "Failed to disassemble dataitem I021/260."), 1u);
+    EXPECT_EQ(any.i021_010.sac, 1u);
+    EXPECT_EQ(any.i021_130.latitude, 45.0);
+    EXPECT_EQ(any.i021_131.present, 1);
+    EXPECT_EQ(any.i021_145.value, 10000);
+    EXPECT_EQ(any.i021_146.raw, 100);
+    EXPECT_EQ(any.i021_160.track_angle, 90.0);
+    EXPECT_EQ(any.i021_271.lw, 10);
+    EXPECT_STREQ(any.i021_170.aircraft_id, "RAM6    ");
+    // Members of absent items stay all zero, LSBs included.
+    EXPECT_EQ(any.i021_152.present, 0);
+    EXPECT_EQ(any.i021_152.lsb, 0.0);
+    EXPECT_EQ(any.i021_911.ground_speed_lsb, 0.0);
+
+    log.clear();
+    const ast_cat021_v27_t v27 = ast_datarecord_021_v27_disassemble(r->record);
+    EXPECT_EQ(v27.valid, 1);
+    EXPECT_EQ(v27.i021_271.lw, 10);
+    EXPECT_EQ(v27.i021_140.value, 10000.0);
+    EXPECT_EQ(log.count(AST_LOG_DEBUG, "Failed to disassemble dataitem"), 1u) << log.dump();
+
+    // The 2.1 structure has no I021/271 member (it has the older I021/907).
+    log.clear();
+    const ast_cat021_v21_t v21 = ast_datarecord_021_v21_disassemble(r->record);
+    EXPECT_EQ(v21.i021_907.present, 0);
+    EXPECT_EQ(log.count(AST_LOG_DEBUG, "Failed to disassemble dataitem I021/271."), 1u);
+}
+
+TEST(Cat021Records, DisassemblyOfEdition026AcrossStructures)
+{
+    const auto r = v026_record();
+    kit::LogCapture log;
+    const ast_cat021_v026_t v026 = ast_datarecord_021_v026_disassemble(r->record);
+    EXPECT_EQ(v026.valid, 1);
+    EXPECT_DOUBLE_EQ(v026.i021_902.latitude, 180.0 * 0x800000 / 33554432.0);
+    EXPECT_EQ(v026.i021_903.spi, 1);
+    EXPECT_EQ(v026.i021_911.ground_speed_raw, -4);
+    EXPECT_EQ(v026.i021_909.rate, -1250.0);
+    // The 0.26 structure has no geometric altitude member.
+    EXPECT_EQ(log.count(AST_LOG_DEBUG, "Failed to disassemble dataitem I021/140."), 1u)
+        << log.dump();
+
+    // The 2.7 structure takes only what the two editions share.
+    log.clear();
+    const ast_cat021_v27_t v27 = ast_datarecord_021_v27_disassemble(r->record);
+    EXPECT_EQ(v27.i021_010.present, 1);
+    EXPECT_EQ(v27.i021_080.address, 0x3C4A5Bu);
+    EXPECT_EQ(v27.i021_140.present, 1);
+    EXPECT_EQ(v27.i021_145.present, 1);
+    EXPECT_EQ(v27.i021_170.present, 1);
+    EXPECT_EQ(v27.i021_070.code, 0xA3Bu);
+    for (const char* other : {"I021/040", "I021/030", "I021/130", "I021/155", "I021/160"})
+        EXPECT_EQ(log.count(AST_LOG_DEBUG, std::string("dataitem ") + other + "."), 1u) << other;
+    EXPECT_EQ(log.count(AST_LOG_DEBUG, "Failed to disassemble dataitem"), 5u) << log.dump();
+
+    const ast_cat021_t any = ast_datarecord_021_disassemble(r->record);
+    EXPECT_EQ(any.i021_902.present, 1);
+    EXPECT_EQ(any.i021_911.track_angle, 180.0);
+    const ast_cat021_v023_t v023 = ast_datarecord_021_v023_disassemble(r->record);
+    EXPECT_EQ(v023.i021_140.present, 1);
+}
+
+TEST(Cat021Records, OtherCategoriesAndInvalidRecordsGiveNothing)
+{
+    auto r = v27_record();
+    kit::LogCapture log;
+    ast_datarecord_t other = r->record;
+    other.category = 48;
+    EXPECT_EQ(ast_datarecord_021_disassemble(other).valid, 0);
+    EXPECT_EQ(ast_datarecord_021_v023_disassemble(other).i021_010.present, 0);
+    ast_datarecord_t invalid = r->record;
+    invalid.valid = 0;
+    EXPECT_EQ(ast_datarecord_021_v21_disassemble(invalid).valid, 0);
+    EXPECT_TRUE(log.all().empty()) << log.dump();
+}
+
+std::vector<std::string> ids_of(const ast_datarecord_t& r)
+{
+    std::vector<std::string> ids;
+    for (uint64_t i = 0; i < r.item_count; ++i) {
+        char name[16];
+        ids.push_back(ast_dataitem_type_to_str(name, sizeof name, r.items[i].id));
+    }
+    return ids;
+}
+
+TEST(Cat021Records, AssemblyWritesBackEveryEdition)
+{
+    uint8_t buffer[512];
+    // 2.7 with only I021/010 and I021/040.
+    ast_cat021_v27_t small{};
+    small.i021_010 = {1, 1, 2};
+    small.i021_040.present = 1;
+    small.i021_040.arc = 1;
+    ast_datarecord_t out = ast_datarecord_021_v27_assemble(buffer, sizeof buffer, small,
+                                                           AST_UAP_CAT021_VER27);
+    ASSERT_EQ(out.valid, 1);
+    EXPECT_EQ(kit::to_hex(buffer, out.length), "c0 01 02 00");
+
+    // A disassembled 2.7 record comes back item for item (I021/260 has no member).
+    const auto r27 = v27_record();
+    const ast_cat021_v27_t v27 = ast_datarecord_021_v27_disassemble(r27->record);
+    out = ast_datarecord_021_v27_assemble(buffer, sizeof buffer, v27, AST_UAP_CAT021_VER27);
+    ASSERT_EQ(out.valid, 1);
+    std::vector<std::string> want = ids_of(r27->record);
+    want.erase(std::find(want.begin(), want.end(), "I021/260"));
+    // The roll angle is not carried by the 2.x structures; the record has none.
+    EXPECT_EQ(ids_of(out), want);
+    for (uint64_t i = 0; i < out.item_count; ++i)
+        EXPECT_EQ(kit::to_hex(out.items[i].data, out.items[i].length),
+                  kit::to_hex(r27->record.items[i].data, r27->record.items[i].length))
+            << out.items[i].id;
+
+    // The same for 0.26, through its own structure and the edition-neutral one.
+    const auto r026 = v026_record();
+    const ast_cat021_v026_t v026 = ast_datarecord_021_v026_disassemble(r026->record);
+    out = ast_datarecord_021_v026_assemble(buffer, sizeof buffer, v026, AST_UAP_CAT021_VER026);
+    ASSERT_EQ(out.valid, 1);
+    want = ids_of(r026->record);
+    want.erase(std::find(want.begin(), want.end(), "I021/140"));
+    EXPECT_EQ(ids_of(out), want);
+    const ast_cat021_t any = ast_datarecord_021_disassemble(r026->record);
+    out = ast_datarecord_021_assemble(buffer, sizeof buffer, any, AST_UAP_CAT021_VER026);
+    ASSERT_EQ(out.valid, 1);
+    EXPECT_EQ(ids_of(out), ids_of(r026->record));
+    EXPECT_EQ(kit::to_hex(buffer, out.length), kit::to_hex(r026->octets));
+
+    // Items the profile lacks are left out: I021/907 under 2.7, the 0.26 items under 2.1.
+    out = ast_datarecord_021_assemble(buffer, sizeof buffer, any, AST_UAP_CAT021_VER21);
+    ASSERT_EQ(out.valid, 1);
+    EXPECT_EQ(ids_of(out), (std::vector<std::string>{"I021/010", "I021/080", "I021/140",
+                                                     "I021/070", "I021/145", "I021/170"}));
+
+    // The geometric altitude is written under every profile that carries it.
+    ast_cat021_v21_t v21{};
+    v21.i021_140.present = 1;
+    v21.i021_140.raw = 1600;
+    out = ast_datarecord_021_v21_assemble(buffer, sizeof buffer, v21, AST_UAP_CAT021_VER21);
+    ASSERT_EQ(out.valid, 1);
+    EXPECT_EQ(kit::to_hex(buffer, out.length), "01 01 40 06 40");
+    ast_cat021_v023_t v023{};
+    v023.i021_230 = {1, -200, 0.01};
+    out = ast_datarecord_021_v023_assemble(buffer, sizeof buffer, v023, AST_UAP_CAT021_VER023);
+    ASSERT_EQ(out.valid, 1);
+    EXPECT_EQ(kit::to_hex(buffer, out.length), "01 40 ff 38");
+}
+
+TEST(Cat021Records, AssemblyFailures)
+{
+    uint8_t buffer[512];
+    kit::LogCapture log;
+    // Nothing to write.
+    EXPECT_EQ(ast_datarecord_021_assemble(buffer, sizeof buffer, ast_cat021_t{},
+                                          AST_UAP_CAT021_VER27)
+                  .valid,
+              0);
+    EXPECT_TRUE(log.has(AST_LOG_DEBUG, "Failed to encode FSPEC.")) << log.dump();
+    // A value its encoder refuses fails the whole record.
+    ast_cat021_v27_t v27{};
+    v27.i021_010 = {1, 1, 2};
+    v27.i021_145 = {1, 7000, 25.0, 175000};
+    EXPECT_EQ(ast_datarecord_021_v27_assemble(buffer, sizeof buffer, v27, AST_UAP_CAT021_VER27)
+                  .valid,
+              0);
+    // A buffer too short for the record.
+    const auto r27 = v27_record();
+    const ast_cat021_v27_t full = ast_datarecord_021_v27_disassemble(r27->record);
+    EXPECT_EQ(ast_datarecord_021_v27_assemble(buffer, 8, full, AST_UAP_CAT021_VER27).valid, 0);
 }
 
 } // namespace
