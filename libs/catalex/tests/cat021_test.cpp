@@ -901,4 +901,232 @@ TEST(Cat021Records, AssemblyFailures)
     EXPECT_EQ(ast_datarecord_021_v27_assemble(buffer, 8, full, AST_UAP_CAT021_VER27).valid, 0);
 }
 
+// ---------------------------------------------------------------- real recordings
+
+struct RecordingFile
+{
+    std::string file;
+    ast_uap_t uap;
+    bool tshark; // an edition tshark reads the same way
+};
+
+const RecordingFile kRecordings[] = {
+    {"asterix/cat021_from_modes_capture.ast", AST_UAP_CAT021_VER21, true},
+    {"asterix/single/cat021ed2.1.bin", AST_UAP_CAT021_VER21, true},
+    {"asterix/single/cat021ed0.26.bin", AST_UAP_CAT021_VER026, false},
+};
+
+// The blocks of a recording, decoded one at a time into one reused block.
+struct Recording
+{
+    ast_uap_t uap;
+    std::vector<Octets> blocks;
+
+    template <typename Visit>
+    void each_record(Visit visit) const
+    {
+        auto block = std::make_unique<ast_datablock_t>();
+        size_t index = 0;
+        for (const auto& b : blocks) {
+            ast_datablock_decode_into(block.get(), b.data(), b.size(), uap);
+            EXPECT_EQ(block->valid, 1) << kit::to_hex(b);
+            for (uint64_t i = 0; i < block->record_count; ++i)
+                visit(block->records[i], index++);
+        }
+    }
+};
+
+std::unique_ptr<Recording> recording_of(const RecordingFile& f, std::string* missing)
+{
+    const std::string path = kit::data_file(f.file);
+    if (path.empty()) {
+        *missing = "recording " + f.file + " is not available (ORVEX_DATA_DIR)";
+        return nullptr;
+    }
+    auto rec = std::make_unique<Recording>();
+    rec->uap = f.uap;
+    rec->blocks = kit::split_blocks(kit::read_file(path));
+    return rec;
+}
+
+const ast_dataitem_t* find_item(const ast_datarecord_t& r, uint32_t id)
+{
+    for (uint64_t i = 0; i < r.item_count; ++i)
+        if (r.items[i].id == id)
+            return &r.items[i];
+    return nullptr;
+}
+
+// Every record decodes valid and disassembles into the edition-neutral structure and its
+// edition's; assembly under the same profile gives back every item it writes.
+TEST(Cat021RealData, EveryRecordDisassemblesAndAssemblesBack)
+{
+    size_t records = 0, compared = 0;
+    for (const RecordingFile& f : kRecordings) {
+        SCOPED_TRACE(f.file);
+        std::string missing;
+        const auto rec = recording_of(f, &missing);
+        if (!rec)
+            GTEST_SKIP() << missing;
+        const bool v2 = f.uap.get_dataitem == AST_UAP_CAT021_VER21.get_dataitem;
+        rec->each_record([&](const ast_datarecord_t& r, size_t) {
+            ++records;
+            ASSERT_EQ(r.valid, 1);
+            ASSERT_EQ(r.category, 21);
+            const ast_cat021_t any = ast_datarecord_021_disassemble(r);
+            ASSERT_EQ(any.valid, 1);
+            uint8_t buffer[1024];
+            ast_datarecord_t out{};
+            if (v2) {
+                const ast_cat021_v21_t e = ast_datarecord_021_v21_disassemble(r);
+                ASSERT_EQ(e.valid, 1);
+                EXPECT_EQ(e.i021_080.address, any.i021_080.address);
+                out = ast_datarecord_021_v21_assemble(buffer, sizeof buffer, e, f.uap);
+            } else {
+                const ast_cat021_v026_t e = ast_datarecord_021_v026_disassemble(r);
+                ASSERT_EQ(e.valid, 1);
+                out = ast_datarecord_021_v026_assemble(buffer, sizeof buffer, e, f.uap);
+            }
+            ASSERT_EQ(out.valid, 1) << kit::to_hex(r.data, r.length);
+            for (uint64_t i = 0; i < out.item_count; ++i) {
+                const ast_dataitem_t& mine = out.items[i];
+                const ast_dataitem_t* theirs = find_item(r, mine.id);
+                ASSERT_NE(theirs, nullptr) << mine.id;
+                ++compared;
+                // An identification comes back blank-padded where the wire had empty
+                // characters.
+                if (mine.id == 21170) {
+                    EXPECT_EQ(summary_of(mine), summary_of(*theirs));
+                    continue;
+                }
+                EXPECT_EQ(kit::to_hex(mine.data, mine.length),
+                          kit::to_hex(theirs->data, theirs->length))
+                    << mine.id;
+            }
+        });
+    }
+    EXPECT_EQ(records, 8928u + 1 + 1);
+    EXPECT_GT(compared, 50000u);
+}
+
+double number(const kit::Fields& f, const std::string& key)
+{
+    return std::strtod(f.at(key).c_str(), nullptr);
+}
+
+std::string trimmed(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+// Address, callsign, position, flight level, ground vector, vertical rate, selected
+// altitude and the TC capability against tshark's reading of the same records.
+TEST(Cat021RealData, GettersAgreeWithTshark)
+{
+    const std::string why = kit::tshark_missing();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    // tshark reads CAT021 with its latest layout (2.6), which places and codes these items
+    // as edition 2.1 does.
+    const std::string v = "asterix.021_";
+    const std::vector<std::string> names = {
+        "080_VALUE", "170_VALUE", "130_LAT", "130_LON", "131_LAT", "131_LON", "145_VALUE",
+        "160_GS",    "160_TA",    "155_BVR", "146_ALT", "008_TC",  "010_SAC", "010_SIC",
+    };
+    std::vector<std::string> fields;
+    for (const auto& n : names)
+        fields.push_back(v + n);
+    // One record in three keeps tshark's share to a few seconds.
+    constexpr size_t kStride = 3;
+    size_t differences = 0, checked = 0;
+    for (const RecordingFile& f : kRecordings) {
+        if (!f.tshark)
+            continue;
+        SCOPED_TRACE(f.file);
+        std::string missing;
+        const auto rec = recording_of(f, &missing);
+        if (!rec)
+            GTEST_SKIP() << missing;
+        std::vector<Octets> wrapped;
+        rec->each_record([&](const ast_datarecord_t& r, size_t i) {
+            if (i % kStride == 0)
+                wrapped.push_back(kit::wrap_record(r));
+        });
+        std::vector<kit::Fields> theirs;
+        std::string error;
+        ASSERT_TRUE(kit::tshark_fields(wrapped, fields, &theirs, &error)) << error;
+        rec->each_record([&](const ast_datarecord_t& r, size_t i) {
+            if (differences >= 10 || i % kStride != 0)
+                return;
+            ++checked;
+            const kit::Fields& t = theirs[i / kStride];
+            auto has = [&](const char* n) { return t.count(v + n) != 0; };
+            auto num = [&](const char* n) { return number(t, v + n); };
+            auto differ = [&](bool same, const std::string& what) {
+                if (!same) {
+                    ++differences;
+                    ADD_FAILURE() << "record " << i << ": " << what << "; octets "
+                                  << kit::to_hex(r.data, r.length);
+                }
+            };
+            const auto s = ast_datarecord_get_sacsic(r);
+            differ(s.valid == has("010_SAC"), "SAC/SIC presence");
+            if (s.valid && has("010_SAC"))
+                differ(s.sac == std::stoi(t.at(v + "010_SAC"), nullptr, 16) &&
+                           s.sic == std::stoi(t.at(v + "010_SIC"), nullptr, 16),
+                       "SAC/SIC");
+            const auto a = ast_datarecord_get_icaoaddr(r);
+            differ(a.valid == has("080_VALUE"), "address presence");
+            if (a.valid && has("080_VALUE"))
+                differ(a.address == std::stoi(t.at(v + "080_VALUE"), nullptr, 16), "address");
+            const auto cs = ast_datarecord_get_callsign(r);
+            differ(cs.valid == has("170_VALUE"), "callsign presence");
+            if (cs.valid && has("170_VALUE"))
+                differ(trimmed(cs.callsign) == trimmed(t.at(v + "170_VALUE")), "callsign");
+            const auto c = ast_datarecord_get_wgs84coord(r);
+            const char* lat = has("130_LAT") ? "130_LAT" : "131_LAT";
+            const char* lon = has("130_LAT") ? "130_LON" : "131_LON";
+            differ(c.valid == has(lat), "position presence");
+            if (c.valid && has(lat))
+                differ(std::fabs(c.latitude - num(lat)) < 1e-6 &&
+                           std::fabs(c.longitude - num(lon)) < 1e-6,
+                       "position");
+            const auto fl = ast_datarecord_get_flightlevel(r);
+            differ(fl.valid == has("145_VALUE"), "flight level presence");
+            if (fl.valid && has("145_VALUE"))
+                differ(std::fabs(fl.value - num("145_VALUE") * 100.0) < 1e-6, "flight level");
+            const auto gs = ast_datarecord_get_speed(r);
+            const auto h = ast_datarecord_get_heading(r);
+            differ(gs.valid == has("160_GS") && h.track_valid == has("160_TA"),
+                   "ground vector presence");
+            if (gs.valid && has("160_GS"))
+                differ(std::fabs(gs.value - num("160_GS") * 3600.0) < 1e-6 &&
+                           std::fabs(h.track - num("160_TA")) < 1e-6,
+                       "ground speed and track");
+            const auto vr = ast_datarecord_get_vrate(r);
+            differ(vr.valid == has("155_BVR"), "vertical rate presence");
+            if (vr.valid && has("155_BVR"))
+                differ(std::fabs(vr.value - num("155_BVR")) < 1e-6, "vertical rate");
+            const auto sel = ast_datarecord_021_get_selaltitude(r);
+            differ(sel.valid == has("146_ALT"), "selected altitude presence");
+            if (sel.valid && has("146_ALT"))
+                differ(std::fabs(sel.value - num("146_ALT")) < 1e-6, "selected altitude");
+            if (const ast_dataitem_t* status = find_item(r, 21008); status && has("008_TC"))
+                differ(ast_dataitem_021_008_decode(*status).tc == std::stoi(t.at(v + "008_TC")),
+                       "TC capability");
+            if (differences > 0)
+                ADD_FAILURE() << "tshark fields of record " << i << ": " << [&] {
+                    std::string out;
+                    for (const auto& [k, val] : t)
+                        out += k + "=" + val + " ";
+                    return out;
+                }();
+        });
+    }
+    EXPECT_EQ(differences, 0u);
+    EXPECT_GT(checked, 2900u);
+}
+
 } // namespace
