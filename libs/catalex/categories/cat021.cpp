@@ -889,22 +889,13 @@ void ast_dataitem_021_095_init(ast_dataitem_021_095_t* value)
 
 ast_dataitem_021_095_t ast_dataitem_021_095_decode(ast_dataitem_t item)
 {
-    ast_dataitem_021_095_t value{};
-    if (!fixed_item_is(item, kId095, 1))
-        return value;
-    value.value = item.data[0];
-    value.present = 1;
-    return value;
+    return octet_value<ast_dataitem_021_095_t>(item, kId095);
 }
 
 ast_dataitem_t ast_dataitem_021_095_encode(uint8_t* buffer, size_t size,
                                            const ast_dataitem_021_095_t* value)
 {
-    ast_dataitem_t result{buffer, 0, kId095, 0};
-    if (!can_encode(buffer, size, value, 1) || value->value > 255)
-        return result;
-    buffer[0] = static_cast<uint8_t>(value->value);
-    return encoded(buffer, kId095, 1);
+    return encode_octet_value(buffer, size, value, kId095, 0, 255);
 }
 
 void ast_dataitem_021_095_get_summary(char* text, size_t size, ast_dataitem_t item)
@@ -924,23 +915,13 @@ void ast_dataitem_021_132_init(ast_dataitem_021_132_t* value)
 
 ast_dataitem_021_132_t ast_dataitem_021_132_decode(ast_dataitem_t item)
 {
-    ast_dataitem_021_132_t value{};
-    if (!fixed_item_is(item, kId132, 1))
-        return value;
-    value.value = static_cast<int8_t>(item.data[0]);
-    value.present = 1;
-    return value;
+    return octet_value<ast_dataitem_021_132_t, true>(item, kId132);
 }
 
 ast_dataitem_t ast_dataitem_021_132_encode(uint8_t* buffer, size_t size,
                                            const ast_dataitem_021_132_t* value)
 {
-    ast_dataitem_t result{buffer, 0, kId132, 0};
-    if (!can_encode(buffer, size, value, 1) || value->value < -128 ||
-        value->value > 127)
-        return result;
-    buffer[0] = static_cast<uint8_t>(value->value);
-    return encoded(buffer, kId132, 1);
+    return encode_octet_value(buffer, size, value, kId132, -128, 127);
 }
 
 void ast_dataitem_021_132_get_summary(char* text, size_t size, ast_dataitem_t item)
@@ -960,12 +941,7 @@ void ast_dataitem_021_400_init(ast_dataitem_021_400_t* value)
 
 ast_dataitem_021_400_t ast_dataitem_021_400_decode(ast_dataitem_t item)
 {
-    ast_dataitem_021_400_t value{};
-    if (!fixed_item_is(item, kId400, 1))
-        return value;
-    value.value = item.data[0];
-    value.present = 1;
-    return value;
+    return octet_value<ast_dataitem_021_400_t>(item, kId400);
 }
 
 void ast_dataitem_021_400_get_summary(char* text, size_t size, ast_dataitem_t item)

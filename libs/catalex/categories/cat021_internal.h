@@ -120,6 +120,34 @@ inline ast_dataitem_t encoded(uint8_t* buffer, uint32_t id, uint64_t length)
     return ast_dataitem_t{buffer, length, id, 1};
 }
 
+// Items of one octet whose value is the octet itself, read unsigned or signed.
+template <typename Value, bool Signed = false>
+Value octet_value(const ast_dataitem_t& item, uint32_t id)
+{
+    Value value{};
+    if (!fixed_item_is(item, id, 1))
+        return value;
+    if constexpr (Signed)
+        value.value = static_cast<int8_t>(item.data[0]);
+    else
+        value.value = item.data[0];
+    value.present = 1;
+    return value;
+}
+
+// Their encoder: a value outside [low, high] would not fit the octet and is refused.
+template <typename Value>
+ast_dataitem_t encode_octet_value(uint8_t* buffer, size_t size, const Value* value, uint32_t id,
+                                  int64_t low, int64_t high)
+{
+    ast_dataitem_t result{buffer, 0, id, 0};
+    if (!can_encode(buffer, size, value, 1) || static_cast<int64_t>(value->value) < low ||
+        static_cast<int64_t>(value->value) > high)
+        return result;
+    buffer[0] = static_cast<uint8_t>(value->value);
+    return encoded(buffer, id, 1);
+}
+
 } // namespace catalex::cat021
 
 // Texts of the ground vector, shared by I021/160 and its older form I021/911.

@@ -123,22 +123,13 @@ void ast_dataitem_021_A04_init(ast_dataitem_021_A04_t* value)
 
 ast_dataitem_021_A04_t ast_dataitem_021_A04_decode(ast_dataitem_t item)
 {
-    ast_dataitem_021_A04_t value{};
-    if (!fixed_item_is(item, kId904, 1))
-        return value;
-    value.value = item.data[0];
-    value.present = 1;
-    return value;
+    return octet_value<ast_dataitem_021_A04_t>(item, kId904);
 }
 
 ast_dataitem_t ast_dataitem_021_A04_encode(uint8_t* buffer, size_t size,
                                            const ast_dataitem_021_A04_t* value)
 {
-    ast_dataitem_t result{buffer, 0, kId904, 0};
-    if (!can_encode(buffer, size, value, 1) || value->value > 255)
-        return result;
-    buffer[0] = static_cast<uint8_t>(value->value);
-    return encoded(buffer, kId904, 1);
+    return encode_octet_value(buffer, size, value, kId904, 0, 255);
 }
 
 void ast_dataitem_021_A04_get_summary(char* text, size_t size, ast_dataitem_t item)
