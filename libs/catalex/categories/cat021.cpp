@@ -427,8 +427,7 @@ const char* ast_dataitem_021_get_name(uint32_t id)
 
 void ast_dataitem_021_008_init(ast_dataitem_021_008_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_008_t{};
+    init_zero(value);
 }
 
 ast_dataitem_021_008_t ast_dataitem_021_008_decode(ast_dataitem_t item)
@@ -539,8 +538,7 @@ void ast_dataitem_021_016_get_summary(char* text, size_t size, ast_dataitem_t it
 
 void ast_dataitem_021_020_init(ast_dataitem_021_020_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_020_t{};
+    init_zero(value);
 }
 
 ast_dataitem_021_020_t ast_dataitem_021_020_decode(ast_dataitem_t item)
@@ -648,8 +646,7 @@ void ast_dataitem_021_032_get_detail_html(char* text, size_t size, ast_dataitem_
 
 void ast_dataitem_021_040_init(ast_dataitem_021_040_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_040_t{};
+    init_zero(value);
 }
 
 namespace {
@@ -778,8 +775,7 @@ void ast_dataitem_021_040_get_detail_html(char* text, size_t size, ast_dataitem_
 
 void ast_dataitem_021_090_init(ast_dataitem_021_090_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_090_t{};
+    init_zero(value);
 }
 
 ast_dataitem_021_090_t ast_dataitem_021_090_decode(ast_dataitem_t item)
@@ -883,8 +879,7 @@ void ast_dataitem_021_090_get_detail_html(char* text, size_t size, ast_dataitem_
 
 void ast_dataitem_021_095_init(ast_dataitem_021_095_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_095_t{};
+    init_zero(value);
 }
 
 ast_dataitem_021_095_t ast_dataitem_021_095_decode(ast_dataitem_t item)
@@ -909,8 +904,7 @@ void ast_dataitem_021_095_get_summary(char* text, size_t size, ast_dataitem_t it
 
 void ast_dataitem_021_132_init(ast_dataitem_021_132_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_132_t{};
+    init_zero(value);
 }
 
 ast_dataitem_021_132_t ast_dataitem_021_132_decode(ast_dataitem_t item)
@@ -935,8 +929,7 @@ void ast_dataitem_021_132_get_summary(char* text, size_t size, ast_dataitem_t it
 
 void ast_dataitem_021_400_init(ast_dataitem_021_400_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_400_t{};
+    init_zero(value);
 }
 
 ast_dataitem_021_400_t ast_dataitem_021_400_decode(ast_dataitem_t item)
@@ -959,8 +952,7 @@ void ast_dataitem_021_400_get_summary(char* text, size_t size, ast_dataitem_t it
 
 void ast_dataitem_021_200_init(ast_dataitem_021_200_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_200_t{};
+    init_zero(value);
 }
 
 ast_dataitem_021_200_t ast_dataitem_021_200_decode(ast_dataitem_t item)
@@ -1008,8 +1000,7 @@ void ast_dataitem_021_200_get_summary(char* text, size_t size, ast_dataitem_t it
 
 void ast_dataitem_021_210_init(ast_dataitem_021_210_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_210_t{};
+    init_zero(value);
 }
 
 ast_dataitem_021_210_t ast_dataitem_021_210_decode(ast_dataitem_t item)
@@ -1077,8 +1068,7 @@ void ast_dataitem_021_210_get_detail_html(char* text, size_t size, ast_dataitem_
 
 void ast_dataitem_021_271_init(ast_dataitem_021_271_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_271_t{};
+    init_zero(value);
 }
 
 namespace {

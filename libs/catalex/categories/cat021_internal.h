@@ -120,6 +120,14 @@ inline ast_dataitem_t encoded(uint8_t* buffer, uint32_t id, uint64_t length)
     return ast_dataitem_t{buffer, length, id, 1};
 }
 
+// The absent state of the values without LSB constants: all zero.
+template <typename Value>
+void init_zero(Value* value)
+{
+    if (value != nullptr)
+        *value = Value{};
+}
+
 // Items of one octet whose value is the octet itself, read unsigned or signed.
 template <typename Value, bool Signed = false>
 Value octet_value(const ast_dataitem_t& item, uint32_t id)

@@ -158,8 +158,7 @@ void ast_dataitem_021_145_get_detail_html(char* text, size_t size, ast_dataitem_
 
 void ast_dataitem_021_146_init(ast_dataitem_021_146_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_146_t{};
+    init_zero(value);
 }
 
 ast_dataitem_021_146_t ast_dataitem_021_146_decode(ast_dataitem_t item)
@@ -292,8 +291,7 @@ void ast_dataitem_021_150_get_detail_html(char* text, size_t size, ast_dataitem_
 
 void ast_dataitem_021_151_init(ast_dataitem_021_151_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_151_t{};
+    init_zero(value);
 }
 
 ast_dataitem_021_151_t ast_dataitem_021_151_decode(ast_dataitem_t item)
@@ -535,8 +533,7 @@ void ast_dataitem_021_230_get_summary(char* text, size_t size, ast_dataitem_t it
 
 void ast_dataitem_021_260_init(ast_dataitem_021_260_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_260_t{};
+    init_zero(value);
 }
 
 ast_dataitem_021_260_t ast_dataitem_021_260_decode(ast_dataitem_t item)

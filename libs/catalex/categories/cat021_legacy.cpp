@@ -22,8 +22,7 @@ extern "C" {
 
 void ast_dataitem_021_A03_init(ast_dataitem_021_A03_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_A03_t{};
+    init_zero(value);
 }
 
 namespace {
@@ -117,8 +116,7 @@ void ast_dataitem_021_A03_get_detail_html(char* text, size_t size, ast_dataitem_
 
 void ast_dataitem_021_A04_init(ast_dataitem_021_A04_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_A04_t{};
+    init_zero(value);
 }
 
 ast_dataitem_021_A04_t ast_dataitem_021_A04_decode(ast_dataitem_t item)
@@ -147,8 +145,7 @@ void ast_dataitem_021_A04_get_summary(char* text, size_t size, ast_dataitem_t it
 
 void ast_dataitem_021_A05_init(ast_dataitem_021_A05_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_A05_t{};
+    init_zero(value);
 }
 
 ast_dataitem_021_A05_t ast_dataitem_021_A05_decode(ast_dataitem_t item)
@@ -209,8 +206,7 @@ void ast_dataitem_021_A05_get_detail_html(char* text, size_t size, ast_dataitem_
 
 void ast_dataitem_021_A06_init(ast_dataitem_021_A06_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_A06_t{};
+    init_zero(value);
 }
 
 ast_dataitem_021_A06_t ast_dataitem_021_A06_decode(ast_dataitem_t item)
@@ -285,8 +281,7 @@ void ast_dataitem_021_A06_get_detail_html(char* text, size_t size, ast_dataitem_
 
 void ast_dataitem_021_A08_init(ast_dataitem_021_A08_t* value)
 {
-    if (value != nullptr)
-        *value = ast_dataitem_021_A08_t{};
+    init_zero(value);
 }
 
 ast_dataitem_021_A08_t ast_dataitem_021_A08_decode(ast_dataitem_t item)
