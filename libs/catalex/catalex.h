@@ -9,6 +9,7 @@
 #include "catalex_cat002.h"
 #include "catalex_cat008.h"
 #include "catalex_cat010.h"
+#include "catalex_cat021.h"
 #include "catalex_cat034.h"
 #include "catalex_cat048.h"
 #include "catalex_cat240.h"
