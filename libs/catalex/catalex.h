@@ -5,7 +5,9 @@
 #define CATALEX_H
 
 #include "catalex_access.h"
+#include "catalex_cat034.h"
 #include "catalex_cat048.h"
+#include "catalex_cat240.h"
 #include "catalex_categories.h"
 #include "catalex_codec.h"
 #include "catalex_items.h"

@@ -210,6 +210,9 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extract(std::string& buffer, cons
 
 // Raw binary carries no delimiters, but the first bit of every Mode S message
 // tells its length: downlink formats 0 to 15 are 56 bits long, 16 and above 112.
+// Each chunk (one datagram or serial read) is taken to start on a message, so a
+// remainder too short for its format is noise and goes: kept, it would shift
+// every later frame of the stream.
 ModeSEncapsulation::Frames ModeSEncapsulation::extractRawBin(std::string& buffer)
 {
     Frames frames;
@@ -226,7 +229,10 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractRawBin(std::string& buffer
         frames.push_back(makeFrame(now, buffer.data() + i, length));
         i += length;
     }
-    buffer.erase(0, i);
+    if (i < n)
+        Log::log(Log::Debug, tag(), "Raw bin buffer over size (%u), data disgarded",
+                 static_cast<unsigned>(n - i));
+    buffer.clear();
     return frames;
 }
 

@@ -119,7 +119,8 @@ AST_DECODE_ADAPTER(010, 091, ast_dataitem_height_t, ast_dataitem_height_decode)
 AST_DECODE_ADAPTER(010, 140, ast_dataitem_time_of_day_t, ast_dataitem_time_of_day_decode)
 AST_ENCODE_ADAPTER(010, 140, ast_dataitem_time_of_day_t, ast_dataitem_time_of_day_encode)
 AST_DECODE_ADAPTER(010, 161, ast_dataitem_track_number_t, ast_dataitem_track_number_decode)
-AST_ENCODE_ADAPTER(010, 161, ast_dataitem_track_number_t, ast_dataitem_track_number_encode)
+AST_ENCODE_ADAPTER_FOR_ITEM(010, 161, ast_dataitem_track_number_t,
+                            ast_dataitem_track_number_encode_for_item)
 AST_DECODE_ADAPTER(010, 200, ast_dataitem_velocity_polar_t, ast_dataitem_velocity_polar_decode)
 AST_ENCODE_ADAPTER(010, 200, ast_dataitem_velocity_polar_t, ast_dataitem_velocity_polar_encode)
 AST_DECODE_ADAPTER(010, 202, ast_dataitem_velocity_cartesian_t,

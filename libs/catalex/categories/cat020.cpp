@@ -124,7 +124,8 @@ AST_DECODE_ADAPTER(020, 110, ast_dataitem_height_t, ast_dataitem_height_decode)
 AST_DECODE_ADAPTER(020, 140, ast_dataitem_time_of_day_t, ast_dataitem_time_of_day_decode)
 AST_ENCODE_ADAPTER(020, 140, ast_dataitem_time_of_day_t, ast_dataitem_time_of_day_encode)
 AST_DECODE_ADAPTER(020, 161, ast_dataitem_track_number_t, ast_dataitem_track_number_decode)
-AST_ENCODE_ADAPTER(020, 161, ast_dataitem_track_number_t, ast_dataitem_track_number_encode)
+AST_ENCODE_ADAPTER_FOR_ITEM(020, 161, ast_dataitem_track_number_t,
+                            ast_dataitem_track_number_encode_for_item)
 AST_DECODE_ADAPTER(020, 202, ast_dataitem_velocity_cartesian_t,
                    ast_dataitem_velocity_cartesian_decode)
 AST_DECODE_ADAPTER(020, 220, ast_dataitem_target_address_t, ast_dataitem_target_address_decode)

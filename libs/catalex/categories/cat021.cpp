@@ -263,7 +263,8 @@ AST_ENCODE_ADAPTER(021, 155, ast_dataitem_vertical_rate_t, ast_dataitem_vertical
 AST_DECODE_ADAPTER(021, 157, ast_dataitem_vertical_rate_t, ast_dataitem_vertical_rate_decode)
 AST_ENCODE_ADAPTER(021, 157, ast_dataitem_vertical_rate_t, ast_dataitem_vertical_rate_encode)
 AST_DECODE_ADAPTER(021, 161, ast_dataitem_track_number_t, ast_dataitem_track_number_decode)
-AST_ENCODE_ADAPTER(021, 161, ast_dataitem_track_number_t, ast_dataitem_track_number_encode)
+AST_ENCODE_ADAPTER_FOR_ITEM(021, 161, ast_dataitem_track_number_t,
+                            ast_dataitem_track_number_encode_for_item)
 AST_DECODE_ADAPTER(021, 170, ast_dataitem_aircraft_id_t, ast_dataitem_aircraft_id_decode)
 AST_ENCODE_ADAPTER(021, 170, ast_dataitem_aircraft_id_t, ast_dataitem_aircraft_id_encode)
 AST_SUBFIELDS_DECODE_ADAPTER(021, 220)

@@ -416,8 +416,11 @@ void ast_datarecord_get_detail_html(char* buffer, size_t size, const ast_datarec
         ast_html_escape(name, sizeof name, ast_dataitem_get_name(item.id));
         snprintf(length, sizeof length, "%.2zu", static_cast<size_t>(item.length));
         ast_dataitem_get_summary(summary, sizeof summary, item);
+        // Summaries are plain text and may carry the sender's characters (I240/030).
+        char escaped[sizeof summary * 5];
+        ast_html_escape(escaped, sizeof escaped, summary);
         at = text_end(buffer, size, &room);
-        ast_html_table_row(at, room, false, id, name, length, summary, AST_HTML_TABLE_END_OF_ROW);
+        ast_html_table_row(at, room, false, id, name, length, escaped, AST_HTML_TABLE_END_OF_ROW);
     }
     at = text_end(buffer, size, &room);
     ast_html_table_end(at, room);

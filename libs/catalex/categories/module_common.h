@@ -1,0 +1,198 @@
+// What every category module does the same way: the item checks of the decoders, the
+// one-line summary builder, the record walk of the getters and the table-driven
+// disassembly into a flat structure.
+#ifndef CATALEX_CATEGORIES_MODULE_COMMON_H
+#define CATALEX_CATEGORIES_MODULE_COMMON_H
+
+#include "../core/internal.h"
+#include "../core/items_common.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace catalex::module {
+
+// A sized item of the id with at least one octet.
+inline bool item_is(const ast_dataitem_t& item, uint32_t id)
+{
+    return item.valid == 1 && item.data != nullptr && item.id == id && item.length > 0;
+}
+inline bool fixed_item_is(const ast_dataitem_t& item, uint32_t id, uint64_t length)
+{
+    return item_is(item, id) && item.length == length;
+}
+
+inline const char* flag_text(int flag)
+{
+    return flag ? "1" : "0";
+}
+
+// Appends to a one-line text, each fragment bounded by the room left.
+class Line
+{
+public:
+    Line(char* text, size_t size) : text_(text), size_(size) {}
+    void add(const char* fragment)
+    {
+        const size_t used = std::strlen(text_);
+        if (used + 1 < size_)
+            std::snprintf(text_ + used, size_ - used, "%s", fragment);
+    }
+    // Drops one trailing blank, as the word lists that end in one want.
+    void trim()
+    {
+        const size_t used = std::strlen(text_);
+        if (used > 0 && text_[used - 1] == ' ')
+            text_[used - 1] = '\0';
+    }
+
+private:
+    char* text_;
+    size_t size_;
+};
+
+// The first item of the id in record order, null when the record has none.
+inline const ast_dataitem_t* first_item(const ast_datarecord_t& record, uint32_t id)
+{
+    if (record.valid != 1)
+        return nullptr;
+    const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
+    for (uint64_t i = 0; i < count; ++i)
+        if (record.items[i].id == id)
+            return &record.items[i];
+    return nullptr;
+}
+
+// The typed value of the record's first item of the id; present 0 without one.
+template <typename Value, Value (*Decode)(ast_dataitem_t)>
+Value first_value(const ast_datarecord_t& record, uint32_t id)
+{
+    const ast_dataitem_t* item = first_item(record, id);
+    if (item != nullptr)
+        return Decode(*item);
+    Value none{};
+    none.present = 0;
+    return none;
+}
+
+// The getters every category with a data source and a time of day shares.
+inline ast_sacsic_t sacsic_of(const ast_datarecord_t& record, uint32_t id)
+{
+    const auto v = first_value<ast_dataitem_data_source_identifier_t,
+                               ast_dataitem_data_source_identifier_decode>(record, id);
+    if (!v.present)
+        return {0, -1, -1};
+    return {1, static_cast<int>(v.sac), static_cast<int>(v.sic)};
+}
+
+inline ast_timeofday_t timeofday_of(const ast_datarecord_t& record, uint32_t id)
+{
+    const auto v =
+        first_value<ast_dataitem_time_of_day_t, ast_dataitem_time_of_day_decode>(record, id);
+    if (!v.present)
+        return {0, 0, 0, 0, 0};
+    return {1, static_cast<int>(v.hour), static_cast<int>(v.minute), static_cast<int>(v.second),
+            static_cast<int>(v.millisecond)};
+}
+
+// ---- disassembly: item number -> the member its decoder fills ----
+
+template <typename Flat>
+using Filler = void (*)(Flat&, ast_dataitem_t);
+
+template <typename Flat, auto Member, auto Decode>
+void fill(Flat& flat, ast_dataitem_t item)
+{
+    flat.*Member = Decode(item);
+}
+
+template <typename Flat>
+struct MemberRow
+{
+    uint16_t item;
+    Filler<Flat> fill;
+};
+
+template <typename Flat, std::size_t N>
+constexpr std::array<Filler<Flat>, 1000> fillers(const MemberRow<Flat> (&rows)[N])
+{
+    std::array<Filler<Flat>, 1000> out{};
+    for (const MemberRow<Flat>& m : rows)
+        out[m.item] = m.fill;
+    return out;
+}
+
+// The log lines of an item without a member: level 0 "Failed to disassemble dataitem
+// %s." or level 2 "Failed to disassemble dataitem : %s.", by the category's choice.
+inline void log_unmapped_debug(uint32_t id)
+{
+    if (!ast_log_enabled())
+        return;
+    char text[10];
+    ast_log(AST_LOG_DEBUG, "Failed to disassemble dataitem %s.",
+            ast_dataitem_type_to_str(text, sizeof text, id));
+}
+inline void log_unmapped_warning(uint32_t id)
+{
+    if (!ast_log_enabled())
+        return;
+    char text[10];
+    ast_log(AST_LOG_WARNING, "Failed to disassemble dataitem : %s.",
+            ast_dataitem_type_to_str(text, sizeof text, id));
+}
+
+// Zeroes the structure; for a valid record of the category fills each mapped item's
+// member in record order and hands every other item id to unmapped.
+template <typename Flat, typename Unmapped>
+Flat disassemble(const ast_datarecord_t& record, int category,
+                 const std::array<Filler<Flat>, 1000>& table, Unmapped unmapped)
+{
+    Flat flat;
+    std::memset(&flat, 0, sizeof flat);
+    if (record.valid != 1 || record.category != category)
+        return flat;
+    const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
+    const uint32_t base = static_cast<uint32_t>(category) * 1000;
+    for (uint64_t i = 0; i < count; ++i) {
+        const ast_dataitem_t& item = record.items[i];
+        const bool own = item.id >= base && item.id < base + 1000;
+        const Filler<Flat> f = own ? table[item.id - base] : nullptr;
+        if (f != nullptr)
+            f(flat, item);
+        else
+            unmapped(item.id);
+    }
+    flat.valid = 1;
+    return flat;
+}
+
+// Title of an item id from a table of {id, title}; null for an id it lacks.
+struct Title
+{
+    uint32_t id;
+    const char* text;
+};
+template <std::size_t N>
+const char* title_of(const Title (&titles)[N], uint32_t id)
+{
+    for (const Title& t : titles)
+        if (t.id == id)
+            return t.text;
+    return nullptr;
+}
+
+// The level-2 line of the modules that log an unknown id's title request.
+inline void log_unknown_name(uint32_t id)
+{
+    if (!ast_log_enabled())
+        return;
+    char text[10];
+    ast_log(AST_LOG_WARNING, "Unknown dataitem name: %s.",
+            ast_dataitem_type_to_str(text, sizeof text, id));
+}
+
+} // namespace catalex::module
+
+#endif
