@@ -1,5 +1,6 @@
 #include "legacymapfile.h"
 #include "orvexbinmapfile.h"
+#include "orvexxmlmapfile.h"
 #include "testfiles.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OpenCase{"mismatch", bin, MapFile::XmlFormat, MapFile::ReadMode, "MAP2",
                  "Map file format mismatch."},
+        OpenCase{"binary as xml", [] { return static_cast<MapFile*>(new OrvexXmlMapFile); },
+                 MapFile::BinaryFormat, MapFile::ReadMode, "MAP2", "Map file format mismatch."},
         OpenCase{"unknown", bin, MapFile::UnknownFormat, MapFile::WriteMode, "MAP2",
                  "Map file format mismatch."},
         OpenCase{"mode", bin, MapFile::BinaryFormat, 3, "MAP2", "Invalid map file open mode."},
@@ -159,7 +162,11 @@ TEST(MapFileWriteChild, WriteUnderFileSizeLimit)
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     std::signal(SIGXFSZ, SIG_IGN);
 
-    std::unique_ptr<MapFile> file(new OrvexBinMapFile);
+    std::unique_ptr<MapFile> file;
+    if (target.endsWith(".xml"))
+        file.reset(new OrvexXmlMapFile);
+    else
+        file.reset(new OrvexBinMapFile);
     ASSERT_TRUE(file->open(QFileInfo(QString::fromLocal8Bit(target)), file->format(),
                            MapFile::WriteMode));
     file->write(bigMap());
@@ -170,22 +177,24 @@ TEST(MapFileWriteChild, WriteUnderFileSizeLimit)
 
 TEST(MapFile, FailedWriteIsReportedAndOldFileKept)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("kept.map"));
-    const QByteArray old = "MAP2 the previous content";
-    writeBytes(path, old);
+    for (const char* name : {"kept.map", "kept.xml"}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QLatin1String(name));
+        const QByteArray old = "the previous content";
+        writeBytes(path, old);
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ORVEX_WRITE_CHILD_TARGET"), path);
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=MapFileWriteChild.*")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QByteArray output = child.readAllStandardOutput();
-    EXPECT_EQ(child.exitCode(), 0) << output.constData();
-    EXPECT_TRUE(output.contains("error text: Cannot write map file")) << output.constData();
-    EXPECT_EQ(readBytes(path), old);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ORVEX_WRITE_CHILD_TARGET"), path);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=MapFileWriteChild.*")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QByteArray output = child.readAllStandardOutput();
+        EXPECT_EQ(child.exitCode(), 0) << output.constData();
+        EXPECT_TRUE(output.contains("error text: Cannot write map file")) << output.constData();
+        EXPECT_EQ(readBytes(path), old) << name;
+    }
 }
 
 } // namespace
