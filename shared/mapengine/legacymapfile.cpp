@@ -5,7 +5,7 @@
 namespace {
 
 // Decimal degrees in the C locale; blanks around the number are allowed.
-bool readDegrees(const QXmlStreamAttributes &attributes, const char *name, double *value)
+bool readDegrees(const QXmlStreamAttributes& attributes, const char* name, double* value)
 {
     if (!attributes.hasAttribute(QLatin1String(name)))
         return false;
@@ -14,7 +14,7 @@ bool readDegrees(const QXmlStreamAttributes &attributes, const char *name, doubl
     return ok && std::isfinite(*value);
 }
 
-bool readPosition(const QXmlStreamAttributes &attributes, QGeoCoordinate *position)
+bool readPosition(const QXmlStreamAttributes& attributes, QGeoCoordinate* position)
 {
     double lat = 0, lon = 0;
     if (!readDegrees(attributes, "lat", &lat) || !readDegrees(attributes, "lon", &lon))
@@ -23,7 +23,7 @@ bool readPosition(const QXmlStreamAttributes &attributes, QGeoCoordinate *positi
     return true;
 }
 
-QString classOf(const QXmlStreamAttributes &attributes)
+QString classOf(const QXmlStreamAttributes& attributes)
 {
     if (!attributes.hasAttribute(QLatin1String("class")))
         return QStringLiteral("nil");
@@ -32,7 +32,7 @@ QString classOf(const QXmlStreamAttributes &attributes)
 
 // The vertices of a "line" or "polygon": every "point" up to the element's own
 // end tag, whatever else stands between them.
-QList<QGeoCoordinate> readPoints(QXmlStreamReader &xml)
+QList<QGeoCoordinate> readPoints(QXmlStreamReader& xml)
 {
     QList<QGeoCoordinate> points;
     int depth = 0;
@@ -54,7 +54,7 @@ QList<QGeoCoordinate> readPoints(QXmlStreamReader &xml)
 
 } // namespace
 
-LegacyMapFile::LegacyMapFile(QObject *parent) : MapFile(LegacyFormat, parent) {}
+LegacyMapFile::LegacyMapFile(QObject* parent) : MapFile(LegacyFormat, parent) {}
 
 LegacyMapFile::~LegacyMapFile()
 {
@@ -87,13 +87,13 @@ MapData LegacyMapFile::readData()
         const QXmlStreamAttributes attributes = m_xml.attributes();
         if (name == QLatin1String("default")) {
             found = true;
-            const std::pair<const char *, QString *> fields[] = {
+            const std::pair<const char*, QString*> fields[] = {
                 {"title", &data.title},
                 {"description", &data.description},
                 {"author", &data.author},
                 {"edition", &data.version},
             };
-            for (const auto &[attribute, field] : fields) {
+            for (const auto& [attribute, field] : fields) {
                 if (attributes.hasAttribute(QLatin1String(attribute)))
                     *field = attributes.value(QLatin1String(attribute)).toString();
             }
@@ -106,14 +106,14 @@ MapData LegacyMapFile::readData()
             const QList<QGeoCoordinate> points = readPoints(m_xml);
             if (points.size() < 2)
                 continue;
-            MapGroup &group = data.group(className);
+            MapGroup& group = data.group(className);
             if (isLine)
                 group.polylines.append(MapPolyline{comment, points});
             else
                 group.polygons.append(MapPolygon{comment, points});
         } else if (name == QLatin1String("label") || name == QLatin1String("zlabel")) {
             found = true;
-            MapGroup &group = data.group(classOf(attributes));
+            MapGroup& group = data.group(classOf(attributes));
             QGeoCoordinate position;
             if (readPosition(attributes, &position)) {
                 group.labels.append(MapLabel{attributes.value(QLatin1String("name")).toString(),

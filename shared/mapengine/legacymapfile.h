@@ -11,7 +11,7 @@ class LegacyMapFile : public MapFile
     Q_OBJECT
 
 public:
-    explicit LegacyMapFile(QObject *parent = nullptr);
+    explicit LegacyMapFile(QObject* parent = nullptr);
     ~LegacyMapFile() override;
 
     int supportedModes() const override { return ReadMode; }
@@ -20,7 +20,7 @@ public:
 protected:
     bool openDevice() override;
     MapData readData() override;
-    void writeData(const MapData &) override {}
+    void writeData(const MapData&) override {}
 
 private:
     QXmlStreamReader m_xml;

@@ -1,8 +1,8 @@
 #include "mapdata.h"
 
-MapGroup &MapData::group(const QString &name)
+MapGroup& MapData::group(const QString& name)
 {
-    for (MapGroup &g : groups) {
+    for (MapGroup& g : groups) {
         if (g.name == name)
             return g;
     }
@@ -13,7 +13,7 @@ MapGroup &MapData::group(const QString &name)
     return groups.last();
 }
 
-QDebug operator<<(QDebug debug, const MapData &data)
+QDebug operator<<(QDebug debug, const MapData& data)
 {
     const QDebugStateSaver saver(debug);
     debug.resetFormat();
@@ -25,17 +25,17 @@ QDebug operator<<(QDebug debug, const MapData &data)
     debug << "Version:" << data.version << Qt::endl;
     debug << "Comment:" << data.comment << Qt::endl;
     debug << "Num Groups:" << data.groups.size() << Qt::endl;
-    for (const MapGroup &g : data.groups) {
+    for (const MapGroup& g : data.groups) {
         debug << "GROUP" << Qt::endl;
         debug << "\tName:" << g.name << Qt::endl;
         debug << "\tClass:" << g.styleClass << Qt::endl;
         debug << "\tNum Polylines:" << g.polylines.size() << Qt::endl;
-        for (const MapPolyline &p : g.polylines) {
+        for (const MapPolyline& p : g.polylines) {
             debug << "\tPOLYLINE:" << Qt::endl;
             debug << "\t\tNum Coordinates:" << p.coordinates.size() << Qt::endl;
         }
         debug << "\tNum Polygons:" << g.polygons.size() << Qt::endl;
-        for (const MapPolygon &p : g.polygons) {
+        for (const MapPolygon& p : g.polygons) {
             debug << "\tPOLYGON:" << Qt::endl;
             debug << "\t\tNum Coordinates:" << p.coordinates.size() << Qt::endl;
         }

@@ -66,8 +66,8 @@ struct MapData
 
     // The first group named exactly `name`; appends one (named and classed
     // `name`) when there is none. Valid until `groups` next changes.
-    MapGroup &group(const QString &name);
+    MapGroup& group(const QString& name);
 };
 
 // A multi-line summary for diagnosis.
-QDebug operator<<(QDebug debug, const MapData &data);
+QDebug operator<<(QDebug debug, const MapData& data);

@@ -1,6 +1,6 @@
 #include "mapfile.h"
 
-MapFile::MapFile(Format format, QObject *parent) : QObject(parent), m_format(format) {}
+MapFile::MapFile(Format format, QObject* parent) : QObject(parent), m_format(format) {}
 
 MapFile::~MapFile()
 {
@@ -12,7 +12,7 @@ int MapFile::supportedModes() const
     return ReadMode | WriteMode;
 }
 
-bool MapFile::open(const QFileInfo &fileInfo, const Format &format, OpenMode mode)
+bool MapFile::open(const QFileInfo& fileInfo, const Format& format, OpenMode mode)
 {
     m_errorString.clear();
     if (format == UnknownFormat || format != m_format) {
@@ -96,7 +96,7 @@ MapData MapFile::read()
     return readData();
 }
 
-void MapFile::write(const MapData &data)
+void MapFile::write(const MapData& data)
 {
     if (m_saveFile && m_saveFile->isOpen())
         writeData(data);
@@ -114,7 +114,7 @@ bool MapFile::openDevice()
 
 void MapFile::closeDevice() {}
 
-QIODevice *MapFile::device()
+QIODevice* MapFile::device()
 {
     if (m_saveFile)
         return m_saveFile.get();
@@ -135,7 +135,7 @@ QString MapFile::formatToString(Format format)
     }
 }
 
-MapFile::Format MapFile::formatFromString(const QString &text)
+MapFile::Format MapFile::formatFromString(const QString& text)
 {
     if (text == QLatin1String("xml"))
         return XmlFormat;

@@ -25,7 +25,7 @@ int unsignedNumber(QStringView text)
     return int(std::min<uint>(value, uint(std::numeric_limits<int>::max())));
 }
 
-void readNumber(const QXmlStreamAttributes &attributes, const char *name, bool *has, int *value)
+void readNumber(const QXmlStreamAttributes& attributes, const char* name, bool* has, int* value)
 {
     if (!attributes.hasAttribute(QLatin1String(name)))
         return;
@@ -33,14 +33,14 @@ void readNumber(const QXmlStreamAttributes &attributes, const char *name, bool *
     *value = unsignedNumber(attributes.value(QLatin1String(name)));
 }
 
-QString tr(const char *text)
+QString tr(const char* text)
 {
     return QCoreApplication::translate("MapIndex", text);
 }
 
 } // namespace
 
-QList<MapIndexEntry> readMapIndex(const QString &path, QString *errorString)
+QList<MapIndexEntry> readMapIndex(const QString& path, QString* errorString)
 {
     QList<MapIndexEntry> entries;
     if (errorString)
@@ -49,7 +49,8 @@ QList<MapIndexEntry> readMapIndex(const QString &path, QString *errorString)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (errorString)
-            *errorString = tr("Cannot open map index file \"%1\": %2.").arg(path, file.errorString());
+            *errorString =
+                tr("Cannot open map index file \"%1\": %2.").arg(path, file.errorString());
         return entries;
     }
 

@@ -23,4 +23,4 @@ struct MapIndexEntry
 
 // Reads every "file" element of the index at `path`, in document order. On a
 // malformed document the entries before the error come back with the error text.
-QList<MapIndexEntry> readMapIndex(const QString &path, QString *errorString);
+QList<MapIndexEntry> readMapIndex(const QString& path, QString* errorString);

@@ -7,7 +7,7 @@
 
 namespace {
 
-QImage readBounded(QImageReader &reader, QString *why)
+QImage readBounded(QImageReader& reader, QString* why)
 {
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() * 4 > maxMapPictureBytes) {
@@ -26,7 +26,7 @@ QImage readBounded(QImageReader &reader, QString *why)
 
 } // namespace
 
-QImage loadMapPicture(const QString &path, QString *why)
+QImage loadMapPicture(const QString& path, QString* why)
 {
     const QFileInfo info(path);
     // A FIFO or a device would block or never end; only plain files are read.
@@ -43,7 +43,7 @@ QImage loadMapPicture(const QString &path, QString *why)
     return readBounded(reader, why);
 }
 
-QImage decodeMapPicture(const QByteArray &bytes, const char *format, QString *why)
+QImage decodeMapPicture(const QByteArray& bytes, const char* format, QString* why)
 {
     QBuffer buffer;
     buffer.setData(bytes);

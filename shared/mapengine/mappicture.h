@@ -12,7 +12,7 @@ inline constexpr qint64 maxMapPictureBytes = qint64(128) * 1024 * 1024;
 
 // Loads the picture file at `path`; a null image, with the reason in `why`,
 // when it is not a regular file, cannot be decoded or is too large.
-QImage loadMapPicture(const QString &path, QString *why);
+QImage loadMapPicture(const QString& path, QString* why);
 
 // Decodes a picture held in memory, with the same size limit.
-QImage decodeMapPicture(const QByteArray &bytes, const char *format, QString *why);
+QImage decodeMapPicture(const QByteArray& bytes, const char* format, QString* why);

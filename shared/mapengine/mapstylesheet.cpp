@@ -13,7 +13,7 @@ namespace {
 struct PenStyleText
 {
     Qt::PenStyle style;
-    const char *text;
+    const char* text;
 };
 constexpr PenStyleText penStyleTexts[] = {
     {Qt::DashLine, "dash"},
@@ -22,9 +22,9 @@ constexpr PenStyleText penStyleTexts[] = {
     {Qt::DashDotDotLine, "dashdotdot"},
 };
 
-Qt::PenStyle penStyleFromText(const QString &text)
+Qt::PenStyle penStyleFromText(const QString& text)
 {
-    for (const PenStyleText &p : penStyleTexts) {
+    for (const PenStyleText& p : penStyleTexts) {
         if (text == QLatin1String(p.text))
             return p.style;
     }
@@ -33,19 +33,19 @@ Qt::PenStyle penStyleFromText(const QString &text)
 
 QString penStyleToText(Qt::PenStyle style)
 {
-    for (const PenStyleText &p : penStyleTexts) {
+    for (const PenStyleText& p : penStyleTexts) {
         if (style == p.style)
             return QLatin1String(p.text);
     }
     return QStringLiteral("solid");
 }
 
-int readInteger(QXmlStreamReader &xml, bool *ok)
+int readInteger(QXmlStreamReader& xml, bool* ok)
 {
     return xml.readElementText().toInt(ok);
 }
 
-void readPen(QXmlStreamReader &xml, QPen &pen)
+void readPen(QXmlStreamReader& xml, QPen& pen)
 {
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("color")) {
@@ -62,21 +62,21 @@ void readPen(QXmlStreamReader &xml, QPen &pen)
     }
 }
 
-void readBrush(QXmlStreamReader &xml, QBrush &brush)
+void readBrush(QXmlStreamReader& xml, QBrush& brush)
 {
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("color")) {
             brush.setColor(QColor::fromString(xml.readElementText()));
         } else if (xml.name() == QLatin1String("pattern")) {
             brush.setStyle(xml.readElementText() == QLatin1String("cross") ? Qt::CrossPattern
-                                                                            : Qt::SolidPattern);
+                                                                           : Qt::SolidPattern);
         } else {
             xml.skipCurrentElement();
         }
     }
 }
 
-void readFont(QXmlStreamReader &xml, QFont &font)
+void readFont(QXmlStreamReader& xml, QFont& font)
 {
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("family")) {
@@ -92,7 +92,7 @@ void readFont(QXmlStreamReader &xml, QFont &font)
     }
 }
 
-MapStyleClass readClass(QXmlStreamReader &xml)
+MapStyleClass readClass(QXmlStreamReader& xml)
 {
     MapStyleClass c(xml.attributes().value(QLatin1String("name")).toString());
     while (xml.readNextStartElement()) {
@@ -114,12 +114,12 @@ MapStyleClass readClass(QXmlStreamReader &xml)
 }
 
 // "#rrggbb": alpha is not stored.
-QString colorText(const QColor &color)
+QString colorText(const QColor& color)
 {
     return color.name(QColor::HexRgb);
 }
 
-void writeClass(QXmlStreamWriter &xml, const MapStyleClass &c)
+void writeClass(QXmlStreamWriter& xml, const MapStyleClass& c)
 {
     xml.writeStartElement(QStringLiteral("class"));
     xml.writeAttribute(QStringLiteral("name"), c.name);
@@ -150,7 +150,7 @@ void writeClass(QXmlStreamWriter &xml, const MapStyleClass &c)
     xml.writeEndElement();
 }
 
-void setError(QString *errorString, const QString &text)
+void setError(QString* errorString, const QString& text)
 {
     if (errorString)
         *errorString = text;
@@ -158,16 +158,18 @@ void setError(QString *errorString, const QString &text)
 
 } // namespace
 
-MapStyleClass::MapStyleClass(const QString &name)
+MapStyleClass::MapStyleClass(const QString& name)
     : name(name), color(Qt::black), pen(Qt::black, 1, Qt::SolidLine),
       brush(Qt::black, Qt::SolidPattern)
-{}
+{
+}
 
-MapStyleSheet::MapStyleSheet(const QString &path, QString *errorString)
+MapStyleSheet::MapStyleSheet(const QString& path, QString* errorString)
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile() || !info.isReadable()) {
-        setError(errorString, tr("Style sheet \"%1\" does not exist or is not readable.").arg(path));
+        setError(errorString,
+                 tr("Style sheet \"%1\" does not exist or is not readable.").arg(path));
         return;
     }
     QFile file(path);
@@ -187,19 +189,19 @@ MapStyleSheet::MapStyleSheet(const QString &path, QString *errorString)
 // "map" is entered: its children are read as top-level elements. "meta" and
 // "style" are read wherever they stand at that level; the root's name is not
 // checked beyond that.
-void MapStyleSheet::readTopLevel(QXmlStreamReader &xml)
+void MapStyleSheet::readTopLevel(QXmlStreamReader& xml)
 {
     if (xml.name() == QLatin1String("map")) {
         while (xml.readNextStartElement())
             readTopLevel(xml);
     } else if (xml.name() == QLatin1String("meta")) {
-        const std::pair<const char *, QString *> headers[] = {
-            {"name", &name},       {"title", &title},     {"description", &description},
-            {"author", &author},   {"version", &version}, {"comment", &comment},
+        const std::pair<const char*, QString*> headers[] = {
+            {"name", &name},     {"title", &title},     {"description", &description},
+            {"author", &author}, {"version", &version}, {"comment", &comment},
         };
         while (xml.readNextStartElement()) {
-            QString *field = nullptr;
-            for (const auto &[element, text] : headers) {
+            QString* field = nullptr;
+            for (const auto& [element, text] : headers) {
                 if (xml.name() == QLatin1String(element))
                     field = text;
             }
@@ -223,7 +225,7 @@ void MapStyleSheet::readTopLevel(QXmlStreamReader &xml)
     }
 }
 
-MapStyleClass MapStyleSheet::styleClass(const QString &className) const
+MapStyleClass MapStyleSheet::styleClass(const QString& className) const
 {
     const auto it = classes.constFind(className);
     if (it != classes.constEnd())
@@ -233,7 +235,7 @@ MapStyleClass MapStyleSheet::styleClass(const QString &className) const
     return c;
 }
 
-bool MapStyleSheet::save(const QString &path, QString *errorString) const
+bool MapStyleSheet::save(const QString& path, QString* errorString) const
 {
     const QFileInfo info(path);
     const QDir dir = info.absoluteDir();
@@ -269,7 +271,7 @@ bool MapStyleSheet::save(const QString &path, QString *errorString) const
     xml.writeTextElement(QStringLiteral("comment"), comment);
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("style"));
-    for (const MapStyleClass &c : classes)
+    for (const MapStyleClass& c : classes)
         writeClass(xml, c);
     xml.writeEndElement();
     xml.writeEndElement();

@@ -14,7 +14,7 @@ class QXmlStreamReader;
 // How one style class of the static maps is drawn.
 struct MapStyleClass
 {
-    explicit MapStyleClass(const QString &name = QString());
+    explicit MapStyleClass(const QString& name = QString());
 
     QString name;
     QColor color;
@@ -33,16 +33,16 @@ class MapStyleSheet
 public:
     MapStyleSheet() = default;
     // Reads the sheet; what was read before an error is kept.
-    MapStyleSheet(const QString &path, QString *errorString);
+    MapStyleSheet(const QString& path, QString* errorString);
 
     bool isValid() const { return valid; }
     bool isEmpty() const { return classes.isEmpty(); }
-    bool contains(const QString &className) const { return classes.contains(className); }
+    bool contains(const QString& className) const { return classes.contains(className); }
     QStringList classNames() const { return classes.keys(); }
     // A copy of the class; a default, undefined class of that name when missing.
-    MapStyleClass styleClass(const QString &className) const;
+    MapStyleClass styleClass(const QString& className) const;
     // Writes the sheet, keeping the previous file as a copy with ".bak" appended.
-    bool save(const QString &path, QString *errorString) const;
+    bool save(const QString& path, QString* errorString) const;
 
     QMap<QString, MapStyleClass> classes;
     QString name;
@@ -54,5 +54,5 @@ public:
     bool valid = false;
 
 private:
-    void readTopLevel(QXmlStreamReader &xml);
+    void readTopLevel(QXmlStreamReader& xml);
 };

@@ -30,14 +30,14 @@ qint64 imageMinSize()
     return (lastVersion == 1 ? 1 : 2) * textMinSize + pictureMinSize + 2 * coordinateSize;
 }
 
-bool ok(const QDataStream &s)
+bool ok(const QDataStream& s)
 {
     return s.status() == QDataStream::Ok;
 }
 
-qint64 bytesLeft(const QDataStream &s)
+qint64 bytesLeft(const QDataStream& s)
 {
-    const QIODevice *d = s.device();
+    const QIODevice* d = s.device();
     if (!d)
         return 0;
     if (d->isSequential())
@@ -45,7 +45,7 @@ qint64 bytesLeft(const QDataStream &s)
     return d->size() - d->pos();
 }
 
-void readText(QDataStream &s, QString &text)
+void readText(QDataStream& s, QString& text)
 {
     quint32 bytes = 0;
     s >> bytes;
@@ -69,7 +69,7 @@ void readText(QDataStream &s, QString &text)
     text = bytes == 0 ? QString(QLatin1String("")) : result;
 }
 
-void readCoordinate(QDataStream &s, QGeoCoordinate &c)
+void readCoordinate(QDataStream& s, QGeoCoordinate& c)
 {
     double lat = 0, lon = 0, alt = 0;
     s >> lat >> lon >> alt;
@@ -81,14 +81,14 @@ void readCoordinate(QDataStream &s, QGeoCoordinate &c)
     c.setAltitude(alt);
 }
 
-void writeCoordinate(QDataStream &s, const QGeoCoordinate &c)
+void writeCoordinate(QDataStream& s, const QGeoCoordinate& c)
 {
     s << c.latitude() << c.longitude() << c.altitude();
 }
 
 // A PNG is a signature and chunks up to IEND; its length is only known by
 // walking the chunks.
-bool readPngBytes(QDataStream &s, QByteArray &png)
+bool readPngBytes(QDataStream& s, QByteArray& png)
 {
     static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
     png.resize(8);
@@ -111,7 +111,7 @@ bool readPngBytes(QDataStream &s, QByteArray &png)
     }
 }
 
-void readPicture(QDataStream &s, QPixmap &pixmap)
+void readPicture(QDataStream& s, QPixmap& pixmap)
 {
     qint32 marker = 0;
     s >> marker;
@@ -133,7 +133,7 @@ void readPicture(QDataStream &s, QPixmap &pixmap)
         pixmap = QPixmap::fromImage(image);
 }
 
-void readCoordinates(QDataStream &s, QList<QGeoCoordinate> &list)
+void readCoordinates(QDataStream& s, QList<QGeoCoordinate>& list)
 {
     list.clear();
     quint32 count = 0;
@@ -154,22 +154,22 @@ void readCoordinates(QDataStream &s, QList<QGeoCoordinate> &list)
     }
 }
 
-bool holdsElements(const MapGroup &g)
+bool holdsElements(const MapGroup& g)
 {
-    return !g.polylines.isEmpty() || !g.polygons.isEmpty() || !g.labels.isEmpty()
-           || !g.symbols.isEmpty() || !g.images.isEmpty();
+    return !g.polylines.isEmpty() || !g.polygons.isEmpty() || !g.labels.isEmpty() ||
+           !g.symbols.isEmpty() || !g.images.isEmpty();
 }
 
 // A record cut short is dropped, except a group that already holds whole
 // elements: what was read before the damage stays usable.
 template <typename T>
-bool keepPartial(const T &)
+bool keepPartial(const T&)
 {
     return false;
 }
 
 template <>
-bool keepPartial(const MapGroup &g)
+bool keepPartial(const MapGroup& g)
 {
     return holdsElements(g);
 }
@@ -177,7 +177,7 @@ bool keepPartial(const MapGroup &g)
 // Reads a list of records one at a time, after checking that the rest of the
 // stream can hold the count.
 template <typename T>
-void readRecords(QDataStream &s, QList<T> &list, qint64 minSize)
+void readRecords(QDataStream& s, QList<T>& list, qint64 minSize)
 {
     list.clear();
     quint32 count = 0;
@@ -202,23 +202,23 @@ void readRecords(QDataStream &s, QList<T> &list, qint64 minSize)
 }
 
 template <typename T>
-void writeRecords(QDataStream &s, const QList<T> &list)
+void writeRecords(QDataStream& s, const QList<T>& list)
 {
     s << quint32(list.size());
-    for (const T &item : list)
+    for (const T& item : list)
         s << item;
 }
 
 template <typename Line>
-void writeLine(QDataStream &s, const Line &v)
+void writeLine(QDataStream& s, const Line& v)
 {
     s << v.name << quint32(v.coordinates.size());
-    for (const QGeoCoordinate &c : v.coordinates)
+    for (const QGeoCoordinate& c : v.coordinates)
         writeCoordinate(s, c);
 }
 
 template <typename Line>
-void readLine(QDataStream &s, Line &v)
+void readLine(QDataStream& s, Line& v)
 {
     readText(s, v.name);
     if (ok(s))
@@ -227,38 +227,38 @@ void readLine(QDataStream &s, Line &v)
 
 } // namespace
 
-QDataStream &operator<<(QDataStream &s, const MapPolyline &v)
+QDataStream& operator<<(QDataStream& s, const MapPolyline& v)
 {
     writeLine(s, v);
     return s;
 }
 
-QDataStream &operator>>(QDataStream &s, MapPolyline &v)
+QDataStream& operator>>(QDataStream& s, MapPolyline& v)
 {
     readLine(s, v);
     return s;
 }
 
-QDataStream &operator<<(QDataStream &s, const MapPolygon &v)
+QDataStream& operator<<(QDataStream& s, const MapPolygon& v)
 {
     writeLine(s, v);
     return s;
 }
 
-QDataStream &operator>>(QDataStream &s, MapPolygon &v)
+QDataStream& operator>>(QDataStream& s, MapPolygon& v)
 {
     readLine(s, v);
     return s;
 }
 
-QDataStream &operator<<(QDataStream &s, const MapSymbol &v)
+QDataStream& operator<<(QDataStream& s, const MapSymbol& v)
 {
     s << v.name << v.type;
     writeCoordinate(s, v.coordinate);
     return s;
 }
 
-QDataStream &operator>>(QDataStream &s, MapSymbol &v)
+QDataStream& operator>>(QDataStream& s, MapSymbol& v)
 {
     readText(s, v.name);
     if (ok(s))
@@ -268,14 +268,14 @@ QDataStream &operator>>(QDataStream &s, MapSymbol &v)
     return s;
 }
 
-QDataStream &operator<<(QDataStream &s, const MapLabel &v)
+QDataStream& operator<<(QDataStream& s, const MapLabel& v)
 {
     s << v.name << v.caption;
     writeCoordinate(s, v.coordinate);
     return s;
 }
 
-QDataStream &operator>>(QDataStream &s, MapLabel &v)
+QDataStream& operator>>(QDataStream& s, MapLabel& v)
 {
     readText(s, v.name);
     if (ok(s))
@@ -285,7 +285,7 @@ QDataStream &operator>>(QDataStream &s, MapLabel &v)
     return s;
 }
 
-QDataStream &operator<<(QDataStream &s, const MapImage &v)
+QDataStream& operator<<(QDataStream& s, const MapImage& v)
 {
     s << v.name << v.file << v.pixmap;
     writeCoordinate(s, v.northWest);
@@ -293,7 +293,7 @@ QDataStream &operator<<(QDataStream &s, const MapImage &v)
     return s;
 }
 
-QDataStream &operator>>(QDataStream &s, MapImage &v)
+QDataStream& operator>>(QDataStream& s, MapImage& v)
 {
     readText(s, v.name);
     if (ok(s) && lastVersion != 1)
@@ -307,7 +307,7 @@ QDataStream &operator>>(QDataStream &s, MapImage &v)
     return s;
 }
 
-QDataStream &operator<<(QDataStream &s, const MapGroup &v)
+QDataStream& operator<<(QDataStream& s, const MapGroup& v)
 {
     s << v.name << v.styleClass;
     writeRecords(s, v.polylines);
@@ -318,7 +318,7 @@ QDataStream &operator<<(QDataStream &s, const MapGroup &v)
     return s;
 }
 
-QDataStream &operator>>(QDataStream &s, MapGroup &v)
+QDataStream& operator>>(QDataStream& s, MapGroup& v)
 {
     readText(s, v.name);
     if (ok(s))
@@ -336,17 +336,17 @@ QDataStream &operator>>(QDataStream &s, MapGroup &v)
     return s;
 }
 
-QDataStream &operator<<(QDataStream &s, const MapData &v)
+QDataStream& operator<<(QDataStream& s, const MapData& v)
 {
     s << v.name << v.title << v.author << v.version << v.description << v.comment;
     writeRecords(s, v.groups);
     return s;
 }
 
-QDataStream &operator>>(QDataStream &s, MapData &v)
+QDataStream& operator>>(QDataStream& s, MapData& v)
 {
-    QString *texts[] = {&v.name, &v.title, &v.author, &v.version, &v.description, &v.comment};
-    for (QString *text : texts) {
+    QString* texts[] = {&v.name, &v.title, &v.author, &v.version, &v.description, &v.comment};
+    for (QString* text : texts) {
         if (ok(s))
             readText(s, *text);
     }
@@ -355,7 +355,7 @@ QDataStream &operator>>(QDataStream &s, MapData &v)
     return s;
 }
 
-OrvexBinMapFile::OrvexBinMapFile(QObject *parent) : MapFile(BinaryFormat, parent) {}
+OrvexBinMapFile::OrvexBinMapFile(QObject* parent) : MapFile(BinaryFormat, parent) {}
 
 OrvexBinMapFile::~OrvexBinMapFile()
 {
@@ -369,7 +369,7 @@ int OrvexBinMapFile::lastFileVersion()
 
 bool OrvexBinMapFile::openDevice()
 {
-    QIODevice *dev = device();
+    QIODevice* dev = device();
     if (mode() == WriteMode) {
         if (dev->write("MAP2", 4) != 4) {
             qInfo() << "Failed to write file magic number";
@@ -410,7 +410,7 @@ MapData OrvexBinMapFile::readData()
     return data;
 }
 
-void OrvexBinMapFile::writeData(const MapData &data)
+void OrvexBinMapFile::writeData(const MapData& data)
 {
     m_stream << data;
     if (m_stream.status() != QDataStream::Ok) {

@@ -12,7 +12,7 @@ class OrvexBinMapFile : public MapFile
     Q_OBJECT
 
 public:
-    explicit OrvexBinMapFile(QObject *parent = nullptr);
+    explicit OrvexBinMapFile(QObject* parent = nullptr);
     ~OrvexBinMapFile() override;
 
     QString defaultSuffix() const override { return QStringLiteral("map"); }
@@ -26,7 +26,7 @@ public:
 protected:
     bool openDevice() override;
     MapData readData() override;
-    void writeData(const MapData &data) override;
+    void writeData(const MapData& data) override;
 
 private:
     QDataStream m_stream;
@@ -36,17 +36,17 @@ private:
 // The records in the binary map's encoding. Reading never reserves memory for
 // more elements than the rest of the stream can hold, keeps what was read
 // before any damage and leaves the stream's status other than Ok then.
-QDataStream &operator<<(QDataStream &s, const MapPolyline &v);
-QDataStream &operator>>(QDataStream &s, MapPolyline &v);
-QDataStream &operator<<(QDataStream &s, const MapPolygon &v);
-QDataStream &operator>>(QDataStream &s, MapPolygon &v);
-QDataStream &operator<<(QDataStream &s, const MapSymbol &v);
-QDataStream &operator>>(QDataStream &s, MapSymbol &v);
-QDataStream &operator<<(QDataStream &s, const MapLabel &v);
-QDataStream &operator>>(QDataStream &s, MapLabel &v);
-QDataStream &operator<<(QDataStream &s, const MapImage &v);
-QDataStream &operator>>(QDataStream &s, MapImage &v);
-QDataStream &operator<<(QDataStream &s, const MapGroup &v);
-QDataStream &operator>>(QDataStream &s, MapGroup &v);
-QDataStream &operator<<(QDataStream &s, const MapData &v);
-QDataStream &operator>>(QDataStream &s, MapData &v);
+QDataStream& operator<<(QDataStream& s, const MapPolyline& v);
+QDataStream& operator>>(QDataStream& s, MapPolyline& v);
+QDataStream& operator<<(QDataStream& s, const MapPolygon& v);
+QDataStream& operator>>(QDataStream& s, MapPolygon& v);
+QDataStream& operator<<(QDataStream& s, const MapSymbol& v);
+QDataStream& operator>>(QDataStream& s, MapSymbol& v);
+QDataStream& operator<<(QDataStream& s, const MapLabel& v);
+QDataStream& operator>>(QDataStream& s, MapLabel& v);
+QDataStream& operator<<(QDataStream& s, const MapImage& v);
+QDataStream& operator>>(QDataStream& s, MapImage& v);
+QDataStream& operator<<(QDataStream& s, const MapGroup& v);
+QDataStream& operator>>(QDataStream& s, MapGroup& v);
+QDataStream& operator<<(QDataStream& s, const MapData& v);
+QDataStream& operator>>(QDataStream& s, MapData& v);

@@ -12,7 +12,7 @@
 
 namespace {
 
-MapData readBinary(const QString &path, QString *error, bool *opened = nullptr)
+MapData readBinary(const QString& path, QString* error, bool* opened = nullptr)
 {
     OrvexBinMapFile file;
     const bool ok = file.open(QFileInfo(path), MapFile::BinaryFormat, MapFile::ReadMode);
@@ -23,7 +23,7 @@ MapData readBinary(const QString &path, QString *error, bool *opened = nullptr)
     return data;
 }
 
-bool writeBinary(const QString &path, const MapData &data)
+bool writeBinary(const QString& path, const MapData& data)
 {
     OrvexBinMapFile file;
     if (!file.open(QFileInfo(path), MapFile::BinaryFormat, MapFile::WriteMode))
@@ -33,26 +33,26 @@ bool writeBinary(const QString &path, const MapData &data)
 }
 
 // Qt's own stream operators give the reference bytes of each record.
-QDataStream &qtRecord(QDataStream &s, const MapData &m, bool withFile)
+QDataStream& qtRecord(QDataStream& s, const MapData& m, bool withFile)
 {
     s << m.name << m.title << m.author << m.version << m.description << m.comment;
     s << quint32(m.groups.size());
-    for (const MapGroup &g : m.groups) {
+    for (const MapGroup& g : m.groups) {
         s << g.name << g.styleClass;
         s << quint32(g.polylines.size());
-        for (const MapPolyline &p : g.polylines)
+        for (const MapPolyline& p : g.polylines)
             s << p.name << p.coordinates;
         s << quint32(g.polygons.size());
-        for (const MapPolygon &p : g.polygons)
+        for (const MapPolygon& p : g.polygons)
             s << p.name << p.coordinates;
         s << quint32(g.labels.size());
-        for (const MapLabel &l : g.labels)
+        for (const MapLabel& l : g.labels)
             s << l.name << l.caption << l.coordinate;
         s << quint32(g.symbols.size());
-        for (const MapSymbol &y : g.symbols)
+        for (const MapSymbol& y : g.symbols)
             s << y.name << y.type << y.coordinate;
         s << quint32(g.images.size());
-        for (const MapImage &i : g.images) {
+        for (const MapImage& i : g.images) {
             s << i.name;
             if (withFile)
                 s << i.file;
@@ -62,7 +62,7 @@ QDataStream &qtRecord(QDataStream &s, const MapData &m, bool withFile)
     return s;
 }
 
-QByteArray qtBytes(const char *magic, const MapData &m, bool withFile = true)
+QByteArray qtBytes(const char* magic, const MapData& m, bool withFile = true)
 {
     QByteArray bytes(magic);
     QBuffer buffer(&bytes);
@@ -143,7 +143,7 @@ TEST(BinaryMap, SwappedLabelsAndSymbolsReadWrongly)
     // The order on disk is labels, then symbols: a file written the other way
     // round reads its symbols as labels.
     MapData map;
-    MapGroup &g = map.group(QStringLiteral("g"));
+    MapGroup& g = map.group(QStringLiteral("g"));
     g.symbols.append(MapSymbol{QStringLiteral("s"), QStringLiteral("vor"), QGeoCoordinate(1, 2)});
     QByteArray bytes("MAP2");
     QBuffer buffer(&bytes);
@@ -215,8 +215,8 @@ TEST(BinaryMap, HugeCountsAreRefusedWithoutReserving)
         buffer.open(QIODevice::WriteOnly | QIODevice::Append);
         QDataStream s(&buffer);
         s.setVersion(17);
-        s << QStringLiteral("kept") << QString() << QString() << QString() << QString()
-          << QString() << quint32(1) << QStringLiteral("g") << QStringLiteral("c") << count;
+        s << QStringLiteral("kept") << QString() << QString() << QString() << QString() << QString()
+          << quint32(1) << QStringLiteral("g") << QStringLiteral("c") << count;
         writeBytes(path, bytes);
         QString error;
         const MapData back = readBinary(path, &error);

@@ -166,8 +166,15 @@ TEST(GeoElement, PolygonUsesBrushPenAndOddEvenRule)
     GeoPolygon area;
     area.style = style;
     // A square drawn twice around: the odd-even rule leaves its inside empty.
-    area.setPoints(QPolygonF({{20, 20}, {80, 20}, {80, 80}, {20, 80}, {20, 20},
-                              {20, 20}, {80, 20}, {80, 80}, {20, 80}}));
+    area.setPoints(QPolygonF({{20, 20},
+                              {80, 20},
+                              {80, 80},
+                              {20, 80},
+                              {20, 20},
+                              {20, 20},
+                              {80, 20},
+                              {80, 80},
+                              {20, 80}}));
     GeoPolygon single;
     single.style = style;
     single.setPoints(QPolygonF({{120, 20}, {180, 20}, {180, 80}, {120, 80}}));
@@ -189,7 +196,8 @@ struct SymbolCase
 };
 
 class GeoSymbolPaint : public ::testing::TestWithParam<SymbolCase>
-{};
+{
+};
 
 // A symbol lies centred on the pixel where the projector and the view put its
 // position, upright whatever the rotation, of its size in logical pixels.
@@ -201,8 +209,8 @@ TEST_P(GeoSymbolPaint, CentredUprightAndFixedSize)
     double x = 0, y = 0;
     ASSERT_TRUE(projector.forward(x, y, 50.0333, 8.5706));
     GeoSymbol symbol;
-    symbol.icon = QSharedPointer<SymbolIcon>::create(twoColourSymbol(dir), QSize(c.side, c.side),
-                                                     Qt::black);
+    symbol.icon =
+        QSharedPointer<SymbolIcon>::create(twoColourSymbol(dir), QSize(c.side, c.side), Qt::black);
     symbol.position = QPointF(x, y);
 
     const QSize size(200, 200);
@@ -240,8 +248,8 @@ TEST(GeoElement, SymbolOfTwentyFivePixelsStartsTwelveLeft)
 {
     QTemporaryDir dir;
     GeoSymbol symbol;
-    symbol.icon = QSharedPointer<SymbolIcon>::create(twoColourSymbol(dir), QSize(25, 25),
-                                                     Qt::black);
+    symbol.icon =
+        QSharedPointer<SymbolIcon>::create(twoColourSymbol(dir), QSize(25, 25), Qt::black);
     symbol.position = {100, 100};
     QImage image = canvas();
     QPainter p(&image);

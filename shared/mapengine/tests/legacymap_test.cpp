@@ -5,8 +5,8 @@
 
 namespace {
 
-MapData readLegacy(const QByteArray &text, QString *error,
-                   const QString &fileName = QStringLiteral("field.mapx"))
+MapData readLegacy(const QByteArray& text, QString* error,
+                   const QString& fileName = QStringLiteral("field.mapx"))
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(fileName);
@@ -46,7 +46,7 @@ TEST(LegacyMap, ElementsGoToTheGroupOfTheirClassInOrderOfFirstAppearance)
     EXPECT_TRUE(map.comment.isEmpty());
 
     ASSERT_EQ(map.groups.size(), 4);
-    const MapGroup &runway = map.groups[0];
+    const MapGroup& runway = map.groups[0];
     EXPECT_EQ(runway.name, QStringLiteral("runway"));
     EXPECT_EQ(runway.styleClass, QStringLiteral("runway"));
     ASSERT_EQ(runway.polylines.size(), 2);
@@ -70,8 +70,8 @@ TEST(LegacyMap, DocumentErrors)
 {
     struct Case
     {
-        const char *text;
-        const char *error;
+        const char* text;
+        const char* error;
         int groups;
     };
     const Case cases[] = {
@@ -83,7 +83,7 @@ TEST(LegacyMap, DocumentErrors)
          "</line>\n<label class=\"b\" lat=\"1\" lon=\"1\"/>\n<line class=\"c\"><point",
          "Failed to parse the legacy map file at line 4.", 2},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         QString error;
         const MapData map = readLegacy(c.text, &error);
         EXPECT_EQ(error, QLatin1String(c.error)) << c.text;

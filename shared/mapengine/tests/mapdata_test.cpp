@@ -7,7 +7,7 @@ namespace {
 TEST(MapData, GroupFindsExactNameOrAppendsOne)
 {
     MapData map;
-    MapGroup &runway = map.group(QStringLiteral("runway"));
+    MapGroup& runway = map.group(QStringLiteral("runway"));
     EXPECT_EQ(runway.name, QStringLiteral("runway"));
     EXPECT_EQ(runway.styleClass, QStringLiteral("runway"));
     runway.labels.append(MapLabel{});
@@ -24,7 +24,7 @@ TEST(MapData, DebugDumpListsGroupsAndCounts)
 {
     MapData map;
     map.title = QStringLiteral("Field");
-    MapGroup &g = map.group(QStringLiteral("taxi"));
+    MapGroup& g = map.group(QStringLiteral("taxi"));
     g.polylines.append(MapPolyline{QString(), {QGeoCoordinate(1, 2), QGeoCoordinate(3, 4)}});
     QString text;
     QDebug(&text) << map;

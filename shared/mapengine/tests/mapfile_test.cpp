@@ -17,8 +17,8 @@ namespace {
 
 struct OpenCase
 {
-    const char *what;
-    std::function<MapFile *()> make;
+    const char* what;
+    std::function<MapFile*()> make;
     MapFile::Format requested;
     int mode;
     QByteArray content; // written to the file first; null means no file
@@ -26,7 +26,8 @@ struct OpenCase
 };
 
 class MapFileOpen : public ::testing::TestWithParam<OpenCase>
-{};
+{
+};
 
 TEST_P(MapFileOpen, FailsWithItsText)
 {
@@ -42,12 +43,12 @@ TEST_P(MapFileOpen, FailsWithItsText)
     EXPECT_EQ(readBytes(path), c.content) << "a refused open leaves the file as it was";
 }
 
-MapFile *bin()
+MapFile* bin()
 {
     return new OrvexBinMapFile;
 }
 
-MapFile *legacy()
+MapFile* legacy()
 {
     return new LegacyMapFile;
 }
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Cannot open map file \"%1\"."},
         OpenCase{"legacy write", legacy, MapFile::LegacyFormat, MapFile::WriteMode, "<airport/>",
                  "Cannot open map file \"%1\"."}),
-    [](const auto &info) {
+    [](const auto& info) {
         QString name = QString::fromLatin1(info.param.what);
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
         return name.toStdString();
@@ -83,8 +84,8 @@ TEST(MapFile, MissingFileMessageNamesAbsolutePathForRelativeInput)
     const QString old = QDir::currentPath();
     QDir::setCurrent(dir.path());
     OrvexBinMapFile file;
-    EXPECT_FALSE(file.open(QFileInfo(QStringLiteral("gone.map")), MapFile::BinaryFormat,
-                           MapFile::ReadMode));
+    EXPECT_FALSE(
+        file.open(QFileInfo(QStringLiteral("gone.map")), MapFile::BinaryFormat, MapFile::ReadMode));
     QDir::setCurrent(old);
     EXPECT_EQ(file.errorString(),
               QStringLiteral("Map file \"%1\" does not exist or is not readable.")
@@ -114,21 +115,19 @@ TEST(MapFile, WritingCreatesMissingFileOnClose)
 
 TEST(MapFile, FormatTexts)
 {
-    const std::pair<MapFile::Format, const char *> table[] = {
-        {MapFile::UnknownFormat, "unknown"},
-        {MapFile::LegacyFormat, "legacy"},
-        {MapFile::XmlFormat, "xml"},
-        {MapFile::BinaryFormat, "map"},
+    const std::pair<MapFile::Format, const char*> table[] = {
+        {MapFile::UnknownFormat, "unknown"}, {MapFile::LegacyFormat, "legacy"},
+        {MapFile::XmlFormat, "xml"},         {MapFile::BinaryFormat, "map"},
         {MapFile::Format(7), "unknown"},
     };
-    for (const auto &[format, text] : table)
+    for (const auto& [format, text] : table)
         EXPECT_EQ(MapFile::formatToString(format), QLatin1String(text));
-    const std::pair<const char *, MapFile::Format> back[] = {
-        {"xml", MapFile::XmlFormat},     {"map", MapFile::BinaryFormat},
+    const std::pair<const char*, MapFile::Format> back[] = {
+        {"xml", MapFile::XmlFormat},       {"map", MapFile::BinaryFormat},
         {"legacy", MapFile::LegacyFormat}, {"XML", MapFile::UnknownFormat},
-        {"Map", MapFile::UnknownFormat}, {"", MapFile::UnknownFormat},
+        {"Map", MapFile::UnknownFormat},   {"", MapFile::UnknownFormat},
     };
-    for (const auto &[text, format] : back)
+    for (const auto& [text, format] : back)
         EXPECT_EQ(MapFile::formatFromString(QLatin1String(text)), format) << text;
 
     EXPECT_EQ(OrvexBinMapFile().formatName(), QStringLiteral("map"));
@@ -167,8 +166,8 @@ TEST(MapFileWriteChild, WriteUnderFileSizeLimit)
         file.reset(new OrvexXmlMapFile);
     else
         file.reset(new OrvexBinMapFile);
-    ASSERT_TRUE(file->open(QFileInfo(QString::fromLocal8Bit(target)), file->format(),
-                           MapFile::WriteMode));
+    ASSERT_TRUE(
+        file->open(QFileInfo(QString::fromLocal8Bit(target)), file->format(), MapFile::WriteMode));
     file->write(bigMap());
     EXPECT_FALSE(file->close());
     EXPECT_FALSE(file->errorString().isEmpty());

@@ -33,20 +33,19 @@ inline MapData fullMap()
     MapGroup runways;
     runways.name = QStringLiteral("runways");
     runways.styleClass = QStringLiteral("rwy");
-    runways.polylines.append(MapPolyline{QStringLiteral("07C/25C"),
-                                         {QGeoCoordinate(50.0325, 8.5342),
-                                          QGeoCoordinate(50.0450, 8.5870),
-                                          QGeoCoordinate()}});
+    runways.polylines.append(MapPolyline{
+        QStringLiteral("07C/25C"),
+        {QGeoCoordinate(50.0325, 8.5342), QGeoCoordinate(50.0450, 8.5870), QGeoCoordinate()}});
     runways.polylines.append(MapPolyline{QString(), {}});
-    runways.polygons.append(MapPolygon{QStringLiteral("apron"),
-                                       {QGeoCoordinate(-33.9461, 151.1772),
-                                        QGeoCoordinate(-33.95, 151.18),
-                                        QGeoCoordinate(-33.96, -0.5)}});
+    runways.polygons.append(
+        MapPolygon{QStringLiteral("apron"),
+                   {QGeoCoordinate(-33.9461, 151.1772), QGeoCoordinate(-33.95, 151.18),
+                    QGeoCoordinate(-33.96, -0.5)}});
     runways.symbols.append(MapSymbol{QStringLiteral("FFM"), QStringLiteral("vordme"),
                                      QGeoCoordinate(50.0536, 8.6372)});
     runways.symbols.append(MapSymbol{QString(), QStringLiteral("ndb"), QGeoCoordinate()});
-    runways.labels.append(MapLabel{QStringLiteral("l1"), QStringLiteral("TWR"),
-                                   QGeoCoordinate(50.04, 8.56)});
+    runways.labels.append(
+        MapLabel{QStringLiteral("l1"), QStringLiteral("TWR"), QGeoCoordinate(50.04, 8.56)});
     MapImage chart;
     chart.name = QStringLiteral("chart");
     chart.file = QStringLiteral("chart.png");
@@ -62,17 +61,16 @@ inline MapData fullMap()
     return map;
 }
 
-inline bool sameImage(const QPixmap &a, const QPixmap &b)
+inline bool sameImage(const QPixmap& a, const QPixmap& b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
-    return a.toImage().convertToFormat(QImage::Format_ARGB32)
-           == b.toImage().convertToFormat(QImage::Format_ARGB32);
+    return a.toImage().convertToFormat(QImage::Format_ARGB32) ==
+           b.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 // Compares two coordinates; `tolerance` 0 asks for bit-exact values.
-inline void expectSameCoordinate(const QGeoCoordinate &a, const QGeoCoordinate &b,
-                                 double tolerance)
+inline void expectSameCoordinate(const QGeoCoordinate& a, const QGeoCoordinate& b, double tolerance)
 {
     EXPECT_EQ(a.isValid(), b.isValid());
     if (!a.isValid())
@@ -82,7 +80,7 @@ inline void expectSameCoordinate(const QGeoCoordinate &a, const QGeoCoordinate &
 }
 
 template <typename Line>
-void expectSameLines(const QList<Line> &a, const QList<Line> &b, double tolerance)
+void expectSameLines(const QList<Line>& a, const QList<Line>& b, double tolerance)
 {
     ASSERT_EQ(a.size(), b.size());
     for (qsizetype i = 0; i < a.size(); ++i) {
@@ -94,9 +92,9 @@ void expectSameLines(const QList<Line> &a, const QList<Line> &b, double toleranc
 }
 
 // Every field alike. `nullMatters` also tells null from empty texts (binary only).
-inline void expectSameMap(const MapData &a, const MapData &b, double tolerance, bool nullMatters)
+inline void expectSameMap(const MapData& a, const MapData& b, double tolerance, bool nullMatters)
 {
-    auto text = [nullMatters](const QString &x, const QString &y) {
+    auto text = [nullMatters](const QString& x, const QString& y) {
         EXPECT_EQ(x, y);
         if (nullMatters) {
             EXPECT_EQ(x.isNull(), y.isNull()) << x.toStdString();
@@ -138,13 +136,13 @@ inline void expectSameMap(const MapData &a, const MapData &b, double tolerance, 
     }
 }
 
-inline int elementCount(const MapData &map)
+inline int elementCount(const MapData& map)
 {
     int n = 0;
-    for (const MapGroup &g : map.groups) {
-        for (const MapPolyline &p : g.polylines)
+    for (const MapGroup& g : map.groups) {
+        for (const MapPolyline& p : g.polylines)
             n += 1 + int(p.coordinates.size());
-        for (const MapPolygon &p : g.polygons)
+        for (const MapPolygon& p : g.polygons)
             n += 1 + int(p.coordinates.size());
         n += int(g.symbols.size() + g.labels.size() + g.images.size());
     }

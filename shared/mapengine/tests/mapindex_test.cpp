@@ -5,7 +5,7 @@
 
 namespace {
 
-QList<MapIndexEntry> readIndex(const QByteArray &text, QString *error)
+QList<MapIndexEntry> readIndex(const QByteArray& text, QString* error)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("map.idx"));
@@ -28,7 +28,7 @@ TEST(MapIndex, AttributesAndTheirFlags)
     EXPECT_TRUE(error.isEmpty());
     ASSERT_EQ(entries.size(), 5);
 
-    const MapIndexEntry &a = entries[0];
+    const MapIndexEntry& a = entries[0];
     EXPECT_EQ(a.file, QStringLiteral("a.xml"));
     EXPECT_TRUE(a.hasVisible && a.visible);
     EXPECT_TRUE(a.hasPriority);
@@ -45,15 +45,15 @@ TEST(MapIndex, AttributesAndTheirFlags)
         bool visible;
         int priority, minZoom, maxZoom;
         MapFile::Format format;
-        const char *formatText;
+        const char* formatText;
     };
     const Row rows[] = {
         {1, false, 0, 0, 0, MapFile::BinaryFormat, "map"},
         {2, false, 0, 0, 0, MapFile::UnknownFormat, "Map"},
         {4, false, 0, 0, 0, MapFile::LegacyFormat, "legacy"},
     };
-    for (const Row &r : rows) {
-        const MapIndexEntry &e = entries[r.index];
+    for (const Row& r : rows) {
+        const MapIndexEntry& e = entries[r.index];
         EXPECT_TRUE(e.hasVisible || r.index == 4);
         EXPECT_EQ(e.visible, r.visible) << r.index;
         EXPECT_TRUE(e.hasPriority) << r.index;
@@ -63,7 +63,7 @@ TEST(MapIndex, AttributesAndTheirFlags)
         EXPECT_EQ(e.format, r.format) << r.index;
         EXPECT_EQ(e.formatText, QLatin1String(r.formatText)) << r.index;
     }
-    const MapIndexEntry &plain = entries[3];
+    const MapIndexEntry& plain = entries[3];
     EXPECT_FALSE(plain.hasVisible || plain.hasPriority || plain.hasMinZoom || plain.hasMaxZoom);
     EXPECT_EQ(plain.format, MapFile::UnknownFormat);
     EXPECT_TRUE(plain.formatText.isEmpty());
@@ -77,7 +77,8 @@ TEST(MapIndex, DamagedOrMissingFiles)
         &error);
     ASSERT_EQ(cut.size(), 2);
     EXPECT_EQ(cut[1].file, QStringLiteral("b.map"));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Malformed map index file \""))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Malformed map index file \"")))
+        << error.toStdString();
 
     const QList<MapIndexEntry> child = readIndex("<i><file>a<b/></file></i>", &error);
     EXPECT_TRUE(child.isEmpty());
@@ -89,8 +90,8 @@ TEST(MapIndex, DamagedOrMissingFiles)
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("none.idx"));
     EXPECT_TRUE(readMapIndex(missing, &error).isEmpty());
-    EXPECT_TRUE(error.startsWith(
-        QStringLiteral("Cannot open map index file \"%1\": ").arg(missing)));
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("Cannot open map index file \"%1\": ").arg(missing)));
     EXPECT_TRUE(readMapIndex(missing, nullptr).isEmpty());
 }
 

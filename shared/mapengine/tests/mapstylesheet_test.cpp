@@ -24,8 +24,8 @@ MapStyleSheet sampleSheet()
 
     MapStyleClass taxi(QStringLiteral("taxi"));
     taxi.color = Qt::yellow;
-    taxi.pen = QPen(Qt::green, 2, Qt::NoPen);            // no text of its own: solid
-    taxi.brush = QBrush(Qt::yellow, Qt::Dense4Pattern);  // not cross: solid
+    taxi.pen = QPen(Qt::green, 2, Qt::NoPen);           // no text of its own: solid
+    taxi.brush = QBrush(Qt::yellow, Qt::Dense4Pattern); // not cross: solid
     taxi.font = QFont();
     taxi.font.setFamily(QString());
     sheet.classes.insert(taxi.name, taxi);
@@ -135,8 +135,9 @@ TEST(MapStyleSheet, DamagedAndMissingSheets)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cut.mss"));
-    writeBytes(path, "<map><meta><name>n</name></meta><style><class name=\"a\"><color>#010203</color>"
-                     "</class><class name=\"b\"><color>#0");
+    writeBytes(path,
+               "<map><meta><name>n</name></meta><style><class name=\"a\"><color>#010203</color>"
+               "</class><class name=\"b\"><color>#0");
     QString error;
     const MapStyleSheet cut(path, &error);
     EXPECT_FALSE(cut.isValid());
@@ -147,7 +148,8 @@ TEST(MapStyleSheet, DamagedAndMissingSheets)
     const QString missing = dir.filePath(QStringLiteral("none.mss"));
     const MapStyleSheet none(missing, &error);
     EXPECT_FALSE(none.isValid());
-    EXPECT_EQ(error, QStringLiteral("Style sheet \"%1\" does not exist or is not readable.").arg(missing));
+    EXPECT_EQ(error,
+              QStringLiteral("Style sheet \"%1\" does not exist or is not readable.").arg(missing));
     const MapStyleSheet folder(dir.path(), nullptr);
     EXPECT_FALSE(folder.isValid());
 }
@@ -171,8 +173,9 @@ TEST(MapStyleSheet, SavingKeepsABackupAndCreatesFolders)
     writeBytes(dir.filePath(QStringLiteral("blocker")), "x");
     const QString blocked = dir.filePath(QStringLiteral("blocker/style.mss"));
     EXPECT_FALSE(sheet.save(blocked, &error));
-    EXPECT_EQ(error, QStringLiteral("Cannot create directory \"%1\".")
-                         .arg(QFileInfo(blocked).absolutePath()));
+    EXPECT_EQ(
+        error,
+        QStringLiteral("Cannot create directory \"%1\".").arg(QFileInfo(blocked).absolutePath()));
 }
 
 } // namespace

@@ -188,8 +188,8 @@ TEST(XmlMap, PicturePathsOutsideTheFolderAreSavedBesideTheMap)
     ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("maps")));
     const QString path = root.filePath(QStringLiteral("maps/m.xml"));
     const QString absolute = root.filePath(QStringLiteral("abs.png"));
-    for (const QString& file : {QStringLiteral("../escape.png"), absolute,
-                                QStringLiteral("sub/../../escape.png")}) {
+    for (const QString& file :
+         {QStringLiteral("../escape.png"), absolute, QStringLiteral("sub/../../escape.png")}) {
         ASSERT_TRUE(writeXml(path, oneImage(QStringLiteral("pic"), file)));
         EXPECT_FALSE(QFile::exists(root.filePath(QStringLiteral("escape.png"))));
         EXPECT_FALSE(QFile::exists(absolute));
@@ -207,9 +207,10 @@ TEST(XmlMap, PictureThatCannotBeSavedFailsTheWriteAndKeepsTheOldMap)
     ASSERT_TRUE(writeXml(path, MapData()));
     const QByteArray old = readBytes(path);
     QString error;
-    EXPECT_FALSE(writeXml(path, oneImage(QStringLiteral("x"), QStringLiteral("nofolder/p.png")),
-                          &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write picture file"))) << error.toStdString();
+    EXPECT_FALSE(
+        writeXml(path, oneImage(QStringLiteral("x"), QStringLiteral("nofolder/p.png")), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write picture file")))
+        << error.toStdString();
     EXPECT_EQ(readBytes(path), old);
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("nofolder"))).exists()) << "no folder is created";
 }
@@ -225,9 +226,9 @@ TEST(XmlMap, UnreadablePicturesAreSkipped)
     writeBytes(dir.filePath(QStringLiteral("junk.png")), "not a picture");
     const QString path = dir.filePath(QStringLiteral("m.xml"));
     for (const char* file : {"fifo.png", "folder.png", "huge.png", "junk.png", "missing.png"}) {
-        writeBytes(path, QByteArray("<map><group><image><file>") + file
-                             + "</file><northwest>010000.00N0010000.00E</northwest></image>"
-                               "</group></map>");
+        writeBytes(path, QByteArray("<map><group><image><file>") + file +
+                             "</file><northwest>010000.00N0010000.00E</northwest></image>"
+                             "</group></map>");
         QString error;
         const MapData map = readXml(path, &error);
         EXPECT_TRUE(error.isEmpty()) << file;
