@@ -22,24 +22,6 @@ QDateTime utcFromSeconds(quint32 seconds)
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
-// Reads the fixed 32 octets both variants share: begin time, 12 octets, end time,
-// 12 octets. `separator` is what the variant writes after "begin at:" and "end at:".
-bool readTimes(QFile& file, QDateTime& begin, QDateTime& end, const char* separator)
-{
-    const QByteArray header = file.read(fileHeaderSize);
-    if (header.size() >= 4) {
-        begin = utcFromSeconds(le32(header, 0));
-        qDebug().noquote() << QStringLiteral("RDCU recording begin at:%1%2")
-                                  .arg(QLatin1String(separator), begin.toString(Qt::ISODate));
-    }
-    if (header.size() >= 20) {
-        end = utcFromSeconds(le32(header, 16));
-        qDebug().noquote() << QStringLiteral("RDCU recording end at:%1%2")
-                                  .arg(QLatin1String(separator), end.toString(Qt::ISODate));
-    }
-    return header.size() == fileHeaderSize;
-}
-
 // The common start of both record headers: the capture time, microseconds to
 // milliseconds by integer division.
 QDateTime recordTime(const QByteArray& header)
@@ -80,21 +62,54 @@ DataPacket truncatedData(DataPacket packet, const char* variant)
 
 } // namespace
 
-Rdcu1FileReader::Rdcu1FileReader(QObject* parent) : FileReader(parent) {}
+RdcuFileReader::RdcuFileReader(qint64 firstRecord, QObject* parent)
+    : FileReader(parent), firstRecord(firstRecord)
+{
+}
 
-QDateTime Rdcu1FileReader::beginTime() const
+QDateTime RdcuFileReader::beginTime() const
 {
     return begin;
 }
 
-QDateTime Rdcu1FileReader::endTime() const
+QDateTime RdcuFileReader::endTime() const
 {
     return end;
 }
 
+bool RdcuFileReader::readFileHeader(const char* separator)
+{
+    // Begin time, 12 octets, end time, 12 octets.
+    const QByteArray header = file.read(fileHeaderSize);
+    if (header.size() >= 4) {
+        begin = utcFromSeconds(le32(header, 0));
+        qDebug().noquote() << QStringLiteral("RDCU recording begin at:%1%2")
+                                  .arg(QLatin1String(separator), begin.toString(Qt::ISODate));
+    }
+    if (header.size() >= 20) {
+        end = utcFromSeconds(le32(header, 16));
+        qDebug().noquote() << QStringLiteral("RDCU recording end at:%1%2")
+                                  .arg(QLatin1String(separator), end.toString(Qt::ISODate));
+    }
+    return header.size() == fileHeaderSize;
+}
+
+void RdcuFileReader::resetFile()
+{
+    if (rewindFile())
+        file.seek(firstRecord);
+}
+
+bool RdcuFileReader::atEndFile()
+{
+    return fileAtEnd();
+}
+
+Rdcu1FileReader::Rdcu1FileReader(QObject* parent) : RdcuFileReader(fileHeaderSize, parent) {}
+
 bool Rdcu1FileReader::openFile()
 {
-    if (!readTimes(file, begin, end, " "))
+    if (!readFileHeader(" "))
         return false;
     unknownFormatCount = 0;
     return true;
@@ -157,32 +172,14 @@ DataPacket Rdcu1FileReader::readPacket()
     return packet;
 }
 
-void Rdcu1FileReader::resetFile()
+Rdcu2FileReader::Rdcu2FileReader(QObject* parent)
+    : RdcuFileReader(fileHeaderSize + identitySize, parent)
 {
-    if (rewindFile())
-        file.seek(fileHeaderSize);
-}
-
-bool Rdcu1FileReader::atEndFile()
-{
-    return fileAtEnd();
-}
-
-Rdcu2FileReader::Rdcu2FileReader(QObject* parent) : FileReader(parent) {}
-
-QDateTime Rdcu2FileReader::beginTime() const
-{
-    return begin;
-}
-
-QDateTime Rdcu2FileReader::endTime() const
-{
-    return end;
 }
 
 bool Rdcu2FileReader::openFile()
 {
-    if (!readTimes(file, begin, end, ""))
+    if (!readFileHeader(""))
         return false;
     qDebug().noquote() << "RDCU identity string:" + QString::fromLatin1(file.read(identitySize));
     return true;
@@ -225,17 +222,6 @@ DataPacket Rdcu2FileReader::readPacket()
         return truncatedData(packet, "RDCU2");
     }
     return packet;
-}
-
-void Rdcu2FileReader::resetFile()
-{
-    if (rewindFile())
-        file.seek(fileHeaderSize + identitySize);
-}
-
-bool Rdcu2FileReader::atEndFile()
-{
-    return fileAtEnd();
 }
 
 } // namespace velmara::recorvo
