@@ -22,6 +22,26 @@ QDateTime utcFromSeconds(quint32 seconds)
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
+// The recorders' data format codes and the `dataFormat` each variant gives them; codes
+// not listed give 0.
+struct FormatRow
+{
+    quint32 code;
+    int airCon;
+    int managAir;
+};
+constexpr FormatRow formatTable[] = {
+    {0, 1, 1}, {1, 2, 0}, {5, 3, 3}, {12, 4, 4}, {13, 5, 5},
+};
+
+const FormatRow* formatRow(quint32 code)
+{
+    for (const FormatRow& row : formatTable)
+        if (row.code == code)
+            return &row;
+    return nullptr;
+}
+
 // The common start of both record headers: the capture time, microseconds to
 // milliseconds by integer division.
 QDateTime recordTime(const QByteArray& header)
@@ -138,27 +158,10 @@ DataPacket Rdcu1FileReader::readPacket()
     const bool allLines = le32(header, 16) == 0xFFFFFFFF;
     packet.lineMode = allLines ? 2 : 1;
     packet.lineNumber = allLines ? 0 : uchar(header.at(16));
-    switch (uchar(header.at(20))) {
-    case 0:
-        packet.dataFormat = 1;
-        break;
-    case 1:
-        packet.dataFormat = 2;
-        break;
-    case 5:
-        packet.dataFormat = 3;
-        break;
-    case 12:
-        packet.dataFormat = 4;
-        break;
-    case 13:
-        packet.dataFormat = 5;
-        break;
-    default:
-        packet.dataFormat = 0;
+    const FormatRow* row = formatRow(uchar(header.at(20)));
+    packet.dataFormat = row ? row->airCon : 0;
+    if (!row)
         ++unknownFormatCount;
-        break;
-    }
     if (!readData(file, fileRemaining(), le32(header, 24), packet)) {
         close();
         return truncatedData(packet, "RDCU1");
@@ -200,23 +203,8 @@ DataPacket Rdcu2FileReader::readPacket()
     packet.lineMode = 1;
     packet.lineNumber = int(le32(header, 16));
     packet.recordId = int(le32(header, 20));
-    switch (le32(header, 24)) {
-    case 0:
-        packet.dataFormat = 1;
-        break;
-    case 5:
-        packet.dataFormat = 3;
-        break;
-    case 12:
-        packet.dataFormat = 4;
-        break;
-    case 13:
-        packet.dataFormat = 5;
-        break;
-    default:
-        packet.dataFormat = 0;
-        break;
-    }
+    const FormatRow* row = formatRow(le32(header, 24));
+    packet.dataFormat = row ? row->managAir : 0;
     if (!readData(file, fileRemaining(), le32(header, 28), packet)) {
         close();
         return truncatedData(packet, "RDCU2");
