@@ -38,16 +38,16 @@ function(orvex_add_benchmark)
   set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
-# orvex_add_fuzzer(NAME name SOURCES ... LIBS ... CORPUS dir)
+# orvex_add_fuzzer(NAME name SOURCES ... LIBS ... CORPUS dir [ARGS libfuzzer-flag...])
 # Builds a libFuzzer target and a CTest test that replays its seed corpus.
 function(orvex_add_fuzzer)
-  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${F_NAME} ${F_SOURCES})
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   add_test(NAME ${F_NAME}_corpus
-           COMMAND ${F_NAME} -runs=0 ${F_CORPUS})
+           COMMAND ${F_NAME} -runs=0 ${F_ARGS} ${F_CORPUS})
   set_tests_properties(${F_NAME}_corpus PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()

@@ -17,20 +17,20 @@ static void registerSymbolResources()
     Q_UNUSED(done);
 }
 
-SymbolIcon::SymbolIcon(const QString &path, const QSize &size, const QColor &color)
+SymbolIcon::SymbolIcon(const QString& path, const QSize& size, const QColor& color)
     : m_path(path), m_size(size), m_color(color)
 {
     registerSymbolResources();
 }
 
-const QPixmap &SymbolIcon::pixmap(double devicePixelRatio)
+const QPixmap& SymbolIcon::pixmap(double devicePixelRatio)
 {
     if (m_pixmap.isNull() || m_pixmapRatio != devicePixelRatio)
         render(devicePixelRatio);
     return m_pixmap;
 }
 
-void SymbolIcon::setSize(const QSize &size)
+void SymbolIcon::setSize(const QSize& size)
 {
     if (size == m_size)
         return;
@@ -38,7 +38,7 @@ void SymbolIcon::setSize(const QSize &size)
     m_pixmap = QPixmap();
 }
 
-void SymbolIcon::setColor(const QColor &color)
+void SymbolIcon::setColor(const QColor& color)
 {
     if (color == m_color)
         return;

@@ -10,19 +10,19 @@
 class SymbolIcon
 {
 public:
-    SymbolIcon(const QString &path, const QSize &size, const QColor &color);
+    SymbolIcon(const QString& path, const QSize& size, const QColor& color);
 
     // The symbol rendered at the given device pixel ratio; null when the
     // picture cannot be read.
-    const QPixmap &pixmap(double devicePixelRatio);
+    const QPixmap& pixmap(double devicePixelRatio);
 
     QSize size() const { return m_size; }
     QColor color() const { return m_color; }
     QString path() const { return m_path; }
 
     // Each drops the rendered pixmap when the value really changes.
-    void setSize(const QSize &size);
-    void setColor(const QColor &color);
+    void setSize(const QSize& size);
+    void setColor(const QColor& color);
 
 private:
     void render(double ratio);

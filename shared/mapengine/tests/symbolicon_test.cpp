@@ -22,19 +22,20 @@ struct SizeCase
     QSize pixels;
 };
 
-void PrintTo(const SizeCase &c, std::ostream *os)
+void PrintTo(const SizeCase& c, std::ostream* os)
 {
     *os << c.size.width() << "x" << c.size.height() << " at " << c.ratio;
 }
 
 class SymbolIconSize : public ::testing::TestWithParam<SizeCase>
-{};
+{
+};
 
 TEST_P(SymbolIconSize, PixelSizeIsRoundedLogicalSizeTimesRatio)
 {
     const SizeCase c = GetParam();
     SymbolIcon icon(aircraft, c.size, Qt::red);
-    const QPixmap &pm = icon.pixmap(c.ratio);
+    const QPixmap& pm = icon.pixmap(c.ratio);
     ASSERT_FALSE(pm.isNull());
     EXPECT_EQ(pm.size(), c.pixels);
     EXPECT_DOUBLE_EQ(pm.devicePixelRatio(), c.ratio);
@@ -58,7 +59,7 @@ TEST(SymbolIcon, RendersAgainOnlyForNewColourSizeOrRatio)
     icon.setSize({24, 24});
     EXPECT_EQ(icon.pixmap(1.5).cacheKey(), first) << "unchanged colour or size keeps the pixmap";
 
-    const QPixmap &one = icon.pixmap(1.0);
+    const QPixmap& one = icon.pixmap(1.0);
     EXPECT_EQ(one.size(), QSize(24, 24));
     const qint64 atOne = one.cacheKey();
     EXPECT_NE(atOne, first);
@@ -72,7 +73,7 @@ TEST(SymbolIcon, RendersAgainOnlyForNewColourSizeOrRatio)
 }
 
 // The colour of the most opaque pixel: the symbol body.
-QRgb bodyColour(const QImage &image)
+QRgb bodyColour(const QImage& image)
 {
     QRgb best = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -134,14 +135,13 @@ TEST(SymbolIcon, PixelsAgreeWithRsvgConvert)
         GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
     QTemporaryDir dir;
     const QColor colour(0x20, 0x90, 0xe0);
-    const QStringList symbols = {"symbol-aircraft", "map-vortac-compulsory-flyover",
-                                 "sensor-radar", "map-ndb"};
-    for (const QString &name : symbols) {
+    const QStringList symbols = {"symbol-aircraft", "map-vortac-compulsory-flyover", "sensor-radar",
+                                 "map-ndb"};
+    for (const QString& name : symbols) {
         const QString resource = QStringLiteral(":/resource/local/%1.svg").arg(name);
         for (double ratio : {1.0, 1.5}) {
             SymbolIcon icon(resource, {24, 24}, colour);
-            const QImage ours =
-                icon.pixmap(ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage ours = icon.pixmap(ratio).toImage().convertToFormat(QImage::Format_ARGB32);
             ASSERT_FALSE(ours.isNull()) << name.toStdString();
 
             QFile in(resource);
@@ -169,9 +169,9 @@ TEST(SymbolIcon, PixelsAgreeWithRsvgConvert)
                     alphaDiff += std::abs(qAlpha(a) - qAlpha(b));
                     if (qAlpha(a) == 255 && qAlpha(b) == 255) {
                         ++solidBoth;
-                        const int channel = std::max({std::abs(qRed(a) - qRed(b)),
-                                                      std::abs(qGreen(a) - qGreen(b)),
-                                                      std::abs(qBlue(a) - qBlue(b))});
+                        const int channel =
+                            std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
                         EXPECT_LE(channel, 2) << name.toStdString();
                     }
                 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 // Pixmaps and fonts need a GUI application; the tests run on the offscreen platform.
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
