@@ -1,7 +1,10 @@
 #include "weatherprocessor.h"
 
+#include <catalex.h>
+
 #include <QTime>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -22,6 +25,42 @@ QString timeText(double seconds)
 } // namespace
 
 WeatherProcessor::WeatherProcessor(QObject* parent) : QObject(parent) {}
+
+void WeatherProcessor::procAsterixBlock(const ast_datablock_t* block)
+{
+    if (block == nullptr || !block->valid || block->category != 8)
+        return;
+    std::array<Record::Vector, AST_008_MAX_VECTORS> vectors;
+    const uint64_t count = qMin<uint64_t>(block->record_count, AST_MAX_RECORDS_PER_BLOCK);
+    for (uint64_t i = 0; i < count; ++i) {
+        const ast_cat008_t weather = ast_datarecord_008_disassemble(block->records[i]);
+        if (!weather.valid)
+            continue;
+        Record record;
+        record.messageTypePresent = weather.i008_000.present;
+        record.messageType = int(weather.i008_000.message_type);
+        const ast_dataitem_008_020_t& qualifier = weather.i008_020;
+        record.qualifierPresent = qualifier.present;
+        record.org = qualifier.org;
+        record.intensity = quint8(qualifier.intensity & 0x7);
+        record.tst = qualifier.tst;
+        record.er = qualifier.er;
+        const ast_dataitem_008_034_t& polar = weather.i008_034;
+        record.vectorsPresent = polar.present;
+        const size_t vectorCount = qMin<size_t>(polar.count, vectors.size());
+        for (size_t v = 0; v < vectorCount; ++v)
+            vectors[v] = {polar.vectors[v].start_range, polar.vectors[v].end_range,
+                          polar.vectors[v].azimuth};
+        record.vectors = std::span<const Record::Vector>(vectors.data(), vectorCount);
+        record.timePresent = weather.i008_090.present;
+        record.timeOfDay = weather.i008_090.raw * weather.i008_090.lsb;
+        record.scalePresent = weather.i008_100.present;
+        record.scaleFactor = weather.i008_100.f;
+        record.totalPresent = weather.i008_120.present;
+        record.total = int(weather.i008_120.total);
+        procRecord(record);
+    }
+}
 
 void WeatherProcessor::reset()
 {

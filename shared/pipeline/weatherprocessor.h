@@ -7,6 +7,8 @@
 
 #include <span>
 
+struct ast_datablock_t;
+
 // Collects the polar weather vectors of CAT008 between a start-of-picture and an
 // end-of-picture message into one picture.
 class WeatherProcessor : public QObject
@@ -58,6 +60,9 @@ public:
     };
 
     explicit WeatherProcessor(QObject* parent = nullptr);
+
+    // Handles every record of a valid CAT008 block; other blocks are ignored.
+    void procAsterixBlock(const ast_datablock_t* block);
 
     // Handles one record: opens, fills or closes the picture by its message type.
     void procRecord(const Record& record);

@@ -1,6 +1,12 @@
 #include "weatherprocessor.h"
 
+#include <catalex.h>
+#include <tshark_fields.h>
+#include <tshark_lists.h>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <list>
 #include <optional>
@@ -225,6 +231,123 @@ TEST_F(WeatherProcessorTest, VectorMessageCountsThePicture)
     processor.procRecord(vectors(6, {{1, 2, 3}}));
     EXPECT_TRUE(logged(LogLevel::Debug, QStringLiteral("Weather Processor: 1 polar vector(s) "
                                                        "received (intensity 6, total 3).")));
+}
+
+// One hand-built CAT008 block: SOP with f = 7 and a time, a vector record, a test
+// vector record and an EOP that counts two vectors.
+TEST_F(WeatherProcessorTest, BlockRecordsReachThePicture)
+{
+    const quint8 octets[] = {
+        8, 0, 0,
+        0xC1, 0xC0, 0x01, 0x02, 254, 0x00, 0x3C, 0x00, 0x38, 0x00, 0x00, // SOP 00:00:120, f 7
+        0xE8, 0x01, 0x02, 1, 0x30, 2, 10, 20, 0x20, 0x00, 30, 40, 0x40, 0x00, // intensity 3
+        0xE8, 0x01, 0x02, 1, 0x31, 0x04, 1, 50, 60, 0x00, 0x00, // a test vector
+        0xC1, 0x10, 0x01, 0x02, 255, 0x00, 0x02, // EOP, two items
+    };
+    std::vector<quint8> data(std::begin(octets), std::end(octets));
+    data[2] = quint8(data.size());
+    auto block = std::make_unique<ast_datablock_t>();
+    ast_datablock_decode_into(block.get(), data.data(), data.size(), AST_UAP_STANDARD);
+    ASSERT_TRUE(block->valid);
+    ASSERT_EQ(block->record_count, 4u);
+    processor.procAsterixBlock(block.get());
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_DOUBLE_EQ(pictures[0].timeOfDay, 120.0);
+    ASSERT_EQ(pictures[0].vectors.size(), 2);
+    const WeatherProcessor::PolarVector& second = pictures[0].vectors[1];
+    EXPECT_EQ(second.intensity, 3);
+    EXPECT_DOUBLE_EQ(second.startRange, 30.0);
+    EXPECT_DOUBLE_EQ(second.endRange, 40.0);
+    EXPECT_DOUBLE_EQ(second.azimuth, 90.0);
+    EXPECT_DOUBLE_EQ(pictures[0].vectors[0].azimuth, 45.0);
+    EXPECT_TRUE(logged(LogLevel::Debug, QStringLiteral("Weather Processor: Test or error polar "
+                                                       "vector, record dropped.")));
+    EXPECT_TRUE(logged(LogLevel::Debug, QStringLiteral("Weather Processor: EOP received, weather "
+                                                       "picture complete: 2 of 2 vector(s).")));
+
+    // Blocks of another category, and invalid ones, are not looked at.
+    block->category = 48;
+    processor.procAsterixBlock(block.get());
+    block->category = 8;
+    block->valid = 0;
+    processor.procAsterixBlock(block.get());
+    processor.procAsterixBlock(nullptr);
+    EXPECT_EQ(pictures.size(), 1);
+}
+
+// The weather blocks of a real mixed feed reach the processor, and every vector
+// of its pictures is the one tshark reads from the same records.
+TEST_F(WeatherProcessorTest, RealRecordingAgreesWithTshark)
+{
+    const std::vector<kit::Octets> blocks =
+        kit::blocks_of_category("asterix/mixed_001_002_008_019_020_034_048.ast", 8);
+    if (blocks.empty())
+        GTEST_SKIP() << "recording mixed_001_002_008_019_020_034_048.ast is not available";
+    ASSERT_EQ(blocks.size(), 10u);
+    std::vector<kit::Octets> records;
+    for (const kit::Octets& octets : blocks) {
+        auto block = std::make_unique<ast_datablock_t>();
+        ast_datablock_decode_into(block.get(), octets.data(), octets.size(), AST_UAP_STANDARD);
+        ASSERT_TRUE(block->valid);
+        for (uint64_t i = 0; i < block->record_count; ++i)
+            records.push_back(kit::wrap_record(block->records[i]));
+        processor.procAsterixBlock(block.get());
+    }
+    ASSERT_FALSE(pictures.isEmpty());
+
+    const std::string why = kit::tshark_missing();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    std::vector<kit::FieldLists> theirs;
+    std::string error;
+    ASSERT_TRUE(kit::tshark_field_lists(records,
+                                        {"asterix.008_000_VALUE", "asterix.008_020_I",
+                                         "asterix.008_034_AZ", "asterix.008_034_STR",
+                                         "asterix.008_034_ENDR", "asterix.008_100_F"},
+                                        &theirs, &error))
+        << error;
+    // Replays tshark's reading through the rules of the picture: vectors between an
+    // SOP and an EOP, ranges in 2^(f-7) NM.
+    QList<QList<WeatherProcessor::PolarVector>> expected;
+    QList<WeatherProcessor::PolarVector> open;
+    bool isOpen = false;
+    int f = 0;
+    for (kit::FieldLists& fields : theirs) {
+        const int type = std::stoi(fields["asterix.008_000_VALUE"].at(0));
+        if (type == 254) {
+            isOpen = true;
+            open.clear();
+            if (!fields["asterix.008_100_F"].empty())
+                f = std::stoi(fields["asterix.008_100_F"][0]);
+        } else if (type == 255 && isOpen) {
+            expected.append(open);
+            isOpen = false;
+        } else if (type == 1 && isOpen) {
+            const std::vector<std::string>& az = fields["asterix.008_034_AZ"];
+            for (size_t n = 0; n < az.size(); ++n)
+                open.append({quint8(std::stoi(fields["asterix.008_020_I"].at(0))),
+                             std::stoul(fields["asterix.008_034_STR"].at(n), nullptr, 0)
+                                 * std::ldexp(1.0, f - 7),
+                             std::stoul(fields["asterix.008_034_ENDR"].at(n), nullptr, 0)
+                                 * std::ldexp(1.0, f - 7),
+                             std::stod(az[n])});
+        }
+    }
+    ASSERT_EQ(pictures.size(), expected.size());
+    qsizetype total = 0;
+    for (qsizetype p = 0; p < pictures.size(); ++p) {
+        ASSERT_EQ(pictures[p].vectors.size(), expected[p].size()) << p;
+        for (qsizetype v = 0; v < expected[p].size(); ++v) {
+            const WeatherProcessor::PolarVector& ours = pictures[p].vectors[v];
+            const WeatherProcessor::PolarVector& want = expected[p][v];
+            EXPECT_EQ(ours.intensity, want.intensity);
+            EXPECT_DOUBLE_EQ(ours.startRange, want.startRange);
+            EXPECT_DOUBLE_EQ(ours.endRange, want.endRange);
+            EXPECT_NEAR(ours.azimuth, want.azimuth, 1e-9);
+        }
+        total += expected[p].size();
+    }
+    EXPECT_GT(total, 0);
 }
 
 } // namespace
