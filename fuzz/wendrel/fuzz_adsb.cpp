@@ -72,13 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto message = decoder.decode(ModeSMessage::Downlink, frame, t);
         if (!message || !message->valid())
             continue;
-        if (auto target = tracker.procModeSMsg(message)) {
+        if (auto target = tracker.procModeSMsg(message))
             check(*target);
-            auto report = target->report();
-            if (report->valid() && report->icaoAddressString().size() != 6)
-                __builtin_trap();
-            report->toHtml("");
-        }
         if ((frame[1] & 0x0F) == 0x0F)
             tracker.killTargets(t - 5000);
     }
@@ -88,6 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(*target);
         if (target->trackId() && !numbers.insert(target->trackId()).second)
             __builtin_trap();
+        // A report of every target goes back into a tracker and onto a page.
+        auto report = target->report();
+        if (report->valid() && report->icaoAddressString().size() != 6)
+            __builtin_trap();
+        if (!tracker.procTargetReport(report) && report->valid())
+            __builtin_trap();
+        if (numbers.size() == 1)
+            report->toHtml("body { }");
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "adsbdecoder.h"
 #include "adsbmessages.h"
+#include "pool_p.h"
 #include "wendrel.h"
 
 namespace velmara::modes {
@@ -9,7 +10,7 @@ namespace {
 template <typename T>
 std::shared_ptr<ADSBMessage> decodeAs(const std::string& me)
 {
-    auto message = std::make_shared<T>();
+    auto message = detail::makePooled<T>();
     if (!message->decode(me))
         return {};
     return message;

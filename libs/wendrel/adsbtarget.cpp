@@ -63,8 +63,8 @@ struct V0Quality
     unsigned char nucp, pic, nic, sil;
 };
 constexpr V0Quality kV0Quality[17] = {
-    {9, 14, 11, 2}, {8, 13, 10, 2}, {7, 11, 8, 2}, {0, 0, 0, 0},  {9, 14, 11, 2}, {8, 13, 10, 2},
-    {7, 11, 8, 2},  {6, 10, 7, 2},  {5, 8, 6, 2},  {4, 6, 5, 2},  {3, 5, 4, 2},   {2, 2, 1, 2},
+    {9, 14, 11, 2}, {8, 13, 10, 2}, {7, 11, 8, 2}, {0, 0, 0, 0},   {9, 14, 11, 2}, {8, 13, 10, 2},
+    {7, 11, 8, 2},  {6, 10, 7, 2},  {5, 8, 6, 2},  {4, 6, 5, 2},   {3, 5, 4, 2},   {2, 2, 1, 2},
     {1, 1, 1, 2},   {0, 0, 0, 0},   {0, 0, 0, 0},  {9, 14, 11, 2}, {8, 13, 10, 2}};
 
 } // namespace
@@ -308,41 +308,143 @@ void ADSBTarget::updateQualityIndicators(unsigned char tc, Time t)
     }
     case MOPSVersion1:
         switch (tc) {
-        case 5: case 9: case 20: nucp = 9; nic = 11; pic = 14; break;
-        case 6: case 10: case 21: nucp = 8; nic = 10; pic = 13; break;
-        case 7: case 11: nucp = 7; nic = aSet ? 9 : 8; pic = aSet ? 12 : 11; break;
-        case 8: nucp = aSet ? 6 : 0; nic = aSet ? 7 : 0; pic = aSet ? 10 : 0; break;
-        case 12: nucp = 6; nic = 7; pic = 10; break;
-        case 13: nucp = aClear ? 5 : 4; nic = 6; pic = aClear ? 8 : 7; break;
-        case 14: nucp = 4; nic = 5; pic = 6; break;
-        case 15: nucp = 3; nic = 4; pic = 5; break;
-        case 16: nucp = 2; nic = aSet ? 3 : 2; pic = aSet ? 4 : 3; break;
-        case 17: nucp = 1; nic = 1; pic = 1; break;
-        default: break;
+        case 5:
+        case 9:
+        case 20:
+            nucp = 9;
+            nic = 11;
+            pic = 14;
+            break;
+        case 6:
+        case 10:
+        case 21:
+            nucp = 8;
+            nic = 10;
+            pic = 13;
+            break;
+        case 7:
+        case 11:
+            nucp = 7;
+            nic = aSet ? 9 : 8;
+            pic = aSet ? 12 : 11;
+            break;
+        case 8:
+            nucp = aSet ? 6 : 0;
+            nic = aSet ? 7 : 0;
+            pic = aSet ? 10 : 0;
+            break;
+        case 12:
+            nucp = 6;
+            nic = 7;
+            pic = 10;
+            break;
+        case 13:
+            nucp = aClear ? 5 : 4;
+            nic = 6;
+            pic = aClear ? 8 : 7;
+            break;
+        case 14:
+            nucp = 4;
+            nic = 5;
+            pic = 6;
+            break;
+        case 15:
+            nucp = 3;
+            nic = 4;
+            pic = 5;
+            break;
+        case 16:
+            nucp = 2;
+            nic = aSet ? 3 : 2;
+            pic = aSet ? 4 : 3;
+            break;
+        case 17:
+            nucp = 1;
+            nic = 1;
+            pic = 1;
+            break;
+        default:
+            break;
         }
         break;
     case MOPSVersion2:
         switch (tc) {
-        case 5: case 9: case 20: nucp = 9; nic = 11; pic = 14; break;
-        case 6: case 10: case 21: nucp = 8; nic = 10; pic = 13; break;
-        case 7: nucp = 7; nic = aSet ? 9 : 8; pic = aSet ? 12 : 11; break;
-        case 8:
-            if (aSet && cSet) { nucp = 6; nic = 7; pic = 10; }
-            else if (aSet && cClear) { nucp = 5; nic = 6; pic = 9; }
-            else if (aClear && cSet) { nucp = 4; nic = 6; pic = 7; }
+        case 5:
+        case 9:
+        case 20:
+            nucp = 9;
+            nic = 11;
+            pic = 14;
             break;
-        case 11: nucp = 7; nic = bSet ? 9 : 8; pic = bSet ? 12 : 11; break;
-        case 12: nucp = 6; nic = 7; pic = 10; break;
+        case 6:
+        case 10:
+        case 21:
+            nucp = 8;
+            nic = 10;
+            pic = 13;
+            break;
+        case 7:
+            nucp = 7;
+            nic = aSet ? 9 : 8;
+            pic = aSet ? 12 : 11;
+            break;
+        case 8:
+            if (aSet && cSet) {
+                nucp = 6;
+                nic = 7;
+                pic = 10;
+            } else if (aSet && cClear) {
+                nucp = 5;
+                nic = 6;
+                pic = 9;
+            } else if (aClear && cSet) {
+                nucp = 4;
+                nic = 6;
+                pic = 7;
+            }
+            break;
+        case 11:
+            nucp = 7;
+            nic = bSet ? 9 : 8;
+            pic = bSet ? 12 : 11;
+            break;
+        case 12:
+            nucp = 6;
+            nic = 7;
+            pic = 10;
+            break;
         case 13:
             nic = 6;
-            if (aClear && bSet) { nucp = 5; pic = 9; }
-            else { nucp = bClear ? 5 : 4; pic = bClear ? 8 : 7; }
+            if (aClear && bSet) {
+                nucp = 5;
+                pic = 9;
+            } else {
+                nucp = bClear ? 5 : 4;
+                pic = bClear ? 8 : 7;
+            }
             break;
-        case 14: nucp = 4; nic = 5; pic = 6; break;
-        case 15: nucp = 3; nic = 4; pic = 5; break;
-        case 16: nucp = 2; nic = bSet ? 3 : 2; pic = bSet ? 4 : 3; break;
-        case 17: nucp = 1; nic = 1; pic = 1; break;
-        default: break;
+        case 14:
+            nucp = 4;
+            nic = 5;
+            pic = 6;
+            break;
+        case 15:
+            nucp = 3;
+            nic = 4;
+            pic = 5;
+            break;
+        case 16:
+            nucp = 2;
+            nic = bSet ? 3 : 2;
+            pic = bSet ? 4 : 3;
+            break;
+        case 17:
+            nucp = 1;
+            nic = 1;
+            pic = 1;
+            break;
+        default:
+            break;
         }
         break;
     default:

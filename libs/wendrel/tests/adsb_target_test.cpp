@@ -99,8 +99,9 @@ TEST(ADSBTarget, NLTransitions)
     EXPECT_EQ(ADSBTarget::cprNL(10.4704713), 58);
     EXPECT_EQ(ADSBTarget::cprNL(std::nan("")), 1);
     for (int n = 59; n >= 3; --n) {
-        const double t = 180 / kPi *
-                         std::acos(std::sqrt((1 - std::cos(kPi / 30)) / (1 - std::cos(2 * kPi / n))));
+        const double t =
+            180 / kPi *
+            std::acos(std::sqrt((1 - std::cos(kPi / 30)) / (1 - std::cos(2 * kPi / n))));
         EXPECT_EQ(ADSBTarget::cprNL(t - 1e-6), n) << "below the transition to " << n - 1;
         EXPECT_EQ(ADSBTarget::cprNL(t + 1e-6), n - 1) << "above the transition to " << n - 1;
         EXPECT_EQ(ADSBTarget::cprNL(-(t + 1e-6)), n - 1);
@@ -143,8 +144,9 @@ TEST_F(CprDecoding, RoundTrip)
         const double lat = latitude(random), lon = longitude(random);
         auto target = fresh();
         const bool oddNewer = k % 2;
-        decodePair(tracker, target, {encode(lat, lon, 0), oddNewer ? 1000ull : 2000ull,
-                                     encode(lat, lon, 1), oddNewer ? 2000ull : 1000ull});
+        decodePair(tracker, target,
+                   {encode(lat, lon, 0), oddNewer ? 1000ull : 2000ull, encode(lat, lon, 1),
+                    oddNewer ? 2000ull : 1000ull});
         if (!target->positionValid())
             continue;
         ++decoded;
