@@ -7,6 +7,7 @@
 #include "adsbmessages.h"
 #include "adsbtargetreport.h"
 #include "adsbtracker.h"
+#include "fuzz_support.h"
 #include "modesdecoder.h"
 #include "wendrel.h"
 
@@ -19,13 +20,6 @@
 using namespace velmara::modes;
 
 namespace {
-
-class Discard : public LogHandler
-{
-public:
-    void log(Log::Level, const std::string& line) override { total += line.size(); }
-    std::size_t total = 0;
-};
 
 void check(const ADSBTarget& target)
 {
@@ -40,13 +34,7 @@ void check(const ADSBTarget& target)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Discard sink;
-    static bool once = [] {
-        Log::setLogHandler(&sink);
-        Log::setShowLevel(Log::Debug);
-        Clock::setSource([] { return 1522782148000ULL; });
-        return true;
-    }();
+    static bool once = (wendrel_fuzz::setUp([] { return 1522782148000ULL; }), true);
     (void)once;
 
     ModeSDecoder decoder;

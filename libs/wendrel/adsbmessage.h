@@ -173,6 +173,8 @@ protected:
                                  static_cast<unsigned char>(bits), text());
     }
 
+    // The CPR half of a position message (ME bits 21 to 56) with its fields.
+    void readCpr(unsigned char& time, int& format, unsigned int& latitude, unsigned int& longitude);
     // ME bit `bit` (1 to 56) and `count` bits from there, as in the standards.
     unsigned meBit(unsigned bit) const;
     unsigned meBits(unsigned first, unsigned count) const;

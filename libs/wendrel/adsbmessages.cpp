@@ -73,15 +73,23 @@ bool ADSBAirbornePositionMessage::decodeImpl()
     addField(Field::ALT, 8, 12,
              [&] { return std::string(_hasAltitude ? std::to_string(_altitude) + "FT" : "n/a"); });
 
-    _time = static_cast<unsigned char>(meBit(21));
-    addField(Field::T, 20, 1, [&] { return std::string(bitText(_time)); });
-    _cprFormat = meBit(22) ? 0 : 1;
-    addField(Field::CPR_FMT, 21, 1, [&] { return std::string(_cprFormat ? "EVEN" : "ODD"); });
-    _cprLatitude = meBits(23, 17);
-    addField(Field::CPR_LAT, 22, 17, [&] { return std::string(std::to_string(_cprLatitude)); });
-    _cprLongitude = meBits(40, 17);
-    addField(Field::CPR_LON, 39, 17, [&] { return std::string(std::to_string(_cprLongitude)); });
+    readCpr(_time, _cprFormat, _cprLatitude, _cprLongitude);
     return true;
+}
+
+// ME bits 21 to 56 of both position messages: the time flag, the CPR format
+// (F = 0 even, kept as 1) and the 17-bit CPR latitude and longitude.
+void ADSBMessage::readCpr(unsigned char& time, int& format, unsigned int& latitude,
+                          unsigned int& longitude)
+{
+    time = static_cast<unsigned char>(meBit(21));
+    addField(Field::T, 20, 1, [&] { return bitText(time); });
+    format = meBit(22) ? 0 : 1;
+    addField(Field::CPR_FMT, 21, 1, [&] { return std::string(format ? "EVEN" : "ODD"); });
+    latitude = meBits(23, 17);
+    addField(Field::CPR_LAT, 22, 17, [&] { return std::to_string(latitude); });
+    longitude = meBits(40, 17);
+    addField(Field::CPR_LON, 39, 17, [&] { return std::to_string(longitude); });
 }
 
 std::string ADSBAirbornePositionMessage::description() const
@@ -91,13 +99,21 @@ std::string ADSBAirbornePositionMessage::description() const
            ", LAT=" + std::to_string(_cprLatitude) + ", LON=" + std::to_string(_cprLongitude);
 }
 
-bool ADSBAirbornePositionMessageV0::decodeImpl()
+// ME bit 8 is the single antenna flag in versions 0 and 1 and NIC supplement B
+// in version 2; each version class reads it after the common part.
+bool ADSBAirbornePositionMessage::decodeWithBit8(ADSBMessageField::Designator designator,
+                                                 unsigned char& bit8)
 {
     if (!ADSBAirbornePositionMessage::decodeImpl())
         return false;
-    _singleAntenna = static_cast<unsigned char>(meBit(8));
-    addField(Field::SAF, 7, 1, [&] { return std::string(bitText(_singleAntenna)); });
+    bit8 = static_cast<unsigned char>(meBit(8));
+    addField(designator, 7, 1, [&] { return bitText(bit8); });
     return true;
+}
+
+bool ADSBAirbornePositionMessageV0::decodeImpl()
+{
+    return decodeWithBit8(Field::SAF, _singleAntenna);
 }
 
 std::string ADSBAirbornePositionMessageV0::description() const
@@ -107,11 +123,7 @@ std::string ADSBAirbornePositionMessageV0::description() const
 
 bool ADSBAirbornePositionMessageV1::decodeImpl()
 {
-    if (!ADSBAirbornePositionMessage::decodeImpl())
-        return false;
-    _singleAntenna = static_cast<unsigned char>(meBit(8));
-    addField(Field::SAF, 7, 1, [&] { return std::string(bitText(_singleAntenna)); });
-    return true;
+    return decodeWithBit8(Field::SAF, _singleAntenna);
 }
 
 std::string ADSBAirbornePositionMessageV1::description() const
@@ -121,11 +133,7 @@ std::string ADSBAirbornePositionMessageV1::description() const
 
 bool ADSBAirbornePositionMessageV2::decodeImpl()
 {
-    if (!ADSBAirbornePositionMessage::decodeImpl())
-        return false;
-    _nicSupplementB = static_cast<unsigned char>(meBit(8));
-    addField(Field::NIC_SUPP_B, 7, 1, [&] { return std::string(bitText(_nicSupplementB)); });
-    return true;
+    return decodeWithBit8(Field::NIC_SUPP_B, _nicSupplementB);
 }
 
 std::string ADSBAirbornePositionMessageV2::description() const
@@ -168,7 +176,7 @@ double groundSpeedOfMovement(unsigned code)
 bool ADSBSurfacePositionMessage::decodeImpl()
 {
     _movementCode = static_cast<unsigned char>(meBits(6, 7));
-    addField(Field::MOV_CODE, 5, 7, [&] { return std::string(std::to_string(_movementCode)); });
+    addField(Field::MOV_CODE, 5, 7, [&] { return std::to_string(_movementCode); });
     _movement = _movementCode >= 1 && _movementCode <= 124;
     if (_movementCode >= 125 && !describing())
         Log::log(Log::Error, "ADSBGndPosMsg", "Reserved Movement Code: %u.",
@@ -181,14 +189,7 @@ bool ADSBSurfacePositionMessage::decodeImpl()
     _heading = _headingValid ? meBits(14, 7) * 360 * 0.0078125 : 0;
     addField(Field::HDG, 13, 7, [&] { return std::string(fixed6(_heading)); });
 
-    _time = static_cast<unsigned char>(meBit(21));
-    addField(Field::T, 20, 1, [&] { return std::string(bitText(_time)); });
-    _cprFormat = meBit(22) ? 0 : 1;
-    addField(Field::CPR_FMT, 21, 1, [&] { return std::string(_cprFormat ? "EVEN" : "ODD"); });
-    _cprLatitude = meBits(23, 17);
-    addField(Field::CPR_LAT, 22, 17, [&] { return std::string(std::to_string(_cprLatitude)); });
-    _cprLongitude = meBits(40, 17);
-    addField(Field::CPR_LON, 39, 17, [&] { return std::string(std::to_string(_cprLongitude)); });
+    readCpr(_time, _cprFormat, _cprLatitude, _cprLongitude);
     return true;
 }
 
@@ -257,9 +258,9 @@ bool ADSBAirborneVelocityMessage::decodeImpl()
             _heading = 0;
     }
     addField(Field::DIR_EW, 13, 1, [&] { return std::string(dEW ? "E->W" : "W->E"); });
-    addField(Field::VEL_EW, 14, 10, [&] { return std::string(std::to_string(vEW)); });
+    addField(Field::VEL_EW, 14, 10, [&] { return std::to_string(vEW); });
     addField(Field::DIR_NS, 24, 1, [&] { return std::string(dNS ? "N->S" : "S->N"); });
-    addField(Field::VEL_NS, 25, 10, [&] { return std::string(std::to_string(vNS)); });
+    addField(Field::VEL_NS, 25, 10, [&] { return std::to_string(vNS); });
 
     const unsigned baro = meBit(36);
     _verticalRateSource = baro ? 0 : 1;
@@ -267,7 +268,7 @@ bool ADSBAirborneVelocityMessage::decodeImpl()
     const unsigned down = meBit(37);
     addField(Field::VR_SIGN, 36, 1, [&] { return std::string(down ? "DOWN" : "UP"); });
     const unsigned raw = meBits(38, 9);
-    addField(Field::VR, 37, 9, [&] { return std::string(std::to_string(raw)); });
+    addField(Field::VR, 37, 9, [&] { return std::to_string(raw); });
     _verticalRate = raw ? 64 * (static_cast<int>(raw) - 1) : 0;
     if (down)
         _verticalRate = -_verticalRate;
@@ -290,7 +291,7 @@ bool ADSBAirborneVelocityMessageV0::decodeImpl()
     if (!ADSBAirborneVelocityMessage::decodeImpl())
         return false;
     _nucr = static_cast<unsigned char>(meBits(11, 3));
-    addField(Field::NUC_R, 10, 3, [&] { return std::string(std::to_string(_nucr)); });
+    addField(Field::NUC_R, 10, 3, [&] { return std::to_string(_nucr); });
     return true;
 }
 
@@ -328,7 +329,7 @@ bool ADSBIdentityMessage::decodeImpl()
     static constexpr char kAlphabet[] =
         "?ABCDEFGHIJKLMNOPQRSTUVWXYZ????? ???????????????0123456789??????";
     _emitterCategory = static_cast<unsigned char>(meBits(6, 3));
-    addField(Field::EMT_CAT, 5, 3, [&] { return std::string(std::to_string(_emitterCategory)); });
+    addField(Field::EMT_CAT, 5, 3, [&] { return std::to_string(_emitterCategory); });
     for (unsigned i = 0; i < 8; ++i) {
         _callsign[i] = kAlphabet[meBits(9 + 6 * i, 6)];
         addField(static_cast<Field::Designator>(Field::CHAR_1 + i), 8 + 6 * i, 6,
@@ -433,13 +434,13 @@ bool ADSBTargetStatusMessage::decodeImpl()
             Log::log(Log::Error, "ADSBTgStatMsg", "Unknown Subtype=%u.", unsigned{_subtype});
         return false;
     }
-    addField(Field::TG_STAT_SUB_TYPE, 5, 2, [&] { return std::string(std::to_string(_subtype)); });
+    addField(Field::TG_STAT_SUB_TYPE, 5, 2, [&] { return std::to_string(_subtype); });
     _nacp = static_cast<unsigned char>(meBits(40, 4));
-    addField(Field::NAC_P, 39, 4, [&] { return std::string(std::to_string(_nacp)); });
+    addField(Field::NAC_P, 39, 4, [&] { return std::to_string(_nacp); });
     _nicBaro = static_cast<unsigned char>(meBit(44));
-    addField(Field::NIC_BARO, 43, 1, [&] { return std::string(std::to_string(_nicBaro)); });
+    addField(Field::NIC_BARO, 43, 1, [&] { return std::to_string(_nicBaro); });
     _sil = static_cast<unsigned char>(meBits(45, 2));
-    addField(Field::SIL, 44, 2, [&] { return std::string(std::to_string(_sil)); });
+    addField(Field::SIL, 44, 2, [&] { return std::to_string(_sil); });
     return true;
 }
 
@@ -486,7 +487,7 @@ bool ADSBAircraftOperationalStatusMessage::decodeImpl()
     if (_versionNumber >= 3 && !describing())
         Log::log(Log::Error, "ADSBOpStatMsg", "Unsupported MOPS Version %u detected.",
                  unsigned{_versionNumber});
-    addField(Field::VER_NUM, 40, 3, [&] { return std::string(std::to_string(_versionNumber)); });
+    addField(Field::VER_NUM, 40, 3, [&] { return std::to_string(_versionNumber); });
     _nicSupplementA = meBit(44) != 0;
     addField(Field::NIC_SUPP_A, 43, 1, [&] { return std::string(bitText(_nicSupplementA)); });
     return true;
@@ -510,7 +511,7 @@ bool ADSBTestMessage::decodeImpl()
     _subtype = static_cast<unsigned char>(meBits(6, 3));
     if (_subtype != 0 && !describing())
         Log::log(Log::Error, "ADSBTestMsg", "Unknown Subtype=%u.", unsigned{_subtype});
-    addField(Field::TEST_SUB_TYPE, 5, 3, [&] { return std::string(std::to_string(_subtype)); });
+    addField(Field::TEST_SUB_TYPE, 5, 3, [&] { return std::to_string(_subtype); });
     _testData = data().substr(1, 6);
     addField(Field::DATA, 8, 48, [&] { return std::string(detail::hexBytes(_testData)); });
     return true;

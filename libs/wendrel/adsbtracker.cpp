@@ -111,7 +111,10 @@ void ADSBTracker::applyFlightStatus(ADSBTarget& target, unsigned fs, unsigned lo
     target.setAlert(kStatus[fs].alert, t);
 }
 
-std::shared_ptr<ADSBTarget> ADSBTracker::procDF0Msg(std::shared_ptr<DF0Message> message)
+// The surveillance replies share their steps: the confidence gate, the target
+// of the address, what the reply carries, and the count of its format.
+template <typename Reply, typename Apply>
+std::shared_ptr<ADSBTarget> ADSBTracker::applyReply(const Reply& message, Apply apply)
 {
     if (!message || !acceptsReply(*message))
         return {};
@@ -120,89 +123,72 @@ std::shared_ptr<ADSBTarget> ADSBTracker::procDF0Msg(std::shared_ptr<DF0Message> 
         return {};
     const auto t = message->timeStamp();
     target->setLastUpdate(t);
-    target->setGroundStatus(message->constFieldVS().verticalStatus() == 1 ? ADSBTarget::OnGround
-                                                                          : ADSBTarget::Airborne,
-                            t);
-    applyAltitude(target, message->constFieldAC(), t);
-    target->increaseStatistic(DFMessage::DF0, t);
+    apply(target, t);
+    target->increaseStatistic(message->downlinkFormat(), t);
     return target;
+}
+
+// Air-air replies: vertical status and altitude.
+template <typename Reply>
+std::shared_ptr<ADSBTarget> ADSBTracker::applyAcasReply(const Reply& message)
+{
+    return applyReply(message, [&](const std::shared_ptr<ADSBTarget>& target, Time t) {
+        target->setGroundStatus(message->constFieldVS().verticalStatus() == 1
+                                    ? ADSBTarget::OnGround
+                                    : ADSBTarget::Airborne,
+                                t);
+        applyAltitude(target, message->constFieldAC(), t);
+    });
+}
+
+// Altitude replies (DF4, DF20): flight status and altitude.
+template <typename Reply>
+std::shared_ptr<ADSBTarget> ADSBTracker::applyAltitudeReply(const Reply& message)
+{
+    return applyReply(message, [&](const std::shared_ptr<ADSBTarget>& target, Time t) {
+        applyFlightStatus(*target, message->constFieldFS().flightStatus(), t);
+        applyAltitude(target, message->constFieldAC(), t);
+    });
+}
+
+// Identity replies (DF5, DF21): flight status and Mode 3/A code.
+template <typename Reply>
+std::shared_ptr<ADSBTarget> ADSBTracker::applyIdentityReply(const Reply& message)
+{
+    return applyReply(message, [&](const std::shared_ptr<ADSBTarget>& target, Time t) {
+        applyFlightStatus(*target, message->constFieldFS().flightStatus(), t);
+        target->setSquawk(message->constFieldID().identity(), t);
+    });
+}
+
+std::shared_ptr<ADSBTarget> ADSBTracker::procDF0Msg(std::shared_ptr<DF0Message> message)
+{
+    return applyAcasReply(message);
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF16Msg(std::shared_ptr<DF16Message> message)
 {
-    if (!message || !acceptsReply(*message))
-        return {};
-    auto target = createTarget(message->icaoAddress());
-    if (!target)
-        return {};
-    const auto t = message->timeStamp();
-    target->setLastUpdate(t);
-    target->setGroundStatus(message->constFieldVS().verticalStatus() == 1 ? ADSBTarget::OnGround
-                                                                          : ADSBTarget::Airborne,
-                            t);
-    applyAltitude(target, message->constFieldAC(), t);
-    target->increaseStatistic(DFMessage::DF16, t);
-    return target;
+    return applyAcasReply(message);
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF4Msg(std::shared_ptr<DF4Message> message)
 {
-    if (!message || !acceptsReply(*message))
-        return {};
-    auto target = createTarget(message->icaoAddress());
-    if (!target)
-        return {};
-    const auto t = message->timeStamp();
-    target->setLastUpdate(t);
-    applyFlightStatus(*target, message->constFieldFS().flightStatus(), t);
-    applyAltitude(target, message->constFieldAC(), t);
-    target->increaseStatistic(DFMessage::DF4, t);
-    return target;
+    return applyAltitudeReply(message);
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF20Msg(std::shared_ptr<DF20Message> message)
 {
-    if (!message || !acceptsReply(*message))
-        return {};
-    auto target = createTarget(message->icaoAddress());
-    if (!target)
-        return {};
-    const auto t = message->timeStamp();
-    target->setLastUpdate(t);
-    applyFlightStatus(*target, message->constFieldFS().flightStatus(), t);
-    applyAltitude(target, message->constFieldAC(), t);
-    target->increaseStatistic(DFMessage::DF20, t);
-    return target;
+    return applyAltitudeReply(message);
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF5Msg(std::shared_ptr<DF5Message> message)
 {
-    if (!message || !acceptsReply(*message))
-        return {};
-    auto target = createTarget(message->icaoAddress());
-    if (!target)
-        return {};
-    const auto t = message->timeStamp();
-    target->setLastUpdate(t);
-    applyFlightStatus(*target, message->constFieldFS().flightStatus(), t);
-    target->setSquawk(message->constFieldID().identity(), t);
-    target->increaseStatistic(DFMessage::DF5, t);
-    return target;
+    return applyIdentityReply(message);
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF21Msg(std::shared_ptr<DF21Message> message)
 {
-    if (!message || !acceptsReply(*message))
-        return {};
-    auto target = createTarget(message->icaoAddress());
-    if (!target)
-        return {};
-    const auto t = message->timeStamp();
-    target->setLastUpdate(t);
-    applyFlightStatus(*target, message->constFieldFS().flightStatus(), t);
-    target->setSquawk(message->constFieldID().identity(), t);
-    target->increaseStatistic(DFMessage::DF21, t);
-    return target;
+    return applyIdentityReply(message);
 }
 
 // An all-call reply creates nothing: it only tells the capability of an

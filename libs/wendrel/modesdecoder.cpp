@@ -38,12 +38,9 @@ bool isDecodedFormat(DFMessage::DownlinkFormat format)
 }
 
 template <typename T>
-std::shared_ptr<ModeSMessage> decodeAs(const std::string& data)
+std::shared_ptr<ModeSMessage> decodeAs(const std::string& bytes)
 {
-    auto message = detail::makePooled<T>();
-    if (!message->decode(data))
-        return {};
-    return message;
+    return detail::decodePooled<T>(bytes);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace velmara::modes::detail {
@@ -37,6 +38,16 @@ template <typename T, typename... Args>
 std::shared_ptr<T> makePooled(Args&&... args)
 {
     return std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<Args>(args)...);
+}
+
+// A pooled message of class T decoded from `bytes`, or null when it does not decode.
+template <typename T>
+std::shared_ptr<T> decodePooled(const std::string& bytes)
+{
+    auto message = makePooled<T>();
+    if (!message->decode(bytes))
+        return {};
+    return message;
 }
 
 } // namespace velmara::modes::detail
