@@ -3,6 +3,7 @@
 #include "wendrel.h"
 
 #include <exception>
+#include <typeinfo>
 
 namespace velmara::modes {
 
@@ -42,6 +43,15 @@ std::shared_ptr<ADSBTarget> ADSBTracker::procModeSMsg(const std::shared_ptr<Mode
 {
     if (!message || message->modeSMsgType() != ModeSMessage::Downlink)
         return {};
+    // The frame decoder makes only these classes; for them the exact type
+    // shows they are downlink-format messages without a general cast.
+    static const std::type_info* const kFormats[] = {
+        &typeid(DF17Message), &typeid(DF11Message), &typeid(DF0Message),  &typeid(DF4Message),
+        &typeid(DF5Message),  &typeid(DF20Message), &typeid(DF21Message), &typeid(DF16Message)};
+    const std::type_info& type = typeid(*message);
+    for (const std::type_info* format : kFormats)
+        if (type == *format)
+            return procDFMsg(std::static_pointer_cast<DFMessage>(message));
     auto df = std::dynamic_pointer_cast<DFMessage>(message);
     if (!df)
         return {};
