@@ -48,7 +48,8 @@ std::shared_ptr<ADSBTarget> ADSBTracker::procModeSMsg(const std::shared_ptr<Mode
     static const std::type_info* const kFormats[] = {
         &typeid(DF17Message), &typeid(DF11Message), &typeid(DF0Message),  &typeid(DF4Message),
         &typeid(DF5Message),  &typeid(DF20Message), &typeid(DF21Message), &typeid(DF16Message)};
-    const std::type_info& type = typeid(*message);
+    const ModeSMessage& object = *message;
+    const std::type_info& type = typeid(object);
     for (const std::type_info* format : kFormats)
         if (type == *format)
             return procDFMsg(std::static_pointer_cast<DFMessage>(message));

@@ -2,6 +2,19 @@
 
 #include <new>
 
+// Under AddressSanitizer every block goes back to the system, so that a use
+// after release is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define WENDREL_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WENDREL_POOL 0
+#endif
+#endif
+#ifndef WENDREL_POOL
+#define WENDREL_POOL 1
+#endif
+
 namespace velmara::modes::detail {
 
 namespace {
@@ -51,6 +64,8 @@ std::size_t sizeClass(std::size_t bytes)
 
 void* poolAllocate(std::size_t bytes)
 {
+    if (!WENDREL_POOL)
+        return ::operator new(bytes);
     const std::size_t c = sizeClass(bytes);
     Lists& l = lists;
     if (c >= kClasses || l.gone)
@@ -67,6 +82,10 @@ void* poolAllocate(std::size_t bytes)
 
 void poolDeallocate(void* block, std::size_t bytes) noexcept
 {
+    if (!WENDREL_POOL) {
+        ::operator delete(block);
+        return;
+    }
     const std::size_t c = sizeClass(bytes);
     Lists& l = lists;
     if (c >= kClasses || l.gone || l.count[c] >= kKeep) {
