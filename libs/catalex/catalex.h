@@ -7,6 +7,7 @@
 #include "catalex_access.h"
 #include "catalex_cat008.h"
 #include "catalex_cat010.h"
+#include "catalex_cat020.h"
 #include "catalex_cat048.h"
 #include "catalex_cat240.h"
 #include "catalex_categories.h"
