@@ -5,6 +5,7 @@
 #define CATALEX_H
 
 #include "catalex_access.h"
+#include "catalex_cat004.h"
 #include "catalex_cat008.h"
 #include "catalex_cat010.h"
 #include "catalex_cat020.h"
