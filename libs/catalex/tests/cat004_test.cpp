@@ -2,6 +2,7 @@
 // and their subfields, getters, disassembly, and the single-block file against tshark.
 #include "catalex.h"
 #include "kit/hex.h"
+#include "kit/items.h"
 #include "kit/log_capture.h"
 #include "kit/tshark_fields.h"
 
@@ -12,28 +13,13 @@
 #include <vector>
 
 using kit::hex;
+using kit::detail_of;
+using kit::item_of;
 using kit::Octets;
+using kit::row;
+using kit::summary_of;
 
 namespace {
-
-ast_dataitem_t item_of(uint32_t id, const Octets& octets)
-{
-    return ast_dataitem_t{octets.data(), octets.size(), id, 1};
-}
-
-std::string summary_of(const ast_dataitem_t& item)
-{
-    char text[256];
-    ast_dataitem_get_summary(text, sizeof text, item);
-    return text;
-}
-
-std::string detail_of(const ast_dataitem_t& item)
-{
-    std::vector<char> text(16384);
-    ast_dataitem_get_detail_html(text.data(), text.size(), item);
-    return text.data();
-}
 
 std::string subfield_summary(const ast_dataitem_t& item, uint32_t subfield)
 {

@@ -3,6 +3,7 @@
 // single-block file against tshark's reading of them.
 #include "catalex.h"
 #include "kit/hex.h"
+#include "kit/items.h"
 #include "kit/log_capture.h"
 #include "kit/tshark_fields.h"
 #include "kit/tshark_lists.h"
@@ -16,36 +17,13 @@
 #include <vector>
 
 using kit::hex;
+using kit::detail_of;
+using kit::item_of;
 using kit::Octets;
+using kit::row;
+using kit::summary_of;
 
 namespace {
-
-ast_dataitem_t item_of(uint32_t id, const Octets& octets)
-{
-    return ast_dataitem_t{octets.data(), octets.size(), id, 1};
-}
-
-std::string summary_of(const ast_dataitem_t& item)
-{
-    char text[256];
-    ast_dataitem_get_summary(text, sizeof text, item);
-    return text;
-}
-
-std::string detail_of(const ast_dataitem_t& item)
-{
-    std::vector<char> text(16384);
-    ast_dataitem_get_detail_html(text.data(), text.size(), item);
-    return text.data();
-}
-
-std::string row(std::initializer_list<const char*> cells)
-{
-    std::string out;
-    for (const char* c : cells)
-        out += std::string("<td>") + c + "</td>";
-    return out;
-}
 
 TEST(Cat020Names, TitlesAndCapabilities)
 {
@@ -65,35 +43,16 @@ TEST(Cat020Names, TitlesAndCapabilities)
         EXPECT_EQ(ast_dataitem_get_capabilities(id), c) << id;
 }
 
-struct ItemCase
-{
-    const char* what;
-    uint32_t id;
-    const char* octets;
-    const char* summary;
-    std::vector<std::string> detail_parts;
-    std::function<void(const ast_dataitem_t&)> check;
-};
-
-class Cat020Items : public testing::TestWithParam<ItemCase>
+class Cat020Items : public testing::TestWithParam<kit::ItemCase>
 {
 };
 
 TEST_P(Cat020Items, SummaryDetailAndValue)
 {
-    const ItemCase& c = GetParam();
-    const Octets octets = hex(c.octets);
-    const ast_dataitem_t item = item_of(c.id, octets);
-    EXPECT_EQ(ast_dataitem_get_size(octets.data(), octets.size(), c.id), octets.size());
-    EXPECT_EQ(summary_of(item), c.summary);
-    const std::string detail = detail_of(item);
-    for (const auto& part : c.detail_parts)
-        EXPECT_NE(detail.find(part), std::string::npos) << part << "\nin " << detail;
-    if (c.check)
-        c.check(item);
+    kit::expect_item(GetParam());
 }
 
-const ItemCase kItems[] = {
+const kit::ItemCase kItems[] = {
     {"Mode S only", 20020, "40", "MLAT_TYPE:MODE-S CHN1", {row({"Bit[0-6]", "MLAT_TYPE", "MODE-S"})},
      [](const ast_dataitem_t& i) { EXPECT_EQ(ast_dataitem_020_020_decode(i).chain, 1); }},
     {"two octets", 20020, "C3 7E", "MLAT_TYPE:SSR MODE-S OTHER SPI CHN2 GBS CRT SIM TST",
@@ -207,20 +166,9 @@ TEST(Cat020RealData, RecordsAgreeWithTshark)
     if (blocks.empty() || single.empty())
         GTEST_SKIP() << "recordings with CAT020 are not available (ORVEX_DATA_DIR)";
     blocks.push_back(single);
-    std::vector<Octets> records;
-    std::vector<std::unique_ptr<ast_cat020_t>> flats;
-    std::vector<Octets> bodies;
-    const auto block = std::make_unique<ast_datablock_t>();
-    for (const Octets& b : blocks) {
-        ast_datablock_decode_into(block.get(), b.data(), b.size(), AST_UAP_STANDARD);
-        ASSERT_EQ(block->valid, 1) << kit::to_hex(b);
-        for (uint64_t i = 0; i < block->record_count; ++i) {
-            records.push_back(kit::wrap_record(block->records[i]));
-            flats.push_back(
-                std::make_unique<ast_cat020_t>(ast_datarecord_020_disassemble(block->records[i])));
-            ASSERT_EQ(flats.back()->valid, 1);
-        }
-    }
+    const auto all = kit::disassemble_all<ast_cat020_t, ast_datarecord_020_disassemble>(blocks);
+    const std::vector<Octets>& records = all.records;
+    const auto& flats = all.flats;
     EXPECT_EQ(records.size(), 11u);
     const std::string why = kit::tshark_missing();
     if (!why.empty())
