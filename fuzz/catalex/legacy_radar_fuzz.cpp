@@ -122,7 +122,8 @@ void record_path(const ast_datarecord_t& r, char* text, size_t text_size)
         splits_again(ast_datarecord_002_assemble(out, sizeof out, as002, AST_UAP_STANDARD), 2,
                      AST_UAP_STANDARD);
     } else if (r.category == 48) {
-        const ast_cat001_t as001 = ast_datarecord_convert_048_001(ast_datarecord_048_disassemble(r));
+        const ast_cat001_t as001 =
+            ast_datarecord_convert_048_001(ast_datarecord_048_disassemble(r));
         splits_again(ast_datarecord_001_assemble(out, sizeof out, &as001, &AST_UAP_STANDARD), 1,
                      AST_UAP_STANDARD);
     }

@@ -65,6 +65,19 @@ inline ast_msgtype_value_t service_msgtype_of(const ast_datarecord_t& record, ui
     return {0, AST_MSGTYPE_UNKNOWN};
 }
 
+// The getter table of a service message category: SAC/SIC, time of day and message type.
+constexpr ast_datarecord_getters_t
+service_getters(decltype(ast_datarecord_getters_t::sacsic) sacsic,
+                decltype(ast_datarecord_getters_t::timeofday) timeofday,
+                decltype(ast_datarecord_getters_t::msgtype) msgtype)
+{
+    ast_datarecord_getters_t getters{};
+    getters.sacsic = sacsic;
+    getters.timeofday = timeofday;
+    getters.msgtype = msgtype;
+    return getters;
+}
+
 // One member of a flat structure.
 template <typename Flat>
 struct Member
