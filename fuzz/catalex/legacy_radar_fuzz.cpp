@@ -1,10 +1,10 @@
-// The CAT001, CAT002 and CAT034 record paths over any octets, as the radar tracker and
-// the displays walk them: the block is split (CAT001 by smart decoding or a site
-// profile), every record asked every getter, every item printed (summary, detail,
-// subfields) into a small text, the flat structure assembled back and split again, and
-// the conversions from CAT034 and CAT048 assembled as CAT002 and CAT001. The own decoders
-// also get the whole input as one item of every id, bypassing the size rules.
-// Octet 1: the text size; octet 2: category and profile; the rest: the records.
+// The CAT001, CAT002, CAT034, CAT063 and CAT065 record paths over any octets, as the radar tracker
+// and the displays walk them: the block is split (CAT001 by smart decoding or a site profile),
+// every record asked every getter, every item printed (summary, detail, subfields) into a small
+// text, the flat structure assembled back and split again, and the conversions from CAT034 and
+// CAT048 assembled as CAT002 and CAT001. The own decoders also get the whole input as one item of
+// every id, bypassing the size rules. Octet 1: the text size; octet 2: category and profile; the
+// rest: the records.
 #include "catalex.h"
 
 #include <cstddef>
@@ -43,6 +43,9 @@ constexpr Own kOwn[] = {
     {34000, ast_dataitem_034_000_get_summary, ast_dataitem_034_000_get_summary},
     {34070, ast_dataitem_034_070_get_summary, ast_dataitem_034_070_get_detail_html},
     {34120, ast_dataitem_034_120_get_summary, ast_dataitem_034_120_get_detail_html},
+    {63060, ast_dataitem_063_060_get_summary, ast_dataitem_063_060_get_detail_html},
+    {65040, ast_dataitem_065_040_get_summary, ast_dataitem_065_040_get_detail_html},
+    {65020, ast_dataitem_065_020_get_summary, ast_dataitem_065_000_get_summary},
 };
 
 // Every decoder and text writer of the own items over the octets as one item.
@@ -121,6 +124,12 @@ void record_path(const ast_datarecord_t& r, char* text, size_t text_size)
         const ast_cat002_t as002 = ast_datarecord_convert_034_002(flat);
         splits_again(ast_datarecord_002_assemble(out, sizeof out, as002, AST_UAP_STANDARD), 2,
                      AST_UAP_STANDARD);
+    } else if (r.category == 63) {
+        if (ast_datarecord_063_disassemble(r).valid != 1)
+            __builtin_trap();
+    } else if (r.category == 65) {
+        if (ast_datarecord_065_disassemble(r).valid != 1)
+            __builtin_trap();
     } else if (r.category == 48) {
         const ast_cat001_t as001 =
             ast_datarecord_convert_048_001(ast_datarecord_048_disassemble(r));
@@ -140,11 +149,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t selector = data[1];
     data += 2;
     size -= 2;
-    constexpr int kCategories[] = {1, 1, 1, 2, 2, 34, 48, 1};
-    const int category = kCategories[selector % 8];
+    constexpr int kCategories[] = {1, 1, 1, 2, 2, 34, 48, 1, 63, 65};
+    const int category = kCategories[selector % 10];
     const ast_uap_t profiles[] = {AST_UAP_STANDARD, AST_UAP_ASR10SS, AST_UAP_ASR10SS_MK2,
                                   AST_UAP_MANAGAIR};
-    const ast_uap_t uap = profiles[(selector / 8) % 4];
+    const ast_uap_t uap = profiles[(selector / 10) % 4];
     const size_t body = size > 65532 ? 65532 : size;
     std::vector<uint8_t> block(3 + body);
     block[0] = static_cast<uint8_t>(category);
@@ -153,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::memcpy(block.data() + 3, data, body);
     static ast_datablock_t decoded;
     // Selector 0 takes the display's road for CAT001: smart decoding.
-    if (selector % 8 == 0)
+    if (selector % 10 == 0)
         ast_datablock_smart_decode_into(&decoded, block.data(), block.size());
     else
         ast_datablock_decode_into(&decoded, block.data(), block.size(), uap);
