@@ -5,11 +5,17 @@
 #define CATALEX_H
 
 #include "catalex_access.h"
+#include "catalex_cat001.h"
+#include "catalex_cat002.h"
+#include "catalex_cat008.h"
+#include "catalex_cat010.h"
+#include "catalex_cat021.h"
 #include "catalex_cat034.h"
 #include "catalex_cat048.h"
 #include "catalex_cat240.h"
 #include "catalex_categories.h"
 #include "catalex_codec.h"
+#include "catalex_convert.h"
 #include "catalex_items.h"
 #include "catalex_library.h"
 #include "catalex_registry.h"

@@ -216,6 +216,7 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extract(std::string& buffer, cons
 ModeSEncapsulation::Frames ModeSEncapsulation::extractRawBin(std::string& buffer)
 {
     Frames frames;
+    frames.reserve(buffer.size() / 7 + 1);
     const auto* p = reinterpret_cast<const unsigned char*>(buffer.data());
     const std::size_t n = buffer.size();
     std::size_t i = 0;
@@ -319,6 +320,8 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractRawHex(std::string& buffer
 ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer)
 {
     Frames frames;
+    // Every record takes at least 11 bytes; one allocation holds all frames.
+    frames.reserve(buffer.size() / 11 + 1);
     const auto* p = reinterpret_cast<const unsigned char*>(buffer.data());
     const std::size_t n = buffer.size();
     std::size_t i = 0; // everything before i is consumed

@@ -2,22 +2,6 @@
 
 #include "alerts.h"
 
-QGeoCoordinate TrailPoint::position() const
-{
-    if (qIsNaN(m_latitude) || qIsNaN(m_longitude))
-        return QGeoCoordinate();
-    if (qIsNaN(m_altitude))
-        return QGeoCoordinate(m_latitude, m_longitude);
-    return QGeoCoordinate(m_latitude, m_longitude, m_altitude);
-}
-
-void TrailPoint::setPosition(const QGeoCoordinate& position)
-{
-    m_latitude = position.latitude();
-    m_longitude = position.longitude();
-    m_altitude = position.altitude();
-}
-
 Track::Track(int id, PipelineClockPtr clock)
     : m_clock(clock ? std::move(clock) : systemClock()), m_id(id)
 {
@@ -75,18 +59,14 @@ void Track::addTrailPoint()
     if (!m_positionValid)
         return;
     TrailPoint point;
-    point.setPosition(m_position);
+    point.position = m_position;
     point.positionValid = m_positionValid;
     point.mapPoint = m_mapPoint;
     point.mapPointValid = m_mapPointValid;
     point.smr = m_smr;
     point.altitude = m_altitude;
     point.altitudeValid = m_altitudeValid;
-    // At the cap the oldest point goes first, so the list keeps its capacity
-    // and the prepend reuses the room freed at the back.
-    if (m_trail.size() >= MaxTrailPoints)
-        m_trail.resize(MaxTrailPoints - 1);
-    m_trail.prepend(point);
+    m_trail.push(point);
     m_lastUpdate = m_clock->utcNow();
     m_lastUpdateMs = m_clock->elapsedMs();
 }

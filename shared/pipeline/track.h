@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pipelineclock.h"
+#include "trail.h"
 
 #include <QDateTime>
 #include <QGeoCoordinate>
@@ -11,27 +12,6 @@
 #include <QString>
 
 class Alert;
-
-// One past position of a track. The position is kept as plain numbers: a
-// QGeoCoordinate is a heap block of its own, and a full store holds millions of
-// points.
-struct TrailPoint
-{
-    QGeoCoordinate position() const;
-    void setPosition(const QGeoCoordinate& position);
-
-    bool positionValid = false;
-    QPointF mapPoint; // projector metres
-    bool mapPointValid = false; // only such points become trail dots
-    bool smr = false;
-    int altitude = 0; // feet
-    bool altitudeValid = false;
-
-private:
-    double m_latitude = qQNaN();
-    double m_longitude = qQNaN();
-    double m_altitude = qQNaN();
-};
 
 // The live record of one target of the current sensor. Created by the track
 // store, written by the tracker and the alert code, all on the data thread.
@@ -131,8 +111,10 @@ public:
     void addAlert(const QSharedPointer<Alert>& alert) { m_alerts.insert(alert); }
     void removeAlert(const QSharedPointer<Alert>& alert) { m_alerts.remove(alert); }
 
-    // Newest point first, at most MaxTrailPoints.
-    const QList<TrailPoint>& trail() const { return m_trail; }
+    // Newest point first, at most MaxTrailPoints; a copy.
+    QList<TrailPoint> trail() const { return m_trail.toList(); }
+    // The trail in place, for readers that need only a part of it.
+    const Trail& trailPoints() const { return m_trail; }
     // Records the current position in the trail when it is valid, and moves the
     // last-update time; without a valid position nothing changes.
     void addTrailPoint();
@@ -186,7 +168,7 @@ private:
     QDateTime m_verticalRateTime;
     int m_verticalTrend = 0;
     QSet<QSharedPointer<Alert>> m_alerts;
-    QList<TrailPoint> m_trail;
+    Trail m_trail{MaxTrailPoints};
     QDateTime m_lastUpdate;
     qint64 m_lastUpdateMs = 0;
     int m_state = 0;

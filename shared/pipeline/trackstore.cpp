@@ -239,14 +239,9 @@ QList<SnapshotTrack> TrackManager::snapshot(int dots) const
         s.mode3AText = t.mode3AText();
         s.alertText = t.alertText();
         if (dots > 0) {
-            const QList<TrailPoint>& trail = t.trail();
-            s.trailDots.reserve(qMin(qsizetype(dots), trail.size()));
-            for (const TrailPoint& point : trail) {
-                if (s.trailDots.size() >= dots)
-                    break;
-                if (point.mapPointValid)
-                    s.trailDots.append(point.mapPoint);
-            }
+            const Trail& trail = t.trailPoints();
+            s.trailDots.resize(qMin(dots, trail.size()));
+            s.trailDots.resize(trail.copyValidMapPoints(s.trailDots.data(), dots));
         }
     }
     return list;

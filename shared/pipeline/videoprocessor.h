@@ -8,6 +8,9 @@
 #include <QList>
 #include <QObject>
 
+struct ast_datablock_t;
+struct ast_datarecord_t;
+
 // Turns each CAT240 video record into one radial of cell amplitudes.
 class VideoProcessor : public QObject
 {
@@ -34,11 +37,16 @@ public:
     // Warnings are throttled on this clock; the engine supplies it.
     void setClock(PipelineClockPtr clock);
 
+    // Handles every record of a valid CAT240 block; other blocks are ignored.
+    void procAsterixBlock(const ast_datablock_t* block);
+
 signals:
     void radialReady(VideoProcessor::Radial radial);
     void message(LogLevel level, QString message);
 
 private:
+    void procRecord(const ast_datarecord_t& record);
+    // Emits a warning unless one of the same kind went out less than 1 s ago.
     void warn(int kind, const QString& text);
 
     QList<int> m_cells;

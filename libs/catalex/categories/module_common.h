@@ -97,6 +97,94 @@ inline ast_timeofday_t timeofday_of(const ast_datarecord_t& record, uint32_t id)
             static_cast<int>(v.millisecond)};
 }
 
+inline ast_tracknum_value_t tracknum_of(const ast_datarecord_t& record, uint32_t id)
+{
+    const auto v =
+        first_value<ast_dataitem_track_number_t, ast_dataitem_track_number_decode>(record, id);
+    if (!v.present)
+        return {0, -1};
+    return {1, static_cast<int>(v.track_number)};
+}
+
+inline ast_squawk_t squawk_of(const ast_datarecord_t& record, uint32_t id)
+{
+    const auto v =
+        first_value<ast_dataitem_mode_3a_code_t, ast_dataitem_mode_3a_code_decode>(record, id);
+    if (!v.present)
+        return {0, -1, 0, 0};
+    return {1, static_cast<int>(v.code), v.garbled, v.smoothed};
+}
+
+// The 8 characters of a target identification item.
+inline ast_callsign_t callsign_of(const ast_datarecord_t& record, uint32_t id)
+{
+    ast_callsign_t result{};
+    const auto v = first_value<ast_dataitem_target_id_t, ast_dataitem_target_id_decode>(record, id);
+    if (!v.present)
+        return result;
+    ast_str_copy(result.callsign, v.target_id, sizeof result.callsign);
+    result.valid = 1;
+    return result;
+}
+
+inline ast_icaoaddr_value_t icaoaddr_of(const ast_datarecord_t& record, uint32_t id)
+{
+    const auto v =
+        first_value<ast_dataitem_target_address_t, ast_dataitem_target_address_decode>(record, id);
+    if (!v.present)
+        return {0, -1};
+    return {1, static_cast<int>(v.address)};
+}
+
+inline ast_coordinate_t coordinate_of(const ast_datarecord_t& record, uint32_t id)
+{
+    const auto v =
+        first_value<ast_dataitem_position_wgs84_t, ast_dataitem_position_wgs84_decode>(record, id);
+    if (!v.present)
+        return {0, 0.0, 0.0};
+    return {1, v.longitude, v.latitude};
+}
+
+// Mode C in quarter flight levels, in feet.
+inline ast_double_value_t flightlevel_of(const ast_datarecord_t& record, uint32_t id)
+{
+    const auto v =
+        first_value<ast_dataitem_mode_c_code_t, ast_dataitem_mode_c_code_decode>(record, id);
+    if (!v.present)
+        return {0, 0.0};
+    return {1, v.value * 25.0};
+}
+
+inline ast_cartesianvel_t cartesianvel_of(const ast_datarecord_t& record, uint32_t id)
+{
+    const auto v = first_value<ast_dataitem_velocity_cartesian_t,
+                               ast_dataitem_velocity_cartesian_decode>(record, id);
+    if (!v.present)
+        return {0, 0.0, 0.0};
+    return {1, v.vx, v.vy};
+}
+
+// BDS 4,0 (selected vertical intention) of an MB data item: the autopilot panel's
+// altitude wins over the flight management system's; feet.
+inline ast_double_value_t selaltitude_of(const ast_datarecord_t& record, uint32_t id)
+{
+    const auto mb = first_value<ast_dataitem_modes_mb_t, ast_dataitem_modes_mb_decode>(record, id);
+    if (!mb.present)
+        return {0, 0.0};
+    const uint64_t count = std::min<uint64_t>(mb.count, AST_MODES_MB_MAX_REGISTERS);
+    for (uint64_t i = 0; i < count; ++i) {
+        if (mb.bds[i].code != 0x40)
+            continue;
+        const ast_bds_40_t r = ast_bds_40_decode(mb.bds[i]);
+        if (r.present && r.mcp_altitude_status)
+            return {1, static_cast<double>(r.mcp_altitude)};
+        if (r.present && r.fms_altitude_status)
+            return {1, static_cast<double>(r.fms_altitude)};
+        break;
+    }
+    return {0, 0.0};
+}
+
 // ---- disassembly: item number -> the member its decoder fills ----
 
 template <typename Flat>

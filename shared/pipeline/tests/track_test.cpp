@@ -88,16 +88,17 @@ TEST(Track, TrailKeepsNewestThousandPointsWithTheirValues)
         track.addTrailPoint();
     }
     ASSERT_EQ(track.trail().size(), Track::MaxTrailPoints);
-    const TrailPoint& newest = track.trail().front();
+    const QList<TrailPoint> trail = track.trail();
+    const TrailPoint& newest = trail.front();
     EXPECT_EQ(newest.mapPoint, QPointF(1000, -1000));
     EXPECT_EQ(newest.altitude, 10000);
     EXPECT_TRUE(newest.altitudeValid);
     EXPECT_TRUE(newest.smr);
     EXPECT_TRUE(newest.positionValid);
     EXPECT_TRUE(newest.mapPointValid);
-    EXPECT_EQ(newest.position(), QGeoCoordinate(51.0, 8.0, 1100.0));
+    EXPECT_EQ(newest.position, QGeoCoordinate(51.0, 8.0, 1100.0));
     // The first point (i = 0) is the one that went.
-    EXPECT_EQ(track.trail().back().mapPoint, QPointF(1, -1));
+    EXPECT_EQ(trail.back().mapPoint, QPointF(1, -1));
     EXPECT_EQ(track.lastUpdateMs(), 1001 * 1000);
     EXPECT_EQ(track.lastUpdate(), clock->utcNow());
 }
@@ -115,13 +116,51 @@ TEST(Track, UpdateWithoutValidPositionAddsNoPointAndKeepsLastUpdate)
     EXPECT_EQ(track.lastUpdateMs(), 0);
 }
 
-TEST(TrailPoint, PositionWithoutAltitudeStaysTwoDimensional)
+// Points come back newest first with every value, through each growth step of
+// the rings and after the oldest ones have been overwritten.
+TEST(Trail, KeepsOrderAndValuesAcrossGrowthAndWrap)
 {
-    TrailPoint point;
-    EXPECT_FALSE(point.position().isValid());
-    point.setPosition(QGeoCoordinate(-33.5, 151.25));
-    EXPECT_EQ(point.position().type(), QGeoCoordinate::Coordinate2D);
-    EXPECT_EQ(point.position(), QGeoCoordinate(-33.5, 151.25));
+    for (const int pushes : {1, 15, 16, 17, 100, 999, 1000, 1001, 2500}) {
+        Trail trail(1000);
+        for (int i = 0; i < pushes; ++i) {
+            TrailPoint point;
+            point.position = i % 3 == 0 ? QGeoCoordinate(10 + i * 1e-3, 20) : QGeoCoordinate(10, 20, i);
+            point.positionValid = true;
+            point.mapPoint = QPointF(i, 2 * i);
+            point.mapPointValid = i % 4 != 0;
+            point.smr = i % 5 == 0;
+            point.altitude = -i;
+            point.altitudeValid = i % 2 == 0;
+            trail.push(point);
+        }
+        const int kept = qMin(pushes, 1000);
+        ASSERT_EQ(trail.size(), kept) << pushes;
+        for (int k = 0; k < kept; ++k) {
+            const int i = pushes - 1 - k;
+            const TrailPoint point = trail.at(k);
+            ASSERT_EQ(point.mapPoint, QPointF(i, 2 * i)) << pushes << " " << k;
+            ASSERT_EQ(point.position,
+                      i % 3 == 0 ? QGeoCoordinate(10 + i * 1e-3, 20) : QGeoCoordinate(10, 20, i));
+            ASSERT_EQ(point.position.type(), i % 3 == 0 ? QGeoCoordinate::Coordinate2D
+                                                        : QGeoCoordinate::Coordinate3D);
+            ASSERT_EQ(point.mapPointValid, i % 4 != 0);
+            ASSERT_EQ(point.smr, i % 5 == 0);
+            ASSERT_EQ(point.altitude, -i);
+            ASSERT_EQ(point.altitudeValid, i % 2 == 0);
+        }
+        QPointF dots[5];
+        const int taken = trail.copyValidMapPoints(dots, 5);
+        int expected = pushes - 1;
+        for (int d = 0; d < taken; ++d, --expected) {
+            while (expected % 4 == 0)
+                --expected;
+            EXPECT_EQ(dots[d], QPointF(expected, 2 * expected));
+        }
+        int valid = 0;
+        for (int i = pushes - kept; i < pushes; ++i)
+            valid += i % 4 != 0;
+        EXPECT_EQ(taken, qMin(5, valid)) << pushes;
+    }
 }
 
 } // namespace
