@@ -9,6 +9,7 @@
 #include "catalex_cat002.h"
 #include "catalex_cat034.h"
 #include "catalex_cat048.h"
+#include "catalex_cat062.h"
 #include "catalex_cat063.h"
 #include "catalex_cat065.h"
 #include "catalex_categories.h"
