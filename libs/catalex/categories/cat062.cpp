@@ -474,6 +474,33 @@ Cell<40> status_text(const StatusField& f, const Status& v)
     }
 }
 
+// A 2-octet two's complement item and its value in its unit: I062/130 (6.25 ft) and
+// I062/220 (6.25 ft/min).
+template <typename Value, double Value::*Scaled>
+Value decode_scaled16(const ast_dataitem_t& item, uint32_t id)
+{
+    Value value{};
+    value.lsb = 6.25;
+    if (!item_is(item, id, 2, 2))
+        return value;
+    ast_read_int_be(&value.raw, item.data, 2);
+    value.*Scaled = value.raw * value.lsb;
+    value.present = 1;
+    return value;
+}
+
+// The detail of a 2-octet number: the same bits in two units.
+void two_unit_detail(char* text, size_t size, const char* label, const char* value,
+                     const char* metric_label, const char* metric_value)
+{
+    Html html(text, size);
+    html.table_begin();
+    html.header("Bit", "Item", "Value");
+    html.row("Bit[0-15]", label, value);
+    html.row("Bit[0-15]", metric_label, metric_value);
+    html.table_end();
+}
+
 } // namespace
 
 extern "C" {
@@ -563,14 +590,7 @@ void ast_dataitem_062_130_init(ast_dataitem_062_130_t* value)
 
 ast_dataitem_062_130_t ast_dataitem_062_130_decode(ast_dataitem_t item)
 {
-    ast_dataitem_062_130_t value;
-    ast_dataitem_062_130_init(&value);
-    if (!item_is(item, 62130, 2, 2))
-        return value;
-    ast_read_int_be(&value.raw, item.data, 2);
-    value.altitude = value.raw * value.lsb;
-    value.present = 1;
-    return value;
+    return decode_scaled16<ast_dataitem_062_130_t, &ast_dataitem_062_130_t::altitude>(item, 62130);
 }
 
 void ast_dataitem_062_130_get_summary(char* text, size_t size, ast_dataitem_t item)
@@ -582,15 +602,10 @@ void ast_dataitem_062_130_get_summary(char* text, size_t size, ast_dataitem_t it
 
 void ast_dataitem_062_130_get_detail_html(char* text, size_t size, ast_dataitem_t item)
 {
-    Html html(text, size);
     const ast_dataitem_062_130_t v = ast_dataitem_062_130_decode(item);
-    if (!v.present)
-        return;
-    html.table_begin();
-    html.header("Bit", "Item", "Value");
-    html.row("Bit[0-15]", "LEVEL LSB:FT", Cell<20>("%.2f", v.altitude));
-    html.row("Bit[0-15]", "LEVEL LSB:M", Cell<20>("%.2f", v.raw * 1.905));
-    html.table_end();
+    if (text_reset(text, size) && v.present)
+        two_unit_detail(text, size, "LEVEL LSB:FT", Cell<20>("%.2f", v.altitude), "LEVEL LSB:M",
+                        Cell<20>("%.2f", v.raw * 1.905));
 }
 
 void ast_dataitem_062_135_init(ast_dataitem_062_135_t* value)
@@ -664,15 +679,10 @@ void ast_dataitem_062_136_get_summary(char* text, size_t size, ast_dataitem_t it
 
 void ast_dataitem_062_136_get_detail_html(char* text, size_t size, ast_dataitem_t item)
 {
-    Html html(text, size);
     const ast_dataitem_062_136_t v = ast_dataitem_062_136_decode(item);
-    if (!v.present)
-        return;
-    html.table_begin();
-    html.header("Bit", "Item", "Value");
-    html.row("Bit[0-15]", "LEVEL LSB:FT", Cell<20>("%d", v.level));
-    html.row("Bit[0-15]", "LEVEL LSB:M", Cell<20>("%.2f", v.raw * 7.62));
-    html.table_end();
+    if (text_reset(text, size) && v.present)
+        two_unit_detail(text, size, "LEVEL LSB:FT", Cell<20>("%d", v.level), "LEVEL LSB:M",
+                        Cell<20>("%.2f", v.raw * 7.62));
 }
 
 void ast_dataitem_062_220_init(ast_dataitem_062_220_t* value)
@@ -685,14 +695,7 @@ void ast_dataitem_062_220_init(ast_dataitem_062_220_t* value)
 
 ast_dataitem_062_220_t ast_dataitem_062_220_decode(ast_dataitem_t item)
 {
-    ast_dataitem_062_220_t value;
-    ast_dataitem_062_220_init(&value);
-    if (!item_is(item, 62220, 2, 2))
-        return value;
-    ast_read_int_be(&value.raw, item.data, 2);
-    value.rate = value.raw * value.lsb;
-    value.present = 1;
-    return value;
+    return decode_scaled16<ast_dataitem_062_220_t, &ast_dataitem_062_220_t::rate>(item, 62220);
 }
 
 void ast_dataitem_062_220_get_summary(char* text, size_t size, ast_dataitem_t item)
@@ -704,15 +707,10 @@ void ast_dataitem_062_220_get_summary(char* text, size_t size, ast_dataitem_t it
 
 void ast_dataitem_062_220_get_detail_html(char* text, size_t size, ast_dataitem_t item)
 {
-    Html html(text, size);
     const ast_dataitem_062_220_t v = ast_dataitem_062_220_decode(item);
-    if (!v.present)
-        return;
-    html.table_begin();
-    html.header("Bit", "Item", "Value");
-    html.row("Bit[0-15]", "CLIMB_DESCENT_RATE LSB:FT/MIN", Cell<20>("%.2f", v.rate));
-    html.row("Bit[0-15]", "CLIMB_DESCENT_RATE LSB:M/MIN", Cell<20>("%.3f", v.raw * 1.905));
-    html.table_end();
+    if (text_reset(text, size) && v.present)
+        two_unit_detail(text, size, "CLIMB_DESCENT_RATE LSB:FT/MIN", Cell<20>("%.2f", v.rate),
+                        "CLIMB_DESCENT_RATE LSB:M/MIN", Cell<20>("%.3f", v.raw * 1.905));
 }
 
 // ======================= I062/200 Mode of Movement =======================
