@@ -1403,11 +1403,9 @@ extern "C" {
 
 ast_cat001_t ast_datarecord_001_disassemble(ast_datarecord_t record)
 {
-    ast_cat001_t cat001 = catalex::flat::disassemble(record, 1, kMembers);
-    // A garbled Mode C reply is no usable level: tracks must not take it.
-    if (cat001.i001_090.garbled)
-        cat001.i001_090.present = 0;
-    return cat001;
+    // A garbled Mode C stays present with its G flag, so assembly writes the item back
+    // unchanged; users of the structure check the flag before taking a level.
+    return catalex::flat::disassemble(record, 1, kMembers);
 }
 
 ast_datarecord_t ast_datarecord_001_assemble(uint8_t* buffer, size_t size,
