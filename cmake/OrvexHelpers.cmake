@@ -38,16 +38,30 @@ function(orvex_add_benchmark)
   set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
-# orvex_add_fuzzer(NAME name SOURCES ... LIBS ... CORPUS dir)
+# orvex_add_fuzzer(NAME name SOURCES ... LIBS ... CORPUS dir [ARGS libfuzzer-flag...])
 # Builds a libFuzzer target and a CTest test that replays its seed corpus.
 function(orvex_add_fuzzer)
-  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${F_NAME} ${F_SOURCES})
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   add_test(NAME ${F_NAME}_corpus
-           COMMAND ${F_NAME} -runs=0 ${F_CORPUS})
+           COMMAND ${F_NAME} -runs=0 ${F_ARGS} ${F_CORPUS})
   set_tests_properties(${F_NAME}_corpus PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+# orvex_test_probe(NAME name SOURCE file LIB library TEST tests DEFINE macro)
+# A small program that a test binary copies beside prepared files and runs;
+# the test finds it through the compile definition DEFINE.
+function(orvex_test_probe)
+  cmake_parse_arguments(P "" "NAME;SOURCE;LIB;TEST;DEFINE" "" ${ARGN})
+  if(NOT ORVEX_TESTS)
+    return()
+  endif()
+  add_executable(${P_NAME} ${P_SOURCE})
+  target_link_libraries(${P_NAME} PRIVATE ${P_LIB})
+  add_dependencies(${P_TEST} ${P_NAME})
+  target_compile_definitions(${P_TEST} PRIVATE ${P_DEFINE}="$<TARGET_FILE:${P_NAME}>")
 endfunction()

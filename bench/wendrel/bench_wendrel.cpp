@@ -1,8 +1,10 @@
 // Beast input, framed in 4 KiB chunks and every frame decoded, as the data
-// engine does it. Uses the real capture when it is present, else a synthetic
-// stream of the same mix. Prints frames per CPU second (one core), the median
-// and the best of seven repetitions.
+// engine does it, and then the whole path with ADS-B decoding and the tracker.
+// Uses the real capture when it is present, else a synthetic stream of the same
+// mix. Prints frames per CPU second (one core), the median and the best of
+// seven repetitions.
 
+#include "adsbtracker.h"
 #include "modesdecoder.h"
 #include "modesencapsulation.h"
 #include "wendrel.h"
@@ -76,9 +78,18 @@ double cpuSeconds()
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-Result run(const std::string& stream, bool decode)
+enum class Stage
 {
+    Framing,
+    Decoding,
+    Tracking
+};
+
+Result run(const std::string& stream, Stage stage)
+{
+    const bool decode = stage != Stage::Framing;
     ModeSDecoder decoder;
+    ADSBTracker tracker;
     std::string buffer;
     std::vector<double> rates;
     unsigned long long allFrames = 0, allMessages = 0;
@@ -92,8 +103,14 @@ Result run(const std::string& stream, bool decode)
                 for (const auto& frame :
                      ModeSEncapsulation::extract(buffer, ModeSEncapsulation::Beast)) {
                     ++frames;
-                    if (decode && decoder.decode(ModeSMessage::Downlink, frame))
-                        ++allMessages;
+                    if (!decode)
+                        continue;
+                    auto message = decoder.decode(ModeSMessage::Downlink, frame);
+                    if (!message)
+                        continue;
+                    ++allMessages;
+                    if (stage == Stage::Tracking && message->valid())
+                        tracker.procModeSMsg(message);
                 }
             }
             elapsed = cpuSeconds() - start;
@@ -123,16 +140,18 @@ int main()
     Log::setLogHandler(&sink);
 
     Log::setShowLevel(Log::Error);
-    const Result framing = run(stream, false);
-    std::printf(
-        "  framing only:                        median %6.2f, best %6.2f million frames/s\n",
-        framing.median / 1e6, framing.best / 1e6);
-    const Result quiet = run(stream, true);
-    std::printf("  framing + decoding (log errors only): median %6.2f, best %6.2f million "
-                "frames/s (%.1f %% of frames decoded)\n",
+    const Result framing = run(stream, Stage::Framing);
+    std::printf("  framing only:                 median %6.2f, best %6.2f million frames/s\n",
+                framing.median / 1e6, framing.best / 1e6);
+    const Result quiet = run(stream, Stage::Decoding);
+    const Result tracked = run(stream, Stage::Tracking);
+    std::printf("  framing + decoding:           median %6.2f, best %6.2f million frames/s "
+                "(%.1f %% of frames decoded)\n",
                 quiet.median / 1e6, quiet.best / 1e6, quiet.decodedShare);
+    std::printf("  + ADS-B decoding and tracker: median %6.2f, best %6.2f million frames/s\n",
+                tracked.median / 1e6, tracked.best / 1e6);
     Log::setShowLevel(Log::Info);
-    const Result chatty = run(stream, true);
+    const Result chatty = run(stream, Stage::Decoding);
     std::printf("  framing + decoding (info lines to a handler): median %6.2f, best %6.2f "
                 "million frames/s\n",
                 chatty.median / 1e6, chatty.best / 1e6);

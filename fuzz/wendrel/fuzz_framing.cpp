@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the framing readers, once whole and once in chunks
-// whose sizes come from the input itself, and traps when the two disagree: the
-// frames must not depend on how the stream arrived.
+// whose sizes come from the input itself. The text and Beast framings must give
+// the same frames either way; raw binary cuts each chunk by itself and must
+// leave nothing behind.
 
+#include "fuzz_support.h"
 #include "modesencapsulation.h"
 #include "wendrel.h"
 
@@ -12,13 +14,6 @@
 using namespace velmara::modes;
 
 namespace {
-
-class Discard : public LogHandler
-{
-public:
-    void log(Log::Level, const std::string& line) override { total += line.size(); }
-    std::size_t total = 0;
-};
 
 ModeSEncapsulation::Frames readAll(std::string input, ModeSEncapsulation::Format format,
                                    const std::uint8_t* cuts, std::size_t cutCount)
@@ -33,8 +28,12 @@ ModeSEncapsulation::Frames readAll(std::string input, ModeSEncapsulation::Format
         pos += step;
         for (auto& frame : ModeSEncapsulation::extract(buffer, format))
             frames.push_back(frame);
-        if (buffer.size() > 4096)
-            __builtin_trap(); // the carried-over input must stay bounded
+        // The carried-over input must stay bounded. An unknown framing consumes
+        // nothing by design; its caller refuses it before reading.
+        if (format != ModeSEncapsulation::Unknown && buffer.size() > 4096)
+            __builtin_trap();
+        if (format == ModeSEncapsulation::RawBin && !buffer.empty())
+            __builtin_trap();
     }
     return frames;
 }
@@ -43,13 +42,7 @@ ModeSEncapsulation::Frames readAll(std::string input, ModeSEncapsulation::Format
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Discard sink;
-    static bool once = [] {
-        Log::setLogHandler(&sink);
-        Log::setShowLevel(Log::Debug);
-        Clock::setSource([] { return 1522782148000ULL; });
-        return true;
-    }();
+    static bool once = (wendrel_fuzz::setUp([] { return 1522782148000ULL; }), true);
     (void)once;
     if (size < 2)
         return 0;
@@ -63,11 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto whole = readAll(input, format, nullptr, 0);
     const auto chunked = readAll(input, format, cuts, cutCount);
-    if (whole.size() != chunked.size())
+    const bool sameEitherWay = format != ModeSEncapsulation::RawBin;
+    if (sameEitherWay && whole.size() != chunked.size())
         __builtin_trap();
     for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (whole[i]->constData() != chunked[i]->constData() ||
-            whole[i]->timeStamp() != chunked[i]->timeStamp())
+        if (sameEitherWay && (whole[i]->constData() != chunked[i]->constData() ||
+                              whole[i]->timeStamp() != chunked[i]->timeStamp()))
             __builtin_trap();
         const std::size_t n = whole[i]->constData().size();
         if (n != 2 && n != 7 && n != 14)

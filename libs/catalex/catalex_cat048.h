@@ -282,8 +282,8 @@ CATALEX_API ast_dataitem_t ast_dataitem_048_220_encode_ex(uint8_t* destination, 
 CATALEX_API ast_dataitem_t ast_dataitem_048_240_encode_ex(uint8_t* destination, uint64_t size,
                                                           ast_dataitem_entry_t entry);
 
-/* Record getters: the first item of the id answers (flight level: I048/090 unless
- * garbled, else I048/110); a record without it gives the not-valid value. */
+/* Record getters: the first item of the id answers (flight level: I048/090, not valid when
+ * garbled; I048/110 only without I048/090); a record without it gives the not-valid value. */
 CATALEX_API ast_sacsic_t ast_datarecord_048_get_sacsic(ast_datarecord_t record);
 CATALEX_API ast_timeofday_t ast_datarecord_048_get_timeofday(ast_datarecord_t record);
 /* Track when the record holds I048/161, else Plot. */
@@ -312,7 +312,7 @@ typedef struct ast_cat048_t
     ast_dataitem_048_050_t i048_050;
     ast_dataitem_mode_3a_code_t i048_070;
     ast_dataitem_mode_3a_confidence_t i048_080;
-    ast_dataitem_mode_c_code_t i048_090; /* present 0 for a garbled code */
+    ast_dataitem_mode_c_code_t i048_090; /* check garbled before using the level */
     ast_dataitem_mode_c_confidence_t i048_100;
     ast_dataitem_048_110_t i048_110;
     ast_dataitem_048_130_t i048_130;

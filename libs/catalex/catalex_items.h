@@ -172,6 +172,11 @@ CATALEX_API void ast_dataitem_track_number_init(ast_dataitem_track_number_t* val
 CATALEX_API ast_dataitem_track_number_t ast_dataitem_track_number_decode(ast_dataitem_t item);
 CATALEX_API ast_dataitem_t ast_dataitem_track_number_encode(
     uint8_t* buffer, size_t size, const ast_dataitem_track_number_t* value);
+/* Library-internal (not exported): the encoder that also refuses numbers above 4095 for
+ * the items that carry 12 bits, for the items' encode adapters. */
+ast_dataitem_t ast_dataitem_track_number_encode_for_item(uint8_t* buffer, size_t size,
+                                                         const ast_dataitem_track_number_t* value,
+                                                         uint32_t item_id);
 CATALEX_API void ast_dataitem_track_number_get_summary(char* text, size_t size,
                                                        ast_dataitem_t item);
 

@@ -1,7 +1,10 @@
 #include "filereader.h"
 
+#include "astfile.h"
 #include "indexfile.h"
+#include "othersystemfiles.h"
 #include "pcapfile.h"
+#include "rdcufile.h"
 #include "rebfile.h"
 #include "rexfile.h"
 
@@ -37,6 +40,20 @@ FileReader* FileReader::create(const Format& format)
         return new PcapFileReader;
     case PcapngCapture:
         return new PcapngFileReader;
+    case RdcuAirConRecording:
+        return new Rdcu1FileReader;
+    case RdcuManagAirRecording:
+        return new Rdcu2FileReader;
+    case AirNetLog:
+        return new AirnetFileReader;
+    case RawAsterixRecording:
+        return new VrecorvoReader;
+    case DravokRecording:
+        return new KorvatFileReader;
+    case DisccLog:
+        return new DisFileReader;
+    case CaptMsjLanRecording:
+        return new CapFileReader;
     default:
         return nullptr;
     }

@@ -52,6 +52,7 @@ protected:
     // the file itself costs a system call each time.
     bool fileAtEnd() const { return !file.isOpen() || file.pos() >= fileSize; }
     qint64 fileRemaining() const { return fileSize - file.pos(); }
+    qint64 openedFileSize() const { return fileSize; }
 
     QString filePath;
     Format format = UnknownFile;

@@ -1,5 +1,7 @@
 #include "filewriter.h"
 
+#include "astfile.h"
+#include "drpfile.h"
 #include "rebfile.h"
 #include "rexfile.h"
 
@@ -18,6 +20,10 @@ FileWriter* FileWriter::create(const Format& format)
         return new RebFileWriter;
     case XmlRecording:
         return new RexFileWriter;
+    case RawAsterixRecording:
+        return new VrecorvoWriter;
+    case DataRpV1Recording:
+        return new DrpV1FileWriter;
     default:
         return nullptr;
     }

@@ -95,28 +95,95 @@ bool decodePacket(const QByteArray& payload, QDateTime& time, QByteArray& data)
 
 RebFileReader::RebFileReader(QObject* parent) : FileReader(parent) {}
 
-QByteArray RebFileReader::readFrame()
+bool RebFileReader::readCandidate(QByteArray& payload, QDateTime* time, QByteArray* data)
 {
-    // The flag is not escaped inside payloads, so it marks a frame start only
+    // The flag is not escaped inside payloads, so an 0x7E marks a frame start only
     // together with a length whose closing flag is where the length says.
-    char octet = 0;
-    do {
-        if (!file.getChar(&octet))
-            return {};
-    } while (octet != frameFlag);
-
     uchar length[2];
     if (file.read(reinterpret_cast<char*>(length), 2) != 2)
-        return {};
+        return false;
     const qint64 size = length[0] | (length[1] << 8);
-    QByteArray payload = file.read(size);
+    if (size + 1 > fileRemaining())
+        return false;
+    payload = file.read(size);
+    char octet = 0;
     if (payload.size() != size || !file.getChar(&octet) || octet != frameFlag)
-        return {};
+        return false;
+    // A stray flag inside a payload can still look like that, so a packet frame must
+    // also decode to its last octet.
+    if (time != nullptr && !decodePacket(payload, *time, *data))
+        return false;
+    // A true frame is followed by the next opening flag or by the end of the file.
+    if (file.peek(&octet, 1) != 1 || octet == frameFlag)
+        return true;
+    // Otherwise damage follows it, or one flag was lost between this frame and the
+    // next, which then starts at this frame's closing flag. That flag serves both, unless
+    // this frame ends in its own closing flag: then it is one octet short, not a frame.
+    // A header, which does not decode, is taken only before a flag.
+    if (time == nullptr)
+        return false;
+    const qint64 closing = file.pos() - 1;
+    if (!frameStartsAt(closing))
+        return file.seek(closing + 1);
+    return !payload.endsWith(frameFlag) && file.seek(closing);
+}
+
+bool RebFileReader::frameStartsAt(qint64 at)
+{
+    uchar length[2];
+    if (!file.seek(at + 1) || file.read(reinterpret_cast<char*>(length), 2) != 2)
+        return false;
+    const qint64 size = length[0] | (length[1] << 8);
+    char octet = 0;
+    if (size + 1 > fileRemaining() || !file.seek(file.pos() + size) || !file.getChar(&octet) ||
+        octet != frameFlag)
+        return false;
+    return file.peek(&octet, 1) != 1 || octet == frameFlag;
+}
+
+QByteArray RebFileReader::readFrame()
+{
+    QDateTime time;
+    QByteArray data;
+    return findPacketFrame(time, data);
+}
+
+QByteArray RebFileReader::findPacketFrame(QDateTime& time, QByteArray& data)
+{
+    qint64 skipped = 0;
+    QByteArray payload;
+    char octet = 0;
+    bool found = false;
+    while (!found && file.getChar(&octet)) {
+        if (octet != frameFlag) {
+            ++skipped;
+            continue;
+        }
+        const qint64 start = file.pos() - 1;
+        found = readCandidate(payload, &time, &data);
+        if (!found) {
+            // Not a frame: the true one may start at any later octet, even inside the
+            // octets just taken as this candidate's length and payload.
+            payload.clear();
+            ++skipped;
+            if (!file.seek(start + 1))
+                break;
+        }
+    }
+    if (!found && file.pos() < openedFileSize())
+        endedEarly = true;
+    if (skipped > 0) {
+        skippedOctets += skipped;
+        qDebug().noquote() << QStringLiteral("REB file %1: %2 octets skipped at a damaged frame.")
+                                  .arg(file.fileName())
+                                  .arg(skipped);
+    }
     return payload;
 }
 
 bool RebFileReader::openFile()
 {
+    endedEarly = false;
     const QByteArray magic = file.read(4);
     if (magic == "REB1") {
         qInfo() << "Obsolete REB file format: REB1.";
@@ -127,12 +194,24 @@ bool RebFileReader::openFile()
         return false;
     }
     // The header frame (file name, format version, start time) is informative only;
-    // it is passed over without decoding.
-    readFrame();
+    // it is passed over without decoding. A damaged one is left to the packet search,
+    // so that the first packets after it are not lost with it.
+    QByteArray header;
+    char octet = 0;
+    if (!file.getChar(&octet) || octet != frameFlag || !readCandidate(header, nullptr, nullptr))
+        file.seek(4);
     return true;
 }
 
-void RebFileReader::closeFile() {}
+void RebFileReader::closeFile()
+{
+    if (skippedOctets > 0) {
+        qDebug().noquote() << QStringLiteral("REB file %1: %2 damaged octets skipped in all.")
+                                  .arg(file.fileName())
+                                  .arg(skippedOctets);
+    }
+    skippedOctets = 0;
+}
 
 DataPacket RebFileReader::readPacket()
 {
@@ -141,15 +220,19 @@ DataPacket RebFileReader::readPacket()
         close();
         return packet;
     }
-    const QByteArray payload = readFrame();
-    if (payload.isEmpty())
-        return packet;
-
-    if (!decodePacket(payload, packet.time, packet.data)) {
-        qDebug() << "REB file: undecodable packet frame skipped.";
-        packet.time = QDateTime::currentDateTimeUtc();
+    const QByteArray payload = findPacketFrame(packet.time, packet.data);
+    if (endedEarly) {
+        // The file is shorter than when it was opened (cut while being read): what
+        // was promised cannot be read, which is an error, not a normal end.
+        qDebug().noquote()
+            << QStringLiteral("REB file %1: the file ended early.").arg(file.fileName());
+        close();
+        packet.type = DataPacket::ReadError;
         return packet;
     }
+    // Only damaged octets were left before the end.
+    if (payload.isEmpty())
+        return DataPacket();
     packet.type = DataPacket::DateTime;
     return packet;
 }

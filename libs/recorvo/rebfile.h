@@ -15,7 +15,8 @@ class RECORVO_EXPORT RebFileReader : public FileReader
 public:
     explicit RebFileReader(QObject* parent = nullptr);
 
-    // Payload of the next well-formed frame; empty when none could be read here.
+    // Payload of the next well-formed packet frame, skipping (and logging) damaged
+    // octets before it; empty when no frame follows.
     QByteArray readFrame();
 
 protected:
@@ -24,6 +25,19 @@ protected:
     DataPacket readPacket() override;
     void resetFile() override;
     bool atEndFile() override;
+
+private:
+    // Reads the frame whose opening flag was just read; false when the octets there
+    // are no frame. With `time` and `data` it must hold a packet, decoded into them.
+    bool readCandidate(QByteArray& payload, QDateTime* time, QByteArray* data);
+    // The next packet frame's payload, decoded into `time` and `data`; empty when none.
+    QByteArray findPacketFrame(QDateTime& time, QByteArray& data);
+    // True when a frame followed by a flag or the end of the file starts at `at`;
+    // moves the read position.
+    bool frameStartsAt(qint64 at);
+
+    qint64 skippedOctets = 0;
+    bool endedEarly = false;
 };
 
 class RECORVO_EXPORT RebFileWriter : public FileWriter

@@ -5,6 +5,9 @@
 #include <QDebug>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cctype>
+
 namespace velmara::recorvo {
 
 namespace {
@@ -29,6 +32,13 @@ QDateTime parseUtc(const QString& text)
 
 RexFileReader::RexFileReader(QObject* parent) : FileReader(parent) {}
 
+void RexFileReader::logXmlError()
+{
+    qDebug().noquote() << QStringLiteral("XML recording %1: %2 (line %3)")
+                              .arg(file.fileName(), xml.errorString())
+                              .arg(xml.lineNumber());
+}
+
 bool RexFileReader::seekDatagram()
 {
     while (!xml.atEnd()) {
@@ -36,10 +46,11 @@ bool RexFileReader::seekDatagram()
             xml.name() == QLatin1String("datagram"))
             return true;
     }
+    // A document broken between two datagrams is not a normal end either: the caller
+    // gets the error with the next read.
     if (xml.hasError()) {
-        qDebug().noquote() << QStringLiteral("XML recording %1: %2 (line %3)")
-                                  .arg(file.fileName(), xml.errorString())
-                                  .arg(xml.lineNumber());
+        logXmlError();
+        brokenDocument = true;
     }
     return false;
 }
@@ -47,6 +58,7 @@ bool RexFileReader::seekDatagram()
 bool RexFileReader::openFile()
 {
     // The header (file name, version, start time) is informative only.
+    brokenDocument = false;
     xml.setDevice(&file);
     datagramPending = seekDatagram();
     return true;
@@ -54,54 +66,90 @@ bool RexFileReader::openFile()
 
 void RexFileReader::closeFile()
 {
+    if (damagedDatagrams > 0) {
+        qDebug().noquote() << QStringLiteral("XML recording %1: %2 damaged datagrams skipped.")
+                                  .arg(file.fileName())
+                                  .arg(damagedDatagrams);
+    }
+    damagedDatagrams = 0;
     datagramPending = false;
+    brokenDocument = false;
 }
 
-DataPacket RexFileReader::readPacket()
+bool RexFileReader::readDatagram(DataPacket& packet)
 {
-    DataPacket packet;
-    if (!datagramPending) {
-        close();
-        packet.type = DataPacket::EndOfFile;
-        return packet;
-    }
+    // The payload is checked against its size: a lost, doubled or mistyped digit
+    // would otherwise shift or shorten it without notice.
+    qsizetype digits = 0;
+    qsizetype size = -1;
+    bool sizeValid = true;
     while (xml.readNextStartElement()) {
         const auto name = xml.name();
         if (name == QLatin1String("timestamp")) {
             packet.time = parseUtc(xml.readElementText());
         } else if (name == QLatin1String("data")) {
-            packet.data = QByteArray::fromHex(xml.readElementText().toLatin1());
-        } else if (name == QLatin1String("interval") || name == QLatin1String("size")) {
+            const QByteArray text = xml.readElementText().toLatin1();
+            digits = std::count_if(text.begin(), text.end(),
+                                   [](char c) { return std::isxdigit(uchar(c)) != 0; });
+            packet.data = QByteArray::fromHex(text);
+        } else if (name == QLatin1String("size")) {
+            size = xml.readElementText().trimmed().toLongLong(&sizeValid);
+            sizeValid = sizeValid && size >= 0;
+        } else if (name == QLatin1String("interval")) {
             xml.readElementText();
         } else {
             xml.skipCurrentElement();
         }
     }
-    if (xml.hasError()) {
-        qDebug().noquote() << QStringLiteral("XML recording %1: %2 (line %3)")
-                                  .arg(file.fileName(), xml.errorString())
-                                  .arg(xml.lineNumber());
-        datagramPending = false;
-        packet = DataPacket();
-        packet.type = DataPacket::ReadError;
-        return packet;
+    if (digits % 2 == 0 && sizeValid && (size < 0 || 2 * size == digits))
+        return true;
+    ++damagedDatagrams;
+    qDebug().noquote() << QStringLiteral("XML recording %1: datagram ending on line %2 skipped: "
+                                         "%3 hexadecimal digits for a size of %4.")
+                              .arg(file.fileName())
+                              .arg(xml.lineNumber())
+                              .arg(digits)
+                              .arg(sizeValid ? QString::number(size) : QStringLiteral("?"));
+    return false;
+}
+
+DataPacket RexFileReader::readPacket()
+{
+    for (;;) {
+        DataPacket packet;
+        if (!datagramPending) {
+            packet.type = brokenDocument ? DataPacket::ReadError : DataPacket::EndOfFile;
+            close();
+            return packet;
+        }
+        const bool intact = readDatagram(packet);
+        if (xml.hasError()) {
+            logXmlError();
+            datagramPending = false;
+            packet = DataPacket();
+            packet.type = DataPacket::ReadError;
+            return packet;
+        }
+        datagramPending = seekDatagram();
+        if (intact) {
+            packet.type = DataPacket::DateTime;
+            return packet;
+        }
     }
-    packet.type = DataPacket::DateTime;
-    datagramPending = seekDatagram();
-    return packet;
 }
 
 void RexFileReader::resetFile()
 {
     xml.clear();
     datagramPending = false;
+    brokenDocument = false;
     if (rewindFile())
         openFile();
 }
 
 bool RexFileReader::atEndFile()
 {
-    return !datagramPending;
+    return !datagramPending && !brokenDocument;
 }
 
 RexFileWriter::RexFileWriter(QObject* parent) : FileWriter(parent)

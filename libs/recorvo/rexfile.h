@@ -22,19 +22,26 @@ public:
 protected:
     bool openFile() override;
     void closeFile() override;
-    // The next datagram as a type 4 packet; type 8 when the document breaks inside
-    // it; type 7 once every datagram has been read.
+    // The next intact datagram as a type 4 packet (a datagram whose payload does not
+    // match its size is skipped and logged); type 8 when the document is broken; type 7
+    // once every datagram has been read.
     DataPacket readPacket() override;
     void resetFile() override;
-    // True right after the last datagram has been read.
+    // True right after the last datagram has been read, unless a broken document
+    // still has its error packet to deliver.
     bool atEndFile() override;
 
 private:
     // Moves to the start of the next <datagram>; false when the document has no more.
     bool seekDatagram();
+    // Reads the current datagram into `packet`; false when its payload is damaged.
+    bool readDatagram(DataPacket& packet);
+    void logXmlError();
 
     QXmlStreamReader xml;
     bool datagramPending = false;
+    bool brokenDocument = false;
+    qint64 damagedDatagrams = 0;
 };
 
 class RECORVO_EXPORT RexFileWriter : public FileWriter

@@ -63,9 +63,10 @@ bool ICAOAddrDictionary::loadFromSqlDb(const QSqlDatabase& db)
     QList<ICAOAddrBlock> blocks;
     while (query.next()) {
         ICAOAddrBlock block;
-        if (!sql::toAddress(query.value(0), block.addr) ||
-            !sql::toAddress(query.value(1), block.mask)) {
-            qDebug().noquote() << "Skipping ICAO address block with unreadable address or mask:"
+        // A mask of 0 would sort first and claim every address for its country.
+        if (!sql::toUInt32(query.value(0), block.addr) ||
+            !sql::toUInt32(query.value(1), block.mask) || block.mask == 0) {
+            qDebug().noquote() << "Skipping ICAO address block with unusable address or mask:"
                                << query.value(0).toString() << query.value(1).toString()
                                << query.value(2).toString();
             continue;

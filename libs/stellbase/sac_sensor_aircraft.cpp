@@ -82,7 +82,12 @@ bool SACDictionary::loadFromSqlDb(const QSqlDatabase& db)
     qsizetype count = 0;
     while (query.next()) {
         SACArea area;
-        area.sac = sql::toUInt(query.value(0));
+        if (!sql::toUInt32(query.value(0), area.sac)) {
+            qDebug().noquote() << "Skipping SAC area with unreadable code:"
+                               << query.value(0).toString() << query.value(1).toString()
+                               << query.value(2).toString();
+            continue;
+        }
         area.region = m_regions.fromCode(query.value(1).toString().toUpper());
         area.country = m_countries.fromCode(query.value(2).toString().toUpper());
         areas[area.sac].prepend(area);
@@ -167,8 +172,11 @@ bool SensorDictionary::loadFromSqlDb(const QSqlDatabase& db)
         SensorRecord s;
         s.name = query.value(0).toString();
         s.type = query.value(1).toString();
-        s.sac = sql::toUInt(query.value(2));
-        s.sic = sql::toUInt(query.value(3));
+        if (!sql::toUInt32(query.value(2), s.sac) || !sql::toUInt32(query.value(3), s.sic)) {
+            qDebug().noquote() << "Skipping sensor with unreadable SAC or SIC:" << s.name
+                               << query.value(2).toString() << query.value(3).toString();
+            continue;
+        }
         s.country = m_countries.fromCode(query.value(4).toString().toUpper());
         s.manufacturer = query.value(5).toString();
         s.model = query.value(6).toString();
@@ -235,7 +243,7 @@ bool AircraftDictionary::loadFromSqlDb(const QSqlDatabase& db)
     QMap<unsigned int, Aircraft> aircraft;
     while (query.next()) {
         unsigned int addr = 0;
-        if (!sql::toAddress(query.value(0), addr)) {
+        if (!sql::toUInt32(query.value(0), addr)) {
             qDebug().noquote() << "Skipping aircraft with unreadable address:"
                                << query.value(0).toString() << query.value(1).toString();
             continue;

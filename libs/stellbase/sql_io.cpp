@@ -24,12 +24,7 @@ bool finished(const QSqlQuery& query)
     return true;
 }
 
-unsigned int toUInt(const QVariant& value)
-{
-    return value.toUInt();
-}
-
-bool toAddress(const QVariant& value, unsigned int& result)
+bool toUInt32(const QVariant& value, unsigned int& result)
 {
     if (value.isNull())
         return false;

@@ -26,6 +26,16 @@ inline std::uint32_t bitsAt(const std::string& data, unsigned pos, unsigned coun
     return static_cast<std::uint32_t>((acc >> tail) & ((std::uint64_t{1} << count) - 1));
 }
 
+// Altitude in feet of a 13-bit altitude code (C1 A1 C2 A2 C4 A4 M B1 Q B2 D2 B4
+// D4): 25-foot steps when Q is 1, the Mode C Gillham code in 100-foot steps
+// when it is 0. False, with 0 feet, for an all-zero code or an impossible
+// Gillham pattern.
+bool altitudeFromCode(unsigned code, int& feet);
+
+// Mode A code (four octal digits ABCD) of a 13-bit identity code in its
+// interleaved pulse order C1 A1 C2 A2 C4 A4 X B1 D1 B2 D2 B4 D4.
+unsigned identityFromCode(unsigned code);
+
 // Upper-case hexadecimal with at least two digits ("%.2X").
 std::string hex2(std::uint32_t value);
 // Every byte as two upper-case hexadecimal digits, no separators.

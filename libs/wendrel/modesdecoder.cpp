@@ -1,6 +1,8 @@
 #include "modesdecoder.h"
+#include "bits_p.h"
 #include "dfmessage.h"
 #include "modesencapsulation.h"
+#include "pool_p.h"
 #include "wendrel.h"
 
 namespace velmara::modes {
@@ -36,12 +38,9 @@ bool isDecodedFormat(DFMessage::DownlinkFormat format)
 }
 
 template <typename T>
-std::shared_ptr<ModeSMessage> decodeAs(const std::string& data)
+std::shared_ptr<ModeSMessage> decodeAs(const std::string& bytes)
 {
-    auto message = std::make_shared<T>();
-    if (!message->decode(data))
-        return {};
-    return message;
+    return detail::decodePooled<T>(bytes);
 }
 
 } // namespace
@@ -150,6 +149,7 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
     }
 
     std::shared_ptr<ModeSMessage> message;
+    unsigned repairedBits = 0;
     switch (format) {
     case DFMessage::DF0:
         message = decodeAs<DF0Message>(data);
@@ -167,40 +167,9 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
         message = decodeAs<DF16Message>(data);
         break;
     case DFMessage::DF17:
-    case DFMessage::DF18: {
-        std::shared_ptr<DFMessage> squitter;
-        if (format == DFMessage::DF17)
-            squitter = std::make_shared<DF17Message>();
-        else
-            squitter = std::make_shared<DF18Message>();
-        if (!squitter->decode(data)) {
-            // The PI field holds the parity as received; find the one or two
-            // inverted bits that explain the difference and decode again.
-            const unsigned int expected =
-                format == DFMessage::DF17
-                    ? static_cast<DF17Message&>(*squitter).constFieldPI().parity()
-                    : static_cast<DF18Message&>(*squitter).constFieldPI().parity();
-            const unsigned int df = format;
-            std::string repaired = data;
-            unsigned char bit1 = 0, bit2 = 0;
-            if (squitter->fixError1Bit(repaired, bit1, expected)) {
-                Log::log(Log::Info, tag(), "Fix 1 bit error in DF-%u message at %u.", df,
-                         unsigned{bit1});
-            } else if (squitter->fixError2Bits(repaired, bit1, bit2, expected)) {
-                Log::log(Log::Info, tag(), "Fix 2 bits error in DF-%u message at %u and %u.", df,
-                         unsigned{bit1}, unsigned{bit2});
-            } else {
-                Log::log(Log::Info, tag(), "Unable to fix error in DF-%u message.", df);
-                return {};
-            }
-            if (!squitter->decode(repaired)) {
-                Log::log(Log::Error, tag(), "Faild to decode DF-%u message after CRC fixing.", df);
-                return {};
-            }
-        }
-        message = squitter;
+    case DFMessage::DF18:
+        message = decodeSquitter(format, data, now, repairedBits);
         break;
-    }
     case DFMessage::DF19:
         message = decodeAs<DF19Message>(data);
         break;
@@ -243,9 +212,13 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
         break;
     case DFMessage::DF17:
     case DFMessage::DF18:
-        // The squitter's own parity proves its address.
+        // The squitter's own parity proves its address, unless a two-bit repair
+        // made it agree (it then only passed because the address was known) or
+        // the address is not an ICAO one (DF18 with a control field above 0).
         message->setConfidence(ModeSMessage::ConfidenceHigh);
-        _addressBook[message->icaoAddress()] = now;
+        if (repairedBits < 2 && (format == DFMessage::DF17 ||
+                                 static_cast<DF18Message&>(*message).constFieldCF().code() == 0))
+            _addressBook[message->icaoAddress()] = now;
         break;
     case DFMessage::DF19:
         if (static_cast<DF19Message&>(*message).constFieldAF().code() != 0) {
@@ -262,6 +235,54 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
         break;
     }
     return message;
+}
+
+// An extended squitter carries its parity as it is, so a failed check can be
+// repaired: the PI field holds the parity as received, and the one or two
+// inverted bits that explain the difference are put right. A random frame
+// passes some two-bit repair about once in 400, with a random address, so such
+// a repair is kept only for an address that is already confirmed.
+std::shared_ptr<ModeSMessage> ModeSDecoder::decodeSquitter(unsigned int format,
+                                                           const std::string& data, long long now,
+                                                           unsigned& repairedBits)
+{
+    std::shared_ptr<DFMessage> squitter;
+    if (format == DFMessage::DF17)
+        squitter = detail::makePooled<DF17Message>();
+    else
+        squitter = detail::makePooled<DF18Message>();
+    if (squitter->decode(data))
+        return squitter;
+
+    const unsigned int expected =
+        format == DFMessage::DF17 ? static_cast<DF17Message&>(*squitter).constFieldPI().parity()
+                                  : static_cast<DF18Message&>(*squitter).constFieldPI().parity();
+    std::string repaired = data;
+    unsigned char bit1 = 0, bit2 = 0;
+    if (squitter->fixError1Bit(repaired, bit1, expected)) {
+        Log::log(Log::Info, tag(), "Fix 1 bit error in DF-%u message at %u.", format,
+                 unsigned{bit1});
+        repairedBits = 1;
+    } else if (squitter->fixError2Bits(repaired, bit1, bit2, expected)) {
+        const unsigned int address = detail::bitsAt(repaired, 8, 24);
+        if (!addressFresh(address, now)) {
+            Log::log(Log::Info, tag(),
+                     "Fix 2 bits error in DF-%u message refused: address %06X not confirmed.",
+                     format, address);
+            return {};
+        }
+        Log::log(Log::Info, tag(), "Fix 2 bits error in DF-%u message at %u and %u.", format,
+                 unsigned{bit1}, unsigned{bit2});
+        repairedBits = 2;
+    } else {
+        Log::log(Log::Info, tag(), "Unable to fix error in DF-%u message.", format);
+        return {};
+    }
+    if (!squitter->decode(repaired)) {
+        Log::log(Log::Error, tag(), "Faild to decode DF-%u message after CRC fixing.", format);
+        return {};
+    }
+    return squitter;
 }
 
 std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType type,

@@ -50,6 +50,8 @@ private:
     void dropStale(long long now);
     void rateAddressReply(ModeSMessage& message, long long now);
     void rateAllCall(ModeSMessage& message, long long now);
+    std::shared_ptr<ModeSMessage> decodeSquitter(unsigned int format, const std::string& data,
+                                                 long long now, unsigned& repairedBits);
 
     // When each ICAO address was last confirmed (seconds since the epoch).
     std::unordered_map<unsigned int, long long> _addressBook;

@@ -1,5 +1,6 @@
 #include "modesencapsulation.h"
 #include "bits_p.h"
+#include "pool_p.h"
 #include "wendrel.h"
 
 #include <cstring>
@@ -124,7 +125,7 @@ void logLine(Log::Level level, const char* what, std::string_view line)
 std::shared_ptr<ModeSEncapsulation>
 ModeSEncapsulation::makeFrame(unsigned long long timeStamp, const char* bytes, std::size_t size)
 {
-    auto frame = std::make_shared<ModeSEncapsulation>();
+    auto frame = detail::makePooled<ModeSEncapsulation>();
     frame->_timeStamp = timeStamp;
     frame->_data.assign(bytes, size);
     return frame;
@@ -210,9 +211,13 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extract(std::string& buffer, cons
 
 // Raw binary carries no delimiters, but the first bit of every Mode S message
 // tells its length: downlink formats 0 to 15 are 56 bits long, 16 and above 112.
+// Each chunk (one datagram or serial read) is taken to start on a message, so a
+// remainder too short for its format is noise and goes: kept, it would shift
+// every later frame of the stream.
 ModeSEncapsulation::Frames ModeSEncapsulation::extractRawBin(std::string& buffer)
 {
     Frames frames;
+    frames.reserve(buffer.size() / 7 + 1);
     const auto* p = reinterpret_cast<const unsigned char*>(buffer.data());
     const std::size_t n = buffer.size();
     std::size_t i = 0;
@@ -226,7 +231,10 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractRawBin(std::string& buffer
         frames.push_back(makeFrame(now, buffer.data() + i, length));
         i += length;
     }
-    buffer.erase(0, i);
+    if (i < n)
+        Log::log(Log::Debug, tag(), "Raw bin buffer over size (%u), data disgarded",
+                 static_cast<unsigned>(n - i));
+    buffer.clear();
     return frames;
 }
 
@@ -313,6 +321,8 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractRawHex(std::string& buffer
 ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer)
 {
     Frames frames;
+    // Every record takes at least 11 bytes; one allocation holds all frames.
+    frames.reserve(buffer.size() / 11 + 1);
     const auto* p = reinterpret_cast<const unsigned char*>(buffer.data());
     const std::size_t n = buffer.size();
     std::size_t i = 0; // everything before i is consumed

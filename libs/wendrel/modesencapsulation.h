@@ -41,12 +41,13 @@ public:
     static std::string name(const Format& format);
 
     // Cuts the complete frames out of the front of `buffer` and removes what was
-    // consumed; an incomplete frame or line stays for the next call, so the
-    // frames do not depend on how the input was chunked.
+    // consumed; in the text and Beast framings an incomplete frame or line stays
+    // for the next call, so their frames do not depend on how the input was chunked.
     static Frames extract(std::string& buffer, const Format& format);
     // Lines of hexadecimal digits, optionally between '*' and ';'.
     static Frames extractRawHex(std::string& buffer);
-    // Bare messages back to back; the first bit tells 56 from 112 bits.
+    // Bare messages back to back from the start of the chunk; the first bit tells
+    // 56 from 112 bits. Always empties the buffer: a short remainder is dropped.
     static Frames extractRawBin(std::string& buffer);
     // AVR text lines ('*', ':' or '@' with a 48-bit time stamp; '?' ignored).
     static Frames extractAvr(std::string& buffer);

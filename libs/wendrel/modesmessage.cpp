@@ -78,9 +78,10 @@ unsigned int ModeSMessage::calculateParity(const std::string& data) const
     return detail::parity(data, bits());
 }
 
-// Inverting bit k changes the parity by the table entry of k, so the bit to
-// repair is the one whose entry equals the difference between the parity we
-// compute and the one we expect (the syndrome).
+// Inverting data bit k changes the computed parity by the table entry of k, and
+// inverting a bit of the parity field changes the expected value by that bit, so
+// the bit to repair is the one whose change equals the difference between the
+// parity we compute and the one we expect (the syndrome).
 bool ModeSMessage::fixError1Bit(std::string& data, unsigned char& bit, unsigned int parity) const
 {
     const unsigned n = bits();

@@ -76,10 +76,11 @@ public:
     unsigned int calculateParity() const;
     unsigned int calculateParity(const std::string& data) const;
 
-    // Finds the first bit whose inversion gives `parity` and repairs `data`.
+    // Finds the first bit whose inversion makes the computed parity agree with
+    // `parity`, the parity field as received in `data`, and repairs `data`. A bit
+    // of the parity field itself counts: inverting it changes the field instead.
     bool fixError1Bit(std::string& data, unsigned char& bit, unsigned int parity) const;
-    // Finds the first pair (lowest first bit, then lowest second bit) whose
-    // inversion gives `parity` and repairs `data`.
+    // The same for the first pair (lowest first bit, then lowest second bit).
     bool fixError2Bits(std::string& data, unsigned char& bit1, unsigned char& bit2,
                        unsigned int parity) const;
 

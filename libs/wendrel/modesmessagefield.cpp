@@ -145,21 +145,25 @@ bool ModeSMessageFieldAC::decodeImpl(const std::string& data, unsigned char pos)
     if (pos != 19)
         return false;
     const unsigned code = bitsAt(data, 19, 13);
+    _altitudeUnit = static_cast<int>((code >> 6) & 1u);
+    _altitudeResolution = (code >> 4) & 1u ? 25 : 100;
+    _hasAltitude = detail::altitudeFromCode(code, _altitude);
+    return true;
+}
+
+namespace detail {
+
+bool altitudeFromCode(unsigned code, int& feet)
+{
+    // Bit k of the message field (19 + k in the reply) sits at 12 - k here.
     auto bit = [code](unsigned messageBit) { return (code >> (31 - messageBit)) & 1u; };
-
-    _altitudeUnit = static_cast<int>(bit(25));
-    const bool q = bit(27);
-    _altitudeResolution = q ? 25 : 100;
-    _hasAltitude = false;
-    _altitude = 0;
+    feet = 0;
     if (code == 0)
-        return true; // no altitude available
+        return false; // no altitude available
 
-    if (q) {
-        const unsigned n =
-            (bitsAt(data, 19, 5) << 6) | (bit(24) << 5) | (bit(26) << 4) | bitsAt(data, 28, 4);
-        _altitude = static_cast<int>(n) * 25 - 1000;
-        _hasAltitude = true;
+    if (bit(27)) {
+        const unsigned n = ((code >> 8) << 6) | (bit(24) << 5) | (bit(26) << 4) | (code & 15u);
+        feet = static_cast<int>(n) * 25 - 1000;
         return true;
     }
 
@@ -176,17 +180,18 @@ bool ModeSMessageFieldAC::decodeImpl(const std::string& data, unsigned char pos)
     // (001 011 010 110 100 count 1 to 5); 000, 101 and 111 never occur.
     const unsigned c = (c1 << 2) | (c2 << 1) | c4;
     if (c == 0 || c == 5 || c == 7)
-        return true;
+        return false;
     unsigned n100 = grayToBinary(c);
     if (n100 == 7)
         n100 = 5;
     // The code is reflected: in odd 500-foot bands the 100-foot count runs down.
     if (n500 & 1u)
         n100 = 6 - n100;
-    _altitude = static_cast<int>(n500) * 500 + static_cast<int>(n100) * 100 - 1300;
-    _hasAltitude = true;
+    feet = static_cast<int>(n500) * 500 + static_cast<int>(n100) * 100 - 1300;
     return true;
 }
+
+} // namespace detail
 
 std::string ModeSMessageFieldAC::description() const
 {
@@ -271,14 +276,18 @@ bool ModeSMessageFieldID::decodeImpl(const std::string& data, unsigned char pos)
 {
     if (pos != 19)
         return false;
-    const unsigned code = bitsAt(data, 19, 13);
+    _identity = detail::identityFromCode(bitsAt(data, 19, 13));
+    return true;
+}
+
+unsigned detail::identityFromCode(unsigned code)
+{
     auto bit = [code](unsigned messageBit) { return (code >> (31 - messageBit)) & 1u; };
     const unsigned a = (bit(24) << 2) | (bit(22) << 1) | bit(20);
     const unsigned b = (bit(30) << 2) | (bit(28) << 1) | bit(26);
     const unsigned c = (bit(23) << 2) | (bit(21) << 1) | bit(19);
     const unsigned d = (bit(31) << 2) | (bit(29) << 1) | bit(27);
-    _identity = (a << 9) | (b << 6) | (c << 3) | d;
-    return true;
+    return (a << 9) | (b << 6) | (c << 3) | d;
 }
 
 std::string ModeSMessageFieldID::description() const

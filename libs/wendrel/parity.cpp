@@ -74,6 +74,17 @@ std::uint32_t entryFor(unsigned bit, unsigned bits)
     return k < kBitTable.size() ? kBitTable[k] : 0;
 }
 
+// How inverting one bit changes the syndrome (computed parity XOR received
+// parity field). A data bit changes the computed parity by its table entry; a
+// bit of the last 24 leaves the computed parity alone but changes the received
+// field by itself, so its syndrome is that single bit.
+std::uint32_t syndromeFor(unsigned bit, unsigned bits)
+{
+    if (bits >= 24 && bit >= bits - 24 && bit < bits)
+        return 1u << (bits - 1 - bit);
+    return entryFor(bit, bits);
+}
+
 // Syndromes of all bit pairs of one message length, mapped to the first pair in
 // search order. Built once; each look-up is a short probe of an open-addressed
 // table instead of thousands of parity evaluations.
@@ -84,7 +95,7 @@ public:
     {
         for (unsigned i = 0; i < bits; ++i)
             for (unsigned j = i + 1; j < bits; ++j) {
-                const std::uint32_t s = entryFor(i, bits) ^ entryFor(j, bits);
+                const std::uint32_t s = syndromeFor(i, bits) ^ syndromeFor(j, bits);
                 std::size_t slot = hash(s);
                 while (_keys[slot] != kEmpty && _keys[slot] != s)
                     slot = (slot + 1) & (kSlots - 1);
@@ -144,7 +155,7 @@ std::uint32_t parity(const std::string& data, unsigned bits)
 int firstBitFor(std::uint32_t syndrome, unsigned bits)
 {
     for (unsigned bit = 0; bit < bits; ++bit)
-        if (entryFor(bit, bits) == syndrome)
+        if (syndromeFor(bit, bits) == syndrome)
             return static_cast<int>(bit);
     return -1;
 }
@@ -161,7 +172,7 @@ bool firstPairFor(std::uint32_t syndrome, unsigned bits, unsigned& i, unsigned& 
     }
     for (unsigned a = 0; a < bits; ++a)
         for (unsigned b = a + 1; b < bits; ++b)
-            if ((entryFor(a, bits) ^ entryFor(b, bits)) == syndrome) {
+            if ((syndromeFor(a, bits) ^ syndromeFor(b, bits)) == syndrome) {
                 i = a;
                 j = b;
                 return true;

@@ -33,7 +33,9 @@ AST_DECODE_ADAPTER(048, 110, ast_dataitem_048_110_t, ast_dataitem_048_110_decode
 AST_SUBFIELDS_DECODE_ADAPTER(048, 120)
 AST_DECODE_ADAPTER(048, 130, ast_dataitem_048_130_t, ast_dataitem_048_130_decode)
 AST_COMMON_ADAPTERS(048, 140, time_of_day)
-AST_COMMON_ADAPTERS(048, 161, track_number)
+AST_COMMON_DECODE_ADAPTER(048, 161, track_number)
+AST_ENCODE_ADAPTER_FOR_ITEM(048, 161, ast_dataitem_track_number_t,
+                            ast_dataitem_track_number_encode_for_item)
 AST_DECODE_ADAPTER(048, 170, ast_dataitem_048_170_t, ast_dataitem_048_170_decode)
 AST_COMMON_ADAPTERS(048, 200, velocity_polar)
 AST_DECODE_ADAPTER(048, 210, ast_dataitem_048_210_t, ast_dataitem_048_210_decode)
@@ -1246,9 +1248,10 @@ ast_double_value_t ast_datarecord_048_get_flightlevel(ast_datarecord_t record)
     // aircraft) is no usable level; a merely not validated one still is.
     const auto fl =
         first_value<ast_dataitem_mode_c_code_t, ast_dataitem_mode_c_code_decode>(record, 48090);
-    if (fl.present && !fl.garbled)
-        return {1, fl.value * 25.0};
-    // A 3D radar's own height measurement stands in for a missing level.
+    if (fl.present)
+        return fl.garbled ? ast_double_value_t{0, 0.0} : ast_double_value_t{1, fl.value * 25.0};
+    // A 3D radar's own height measurement stands in for a missing level; it is not a
+    // pressure altitude, so it never replaces a garbled one.
     const ast_dataitem_t* height = first_item(record, 48110);
     if (height != nullptr) {
         const ast_dataitem_048_110_t h = ast_dataitem_048_110_decode(*height);
@@ -1416,9 +1419,6 @@ ast_cat048_t ast_datarecord_048_disassemble(ast_datarecord_t record)
                     ast_dataitem_type_to_str(text, sizeof text, item.id));
         }
     }
-    // A garbled Mode C reply is no usable level: tracks must not take it.
-    if (cat048.i048_090.garbled)
-        cat048.i048_090.present = 0;
     cat048.valid = 1;
     return cat048;
 }

@@ -323,12 +323,17 @@ ast_dataitem_t ast_dataitem_time_of_day_encode(uint8_t* buffer, size_t size,
     }
     uint32_t raw = value->raw;
     if (raw == 0 && (value->hour | value->minute | value->second | value->millisecond) != 0) {
+        // The item is a time of day: there is no hour 24, and a time that rounds up to
+        // midnight is the next day's 00:00:00.
+        if (value->hour > 23) {
+            return refused(buffer);
+        }
         const double milliseconds = value->hour * 3600000.0 + value->minute * 60000.0 +
                                     value->second * 1000.0 + value->millisecond;
-        // A time the 24-bit field cannot hold is refused rather than wrapped.
         if (!to_field(milliseconds * 128.0 / 1000.0, uint32_t{0}, unsigned_field_max(24), &raw)) {
             return refused(buffer);
         }
+        raw %= 24 * kTicksPerHour;
     }
     ast_write_uint_be(buffer, 3, raw & 0xFFFFFF);
     return written(buffer, 3);
@@ -442,18 +447,37 @@ ast_dataitem_track_number_t ast_dataitem_track_number_decode(ast_dataitem_t item
     return value;
 }
 
-ast_dataitem_t ast_dataitem_track_number_encode(uint8_t* buffer, size_t size,
-                                                const ast_dataitem_track_number_t* value)
+namespace {
+
+// The 12-bit items keep their top four bits spare whatever the value's flag says: a larger
+// number would come back as a different track.
+ast_dataitem_t write_track_number(uint8_t* buffer, size_t size,
+                                  const ast_dataitem_track_number_t* value, bool twelve_bit_item)
 {
     if (!can_write(buffer, size, value, 2) || value->present != 1) {
         return refused(buffer);
     }
-    const uint32_t limit = value->is_12_bit ? 4095 : 65535;
+    const uint32_t limit = twelve_bit_item || value->is_12_bit ? 4095 : 65535;
     if (value->track_number > limit) {
         return refused(buffer);
     }
     ast_write_uint_be(buffer, 2, value->track_number);
     return written(buffer, 2);
+}
+
+} // namespace
+
+ast_dataitem_t ast_dataitem_track_number_encode(uint8_t* buffer, size_t size,
+                                                const ast_dataitem_track_number_t* value)
+{
+    return write_track_number(buffer, size, value, false);
+}
+
+ast_dataitem_t ast_dataitem_track_number_encode_for_item(uint8_t* buffer, size_t size,
+                                                         const ast_dataitem_track_number_t* value,
+                                                         uint32_t item_id)
+{
+    return write_track_number(buffer, size, value, !track_number_is_16_bit(item_id));
 }
 
 void ast_dataitem_track_number_get_summary(char* text, size_t size, ast_dataitem_t item)

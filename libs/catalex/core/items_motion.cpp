@@ -78,14 +78,17 @@ ast_dataitem_t wgs84_encode(uint8_t* buffer, size_t size,
     if (!(std::fabs(value->latitude) <= 90.0) || !(std::fabs(value->longitude) <= 180.0)) {
         return refused(buffer);
     }
-    // +180 degrees is one step past the largest raw longitude of the finest LSBs.
     int32_t latitude = 0;
     int32_t longitude = 0;
     const int bits = 8 * n;
+    // +180 degrees (or a longitude that rounds to it) is one step past the largest raw
+    // value; it is the same meridian as -180, which the field holds.
+    const double raw_longitude = std::round(value->longitude / lsb);
+    const double east_edge = -static_cast<double>(signed_field_min(bits));
     if (!to_field(value->latitude / lsb, signed_field_min(bits), signed_field_max(bits),
                   &latitude) ||
-        !to_field(value->longitude / lsb, signed_field_min(bits), signed_field_max(bits),
-                  &longitude)) {
+        !to_field(raw_longitude == east_edge ? -east_edge : raw_longitude, signed_field_min(bits),
+                  signed_field_max(bits), &longitude)) {
         return refused(buffer);
     }
     ast_write_int_be(buffer, n, latitude);

@@ -719,7 +719,10 @@ TEST(Cat048Records, Getters)
          }},
         {"garbled level", "04 4578",
          [](const ast_datarecord_t& r) { EXPECT_EQ(ast_datarecord_get_flightlevel(r).valid, 0); }},
-        {"garbled level and a 3D height", "05 01 08 4578 0064",
+        // A 3D radar's height is no flight level: it never stands in for a garbled one.
+        {"garbled level and a 3D height", "85 01 08 0102 4578 0028",
+         [](const ast_datarecord_t& r) { EXPECT_EQ(ast_datarecord_get_flightlevel(r).valid, 0); }},
+        {"3D height without a level", "81 01 08 0102 0064",
          [](const ast_datarecord_t& r) {
              const auto fl = ast_datarecord_get_flightlevel(r);
              EXPECT_EQ(fl.valid, 1);
@@ -804,8 +807,8 @@ TEST(Cat048Records, DisassemblyFillsMembersAndSkipsDoppler)
     EXPECT_EQ(c.i048_010.present, 1);
     EXPECT_EQ(c.i048_020.typ, 5);
     EXPECT_EQ(c.i048_040.rho, 16.0);
-    // A garbled Mode C is kept but not offered as a level.
-    EXPECT_EQ(c.i048_090.present, 0);
+    // A garbled Mode C is kept with its flag: the user decides, and assembly writes it back.
+    EXPECT_EQ(c.i048_090.present, 1);
     EXPECT_EQ(c.i048_090.garbled, 1);
     EXPECT_EQ(c.i048_090.value, 0x578);
     EXPECT_EQ(c.i048_130.srr, 5);
@@ -859,6 +862,36 @@ TEST(Cat048Records, AssemblyCarriesTheEncodableItems)
     kit::LogCapture log;
     EXPECT_EQ(ast_datarecord_048_assemble(buffer, sizeof buffer, empty, AST_UAP_STANDARD).valid, 0);
     EXPECT_EQ(ast_datarecord_048_assemble(buffer, 4, c, AST_UAP_STANDARD).valid, 0);
+}
+
+TEST(Cat048Records, AssemblyWritesBackWhatItCanCarryOrRefuses)
+{
+    uint8_t buffer[64];
+    // A garbled Mode C survives disassembly and assembly with its G flag (110 is not carried).
+    const auto garbled = record_of("85 01 08 0102 4578 0028");
+    const ast_cat048_t g = ast_datarecord_048_disassemble(garbled->record);
+    const ast_datarecord_t back =
+        ast_datarecord_048_assemble(buffer, sizeof buffer, g, AST_UAP_STANDARD);
+    ASSERT_EQ(back.valid, 1);
+    EXPECT_EQ(kit::to_hex(buffer, back.length), "84 01 02 45 78");
+
+    // The track number has 12 bits: a larger one would be read back as another track.
+    ast_cat048_t track{};
+    track.i048_161.present = 1;
+    for (const auto& [number, expected] :
+         {std::pair<uint32_t, const char*>{4095, "10 0f ff"}, {4096, nullptr}, {5000, nullptr}}) {
+        SCOPED_TRACE(number);
+        track.i048_161.track_number = number;
+        kit::LogCapture log;
+        const ast_datarecord_t out =
+            ast_datarecord_048_assemble(buffer, sizeof buffer, track, AST_UAP_STANDARD);
+        if (expected == nullptr) {
+            EXPECT_EQ(out.valid, 0);
+        } else {
+            ASSERT_EQ(out.valid, 1);
+            EXPECT_EQ(kit::to_hex(buffer, out.length), std::string("01 ") + expected);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- real recordings

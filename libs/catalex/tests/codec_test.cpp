@@ -886,8 +886,10 @@ TEST(RecordRoundTrip, DecodedValuesEncodeBackToTheSameItems)
 {
     // Items whose encoder refuses a value its own decoder gave. The WGS-84 positions
     // read a pattern such as 80 02 02 02 as a latitude near -180 degrees, which their
-    // encoders rightly refuse; any other item here would be a new refusal to explain.
-    const std::set<std::string> known_refusals = {"I010/041", "I016/400", "I021/130", "I021/131"};
+    // encoders rightly refuse, as does the flight level of I021/145 for 80 02 (far below
+    // its -15 FL); any other item here would be a new refusal to explain.
+    const std::set<std::string> known_refusals = {"I010/041", "I016/400", "I021/130", "I021/131",
+                                                  "I021/145"};
     auto b = new_block();
     size_t round_trips = 0;
     std::set<std::string> refused;

@@ -322,6 +322,14 @@ ast_dataitem_position_wgs84_t position(double latitude, double longitude)
     return value;
 }
 
+Encoder track_for(uint32_t id, uint32_t number)
+{
+    const ast_dataitem_track_number_t value{1, number, 0};
+    return [value, id](uint8_t* buffer, size_t size) {
+        return ast_dataitem_track_number_encode_for_item(buffer, size, &value, id);
+    };
+}
+
 Encoder wgs84_for(uint32_t id, double latitude, double longitude)
 {
     const ast_dataitem_position_wgs84_t value = position(latitude, longitude);
@@ -431,6 +439,12 @@ const EncodeCase kEncodes[] = {
     {"time_from_hour", encoder(ast_dataitem_time_of_day_encode, time_of(1, 0, 0, 0)), "07 08 00"},
     {"time_raw_wins", encoder(ast_dataitem_time_of_day_encode, time_of(1, 0, 0, 0, 5)), "00 00 05"},
     {"time_zero", encoder(ast_dataitem_time_of_day_encode, time_of(0, 0, 0, 0)), "00 00 00"},
+    // A time of day wraps at midnight and has no hour 24.
+    {"time_last_tick", encoder(ast_dataitem_time_of_day_encode, time_of(23, 59, 59, 992)),
+     "a8 bf ff"},
+    {"time_rounds_to_midnight", encoder(ast_dataitem_time_of_day_encode, time_of(23, 59, 59, 999)),
+     "00 00 00"},
+    {"time_hour_24", encoder(ast_dataitem_time_of_day_encode, time_of(24, 0, 0, 0)), nullptr},
     {"time_past_field", encoder(ast_dataitem_time_of_day_encode, time_of(36, 24, 32, 0)), nullptr},
     {"time_huge_hour", encoder(ast_dataitem_time_of_day_encode, time_of(4000000000u, 0, 0, 0)),
      nullptr},
@@ -440,6 +454,9 @@ const EncodeCase kEncodes[] = {
      encoder(ast_dataitem_track_number_encode, ast_dataitem_track_number_t{1, 4096, 1}), nullptr},
     {"track_16_bit",
      encoder(ast_dataitem_track_number_encode, ast_dataitem_track_number_t{1, 62241, 0}), "f3 21"},
+    {"track_12_bit_item", track_for(48161, 4095), "0f ff"},
+    {"track_12_bit_item_too_big", track_for(48161, 5000), nullptr},
+    {"track_16_bit_item", track_for(62040, 62241), "f3 21"},
     {"address",
      encoder(ast_dataitem_target_address_encode,
              ast_dataitem_target_address_t{1, {0, 0, 0}, 0x406B90}),
@@ -502,13 +519,27 @@ const EncodeCase kEncodes[] = {
     {"polar_speed_beyond", encoder(ast_dataitem_velocity_polar_encode, polar(14400.0, 1.0)),
      nullptr},
     {"wgs84_fine_extremes", wgs84_for(10041, 90.0, -180.0), "40 00 00 00 80 00 00 00"},
-    {"wgs84_fine_east_edge", wgs84_for(10041, 0.0, 180.0), nullptr},
+    // +180 and -180 degrees are one meridian: +180 is written as the most negative longitude.
+    {"wgs84_fine_east_edge", wgs84_for(10041, 0.0, 180.0), "00 00 00 00 80 00 00 00"},
+    {"wgs84_fine_rounds_to_east_edge", wgs84_for(10041, 0.0, 179.99999999999),
+     "00 00 00 00 80 00 00 00"},
+    {"wgs84_fine_last_east", wgs84_for(10041, 0.0, 180.0 - 180.0 / 2147483648.0),
+     "00 00 00 00 7f ff ff ff"},
+    {"wgs84_exported_east_edge", encoder(ast_dataitem_position_wgs84_encode, position(0.0, 180.0)),
+     "00 00 00 00 02 00 00 00"},
     {"wgs84_i021_131_east_edge", wgs84_for(21131, 0.0, 180.0), "00 00 00 00 40 00 00 00"},
     {"wgs84_coarse_east_edge", wgs84_for(21902, 0.0, 180.0), "00 00 00 00 02 00 00 00"},
     {"wgs84_latitude_beyond", wgs84_for(21902, 90.000001, 0.0), nullptr},
     {"wgs84_nan", wgs84_for(21131, kNaN, 0.0), nullptr},
     {"wgs84_low_east_edge", encoder(ast_dataitem_position_wgs84_low_encode, position(0.0, 180.0)),
-     nullptr},
+     "00 00 00 80 00 00"},
+    {"wgs84_low_rounds_to_east_edge",
+     encoder(ast_dataitem_position_wgs84_low_encode, position(0.0, 179.99999)),
+     "00 00 00 80 00 00"},
+    {"wgs84_low_west_edge", encoder(ast_dataitem_position_wgs84_low_encode, position(0.0, -180.0)),
+     "00 00 00 80 00 00"},
+    {"wgs84_low_beyond_east",
+     encoder(ast_dataitem_position_wgs84_low_encode, position(0.0, 180.0001)), nullptr},
     {"wgs84_low", encoder(ast_dataitem_position_wgs84_low_encode, position(-90.0, 90.0)),
      "c0 00 00 40 00 00"},
 };
@@ -695,7 +726,7 @@ std::vector<RoundTripCase> round_trip_cases()
                          },
                          [](const ast_dataitem_time_of_day_t& v) { return v.raw / 128.0; }),
                      1.0 / 128,
-                     {0.0, 0.001, 1.0 / 128, 0.007, 86399.999, 16777215.0 / 128, 43200.5}});
+                     {0.0, 0.001, 1.0 / 128, 0.007, 86399.99, 86400.0 - 1.0 / 128, 43200.5}});
     // Integer fields carry their value as it is: the LSB is 1.
     cases.push_back({"message_type",
                      round_trip(

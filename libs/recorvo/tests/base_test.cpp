@@ -171,10 +171,13 @@ TEST(Permissions, RefusedWithoutAccess)
                  QStringLiteral("--gtest_filter=Permissions.DISABLED_AsUnprivilegedUser")});
     if (!child.waitForFinished(30000))
         GTEST_SKIP() << "cannot run the unprivileged check: " << child.errorString().toStdString();
+    // A checkout under a folder other users cannot enter (a home folder, a private
+    // temporary folder) keeps the unprivileged user from starting this program or
+    // loading its libraries: nothing can be checked then.
     const QString output = QString::fromLocal8Bit(child.readAll());
-    if (output.contains(QLatin1String("Permission denied")) &&
-        !output.contains(QLatin1String("[ RUN")))
-        GTEST_SKIP() << "the unprivileged user cannot run this program: " << output.toStdString();
+    if (!output.contains(QLatin1String("[ RUN")))
+        GTEST_SKIP() << "the unprivileged user cannot start this program (exit code "
+                     << child.exitCode() << "): " << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
 }

@@ -125,8 +125,8 @@ TEST(Factories, MakeOnlyTheFormatsThatExist)
         const auto format = static_cast<RecFile::Format>(value);
         std::unique_ptr<FileReader> reader(FileReader::create(format));
         std::unique_ptr<FileWriter> writer(FileWriter::create(format));
-        const bool readable = value >= 1 && value <= 6;
-        const bool writable = value == 1 || value == 2;
+        const bool readable = value >= 1 && value <= 13;
+        const bool writable = value == 1 || value == 2 || value == 10 || value == 14;
         EXPECT_EQ(reader != nullptr, readable) << value;
         EXPECT_EQ(writer != nullptr, writable) << value;
         if (reader) {

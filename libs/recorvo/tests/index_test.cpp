@@ -154,6 +154,29 @@ TEST_F(Index, EndsWhenTheLastMembersAreMissing)
     EXPECT_EQ(none->read().type, DataPacket::EndOfFile);
 }
 
+// A member cut while it is read ends with its read error; the list goes on after it.
+TEST_F(Index, MemberCutWhileReadingEndsAndTheNextFollows)
+{
+    record(QStringLiteral("long.reb"), RecFile::BinaryRecording, 0, 2000);
+    record(QStringLiteral("next.reb"), RecFile::BinaryRecording, 5000, 1);
+    saveIndex(QStringLiteral("cut.rei"), {QStringLiteral("long.reb"), QStringLiteral("next.reb")});
+    auto reader = openReader(path(QStringLiteral("cut.rei")), RecFile::RecordingIndex);
+    ASSERT_TRUE(reader);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(reader->read().data, QByteArray(1, char(i)));
+    const QString member = path(QStringLiteral("long.reb"));
+    ASSERT_TRUE(QFile::resize(member, QFileInfo(member).size() / 2));
+    std::vector<int> types;
+    for (int i = 0; i < 1000 && !reader->atEnd(); ++i) {
+        const DataPacket packet = reader->read();
+        const bool next = packet.time == utc(5000000);
+        if (packet.type != DataPacket::DateTime || next)
+            types.push_back(next ? 5000 : packet.type);
+    }
+    EXPECT_EQ(types, (std::vector<int>{DataPacket::ReadError, 5000}));
+    EXPECT_TRUE(reader->atEnd());
+}
+
 TEST_F(Index, EmptyListDoesNotOpen)
 {
     saveIndex(QStringLiteral("empty.rei"), {});

@@ -3,10 +3,8 @@
 #include "rebfile.h"
 
 #include <QDataStream>
+#include <QFileInfo>
 #include <QTimeZone>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace velmara::recorvo;
 using namespace velmara::recorvo::test;
@@ -179,24 +177,17 @@ TEST_F(RebFile, WriteFailureReportedAndEarlierFileKept)
     EXPECT_FALSE(idle.write(DataPacket(hex("300003")))); // not open
 
     writeBytes(path("full.reb"), QByteArray("earlier recording"));
-    // A file size limit makes the disk "full" after 64 KiB.
-    struct rlimit saved
+    bool allWritten = false;
+    bool closed = false;
     {
-    };
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = saved;
-    limited.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-
-    RebFileWriter writer;
-    bool allWritten = writer.open(path("full.reb"), RecFile::BinaryRecording);
-    for (int i = 0; i < 100 && allWritten; ++i)
-        allWritten = writer.write(DataPacket(QByteArray(4000, char(i))));
-    const bool closed = writer.close();
-
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previousHandler);
+        const FileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(full.active());
+        RebFileWriter writer;
+        allWritten = writer.open(path("full.reb"), RecFile::BinaryRecording);
+        for (int i = 0; i < 100 && allWritten; ++i)
+            allWritten = writer.write(DataPacket(QByteArray(4000, char(i))));
+        closed = writer.close();
+    }
     EXPECT_FALSE(allWritten && closed);
     EXPECT_FALSE(closed);
     EXPECT_EQ(readBytes(path("full.reb")), QByteArray("earlier recording"));
@@ -209,12 +200,24 @@ struct BadBodyCase
     std::vector<int> types; // types read until atEnd
 };
 
-TEST_F(RebFile, DamagedFramesGiveEmptyPacketsAndEnd)
+TEST_F(RebFile, DamagedFramesAreSkippedAndReadingGoesOn)
 {
     const QByteArray good = frame(packetPayload(utc(1797469323000), hex("300003")));
+    const QByteArray other = frame(packetPayload(utc(1797469324000), hex("300004")));
+    QByteArray badLength = other;
+    badLength[1] = char(badLength[1] ^ 0x04);
+    QByteArray inserted = other;
+    inserted.insert(7, char(0x55));
+    QByteArray deleted = other;
+    deleted.remove(7, 1);
     const BadBodyCase cases[] = {
         {"zero-length frame", hex("7E00007E"), {0}},
-        {"bad closing flag then good frame", hex("7E0100AA55") + good, {0, 4}},
+        {"bad closing flag then good frame", hex("7E0100AA55") + good, {4}},
+        {"damaged length between good frames", good + badLength + good, {4, 4}},
+        {"octet inserted between good frames", good + inserted + good, {4, 4}},
+        {"octet deleted between good frames", good + deleted + good, {4, 4}},
+        {"run of flags between good frames", good + QByteArray(40, '\x7E') + good, {4, 4}},
+        {"damaged opening flag", good + hex("55") + other.mid(1) + good, {4, 4}},
         {"trailing octets without flag", good + hex("0102030405"), {4, 0}},
         {"frame cut short", good.left(good.size() - 3), {0}},
         {"length beyond the file", hex("7EFFFF0102"), {0}},
@@ -234,6 +237,7 @@ TEST_F(RebFile, DamagedFramesGiveEmptyPacketsAndEnd)
     };
     for (const BadBodyCase& c : cases) {
         writeBytes(path("bad.reb"), header + c.body);
+        MessageLog log;
         auto reader = openReader(path("bad.reb"), RecFile::BinaryRecording);
         ASSERT_TRUE(reader) << c.what;
         std::vector<int> types;
@@ -244,6 +248,127 @@ TEST_F(RebFile, DamagedFramesGiveEmptyPacketsAndEnd)
             }
         }
         EXPECT_EQ(types, c.types) << c.what;
+    }
+}
+
+TEST_F(RebFile, SkippedOctetsAreCountedInTheLog)
+{
+    const QByteArray good = frame(packetPayload(utc(1797469323000), hex("300003")));
+    writeBytes(path("s.reb"), header + good + hex("0102037E0100AA55") + good);
+    MessageLog log;
+    auto reader = openReader(path("s.reb"), RecFile::BinaryRecording);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(readAll(*reader).size(), 2u);
+    reader->close();
+    EXPECT_TRUE(log.contains(QStringLiteral("8 octets skipped at a damaged frame")))
+        << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("8 damaged octets skipped in all")));
+}
+
+// The file is cut while it is read (a recording removed or rewritten under the reader):
+// the reader ends with a read error instead of reading on for ever.
+TEST_F(RebFile, FileCutWhileReadingEndsWithAnError)
+{
+    {
+        RebFileWriter writer;
+        ASSERT_TRUE(writer.open(path("cut.reb"), RecFile::BinaryRecording));
+        for (int i = 0; i < 2000; ++i) {
+            DataPacket packet(QByteArray(20, char(i)));
+            packet.time = utc(1000LL * i);
+            ASSERT_TRUE(writer.write(packet));
+        }
+        ASSERT_TRUE(writer.close());
+    }
+    const qint64 size = QFileInfo(path("cut.reb")).size();
+    auto reader = openReader(path("cut.reb"), RecFile::BinaryRecording);
+    ASSERT_TRUE(reader);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(reader->read().type, DataPacket::DateTime);
+    ASSERT_TRUE(QFile::resize(path("cut.reb"), size / 2));
+    const auto rest = readAll(*reader, 3000);
+    ASSERT_FALSE(rest.empty());
+    EXPECT_EQ(rest.back().type, DataPacket::ReadError);
+    EXPECT_GT(rest.size(), 900u); // the packets still on the disk are delivered
+    EXPECT_TRUE(reader->atEnd());
+}
+
+// Blocks of a real radar recording, as a recorder would store them one per packet.
+std::vector<QByteArray> realBlocks(size_t count)
+{
+    QFile file(QStringLiteral(ORVEX_DATA_DIR "/asterix/cat048_bcn.ast"));
+    std::vector<QByteArray> blocks;
+    if (!file.open(QIODevice::ReadOnly))
+        return blocks;
+    const QByteArray bytes = file.read(1 << 20);
+    for (qsizetype at = 0; at + 3 <= bytes.size() && blocks.size() < count;) {
+        const int length = (uchar(bytes[at + 1]) << 8) | uchar(bytes[at + 2]);
+        if (length < 3 || at + length > bytes.size())
+            break;
+        blocks.push_back(bytes.mid(at, length));
+        at += length;
+    }
+    return blocks;
+}
+
+// One damaged octet (changed, inserted or removed) loses at most the frames it lies in:
+// every other packet comes out whole and in order.
+TEST_F(RebFile, OneDamagedOctetLosesOnlyTheFramesItTouches)
+{
+    const std::vector<QByteArray> blocks = realBlocks(300);
+    if (blocks.size() < 300)
+        GTEST_SKIP() << "real recording asterix/cat048_bcn.ast not available (ORVEX_DATA_DIR)";
+    QByteArray clean = header;
+    std::vector<std::pair<qsizetype, qsizetype>> spans; // each frame's first and last octet
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const QByteArray f = frame(packetPayload(utc(1797469323000 + 40 * qint64(i)), blocks[i]));
+        spans.emplace_back(clean.size(), clean.size() + f.size() - 1);
+        clean += f;
+    }
+    quint32 seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int trial = 0; trial < 300; ++trial) {
+        QByteArray damaged = clean;
+        qsizetype at = header.size() + qsizetype(next() >> 8) % (clean.size() - header.size());
+        const int kind = trial % 5;
+        if (kind == 4) // a length octet, where a flipped bit misleads the most
+            at = spans[(next() >> 8) % spans.size()].first + 1 + trial % 2;
+        switch (kind) {
+        case 0:
+        case 4:
+            damaged[at] = char(damaged[at] ^ (1 << (next() >> 8) % 8));
+            break;
+        case 1:
+            damaged[at] = '\x7E';
+            break;
+        case 2:
+            damaged.insert(at, char(next() >> 8));
+            break;
+        default:
+            damaged.remove(at, 1);
+            break;
+        }
+        writeBytes(path("d.reb"), damaged);
+        auto reader = openReader(path("d.reb"), RecFile::BinaryRecording);
+        ASSERT_TRUE(reader);
+        MessageLog quiet;
+        std::vector<QByteArray> read;
+        for (const DataPacket& packet : readAll(*reader, 1000))
+            if (packet.type == DataPacket::DateTime)
+                read.push_back(packet.data);
+        // An inserted octet lies between two octets and may touch the frame before.
+        size_t next_read = 0;
+        for (size_t i = 0; i < spans.size(); ++i) {
+            const bool touched =
+                (at >= spans[i].first && at <= spans[i].second) ||
+                (kind == 2 && at - 1 >= spans[i].first && at - 1 <= spans[i].second);
+            if (touched)
+                continue;
+            while (next_read < read.size() && read[next_read] != blocks[i])
+                ++next_read;
+            ASSERT_LT(next_read, read.size())
+                << "trial " << trial << " kind " << kind << " at " << at << " lost frame " << i;
+            ++next_read;
+        }
     }
 }
 

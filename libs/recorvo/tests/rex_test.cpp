@@ -103,6 +103,12 @@ struct DocumentCase
     std::vector<std::tuple<int, const char*, bool>> packets;
 };
 
+QByteArray sized(const char* size, const char* data)
+{
+    return QByteArray("<datagram><timestamp>2026-12-17 01:02:03.004</timestamp><size>") + size +
+           "</size><data>" + data + "</data></datagram>";
+}
+
 TEST_F(RexFile, HandWrittenDocuments)
 {
     const QByteArray one =
@@ -122,14 +128,30 @@ TEST_F(RexFile, HandWrittenDocuments)
          document("<datagram><timestamp>17/12/2026 01:02:03</timestamp><data>30</data></datagram>"),
          {{4, "30", false}}},
         {"no datagrams at all", document(""), {}},
-        {"empty file", QByteArray(), {}},
-        {"not XML", QByteArray("REB2\x7E\x00\x00\x7E", 8), {}},
+        {"empty file", QByteArray(), {{8, "", true}}},
+        {"not XML", QByteArray("REB2\x7E\x00\x00\x7E", 8), {{8, "", true}}},
         {"cut inside the second datagram",
          document(one + one).left(document(one + one).size() - 80),
          {{4, "300003", true}, {8, "", true}}},
+        // A document broken between datagrams ends with the error, not a normal end.
         {"cut after the last datagram",
          document(one).left(document(one).size() - 12),
+         {{4, "300003", true}, {8, "", true}}},
+        {"start tag of the second datagram broken",
+         document(one + QByteArray(one).remove(0, 1) + one),
+         {{4, "300003", true}, {8, "", true}}},
+        // A payload that does not match its size is skipped; reading goes on.
+        {"size larger than the data", document(sized("4", "300003") + one), {{4, "300003", true}}},
+        {"digit missing", document(sized("3", "30003") + one), {{4, "300003", true}}},
+        {"digit mistyped", document(sized("3", "3000g3") + one), {{4, "300003", true}}},
+        {"size not a number", document(sized("three", "300003") + one), {{4, "300003", true}}},
+        {"odd digits without a size",
+         document("<datagram><data>30003</data></datagram>" + one),
          {{4, "300003", true}}},
+        {"blanks counted out of the size",
+         document(sized("3", " 30 00\n03 ")),
+         {{4, "300003", true}}},
+        {"only damaged datagrams", document(sized("2", "30") + sized("1", "3")), {{7, "", true}}},
         {"mismatched tag inside a datagram",
          document("<datagram><data>30</size></datagram>"),
          {{8, "", true}}},
@@ -138,6 +160,7 @@ TEST_F(RexFile, HandWrittenDocuments)
         writeBytes(path("d.rex"), c.bytes);
         auto reader = openReader(path("d.rex"), RecFile::XmlRecording);
         ASSERT_TRUE(reader) << c.what;
+        MessageLog log;
         const auto read = readAll(*reader, 100);
         ASSERT_EQ(read.size(), c.packets.size()) << c.what;
         for (size_t i = 0; i < read.size(); ++i) {
@@ -149,6 +172,22 @@ TEST_F(RexFile, HandWrittenDocuments)
         }
         EXPECT_TRUE(reader->atEnd()) << c.what;
     }
+}
+
+TEST_F(RexFile, SkippedDatagramsAreLoggedAndCounted)
+{
+    writeBytes(path("s.rex"),
+               document(sized("4", "300003") + sized("3", "300003") + sized("3", "30003")));
+    MessageLog log;
+    auto reader = openReader(path("s.rex"), RecFile::XmlRecording);
+    ASSERT_TRUE(reader);
+    const auto read = readAll(*reader, 100, true);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].data, hex("300003"));
+    EXPECT_EQ(read[1].type, DataPacket::EndOfFile);
+    EXPECT_TRUE(log.contains(QStringLiteral("6 hexadecimal digits for a size of 4")));
+    EXPECT_TRUE(log.contains(QStringLiteral("5 hexadecimal digits for a size of 3")));
+    EXPECT_TRUE(log.contains(QStringLiteral("2 damaged datagrams skipped")));
 }
 
 TEST_F(RexFile, ResetStartsAgainAlsoAfterTheEnd)

@@ -20,16 +20,20 @@ namespace {
 class DebugCapture
 {
 public:
-    DebugCapture() { s_previous = qInstallMessageHandler(&DebugCapture::handle); }
+    DebugCapture()
+    {
+        lines.clear();
+        s_previous = qInstallMessageHandler(&DebugCapture::handle);
+    }
     ~DebugCapture() { qInstallMessageHandler(s_previous); }
     static QStringList lines;
-    bool contains(const QString& text) const
+    bool contains(const QString& text) const { return count(text) > 0; }
+    int count(const QString& text) const
     {
-        for (const QString& line : lines) {
-            if (line.contains(text))
-                return true;
-        }
-        return false;
+        int n = 0;
+        for (const QString& line : lines)
+            n += line.contains(text) ? 1 : 0;
+        return n;
     }
 
 private:
@@ -304,6 +308,36 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_TRUE(log.contains(qs("Skipping ICAO address block")));
                     EXPECT_TRUE(log.contains(qs("Skipping aircraft")));
                     EXPECT_TRUE(log.contains(qs("9 ICAO addresses loaded.")));
+                }},
+        // A mask of 0 sorts first and would claim every address for its country.
+        Variant{"block with mask 0",
+                "INSERT INTO icao_addr_block VALUES (0, 0, 2);"
+                "INSERT INTO icao_addr_block VALUES (3407872, 0, 3);",
+                true,
+                [](Stellbase& db, const DebugCapture& log) {
+                    EXPECT_EQ(db.getICAOAddrDict().getICAOAddrInfo(0x780A1B).country().name(),
+                              qs("China"));
+                    EXPECT_FALSE(db.getICAOAddrDict().getICAOAddrInfo(0x340001).isValid());
+                    EXPECT_EQ(log.count(qs("Skipping ICAO address block")), 2);
+                    EXPECT_TRUE(log.contains(qs("9 ICAO addresses loaded.")));
+                }},
+        // Read as 0, such codes would file the rows under SAC 0 or SIC 0 unnoticed.
+        Variant{"SAC and SIC that do not convert",
+                "INSERT INTO sac VALUES ('abc', 'EUR', 3), (NULL, 'EUR', 3), "
+                "(8589934592, 'EUR', 3), (-1, 'EUR', 3);"
+                "INSERT INTO sensor VALUES ('Text SAC', 'radar', 'abc', 1, 3, '', '', ''),"
+                "('Null SIC', 'radar', 0, NULL, 3, '', '', ''),"
+                "('Huge SIC', 'radar', 0, 8589934592, 3, '', '', ''),"
+                "('Hex SIC', 'radar', 0, '0x01', 3, '', '', '');",
+                true,
+                [](Stellbase& db, const DebugCapture& log) {
+                    EXPECT_TRUE(db.getSACDict().getSACInfoList(0).isEmpty());
+                    EXPECT_TRUE(db.getSensorDict().getSensorInfoList(0, 1).isEmpty());
+                    EXPECT_TRUE(db.getSensorDict().getSensorInfoList(0, 0).isEmpty());
+                    EXPECT_EQ(log.count(qs("Skipping SAC area")), 4);
+                    EXPECT_EQ(log.count(qs("Skipping sensor")), 4);
+                    EXPECT_TRUE(log.contains(qs("4 SAC areas loaded.")));
+                    EXPECT_TRUE(log.contains(qs("4 sensors loaded.")));
                 }},
         Variant{"decimal text addresses convert",
                 "DELETE FROM icao_addr_block;"

@@ -12,16 +12,6 @@
 
 using namespace wendrel_test;
 
-namespace {
-
-std::string readCapture()
-{
-    std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/capture.beast", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-} // namespace
-
 TEST(Capture, FramesDecodeWithTheKnownCountsPerKind)
 {
     std::string stream = readCapture();

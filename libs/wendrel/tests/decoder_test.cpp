@@ -5,6 +5,10 @@
 #include "modesencapsulation.h"
 #include "test_support.h"
 
+#include <bit>
+#include <random>
+#include <set>
+
 using namespace wendrel_test;
 
 namespace {
@@ -80,27 +84,58 @@ TEST_F(Decoder, MetricAltitudeIsNotTrustedButStillRefreshes)
     EXPECT_EQ(rate(df4()), ModeSMessage::ConfidenceHigh);
 }
 
+// One wrong bit is repaired wherever it lies, the parity field included; two
+// wrong bits only for an address already confirmed, and such a repair never
+// confirms an address by itself.
 TEST_F(Decoder, SquitterRepair)
 {
     struct Case
     {
         const char* name;
         std::vector<unsigned> bits;
+        bool addressKnown;
         const char* logText;
+        bool repaired;
     };
     const std::vector<Case> cases{
-        {"one bit in ME", {45}, "Fix 1 bit error in DF-17 message at 45."},
-        {"two bits", {9, 70}, "Fix 2 bits error in DF-17 message at 9 and 70."},
-        {"three bits", {9, 40, 70}, "Unable to fix error in DF-17 message."},
+        {"one bit in ME", {45}, false, "Fix 1 bit error in DF-17 message at 45.", true},
+        {"parity bit 90", {90}, false, "Fix 1 bit error in DF-17 message at 90.", true},
+        {"parity bit 100", {100}, false, "Fix 1 bit error in DF-17 message at 100.", true},
+        {"parity bit 111", {111}, false, "Fix 1 bit error in DF-17 message at 111.", true},
+        {"two bits, known address",
+         {9, 70},
+         true,
+         "Fix 2 bits error in DF-17 message at 9 and 70.",
+         true},
+        {"data and parity bit, known address",
+         {40, 100},
+         true,
+         "Fix 2 bits error in DF-17 message at 40 and 100.",
+         true},
+        {"two parity bits, known address",
+         {88, 111},
+         true,
+         "Fix 2 bits error in DF-17 message at 88 and 111.",
+         true},
+        {"two bits, unknown address",
+         {40, 100},
+         false,
+         "Fix 2 bits error in DF-17 message refused: address 4840D6 not confirmed.",
+         false},
+        {"three bits", {9, 40, 70}, true, "Unable to fix error in DF-17 message.", false},
     };
     for (const Case& c : cases) {
+        ModeSDecoder fresh;
+        if (c.addressKnown) {
+            ASSERT_TRUE(fresh.decode(ModeSMessage::Downlink, kSquitter));
+        }
         log.lines.clear();
         std::string damaged = kSquitter;
         for (unsigned bit : c.bits)
             damaged[bit / 8] = static_cast<char>(damaged[bit / 8] ^ (0x80 >> (bit % 8)));
-        auto message = decoder.decode(ModeSMessage::Downlink, damaged);
+        auto message = fresh.decode(ModeSMessage::Downlink, damaged);
         EXPECT_TRUE(log.contains(c.logText)) << c.name;
-        if (c.bits.size() <= 2) {
+        if (c.repaired) {
             ASSERT_TRUE(message) << c.name;
             EXPECT_TRUE(message->valid());
             EXPECT_EQ(message->data(), kSquitter) << c.name;
@@ -109,11 +144,94 @@ TEST_F(Decoder, SquitterRepair)
         } else {
             EXPECT_FALSE(message) << c.name;
         }
+        EXPECT_EQ(fresh.addressBookSize(), c.bits.size() == 1 || c.addressKnown ? 1u : 0u)
+            << c.name;
     }
     // Too short to reach the parity field: nothing to repair against.
     log.lines.clear();
     EXPECT_FALSE(decoder.decode(ModeSMessage::Downlink, kSquitter.substr(0, 7)));
     EXPECT_TRUE(log.contains("Unable to fix error in DF-17 message."));
+}
+
+// A DF18 squitter with a control field above 0 carries an address that is not
+// an ICAO one: the message is trusted, the address is not confirmed by it.
+TEST_F(Decoder, NonIcaoSquittersConfirmNoAddress)
+{
+    struct Case
+    {
+        unsigned cf;
+        bool confirms;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}, Case{5, false}}) {
+        ModeSDecoder fresh;
+        std::string df18 = kSquitter;
+        df18[0] = static_cast<char>(18 << 3 | c.cf);
+        df18 = withParity(df18, 0);
+        auto message = fresh.decode(ModeSMessage::Downlink, df18);
+        ASSERT_TRUE(message) << "CF " << c.cf;
+        EXPECT_EQ(message->confidence(), ModeSMessage::ConfidenceHigh);
+        auto reply = fresh.decode(ModeSMessage::Downlink, df4());
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->confidence(),
+                  c.confirms ? ModeSMessage::ConfidenceHigh : ModeSMessage::ConfidenceLow)
+            << "CF " << c.cf;
+    }
+}
+
+// Random frames that look like squitters: a two-bit repair is accepted only for
+// an address that was confirmed before, and none of them confirms a new one.
+TEST_F(Decoder, TwoBitRepairsInventNoAircraft)
+{
+    Log::setShowLevel(Log::Warning);
+    std::mt19937 random(200000);
+    std::set<unsigned> known;
+    for (int i = 0; i < 20; ++i) {
+        std::string frame = kSquitter;
+        const unsigned address = random() & 0xFFFFFF;
+        frame[1] = static_cast<char>(address >> 16);
+        frame[2] = static_cast<char>(address >> 8);
+        frame[3] = static_cast<char>(address);
+        ASSERT_TRUE(decoder.decode(ModeSMessage::Downlink, withParity(frame, 0)));
+        known.insert(address);
+    }
+    const std::vector<unsigned> knownList(known.begin(), known.end());
+    std::set<unsigned> newlyConfirmed;
+    int twoBitRepairs = 0;
+    for (int i = 0; i < 100000; ++i) {
+        std::string frame(14, '\0');
+        for (char& c : frame)
+            c = static_cast<char>(random());
+        frame[0] = '\x8D';
+        if (i % 2 == 0) {
+            // A known address with random contents makes two-bit repairs reachable.
+            const unsigned address = knownList[random() % knownList.size()];
+            frame[1] = static_cast<char>(address >> 16);
+            frame[2] = static_cast<char>(address >> 8);
+            frame[3] = static_cast<char>(address);
+            if (i % 4 == 0) {
+                frame = withParity(frame, 0);
+                for (int k = 0; k < 2; ++k) {
+                    const unsigned bit = 5 + random() % 107; // the format stays DF17
+                    frame[bit / 8] = static_cast<char>(frame[bit / 8] ^ (0x80 >> (bit % 8)));
+                }
+            }
+        }
+        auto message = decoder.decode(ModeSMessage::Downlink, frame);
+        if (!message)
+            continue;
+        int changed = 0;
+        for (std::size_t k = 0; k < 14; ++k)
+            changed += std::popcount(
+                static_cast<unsigned>(static_cast<unsigned char>(message->data()[k] ^ frame[k])));
+        if (changed == 2) {
+            ++twoBitRepairs;
+            EXPECT_TRUE(known.count(message->icaoAddress())) << hexOf(frame);
+        } else if (!known.count(message->icaoAddress())) {
+            newlyConfirmed.insert(message->icaoAddress());
+        }
+    }
+    EXPECT_GT(twoBitRepairs, 1000);
+    EXPECT_EQ(decoder.addressBookSize(), known.size() + newlyConfirmed.size());
 }
 
 TEST_F(Decoder, AllCallRatingThroughTheInterrogatorBook)

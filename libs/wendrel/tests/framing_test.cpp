@@ -1,8 +1,11 @@
-// Input framings: frames must not depend on how the input was chunked; broken
-// input is refused with a log line; time stamps land on the nearest day.
+// Input framings: text and Beast frames must not depend on how the input was
+// chunked, raw binary is cut per chunk; broken input is refused with a log line;
+// time stamps land on the nearest day.
 
 #include "modesencapsulation.h"
 #include "test_support.h"
+
+#include <random>
 
 using namespace wendrel_test;
 
@@ -121,10 +124,6 @@ TEST_F(Framing, FramesDoNotDependOnChunking)
          "\n0A1A\n" +
              std::string(90, '5') + "\n5D484FDEA248F5\n5D48",
          {{kLong, kNow}, {kShort, kNow}, {bytes("0A1A"), kNow}, {kShort, kNow}}},
-        {"raw binary",
-         Format::RawBin,
-         kLong + kShort + kShort + kLong + kLong.substr(0, 9),
-         {{kLong, kNow}, {kShort, kNow}, {kShort, kNow}, {kLong, kNow}}},
     };
     for (const Case& c : cases) {
         expectFrames(extractInPieces(c.stream, c.format, {}), c.expected,
@@ -137,6 +136,62 @@ TEST_F(Framing, FramesDoNotDependOnChunking)
             everyByte.push_back(cut);
         expectFrames(extractInPieces(c.stream, c.format, everyByte), c.expected,
                      std::string(c.name) + " byte by byte");
+    }
+}
+
+// Raw binary has no delimiters, so each chunk is cut from its own start: a
+// chunk holding frames back to back gives them all, and whatever remains of a
+// chunk is dropped instead of shifting the frames of the next one.
+TEST_F(Framing, RawBinaryChunksNeverCarryOctetsOver)
+{
+    struct Case
+    {
+        const char* name;
+        std::string chunk;
+        std::vector<std::string> frames;
+        std::size_t dropped;
+    };
+    const std::vector<Case> cases{
+        {"long", kLong, {kLong}, 0},
+        {"short", kShort, {kShort}, 0},
+        {"back to back", kLong + kShort + kShort + kLong, {kLong, kShort, kShort, kLong}, 0},
+        {"cut long frame", kLong.substr(0, 9), {}, 9},
+        {"frame and tail", kShort + kLong.substr(0, 9), {kShort}, 9},
+        {"Mode A/C reply", bytes("0A1A"), {}, 2},
+        {"stray zeros", std::string(3, '\0'), {}, 3},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Log::setShowLevel(Log::Debug);
+        std::string buffer = c.chunk;
+        const auto frames = ModeSEncapsulation::extract(buffer, Format::RawBin);
+        EXPECT_TRUE(buffer.empty()) << c.name;
+        ASSERT_EQ(frames.size(), c.frames.size()) << c.name;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_EQ(hexOf(frames[i]->data()), hexOf(c.frames[i])) << c.name;
+            EXPECT_EQ(frames[i]->timeStamp(), kNow) << c.name;
+        }
+        const std::string line =
+            "Raw bin buffer over size (" + std::to_string(c.dropped) + "), data disgarded";
+        EXPECT_EQ(log.contains(line), c.dropped > 0) << c.name;
+    }
+
+    // Garbage chunks of every length between good frames: each good frame
+    // still comes out whole, whatever the garbage left behind.
+    std::mt19937 random(7);
+    for (std::size_t length = 1; length <= 20; ++length) {
+        std::string buffer;
+        for (const std::string& good : {kLong, kShort}) {
+            std::string garbage(length, '\0');
+            for (char& ch : garbage)
+                ch = static_cast<char>(random());
+            buffer += garbage;
+            ModeSEncapsulation::extract(buffer, Format::RawBin);
+            buffer += good;
+            const auto frames = ModeSEncapsulation::extract(buffer, Format::RawBin);
+            ASSERT_EQ(frames.size(), 1u) << "garbage of " << length;
+            EXPECT_EQ(hexOf(frames[0]->data()), hexOf(good)) << "garbage of " << length;
+        }
     }
 }
 

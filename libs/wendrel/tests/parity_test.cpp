@@ -21,6 +21,24 @@ void flip(std::string& data, unsigned bit)
     data[bit / 8] = static_cast<char>(data[bit / 8] ^ (0x80 >> (bit % 8)));
 }
 
+// The received parity field: the last 24 bits of the message.
+unsigned parityField(const ModeSMessage& m, const std::string& data)
+{
+    unsigned value = 0;
+    for (unsigned k = m.bits() - 24; k < m.bits(); ++k)
+        value = value << 1 | ((static_cast<unsigned char>(data[k / 8]) >> (7 - k % 8)) & 1u);
+    return value;
+}
+
+// Whether `copy` is a repair of `data`, whose parity field read `target`: the
+// computed parity must agree with the field, which a repair of one of its own
+// bits changes too.
+bool agrees(const ModeSMessage& m, const std::string& data, const std::string& copy,
+            unsigned target)
+{
+    return m.calculateParity(copy) == (target ^ parityField(m, data) ^ parityField(m, copy));
+}
+
 // The repair pair as the exhaustive search defines it: lowest i, then lowest j.
 bool referencePair(const ModeSMessage& m, const std::string& data, unsigned target, unsigned& i,
                    unsigned& j)
@@ -30,7 +48,7 @@ bool referencePair(const ModeSMessage& m, const std::string& data, unsigned targ
             std::string copy = data;
             flip(copy, i);
             flip(copy, j);
-            if (m.calculateParity(copy) == target)
+            if (agrees(m, data, copy, target))
                 return true;
         }
     return false;
@@ -131,8 +149,8 @@ TEST(Parity, RepairRestoresRandomOneAndTwoBitErrors)
     }
 }
 
-// Cases where the search order matters: a parity already right, and a single
-// error that a pair with a parity bit also explains.
+// The search order and the parity field: a parity already right needs no
+// repair, and errors inside the parity field are repaired like any other.
 TEST(Parity, RepairPicksTheFirstCandidateInSearchOrder)
 {
     const DF17Message m;
@@ -149,6 +167,10 @@ TEST(Parity, RepairPicksTheFirstCandidateInSearchOrder)
         {"bit 40", {40}},
         {"bits 3 and 87", {3, 87}},
         {"bits 0 and 1", {0, 1}},
+        {"parity bit 90", {90}},
+        {"parity bit 111", {111}},
+        {"bits 40 and 100", {40, 100}},
+        {"bits 88 and 111", {88, 111}},
     };
     for (const Case& c : cases) {
         std::string damaged = frame;
@@ -159,16 +181,17 @@ TEST(Parity, RepairPicksTheFirstCandidateInSearchOrder)
         std::string repaired = damaged;
         unsigned char bit1 = 0, bit2 = 0;
         ASSERT_EQ(m.fixError2Bits(repaired, bit1, bit2, target), expectPair) << c.name;
-        EXPECT_EQ(bit1, ri) << c.name;
-        EXPECT_EQ(bit2, rj) << c.name;
+        if (expectPair) {
+            EXPECT_EQ(bit1, ri) << c.name;
+            EXPECT_EQ(bit2, rj) << c.name;
+        }
 
-        // One bit: the first bit whose inversion gives the target, parity bits
-        // included (they do not change the computed parity).
+        // One bit: the first bit whose inversion makes parity and field agree.
         int expectBit = -1;
         for (unsigned k = 0; k < m.bits() && expectBit < 0; ++k) {
             std::string copy = damaged;
             flip(copy, k);
-            if (m.calculateParity(copy) == target)
+            if (agrees(m, damaged, copy, target))
                 expectBit = static_cast<int>(k);
         }
         repaired = damaged;
@@ -201,4 +224,53 @@ TEST(Parity, RepairFailsWhenNoInversionExplainsTheParity)
     EXPECT_FALSE(m.fixError1Bit(damaged, bit, 0x576098));
     EXPECT_EQ(damaged, before);
     EXPECT_EQ(bit, 7);
+}
+
+// Every one- and two-bit error of real squitters is repaired to the frame that
+// was sent, wherever the bits lie, and a three-bit error is never "repaired"
+// into another frame.
+TEST(Parity, RealSquittersRepairEveryOneAndTwoBitError)
+{
+    const auto frames = captureSquitters(300);
+    if (frames.empty())
+        GTEST_SKIP() << "capture.beast not found under " << ORVEX_DATA_DIR << "/modes";
+    const DF17Message m;
+    std::mt19937 random(11);
+    for (const std::string& frame : frames) {
+        for (unsigned i = 0; i < 112; ++i) {
+            std::string damaged = frame;
+            flip(damaged, i);
+            unsigned char bit = 0;
+            ASSERT_TRUE(m.fixError1Bit(damaged, bit, parityField(m, damaged))) << i;
+            ASSERT_EQ(damaged, frame) << "bit " << i;
+            ASSERT_EQ(bit, i);
+            for (unsigned j = i + 1; j < 112; ++j) {
+                std::string two = frame;
+                flip(two, i);
+                flip(two, j);
+                unsigned char bit1 = 0, bit2 = 0;
+                const unsigned field = parityField(m, two);
+                ASSERT_FALSE(m.fixError1Bit(two, bit1, field)) << i << " " << j;
+                ASSERT_TRUE(m.fixError2Bits(two, bit1, bit2, field)) << i << " " << j;
+                ASSERT_EQ(two, frame) << "bits " << i << " and " << j;
+            }
+        }
+        for (int round = 0; round < 200; ++round) {
+            std::string damaged = frame;
+            const unsigned a = random() % 112;
+            unsigned b = random() % 112, c = random() % 112;
+            while (b == a)
+                b = random() % 112;
+            while (c == a || c == b)
+                c = random() % 112;
+            flip(damaged, a);
+            flip(damaged, b);
+            flip(damaged, c);
+            const unsigned field = parityField(m, damaged);
+            std::string copy = damaged;
+            unsigned char bit1 = 0, bit2 = 0;
+            EXPECT_FALSE(m.fixError1Bit(copy, bit1, field));
+            EXPECT_FALSE(m.fixError2Bits(copy, bit1, bit2, field));
+        }
+    }
 }

@@ -3,10 +3,13 @@
 // Small helpers shared by the wendrel tests.
 
 #include "dfmessage.h"
+#include "modesencapsulation.h"
 #include "wendrel.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,6 +56,32 @@ inline std::string withParity(std::string data, unsigned overlay)
     data[n - 2] = static_cast<char>(p >> 8);
     data[n - 1] = static_cast<char>(p);
     return data;
+}
+
+// The real Beast capture, empty when the data folder is absent.
+inline std::string readCapture()
+{
+    std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/capture.beast", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Up to `limit` distinct DF17 frames of the capture whose parity is right,
+// spread over the whole capture.
+inline std::vector<std::string> captureSquitters(std::size_t limit)
+{
+    std::string stream = readCapture();
+    std::vector<std::string> all;
+    for (const auto& frame : ModeSEncapsulation::extractBeast(stream)) {
+        const std::string& data = frame->constData();
+        if (data.size() == 14 && (static_cast<unsigned char>(data[0]) >> 3) == 17 &&
+            DF17Message().decode(data))
+            all.push_back(data);
+    }
+    std::vector<std::string> picked;
+    const std::size_t step = all.size() / limit + 1;
+    for (std::size_t i = 0; i < all.size() && picked.size() < limit; i += step)
+        picked.push_back(all[i]);
+    return picked;
 }
 
 // Collects the library's log lines for the duration of a test.

@@ -1,0 +1,137 @@
+#include "projector.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// WGS-84 constants, used exactly as the display has always used them so that
+// stored plane coordinates stay comparable.
+constexpr double a = 6378137.0;
+constexpr double twoA = 12756274.0;
+constexpr double e = 0.0818191908426216;
+constexpr double halfE = 0.0409095954213108;
+constexpr double e2 = 0.006694379990141334;
+constexpr double pi = 3.141592653589793;
+constexpr double degToRad = pi / 180.0;
+constexpr double radToDeg = 180.0 / pi;
+
+constexpr double mercatorLatitudeLimit = 89.5;
+constexpr double mercatorTolerance = 1e-9;
+constexpr int mercatorIterations = 15;
+constexpr int stereographicIterations = 7;
+constexpr double metresPerDegree = 60.0 * 1852.0;
+
+// Latitude on the conformal sphere: the sphere on which the ellipsoid's angles
+// are kept, so a spherical formula can be used for the oblique aspect.
+double conformalLatitude(double phi)
+{
+    const double s = std::sin(phi);
+    return 2.0 * std::atan(std::sqrt(((1.0 + s) / (1.0 - s)) *
+                                     std::pow((1.0 - e * s) / (1.0 + e * s), e))) -
+           pi / 2.0;
+}
+
+} // namespace
+
+bool MercatorProjector::forward(double& x, double& y, const double& latitude,
+                                const double& longitude) const
+{
+    const double phi =
+        std::clamp(latitude, -mercatorLatitudeLimit, mercatorLatitudeLimit) * pi / 180.0;
+    const double s = e * std::sin(phi);
+    const double t = std::tan((pi / 2.0 - phi) * 0.5) / std::pow((1.0 - s) / (1.0 + s), halfE);
+    x = pi * longitude / 180.0 * a;
+    y = -std::log(t) * a;
+    return true;
+}
+
+bool MercatorProjector::inverse(double& latitude, double& longitude, const double& x,
+                                const double& y) const
+{
+    // The isometric latitude gives the spherical latitude at once; the
+    // ellipsoid's correction converges in a few fixed-point steps.
+    const double t = std::exp(y / -a);
+    double phi = pi / 2.0 - 2.0 * std::atan(t);
+    for (int i = 0; i < mercatorIterations; ++i) {
+        const double s = e * std::sin(phi);
+        const double delta =
+            pi / 2.0 - 2.0 * std::atan(t * std::pow((1.0 - s) / (1.0 + s), halfE)) - phi;
+        phi += delta;
+        if (std::fabs(delta) <= mercatorTolerance)
+            break;
+    }
+    latitude = phi * 180.0 / pi;
+    longitude = x * 180.0 / pi / a;
+    return !(std::fabs(longitude) > 180.0 || std::fabs(latitude) > 90.0);
+}
+
+StereographicProjector::StereographicProjector(const double& centreLatitude,
+                                               const double& centreLongitude)
+    : m_centreLatitude(centreLatitude), m_centreLongitude(centreLongitude)
+{
+    const double phi0 = centreLatitude * degToRad;
+    const double s0 = std::sin(phi0);
+    m_twoAM0 = twoA * std::cos(phi0) / std::sqrt(1.0 - e2 * s0 * s0);
+    const double chi0 = conformalLatitude(phi0);
+    m_sinChi0 = std::sin(chi0);
+    m_cosChi0 = std::cos(chi0);
+}
+
+bool StereographicProjector::forward(double& x, double& y, const double& latitude,
+                                     const double& longitude) const
+{
+    const double chi = conformalLatitude(latitude * degToRad);
+    const double dLambda = (longitude - m_centreLongitude) * degToRad;
+    const double sinChi = std::sin(chi);
+    const double cosChi = std::cos(chi);
+    const double cosDLambda = std::cos(dLambda);
+    const double A = m_twoAM0 / (m_cosChi0 * (1.0 + m_sinChi0 * sinChi +
+                                              m_cosChi0 * cosChi * cosDLambda));
+    x = A * cosChi * std::sin(dLambda);
+    y = A * (m_cosChi0 * sinChi - m_sinChi0 * cosChi * cosDLambda);
+    return true;
+}
+
+bool StereographicProjector::inverse(double& latitude, double& longitude, const double& x,
+                                     const double& y) const
+{
+    const double rho = std::sqrt(x * x + y * y);
+    if (rho == 0.0) {
+        latitude = m_centreLatitude;
+        longitude = m_centreLongitude;
+        return true;
+    }
+    const double ce = 2.0 * std::atan2(rho * m_cosChi0, m_twoAM0);
+    const double sinCe = std::sin(ce);
+    const double cosCe = std::cos(ce);
+    const double chi = std::asin(cosCe * m_sinChi0 + y * sinCe * m_cosChi0 / rho);
+    // Back from the conformal sphere to the ellipsoid; seven steps are far
+    // beyond double precision for any latitude.
+    const double tanChi = std::tan(pi / 4.0 + chi / 2.0);
+    double phi = chi;
+    for (int i = 0; i < stereographicIterations; ++i) {
+        const double es = e * std::sin(phi);
+        phi = 2.0 * std::atan(tanChi * std::pow((1.0 + es) / (1.0 - es), halfE)) - pi / 2.0;
+    }
+    latitude = phi * radToDeg;
+    longitude = std::atan2(x * sinCe, rho * m_cosChi0 * cosCe - y * m_sinChi0 * sinCe) * radToDeg +
+                m_centreLongitude;
+    return true;
+}
+
+bool SimpleProjector::forward(double& x, double& y, const double& latitude,
+                              const double& longitude) const
+{
+    x = longitude * metresPerDegree;
+    y = latitude * metresPerDegree;
+    return true;
+}
+
+bool SimpleProjector::inverse(double& latitude, double& longitude, const double& x,
+                              const double& y) const
+{
+    longitude = x / 60.0 / 1852.0;
+    latitude = y / 60.0 / 1852.0;
+    return true;
+}

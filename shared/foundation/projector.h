@@ -1,0 +1,63 @@
+#pragma once
+
+// Map projections between WGS-84 latitude/longitude in degrees and a plane in
+// metres (x east, y north). Projectors hold no mutable state, so one object is
+// shared by plain pointer and called from several threads without a lock.
+class Projector
+{
+public:
+    virtual ~Projector() = default;
+
+    // Projects a position; answers whether x and y are usable.
+    virtual bool forward(double& x, double& y, const double& latitude,
+                         const double& longitude) const = 0;
+    // Returns a plane point to a position; answers whether it is usable.
+    virtual bool inverse(double& latitude, double& longitude, const double& x,
+                         const double& y) const = 0;
+};
+
+// Ellipsoidal WGS-84 Mercator, true scale on the equator, origin at Greenwich.
+// Latitudes are limited to ±89.5 degrees; longitudes are not wrapped.
+class MercatorProjector : public Projector
+{
+public:
+    MercatorProjector() = default;
+
+    // Always true; latitudes beyond ±89.5 degrees project as ±89.5.
+    bool forward(double& x, double& y, const double& latitude,
+                 const double& longitude) const override;
+    // False when the result lies beyond ±90 or ±180 degrees (outputs are still written).
+    bool inverse(double& latitude, double& longitude, const double& x,
+                 const double& y) const override;
+};
+
+// Ellipsoidal oblique stereographic projection about a centre, scale 1 there.
+class StereographicProjector : public Projector
+{
+public:
+    StereographicProjector(const double& centreLatitude, const double& centreLongitude);
+
+    bool forward(double& x, double& y, const double& latitude,
+                 const double& longitude) const override;
+    bool inverse(double& latitude, double& longitude, const double& x,
+                 const double& y) const override;
+
+private:
+    double m_centreLatitude;
+    double m_centreLongitude;
+    double m_twoAM0;   // 2a·m0
+    double m_sinChi0;  // sine of the centre's conformal latitude
+    double m_cosChi0;
+};
+
+// Equirectangular: one degree is 60 nautical miles on both axes.
+class SimpleProjector : public Projector
+{
+public:
+    SimpleProjector() = default;
+
+    bool forward(double& x, double& y, const double& latitude,
+                 const double& longitude) const override;
+    bool inverse(double& latitude, double& longitude, const double& x,
+                 const double& y) const override;
+};

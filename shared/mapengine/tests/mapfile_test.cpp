@@ -1,0 +1,199 @@
+#include "legacymapfile.h"
+#include "orvexbinmapfile.h"
+#include "orvexxmlmapfile.h"
+#include "testfiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <functional>
+
+namespace {
+
+struct OpenCase
+{
+    const char* what;
+    std::function<MapFile*()> make;
+    MapFile::Format requested;
+    int mode;
+    QByteArray content; // written to the file first; null means no file
+    QString expected;   // %1 is the absolute path
+};
+
+class MapFileOpen : public ::testing::TestWithParam<OpenCase>
+{
+};
+
+TEST_P(MapFileOpen, FailsWithItsText)
+{
+    const OpenCase c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("some.map"));
+    if (!c.content.isNull())
+        writeBytes(path, c.content);
+    std::unique_ptr<MapFile> file(c.make());
+    EXPECT_FALSE(file->open(QFileInfo(path), c.requested, MapFile::OpenMode(c.mode)));
+    EXPECT_EQ(file->errorString(), QString(c.expected).arg(QFileInfo(path).absoluteFilePath()));
+    file->close();
+    EXPECT_EQ(readBytes(path), c.content) << "a refused open leaves the file as it was";
+}
+
+MapFile* bin()
+{
+    return new OrvexBinMapFile;
+}
+
+MapFile* legacy()
+{
+    return new LegacyMapFile;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MapFileOpen,
+    ::testing::Values(
+        OpenCase{"mismatch", bin, MapFile::XmlFormat, MapFile::ReadMode, "MAP2",
+                 "Map file format mismatch."},
+        OpenCase{"binary as xml", [] { return static_cast<MapFile*>(new OrvexXmlMapFile); },
+                 MapFile::BinaryFormat, MapFile::ReadMode, "MAP2", "Map file format mismatch."},
+        OpenCase{"unknown", bin, MapFile::UnknownFormat, MapFile::WriteMode, "MAP2",
+                 "Map file format mismatch."},
+        OpenCase{"mode", bin, MapFile::BinaryFormat, 3, "MAP2", "Invalid map file open mode."},
+        OpenCase{"zero mode", bin, MapFile::BinaryFormat, 0, "MAP2", "Invalid map file open mode."},
+        OpenCase{"missing", bin, MapFile::BinaryFormat, MapFile::ReadMode, QByteArray(),
+                 "Map file \"%1\" does not exist or is not readable."},
+        OpenCase{"magic", bin, MapFile::BinaryFormat, MapFile::ReadMode, "MAPX....",
+                 "Cannot open map file \"%1\"."},
+        OpenCase{"short", bin, MapFile::BinaryFormat, MapFile::ReadMode, "MA",
+                 "Cannot open map file \"%1\"."},
+        OpenCase{"legacy write", legacy, MapFile::LegacyFormat, MapFile::WriteMode, "<airport/>",
+                 "Cannot open map file \"%1\"."}),
+    [](const auto& info) {
+        QString name = QString::fromLatin1(info.param.what);
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        return name.toStdString();
+    });
+
+TEST(MapFile, MissingFileMessageNamesAbsolutePathForRelativeInput)
+{
+    QTemporaryDir dir;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    OrvexBinMapFile file;
+    EXPECT_FALSE(
+        file.open(QFileInfo(QStringLiteral("gone.map")), MapFile::BinaryFormat, MapFile::ReadMode));
+    QDir::setCurrent(old);
+    EXPECT_EQ(file.errorString(),
+              QStringLiteral("Map file \"%1\" does not exist or is not readable.")
+                  .arg(QDir(dir.path()).absoluteFilePath(QStringLiteral("gone.map"))));
+}
+
+TEST(MapFile, FolderIsNotReadableAsMap)
+{
+    QTemporaryDir dir;
+    OrvexBinMapFile file;
+    EXPECT_FALSE(file.open(QFileInfo(dir.path()), MapFile::BinaryFormat, MapFile::ReadMode));
+    EXPECT_TRUE(file.errorString().contains(QStringLiteral("does not exist or is not readable")));
+}
+
+TEST(MapFile, WritingCreatesMissingFileOnClose)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new.map"));
+    OrvexBinMapFile file;
+    ASSERT_TRUE(file.open(QFileInfo(path), MapFile::BinaryFormat, MapFile::WriteMode));
+    EXPECT_TRUE(file.isOpen());
+    file.write(MapData());
+    EXPECT_TRUE(file.close());
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(readBytes(path).left(4), QByteArray("MAP2"));
+}
+
+TEST(MapFile, FormatTexts)
+{
+    const std::pair<MapFile::Format, const char*> table[] = {
+        {MapFile::UnknownFormat, "unknown"}, {MapFile::LegacyFormat, "legacy"},
+        {MapFile::XmlFormat, "xml"},         {MapFile::BinaryFormat, "map"},
+        {MapFile::Format(7), "unknown"},
+    };
+    for (const auto& [format, text] : table)
+        EXPECT_EQ(MapFile::formatToString(format), QLatin1String(text));
+    const std::pair<const char*, MapFile::Format> back[] = {
+        {"xml", MapFile::XmlFormat},       {"map", MapFile::BinaryFormat},
+        {"legacy", MapFile::LegacyFormat}, {"XML", MapFile::UnknownFormat},
+        {"Map", MapFile::UnknownFormat},   {"", MapFile::UnknownFormat},
+    };
+    for (const auto& [text, format] : back)
+        EXPECT_EQ(MapFile::formatFromString(QLatin1String(text)), format) << text;
+
+    EXPECT_EQ(OrvexBinMapFile().formatName(), QStringLiteral("map"));
+    EXPECT_EQ(LegacyMapFile().formatName(), QStringLiteral("legacy"));
+    EXPECT_EQ(LegacyMapFile().supportedModes(), 1);
+    EXPECT_EQ(OrvexBinMapFile().supportedModes(), 3);
+    EXPECT_EQ(LegacyMapFile().defaultSuffix(), QStringLiteral("mapx"));
+    EXPECT_EQ(OrvexBinMapFile().defaultSuffix(), QStringLiteral("map"));
+}
+
+// A map big enough to cross a small file-size limit.
+MapData bigMap()
+{
+    MapData map;
+    map.title = QStringLiteral("big");
+    MapPolyline line;
+    for (int i = 0; i < 5000; ++i)
+        line.coordinates.append(QGeoCoordinate(50 + i * 1e-4, 8 + i * 1e-4));
+    map.group(QStringLiteral("g")).polylines.append(line);
+    return map;
+}
+
+// Run in a child process under a file-size limit of 16 KiB: writing the map must
+// fail visibly. Permission tricks do not work when the tests run as root.
+TEST(MapFileWriteChild, WriteUnderFileSizeLimit)
+{
+    const QByteArray target = qgetenv("ORVEX_WRITE_CHILD_TARGET");
+    if (target.isEmpty())
+        GTEST_SKIP() << "only run as the child of MapFile.FailedWriteIsReportedAndOldFileKept";
+    const rlimit limit{16 * 1024, 16 * 1024};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    std::unique_ptr<MapFile> file;
+    if (target.endsWith(".xml"))
+        file.reset(new OrvexXmlMapFile);
+    else
+        file.reset(new OrvexBinMapFile);
+    ASSERT_TRUE(
+        file->open(QFileInfo(QString::fromLocal8Bit(target)), file->format(), MapFile::WriteMode));
+    file->write(bigMap());
+    EXPECT_FALSE(file->close());
+    EXPECT_FALSE(file->errorString().isEmpty());
+    std::printf("error text: %s\n", qPrintable(file->errorString()));
+}
+
+TEST(MapFile, FailedWriteIsReportedAndOldFileKept)
+{
+    for (const char* name : {"kept.map", "kept.xml"}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QLatin1String(name));
+        const QByteArray old = "the previous content";
+        writeBytes(path, old);
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ORVEX_WRITE_CHILD_TARGET"), path);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=MapFileWriteChild.*")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QByteArray output = child.readAllStandardOutput();
+        EXPECT_EQ(child.exitCode(), 0) << output.constData();
+        EXPECT_TRUE(output.contains("error text: Cannot write map file")) << output.constData();
+        EXPECT_EQ(readBytes(path), old) << name;
+    }
+}
+
+} // namespace

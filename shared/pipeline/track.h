@@ -1,0 +1,191 @@
+#pragma once
+
+#include "pipelineclock.h"
+#include "trail.h"
+
+#include <QDateTime>
+#include <QGeoCoordinate>
+#include <QList>
+#include <QPointF>
+#include <QSet>
+#include <QSharedPointer>
+#include <QString>
+
+class Alert;
+
+// The live record of one target of the current sensor. Created by the track
+// store, written by the tracker and the alert code, all on the data thread.
+class Track
+{
+public:
+    static constexpr int MaxTrailPoints = 1000;
+
+    // Time stamps come from the clock; the store hands over the engine's.
+    explicit Track(int id, PipelineClockPtr clock = systemClock());
+
+    int sensorType() const { return m_sensorType; }
+    void setSensorType(int type) { m_sensorType = type; }
+    quint64 serial() const { return m_serial; }
+    void setSerial(quint64 serial) { m_serial = serial; }
+    int id() const { return m_id; }
+
+    // The sensor's own track number. 0 is a number like any other once set; a
+    // track that was never given one has none.
+    int trackNumber() const { return m_trackNumber; }
+    void setTrackNumber(int number);
+    bool hasTrackNumber() const { return m_trackNumberValid; }
+
+    uint icaoAddress() const { return m_icaoAddress; }
+    bool icaoAddressValid() const { return m_icaoAddressValid; }
+    // Valid when the address is not 0.
+    void setIcaoAddress(uint address);
+
+    QString callsign() const { return m_callsign; }
+    bool callsignValid() const { return m_callsignValid; }
+    // Stored trimmed and in upper case; valid when not empty.
+    void setCallsign(const QString& callsign);
+
+    int mode3A() const { return m_mode3A; }
+    void setMode3A(int code) { setMode3AField(m_mode3A, code); }
+    bool mode3AValid() const { return m_mode3AValid; }
+    void setMode3AValid(bool valid) { setMode3AField(m_mode3AValid, valid); }
+    bool mode3ASmoothed() const { return m_mode3ASmoothed; }
+    void setMode3ASmoothed(bool smoothed) { setMode3AField(m_mode3ASmoothed, smoothed); }
+    bool mode3AGarbled() const { return m_mode3AGarbled; }
+    void setMode3AGarbled(bool garbled) { setMode3AField(m_mode3AGarbled, garbled); }
+
+    QGeoCoordinate position() const { return m_position; }
+    bool positionValid() const { return m_positionValid; }
+    // Valid when the coordinate is.
+    void setPosition(const QGeoCoordinate& position);
+
+    QPointF mapPoint() const { return m_mapPoint; }
+    bool mapPointValid() const { return m_mapPointValid; }
+    // Marks the map point valid.
+    void setMapPoint(const QPointF& point);
+    void setMapPointValid(bool valid) { m_mapPointValid = valid; }
+
+    double groundSpeed() const { return m_groundSpeed; }
+    void setGroundSpeed(double knots) { m_groundSpeed = knots; }
+    bool groundSpeedValid() const { return m_groundSpeedValid; }
+    void setGroundSpeedValid(bool valid) { m_groundSpeedValid = valid; }
+    double heading() const { return m_heading; }
+    void setHeading(double degrees) { m_heading = degrees; }
+    bool headingValid() const { return m_headingValid; }
+    void setHeadingValid(bool valid) { m_headingValid = valid; }
+
+    bool smr() const { return m_smr; }
+    void setSmr(bool smr) { m_smr = smr; }
+
+    int altitude() const { return m_altitude; }
+    void setAltitude(int feet) { m_altitude = feet; }
+    bool altitudeValid() const { return m_altitudeValid; }
+    void setAltitudeValid(bool valid) { m_altitudeValid = valid; }
+
+    int selectedAltitude() const { return m_selectedAltitude; }
+    bool selectedAltitudeValid() const { return m_selectedAltitudeValid; }
+    void setSelectedAltitudeValid(bool valid) { m_selectedAltitudeValid = valid; }
+    QDateTime selectedAltitudeTime() const { return m_selectedAltitudeTime; }
+    void setSelectedAltitude(int feet, const QDateTime& time);
+
+    int verticalRate() const { return m_verticalRate; }
+    bool verticalRateValid() const { return m_verticalRateValid; }
+    void setVerticalRateValid(bool valid) { m_verticalRateValid = valid; }
+    QDateTime verticalRateTime() const { return m_verticalRateTime; }
+    void setVerticalRate(int feetPerMinute, const QDateTime& time);
+
+    // 0 unknown, 1 level, 2 climbing, 3 descending.
+    int verticalTrend() const { return m_verticalTrend; }
+    void setVerticalTrend(int trend) { m_verticalTrend = trend; }
+
+    // 0 tentative, 1 confirmed, 2 coasting, 3 ended.
+    int state() const { return m_state; }
+    void setState(int state) { m_state = state; }
+    bool isTentative() const { return m_state == 0; }
+    bool isConfirmed() const { return m_state == 1; }
+    bool isCoasting() const { return m_state == 2; }
+    bool isEnded() const { return m_state == 3; }
+
+    QSet<QSharedPointer<Alert>> alerts() const { return m_alerts; }
+    // Called by the alert manager only.
+    void addAlert(const QSharedPointer<Alert>& alert) { m_alerts.insert(alert); }
+    void removeAlert(const QSharedPointer<Alert>& alert) { m_alerts.remove(alert); }
+
+    // Newest point first, at most MaxTrailPoints; a copy.
+    QList<TrailPoint> trail() const { return m_trail.toList(); }
+    // The trail in place, for readers that need only a part of it.
+    const Trail& trailPoints() const { return m_trail; }
+    // Records the current position in the trail when it is valid, and moves the
+    // last-update time; without a valid position nothing changes.
+    void addTrailPoint();
+
+    // UTC time of the last trail point, for display.
+    QDateTime lastUpdate() const { return m_lastUpdate; }
+    // The same moment on the pipeline clock; the store ages tracks by it.
+    qint64 lastUpdateMs() const { return m_lastUpdateMs; }
+    const PipelineClockPtr& clock() const { return m_clock; }
+
+    // "3C6586", or "------" without a valid address.
+    QString icaoAddressText() const;
+    // The callsign, or "-------".
+    QString callsignText() const;
+    // Four octal digits, then "G" when garbled and "S" when smoothed; or "----".
+    QString mode3AText() const;
+    // The kinds of the track's active alerts: "MSAW APW STCA", or a part of it.
+    QString alertText() const;
+
+private:
+    // The texts are formatted when asked for after a change, not on every snapshot.
+    template <typename T>
+    void setMode3AField(T& field, T value)
+    {
+        if (field != value) {
+            field = value;
+            m_mode3AText.clear();
+        }
+    }
+
+    PipelineClockPtr m_clock;
+    int m_sensorType = 0;
+    quint64 m_serial = 0;
+    int m_id = 0;
+    int m_trackNumber = 0;
+    bool m_trackNumberValid = false;
+    uint m_icaoAddress = 0;
+    bool m_icaoAddressValid = false;
+    QString m_callsign;
+    bool m_callsignValid = false;
+    int m_mode3A = 0;
+    bool m_mode3AValid = false;
+    bool m_mode3ASmoothed = false;
+    bool m_mode3AGarbled = false;
+    QGeoCoordinate m_position;
+    bool m_positionValid = false;
+    QPointF m_mapPoint;
+    bool m_mapPointValid = false;
+    double m_groundSpeed = 0;
+    bool m_groundSpeedValid = false;
+    double m_heading = 0;
+    bool m_headingValid = false;
+    bool m_smr = false;
+    int m_altitude = 0;
+    bool m_altitudeValid = false;
+    int m_selectedAltitude = 0;
+    bool m_selectedAltitudeValid = false;
+    QDateTime m_selectedAltitudeTime;
+    int m_verticalRate = 0;
+    bool m_verticalRateValid = false;
+    QDateTime m_verticalRateTime;
+    int m_verticalTrend = 0;
+    QSet<QSharedPointer<Alert>> m_alerts;
+    Trail m_trail{MaxTrailPoints};
+    QDateTime m_lastUpdate;
+    qint64 m_lastUpdateMs = 0;
+    int m_state = 0;
+    mutable QString m_icaoAddressText;
+    mutable QString m_mode3AText;
+};
+
+// Fixed-width upper-case digits of value in the given base, "0"-padded; the
+// snapshot formats thousands of these every 200 ms.
+QString paddedNumber(uint value, int base, int width);

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "loglevel.h"
+#include "pipelineclock.h"
+#include "snapshot.h"
+#include "track.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSharedPointer>
+#include <QTimer>
+
+// The tracks of the current input session: display ids from a fixed range,
+// lookups by id, aircraft address and the sensor's track number, ageing, and
+// the flat copies published to the display.
+class TrackManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TrackManager(QObject* parent = nullptr);
+
+    // Ageing and the tracks' time stamps follow this clock; the engine sets it
+    // at the start of a session, before tracks are made.
+    void setClock(PipelineClockPtr clock);
+    PipelineClockPtr clock() const { return m_clock; }
+
+    // A new track with a free display id and the next serial, or null when
+    // every id is in use (logged, at most once per 10 s).
+    QSharedPointer<Track> createTrack();
+    // Enters the track under its id and current keys; keys it no longer has
+    // are dropped. Call after a track's identity changed.
+    void updateIndexes(const QSharedPointer<Track>& track);
+    // Takes the track and its keys out of the store.
+    void removeTrack(const QSharedPointer<Track>& track);
+
+    QSharedPointer<Track> trackByIcaoAddress(uint address);
+    QSharedPointer<Track> trackByTrackNumber(int number);
+    QSharedPointer<Track> trackById(int id) const;
+    // The track with the id, created with it when there is none.
+    QSharedPointer<Track> trackForId(int id);
+    bool contains(int id) const { return m_tracks.contains(id); }
+    int count() const { return int(m_tracks.size()); }
+
+    // The delete time is raised to at least the coast time.
+    void setLifetimes(uint coastMs, uint deleteMs);
+    uint coastTime() const { return m_coastTime; }
+    uint deleteTime() const { return m_deleteTime; }
+
+    // Drops every track; ids start again from the lowest, serials go on.
+    void clear();
+
+    // Every track as a flat copy, with up to dots valid map positions of its
+    // trail, newest first.
+    QList<SnapshotTrack> snapshot(int dots) const;
+
+public slots:
+    // Coasts, ends and removes tracks by the age of their last trail point.
+    void checkLife();
+
+signals:
+    void message(LogLevel level, QString message);
+
+private:
+    // A key of a secondary index as one entry holds it.
+    template <typename Key>
+    struct KeySlot
+    {
+        Key key{};
+        bool indexed = false;
+    };
+
+    // A track and the keys under which the secondary indexes hold its id.
+    struct Entry
+    {
+        QSharedPointer<Track> track;
+        KeySlot<uint> icao;
+        KeySlot<int> number;
+    };
+
+    template <typename Key>
+    static void unindex(QHash<Key, int>& index, KeySlot<Key>& slot, int id);
+    template <typename Key>
+    static void reindex(QHash<Key, int>& index, KeySlot<Key>& slot, int id, bool wanted, Key key);
+    // The track under the key when it still holds the key, else null; a stale
+    // entry goes.
+    template <typename Key, typename Holds>
+    QSharedPointer<Track> lookup(QHash<Key, int>& index, KeySlot<Key> Entry::*slot, Key key,
+                                 Holds holds);
+
+    int allocateId();
+    QSharedPointer<Track> newTrack(int id);
+    void dropKeys(Entry& entry);
+
+    static constexpr int LowestId = 1;
+    static constexpr int HighestId = 4096;
+
+    int m_nextId = LowestId;
+    quint64 m_nextSerial = 1;
+    bool m_everUsed = false;
+    QHash<int, Entry> m_tracks;
+    QHash<uint, int> m_byIcao;
+    QHash<int, int> m_byNumber;
+    QTimer m_timer;
+    uint m_coastTime = 2000;
+    uint m_deleteTime = 12000;
+    PipelineClockPtr m_clock;
+    qint64 m_fullWarningMs = 0;
+    bool m_fullWarned = false;
+};

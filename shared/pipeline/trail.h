@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QGeoCoordinate>
+#include <QList>
+#include <QPointF>
+
+#include <memory>
+
+// One past position of a track.
+struct TrailPoint
+{
+    QGeoCoordinate position; // where the track was when the point was taken
+    bool positionValid = false;
+    QPointF mapPoint; // projector metres
+    bool mapPointValid = false; // only such points become trail dots
+    bool smr = false;
+    int altitude = 0; // feet
+    bool altitudeValid = false;
+};
+
+// The trail of a track, newest point first, capped at a fixed number of points.
+// Kept column by column in rings of plain numbers: a QGeoCoordinate per point would
+// be a heap block of its own (millions in a full store), and the snapshot reads
+// only the map points and their flags, 100 per track every 200 ms.
+class Trail
+{
+public:
+    explicit Trail(int capacity) : m_capacity(capacity) {}
+
+    int size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    // Point i, 0 being the newest.
+    TrailPoint at(int i) const;
+    // Adds a newest point; at the cap the oldest one goes.
+    void push(const TrailPoint& point);
+    // Writes up to max valid map points, newest first, to out; returns how many.
+    int copyValidMapPoints(QPointF* out, int max) const;
+    QList<TrailPoint> toList() const;
+
+private:
+    enum Flag : quint8 { PositionValid = 1, MapPointValid = 2, Smr = 4, AltitudeValid = 8 };
+    struct Geo
+    {
+        double latitude, longitude, altitude;
+    };
+
+    // Storage slot of point i: the newest point sits at the head and older
+    // ones follow in rising slots, so the newest points are read forwards.
+    int slot(int i) const
+    {
+        const int at = m_head + i;
+        return at >= m_allocated ? at - m_allocated : at;
+    }
+    void grow();
+
+    int m_capacity;
+    int m_allocated = 0; // slots in the rings, grows 64, 256, ... up to the capacity
+    int m_head = 0;
+    int m_size = 0;
+    int m_invalidMapPoints = 0; // among the points held: none is the usual case
+    // One block per growth step holds the four rings.
+    std::unique_ptr<std::byte[]> m_storage;
+    QPointF* m_mapPoints = nullptr;
+    Geo* m_positions = nullptr;
+    int* m_altitudes = nullptr;
+    quint8* m_flags = nullptr;
+};
