@@ -68,11 +68,25 @@ QString splashMessage()
     return QGuiApplication::applicationDisplayName() + u' ' + QCoreApplication::applicationVersion();
 }
 
+std::unique_ptr<QSplashScreen> makeSplash()
+{
+    // The resources live in a static library: register them before first use.
+    Q_INIT_RESOURCE(orvexdisplay);
+    return std::make_unique<QSplashScreen>(QPixmap(QStringLiteral(":resource/local/splash.png")),
+                                           Qt::WindowStaysOnTopHint);
+}
+
+void showSplash(QSplashScreen& splash)
+{
+    splash.show();
+    splash.setCursor(Qt::ArrowCursor);
+    splash.showMessage(splashMessage(), Qt::AlignBottom | Qt::AlignRight, Qt::white);
+}
+
 int runDisplayTerminal(int argc, char** argv)
 {
     installCrashReport();
     QApplication app(argc, argv);
-    Q_INIT_RESOURCE(orvexdisplay);
     setApplicationIdentity();
     setCrashLog(crashLogPath(), QCoreApplication::applicationVersion());
 
@@ -91,17 +105,14 @@ int runDisplayTerminal(int argc, char** argv)
     const QString language = chooseLanguage(startupSettings.displayLanguage);
     installTranslators(app, language, applicationDirPath(), qtTranslator, programTranslator);
 
-    QSplashScreen splash(QPixmap(QStringLiteral(":resource/local/splash.png")),
-                         Qt::WindowStaysOnTopHint);
-    splash.show();
-    splash.setCursor(Qt::ArrowCursor);
-    splash.showMessage(splashMessage(), Qt::AlignBottom | Qt::AlignRight, Qt::white);
+    const std::unique_ptr<QSplashScreen> splash = makeSplash();
+    showSplash(*splash);
     QCoreApplication::processEvents();
 
     MainWindow window;
     window.show();
     window.init();
-    splash.finish(&window);
+    splash->finish(&window);
     QCoreApplication::processEvents();
 
     return QApplication::exec();

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QApplication;
+class QSplashScreen;
 class QTranslator;
 
 // The display terminal's start-up: main() only calls runDisplayTerminal.
@@ -28,6 +31,12 @@ int installTranslators(QApplication& app, const QString& language, const QString
 
 // "Orvex Display 1.9.0": display name, one space, version.
 QString splashMessage();
+
+// The splash screen's picture, on top of other windows; show with showSplash.
+std::unique_ptr<QSplashScreen> makeSplash();
+// Shows the splash with the arrow cursor and the splash message in white at
+// the bottom right.
+void showSplash(QSplashScreen& splash);
 
 // Runs the program from crash report to event loop; the exit code.
 int runDisplayTerminal(int argc, char** argv);

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QSettings>
+#include <QSplashScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -77,6 +78,34 @@ TEST(Startup, TranslationInTheWorkingDirectoryIsIgnored)
 }
 
 namespace {
+// Where screenshots go when a run asks for them (scripts/screenshots).
+QString screenshotDir()
+{
+    return qEnvironmentVariable("ORVEX_SCREENSHOT_DIR");
+}
+} // namespace
+
+TEST(Startup, SplashShowsTheNameAndVersionInWhite)
+{
+    setApplicationIdentity();
+    const std::unique_ptr<QSplashScreen> splash = makeSplash();
+    EXPECT_FALSE(splash->pixmap().isNull());
+    EXPECT_TRUE(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    showSplash(*splash);
+    EXPECT_EQ(splash->message(), QLatin1String("Orvex Display 1.9.0"));
+    const QImage image = splash->grab().toImage();
+    // The message sits in the bottom right corner; the picture has no white there.
+    const QRect corner(image.width() * 2 / 3, image.height() * 3 / 4, image.width() / 3, image.height() / 4);
+    int white = 0;
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+        for (int x = corner.left(); x <= corner.right(); ++x)
+            white += image.pixelColor(x, y).lightness() > 240;
+    EXPECT_GT(white, 20);
+    if (!screenshotDir().isEmpty())
+        image.save(screenshotDir() + QStringLiteral("/splash.png"));
+}
+
+namespace {
 QStringList keysOf(const QString& path)
 {
     return QSettings(path, QSettings::IniFormat).allKeys();
@@ -101,7 +130,11 @@ TEST(Startup, FirstStartOfTheProgramWritesACompleteSettingsFile)
 
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Asked for a screenshot (under Xvfb), the program draws on the display.
+    if (screenshotDir().isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    else
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(dir.path());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -115,6 +148,9 @@ TEST(Startup, FirstStartOfTheProgramWritesACompleteSettingsFile)
         },
         30000);
     EXPECT_EQ(process.state(), QProcess::Running);
+    if (complete && !screenshotDir().isEmpty())
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                     screenshotDir() + QStringLiteral("/orvexdisplay.png")});
     process.terminate();
     if (!process.waitForFinished(10000))
         process.kill();

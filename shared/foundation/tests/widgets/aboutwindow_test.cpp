@@ -119,4 +119,16 @@ TEST(AboutWindow, IconIsHiddenUntilOneIsSet)
     const QImage shown = icon->pixmap().toImage();
     EXPECT_EQ(shown.size(), QSize(64, 64));
     EXPECT_EQ(shown.pixelColor(32, 32), QColor(Qt::red));
+
+    const QString shots = qEnvironmentVariable("ORVEX_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        window.setAppTitle(QStringLiteral("Orvex Display"));
+        window.setAppVersion(QStringLiteral("1.9.0"));
+        window.setAppSlogon(QStringLiteral("ATC surveillance display terminal."));
+        window.setBuildDateText(QStringLiteral(__DATE__));
+        window.setBuildHash(0x1a2b);
+        window.setCopyrightStartYear(2019);
+        window.updateUi();
+        window.grab().save(shots + QStringLiteral("/about.png"));
+    }
 }

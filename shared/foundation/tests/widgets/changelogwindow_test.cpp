@@ -50,4 +50,7 @@ TEST(ChangelogWindow, ShowsTheMarkdownOrSaysTheFileIsMissing)
     EXPECT_EQ(text->toPlainText(), QLatin1String("Release 1.9.0\nFaster track drawing"));
     EXPECT_TRUE(text->toHtml().contains(QLatin1String("font-weight")));
     QFile::remove(path);
+    const QString shots = qEnvironmentVariable("ORVEX_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        window.grab().save(shots + QStringLiteral("/changelog.png"));
 }
