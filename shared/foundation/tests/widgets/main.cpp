@@ -1,4 +1,4 @@
-// The widgets need a QApplication; settings and window states go to a
+// Test programs with widgets need a QApplication; settings and window states go to a
 // private folder instead of the user's own.
 #include <QApplication>
 #include <QTemporaryDir>
