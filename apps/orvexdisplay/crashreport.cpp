@@ -358,7 +358,10 @@ void installCrashReport()
     struct sigaction action{};
     action.sa_sigaction = onFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    // A fault inside the handler then ends the process instead of nesting.
     sigemptyset(&action.sa_mask);
+    for (const int sig : kSignals)
+        sigaddset(&action.sa_mask, sig);
     for (const int sig : kSignals)
         sigaction(sig, &action, nullptr);
 }
