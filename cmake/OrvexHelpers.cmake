@@ -51,3 +51,17 @@ function(orvex_add_fuzzer)
   set_tests_properties(${F_NAME}_corpus PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
+
+# orvex_test_probe(NAME name SOURCE file LIB library TEST tests DEFINE macro)
+# A small program that a test binary copies beside prepared files and runs;
+# the test finds it through the compile definition DEFINE.
+function(orvex_test_probe)
+  cmake_parse_arguments(P "" "NAME;SOURCE;LIB;TEST;DEFINE" "" ${ARGN})
+  if(NOT ORVEX_TESTS)
+    return()
+  endif()
+  add_executable(${P_NAME} ${P_SOURCE})
+  target_link_libraries(${P_NAME} PRIVATE ${P_LIB})
+  add_dependencies(${P_TEST} ${P_NAME})
+  target_compile_definitions(${P_TEST} PRIVATE ${P_DEFINE}="$<TARGET_FILE:${P_NAME}>")
+endfunction()

@@ -77,12 +77,19 @@ bool runJob(QKeychain::Job& job)
     return done && job.error() == QKeychain::NoError;
 }
 
+// A job that the caller owns, for one account; QtKeychain's own fallback
+// would keep the value in clear in a settings file, so it stays off.
+void prepare(QKeychain::Job& job, const QString& account)
+{
+    job.setAutoDelete(false);
+    job.setInsecureFallback(false);
+    job.setKey(account);
+}
+
 std::optional<QString> keychainWrite(const QString& account, const QString& secret)
 {
     QKeychain::WritePasswordJob job(serviceName());
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false); // the fallback would keep the value in clear
-    job.setKey(account);
+    prepare(job, account);
     job.setTextData(secret);
     if (runJob(job))
         return keychainMarker;
@@ -93,9 +100,7 @@ std::optional<QString> keychainWrite(const QString& account, const QString& secr
 std::optional<QString> keychainRead(const QString& account)
 {
     QKeychain::ReadPasswordJob job(serviceName());
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    job.setKey(account);
+    prepare(job, account);
     if (runJob(job))
         return job.textData();
     qCWarning(lcSecrets).noquote() << "Cannot read a secret from the secret service:"
@@ -105,29 +110,33 @@ std::optional<QString> keychainRead(const QString& account)
 
 using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
 
-bool readKey(int fd, Key& key)
+// Repeats a read or a write until the whole key has moved.
+template <typename Io>
+bool moveAll(Io io, unsigned char* data, size_t size)
 {
-    size_t got = 0;
-    while (got < key.size()) {
-        const ssize_t n = ::read(fd, key.data() + got, key.size() - got);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = io(data + done, size - done);
         if (n <= 0)
             return false;
-        got += size_t(n);
+        done += size_t(n);
     }
-    unsigned char extra;
-    return ::read(fd, &extra, 1) == 0;
+    return true;
 }
 
-bool writeKey(int fd, const Key& key)
+bool readKey(int fd, Key& key)
 {
-    size_t put = 0;
-    while (put < key.size()) {
-        const ssize_t n = ::write(fd, key.data() + put, key.size() - put);
-        if (n <= 0)
-            return false;
-        put += size_t(n);
-    }
-    return ::fsync(fd) == 0;
+    unsigned char extra;
+    return moveAll([fd](unsigned char* p, size_t n) { return ::read(fd, p, n); }, key.data(),
+                   key.size()) &&
+           ::read(fd, &extra, 1) == 0;
+}
+
+bool writeKey(int fd, Key& key)
+{
+    return moveAll([fd](unsigned char* p, size_t n) { return ::write(fd, p, n); }, key.data(),
+                   key.size()) &&
+           ::fsync(fd) == 0;
 }
 
 // The per-user key: made once from the system's random source, then read

@@ -22,11 +22,11 @@ using Clock = std::chrono::steady_clock;
 // Stand-ins for a missing recording: a CAT001 plot and track, a CAT048 report.
 const uint8_t synthetic_plot[] = {0xFE, 0x14, 0x02, 0x20, 0x10, 0x00, 0x40, 0x00,
                                   0x0A, 0x3C, 0x01, 0x90, 0x0A, 0x12, 0x40};
-const uint8_t synthetic_track[] = {0xFF, 0xC4, 0x14, 0x02, 0xA0, 0x01, 0x23, 0x10, 0x00, 0x40,
-                                   0x00, 0xFF, 0xC0, 0x00, 0x40, 0x01, 0x00, 0x20, 0x00, 0x0A,
-                                   0x3C, 0x01, 0x90, 0x12, 0x40, 0x40};
-const uint8_t synthetic_048[] = {0xFD, 0x00, 0x14, 0x02, 0x40, 0x6D, 0xE0, 0x30,
-                                 0x40, 0x10, 0x00, 0x40, 0x00, 0x0A, 0x3C, 0x01, 0x90};
+const uint8_t synthetic_track[] = {0xFF, 0xC4, 0x14, 0x02, 0xA0, 0x01, 0x23, 0x10, 0x00,
+                                   0x40, 0x00, 0xFF, 0xC0, 0x00, 0x40, 0x01, 0x00, 0x20,
+                                   0x00, 0x0A, 0x3C, 0x01, 0x90, 0x12, 0x40, 0x40};
+const uint8_t synthetic_048[] = {0xFD, 0x00, 0x14, 0x02, 0x40, 0x6D, 0xE0, 0x30, 0x40,
+                                 0x10, 0x00, 0x40, 0x00, 0x0A, 0x3C, 0x01, 0x90};
 
 // The CAT001 blocks of the mixed recording, else blocks of plots and tracks.
 std::vector<uint8_t> load_cat001(std::string* name)
@@ -91,13 +91,15 @@ int main()
     std::string name001, name048;
     const std::vector<uint8_t> cat001 = load_cat001(&name001);
     const std::vector<uint8_t> cat048 = load_cat048(synthetic_048, sizeof synthetic_048, &name048);
-    std::printf("catalex CAT001: %s, %zu octets\ncatalex CAT048: %s, %zu octets\n",
-                name001.c_str(), cat001.size(), name048.c_str(), cat048.size());
+    std::printf("catalex CAT001: %s, %zu octets\ncatalex CAT048: %s, %zu octets\n", name001.c_str(),
+                cat001.size(), name048.c_str(), cat048.size());
 
     uint64_t kept = 0;
     const double rate001 = measure(
         "CAT001 smart decode + ast_datarecord_001_disassemble", cat001,
-        [](ast_datablock_t* b, const uint8_t* o, size_t n) { ast_datablock_smart_decode_into(b, o, n); },
+        [](ast_datablock_t* b, const uint8_t* o, size_t n) {
+            ast_datablock_smart_decode_into(b, o, n);
+        },
         [&](const ast_datarecord_t& r) {
             const ast_cat001_t c = ast_datarecord_001_disassemble(r);
             kept += c.valid + c.i001_040.present;

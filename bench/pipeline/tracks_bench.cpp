@@ -1,6 +1,7 @@
 // A full track store: 4096 tracks with 1000 trail points each. Prints the heap it
 // takes, and the time of one snapshot with 100 trail dots per track, which the
-// engine builds every 200 ms (target: under 5 ms).
+// engine builds every 200 ms (target: under 5 ms), with and without the C library
+// returning the memory of released snapshots to the system.
 #include "trackstore.h"
 
 #include <QCoreApplication>
@@ -78,20 +79,28 @@ int main(int argc, char** argv)
                     perPoint, perPoint * points / 1048576.0, points / 1e6);
     }
 
-    std::vector<double> ms;
-    qsizetype dots = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < end || ms.size() < 20) {
-        const double start = threadMs();
-        const QList<SnapshotTrack> snapshot = store.snapshot(Dots);
-        ms.push_back(threadMs() - start);
-        dots += snapshot.back().trailDots.size();
-    }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    std::printf("snapshot of %d tracks with %d trail dots each: median %.2f ms CPU time, best %.2f ms, "
-                "worst %.2f ms over %zu builds; target under 5 ms: %s (checksum %lld)\n",
-                Tracks, Dots, median, ms.front(), ms.back(), ms.size(),
-                median < 5.0 ? "met" : "MISSED", static_cast<long long>(dots));
+    const auto measure = [&](const char* label) {
+        std::vector<double> ms;
+        qsizetype dots = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < end || ms.size() < 20) {
+            const double start = threadMs();
+            const QList<SnapshotTrack> snapshot = store.snapshot(Dots);
+            ms.push_back(threadMs() - start);
+            dots += snapshot.back().trailDots.size();
+        }
+        std::sort(ms.begin(), ms.end());
+        const double median = ms[ms.size() / 2];
+        std::printf("snapshot of %d tracks with %d trail dots each, %s: median %.2f ms CPU time, "
+                    "best %.2f ms, worst %.2f ms over %zu builds; target under 5 ms: %s "
+                    "(checksum %lld)\n",
+                    Tracks, Dots, label, median, ms.front(), ms.back(), ms.size(),
+                    median < 5.0 ? "met" : "MISSED", static_cast<long long>(dots));
+    };
+    // A released snapshot hands megabytes back to the C library, which by default
+    // returns them to the system and faults them in again for the next one.
+    measure("C library defaults");
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    measure("released memory kept by the C library");
     return 0;
 }

@@ -2,7 +2,8 @@
 // the block is split under one of the four edition profiles, every record asked every
 // getter, every item printed (summary, detail, subfields), the record disassembled into
 // all five flat structures and each assembled back. The own decoders, text writers and
-// encoders also get the whole input as one item of every id, bypassing the size rules.
+// encoders also get the whole input as one item of every id, bypassing the size rules,
+// and as the raw contents of every typed value.
 // First octet: the text size (low 7 bits) and, with the next, the profile; the rest: the
 // records.
 #include "catalex.h"
@@ -93,6 +94,20 @@ void own_items(const uint8_t* data, size_t size, char* text, size_t text_size)
             if (e.valid == 1 && (e.length == 0 || e.length > sizeof out))
                 __builtin_trap();
         }
+    }
+    // Any octets as a typed value (NaN and huge fields included) through every encoder:
+    // refused or written inside the output, never more.
+    for (uint32_t id : kOwn) {
+        alignas(16) static uint8_t value[512];
+        std::memset(value, 0, sizeof value);
+        if (size != 0)
+            std::memcpy(value, data, size < sizeof value ? size : sizeof value);
+        value[0] = 1;
+        uint8_t out[8];
+        const ast_dataitem_t e = ast_dataitem_encode(out, 1 + size % sizeof out,
+                                                     ast_dataitem_value_t{1, int32_t(id), value});
+        if (e.valid == 1 && e.length > 1 + size % sizeof out)
+            __builtin_trap();
     }
     const ast_dataitem_021_295_t ages = ast_dataitem_021_295_decode({data, size, 21295, 1});
     if (ages.subfield_count > AST_MAX_SUBFIELDS)

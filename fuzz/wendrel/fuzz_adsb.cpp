@@ -7,6 +7,7 @@
 #include "adsbmessages.h"
 #include "adsbtargetreport.h"
 #include "adsbtracker.h"
+#include "fuzz_support.h"
 #include "modesdecoder.h"
 #include "wendrel.h"
 
@@ -19,13 +20,6 @@
 using namespace velmara::modes;
 
 namespace {
-
-class Discard : public LogHandler
-{
-public:
-    void log(Log::Level, const std::string& line) override { total += line.size(); }
-    std::size_t total = 0;
-};
 
 void check(const ADSBTarget& target)
 {
@@ -40,13 +34,7 @@ void check(const ADSBTarget& target)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Discard sink;
-    static bool once = [] {
-        Log::setLogHandler(&sink);
-        Log::setShowLevel(Log::Debug);
-        Clock::setSource([] { return 1522782148000ULL; });
-        return true;
-    }();
+    static bool once = (wendrel_fuzz::setUp([] { return 1522782148000ULL; }), true);
     (void)once;
 
     ModeSDecoder decoder;
@@ -72,13 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto message = decoder.decode(ModeSMessage::Downlink, frame, t);
         if (!message || !message->valid())
             continue;
-        if (auto target = tracker.procModeSMsg(message)) {
+        if (auto target = tracker.procModeSMsg(message))
             check(*target);
-            auto report = target->report();
-            if (report->valid() && report->icaoAddressString().size() != 6)
-                __builtin_trap();
-            report->toHtml("");
-        }
         if ((frame[1] & 0x0F) == 0x0F)
             tracker.killTargets(t - 5000);
     }
@@ -88,6 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(*target);
         if (target->trackId() && !numbers.insert(target->trackId()).second)
             __builtin_trap();
+        // A report of every target goes back into a tracker and onto a page.
+        auto report = target->report();
+        if (report->valid() && report->icaoAddressString().size() != 6)
+            __builtin_trap();
+        if (!tracker.procTargetReport(report) && report->valid())
+            __builtin_trap();
+        if (numbers.size() == 1)
+            report->toHtml("body { }");
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // back. Also checks that a bit repair always lands on the parity it was asked for.
 
 #include "dfmessage.h"
+#include "fuzz_support.h"
 #include "modesdecoder.h"
 #include "modesmessagefield.h"
 #include "wendrel.h"
@@ -15,26 +16,34 @@ using namespace velmara::modes;
 
 namespace {
 
-class Discard : public LogHandler
-{
-public:
-    void log(Log::Level, const std::string& line) override { total += line.size(); }
-    std::size_t total = 0;
-};
-
 unsigned long long fakeNow = 1522782148000ULL;
 
+// The parity field of a message of `bits` bits: its last 24 bits.
+unsigned int parityField(const std::string& data, unsigned bits)
+{
+    unsigned int value = 0;
+    for (unsigned k = bits - 24; k < bits; ++k)
+        value = value << 1 | ((static_cast<unsigned char>(data[k / 8]) >> (7 - k % 8)) & 1u);
+    return value;
+}
+
+// A repair may invert bits of the parity field itself, which changes the value
+// the computed parity has to meet by the same bits.
 template <typename Message>
 void checkRepair(const std::string& frame, unsigned int target)
 {
     Message message;
+    const unsigned bits = message.bits();
+    const auto agrees = [&](const std::string& copy) {
+        return message.calculateParity(copy) ==
+               (target ^ parityField(frame, bits) ^ parityField(copy, bits));
+    };
     std::string copy = frame;
     unsigned char bit = 0, bit1 = 0, bit2 = 0;
-    if (message.fixError1Bit(copy, bit, target) && message.calculateParity(copy) != target)
+    if (message.fixError1Bit(copy, bit, target) && !agrees(copy))
         __builtin_trap();
     copy = frame;
-    if (message.fixError2Bits(copy, bit1, bit2, target) &&
-        (bit1 >= bit2 || message.calculateParity(copy) != target))
+    if (message.fixError2Bits(copy, bit1, bit2, target) && (bit1 >= bit2 || !agrees(copy)))
         __builtin_trap();
 }
 
@@ -42,11 +51,8 @@ void checkRepair(const std::string& frame, unsigned int target)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Discard sink;
     static ModeSDecoder* decoder = [] {
-        Log::setLogHandler(&sink);
-        Log::setShowLevel(Log::Debug);
-        Clock::setSource([] { return fakeNow; });
+        wendrel_fuzz::setUp([] { return fakeNow; });
         return new ModeSDecoder;
     }();
     if (size < 1)

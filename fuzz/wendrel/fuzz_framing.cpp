@@ -3,6 +3,7 @@
 // the same frames either way; raw binary cuts each chunk by itself and must
 // leave nothing behind.
 
+#include "fuzz_support.h"
 #include "modesencapsulation.h"
 #include "wendrel.h"
 
@@ -13,13 +14,6 @@
 using namespace velmara::modes;
 
 namespace {
-
-class Discard : public LogHandler
-{
-public:
-    void log(Log::Level, const std::string& line) override { total += line.size(); }
-    std::size_t total = 0;
-};
 
 ModeSEncapsulation::Frames readAll(std::string input, ModeSEncapsulation::Format format,
                                    const std::uint8_t* cuts, std::size_t cutCount)
@@ -48,13 +42,7 @@ ModeSEncapsulation::Frames readAll(std::string input, ModeSEncapsulation::Format
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Discard sink;
-    static bool once = [] {
-        Log::setLogHandler(&sink);
-        Log::setShowLevel(Log::Debug);
-        Clock::setSource([] { return 1522782148000ULL; });
-        return true;
-    }();
+    static bool once = (wendrel_fuzz::setUp([] { return 1522782148000ULL; }), true);
     (void)once;
     if (size < 2)
         return 0;

@@ -175,7 +175,7 @@ typedef struct ast_coordinate_t
     double latitude;  /* degrees */
 } ast_coordinate_t;
 
-/* Not valid: 0, 0.0. Flight level and altitude in feet, speed in knots (CAT020: m/s),
+/* Not valid: 0, 0.0. Flight level and altitude in feet, speed in knots,
  * vertical rate in feet per minute. */
 typedef struct ast_double_value_t
 {

@@ -169,8 +169,8 @@ typedef struct ast_dataitem_001_903_t
 typedef struct ast_dataitem_001_904_t
 {
     uint8_t present;
-    int32_t target_quality; /* CPI */
-    int32_t peak_amplitude; /* dB */
+    int32_t target_quality;             /* CPI */
+    int32_t peak_amplitude;             /* dB */
     int32_t dominant_filter_detections; /* percent */
     int32_t azimuth_extent;             /* CPI */
     int32_t detection_count;
@@ -197,8 +197,8 @@ CATALEX_API const char* ast_dataitem_001_get_name(uint32_t id);
                                                           ast_dataitem_t item);                    \
     CATALEX_API void ast_dataitem_001_##iii##_get_detail_html(char* text, size_t size,             \
                                                               ast_dataitem_t item);                \
-    CATALEX_API ast_dataitem_value_t ast_dataitem_001_##iii##_decode_ex(void* value, uint64_t size, \
-                                                                        ast_dataitem_t item);
+    CATALEX_API ast_dataitem_value_t ast_dataitem_001_##iii##_decode_ex(                           \
+        void* value, uint64_t size, ast_dataitem_t item);
 AST_001_ITEM_FUNCTIONS(020)
 AST_001_ITEM_FUNCTIONS(030)
 AST_001_ITEM_FUNCTIONS(040)
@@ -242,9 +242,8 @@ AST_001_INIT(904)
 #define AST_001_ENCODER(iii)                                                                       \
     CATALEX_API ast_dataitem_t ast_dataitem_001_##iii##_encode(                                    \
         uint8_t* buffer, size_t size, const ast_dataitem_001_##iii##_t* value);                    \
-    CATALEX_API ast_dataitem_t ast_dataitem_001_##iii##_encode_ex(uint8_t* destination,            \
-                                                                  uint64_t size,                   \
-                                                                  ast_dataitem_entry_t entry);
+    CATALEX_API ast_dataitem_t ast_dataitem_001_##iii##_encode_ex(                                 \
+        uint8_t* destination, uint64_t size, ast_dataitem_entry_t entry);
 AST_001_ENCODER(020)
 AST_001_ENCODER(030)
 AST_001_ENCODER(040)

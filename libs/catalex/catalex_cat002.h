@@ -32,32 +32,32 @@ typedef struct ast_dataitem_002_050_t
 typedef struct ast_dataitem_002_901_t
 {
     uint8_t present;
-    int32_t psr_a_mode, psr_a_role, psr_a_cond;          /* octet 1 */
-    int32_t psr_b_mode, psr_b_role, psr_b_cond;          /* octet 2 */
-    int32_t tx_number;                                   /* octet 3 */
-    int32_t tx_cond, tx_a_cond, tx_b_cond;               /* octet 4 */
-    uint8_t psr_target_delay, psr_target_overload;       /* octet 5 */
-    uint8_t wx_delay, wx_compaction;                     /* octet 5 */
-    uint8_t mssr_target_delay, mssr_target_overload;     /* octet 5 */
-    uint8_t scdi_target_overload;                        /* octet 5 */
-    int32_t mssr_a_mode, mssr_a_role, mssr_a_cond;       /* octet 6 */
-    int32_t mssr_b_mode, mssr_b_role, mssr_b_cond;       /* octet 7 */
-    int32_t scdi_a_mode, scdi_a_role, scdi_a_cond;       /* octet 8 */
-    int32_t scdi_b_mode, scdi_b_role, scdi_b_cond;       /* octet 9 */
-    int32_t fmac_a_cond, fmac_b_cond;                    /* octet 10 */
-    int32_t selected_ethernet;                           /* octet 11 */
-    uint8_t scdi_a_active, scdi_b_active;                /* octet 11 */
-    int32_t radar_group_cond;                            /* octet 11 */
-    int32_t summary_alarm;                               /* octet 12 */
-    uint8_t fire_alarm, intrusion_alarm, smoke_alarm;    /* octet 12 */
-    uint8_t temperature_alarm, wind_velocity_alarm;      /* octet 12 */
-    int32_t antenna_cond;                                /* octet 13 */
-    uint8_t drive_motor_a;                               /* octet 13 */
-    int32_t drive_motor_a_cond;                          /* octet 13 */
-    uint8_t drive_motor_b;                               /* octet 14 */
+    int32_t psr_a_mode, psr_a_role, psr_a_cond;               /* octet 1 */
+    int32_t psr_b_mode, psr_b_role, psr_b_cond;               /* octet 2 */
+    int32_t tx_number;                                        /* octet 3 */
+    int32_t tx_cond, tx_a_cond, tx_b_cond;                    /* octet 4 */
+    uint8_t psr_target_delay, psr_target_overload;            /* octet 5 */
+    uint8_t wx_delay, wx_compaction;                          /* octet 5 */
+    uint8_t mssr_target_delay, mssr_target_overload;          /* octet 5 */
+    uint8_t scdi_target_overload;                             /* octet 5 */
+    int32_t mssr_a_mode, mssr_a_role, mssr_a_cond;            /* octet 6 */
+    int32_t mssr_b_mode, mssr_b_role, mssr_b_cond;            /* octet 7 */
+    int32_t scdi_a_mode, scdi_a_role, scdi_a_cond;            /* octet 8 */
+    int32_t scdi_b_mode, scdi_b_role, scdi_b_cond;            /* octet 9 */
+    int32_t fmac_a_cond, fmac_b_cond;                         /* octet 10 */
+    int32_t selected_ethernet;                                /* octet 11 */
+    uint8_t scdi_a_active, scdi_b_active;                     /* octet 11 */
+    int32_t radar_group_cond;                                 /* octet 11 */
+    int32_t summary_alarm;                                    /* octet 12 */
+    uint8_t fire_alarm, intrusion_alarm, smoke_alarm;         /* octet 12 */
+    uint8_t temperature_alarm, wind_velocity_alarm;           /* octet 12 */
+    int32_t antenna_cond;                                     /* octet 13 */
+    uint8_t drive_motor_a;                                    /* octet 13 */
+    int32_t drive_motor_a_cond;                               /* octet 13 */
+    uint8_t drive_motor_b;                                    /* octet 14 */
     int32_t drive_motor_b_cond, az_gen_a_cond, az_gen_b_cond; /* octet 14 */
-    int32_t ups_role, ups_cond, ups_battery;             /* octet 15 */
-    int32_t eng_gen_role, eng_gen_cond, site_power;      /* octet 16 */
+    int32_t ups_role, ups_cond, ups_battery;                  /* octet 15 */
+    int32_t eng_gen_role, eng_gen_cond, site_power;           /* octet 16 */
 } ast_dataitem_002_901_t;
 
 /* Title of a CAT002 item id; "Unknown CAT002 Dataitem" for any other id. */
@@ -77,8 +77,8 @@ CATALEX_API ast_dataitem_002_050_t ast_dataitem_002_050_decode(ast_dataitem_t it
                                                           ast_dataitem_t item);                    \
     CATALEX_API void ast_dataitem_002_##iii##_get_detail_html(char* text, size_t size,             \
                                                               ast_dataitem_t item);                \
-    CATALEX_API ast_dataitem_value_t ast_dataitem_002_##iii##_decode_ex(void* value, uint64_t size, \
-                                                                        ast_dataitem_t item);
+    CATALEX_API ast_dataitem_value_t ast_dataitem_002_##iii##_decode_ex(                           \
+        void* value, uint64_t size, ast_dataitem_t item);
 AST_002_STATUS_FUNCTIONS(901)
 AST_002_STATUS_FUNCTIONS(902)
 #undef AST_002_STATUS_FUNCTIONS

@@ -133,17 +133,14 @@ CATALEX_API void ast_dataitem_034_110_init(ast_dataitem_034_110_t* value);
 /* Subfields of I034/050 and I034/060 (subfield id = item id * 1000 + number): octet
  * count, short code, title and texts of one subfield of the parent item. */
 #define AST_034_SUBFIELD_FUNCTIONS(iii)                                                            \
-    CATALEX_API uint64_t ast_subfield_034_##iii##_get_size(const uint8_t* octets,                  \
-                                                           uint64_t remaining,                     \
-                                                           uint32_t subfield_id);                  \
+    CATALEX_API uint64_t ast_subfield_034_##iii##_get_size(                                        \
+        const uint8_t* octets, uint64_t remaining, uint32_t subfield_id);                          \
     CATALEX_API const char* ast_subfield_034_##iii##_get_id(uint32_t subfield_id);                 \
     CATALEX_API const char* ast_subfield_034_##iii##_get_name(uint32_t subfield_id);               \
-    CATALEX_API void ast_subfield_034_##iii##_get_summary(char* text, size_t size,                 \
-                                                          ast_dataitem_t item,                     \
-                                                          uint32_t subfield_id);                   \
-    CATALEX_API void ast_subfield_034_##iii##_get_detail_html(char* text, size_t size,             \
-                                                              ast_dataitem_t item,                 \
-                                                              uint32_t subfield_id);
+    CATALEX_API void ast_subfield_034_##iii##_get_summary(                                         \
+        char* text, size_t size, ast_dataitem_t item, uint32_t subfield_id);                       \
+    CATALEX_API void ast_subfield_034_##iii##_get_detail_html(                                     \
+        char* text, size_t size, ast_dataitem_t item, uint32_t subfield_id);
 AST_034_SUBFIELD_FUNCTIONS(050)
 AST_034_SUBFIELD_FUNCTIONS(060)
 #undef AST_034_SUBFIELD_FUNCTIONS

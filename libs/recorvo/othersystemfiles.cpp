@@ -24,14 +24,20 @@ QDateTime timeOfDay(quint32 msecs)
 }
 
 // Reads one line with its line end. A line longer than the limit is passed over to its
-// end with a log line and gives false, as does the end of the file.
+// end with a log line and gives false, as does the end of the file. The line is read in
+// pieces: asking for the whole limit at once would reserve it for every line.
 bool readLine(QFile& file, QByteArray& line, const char* format)
 {
-    line = file.readLine(maxLineLength);
-    if (line.isEmpty())
-        return false;
-    if (line.endsWith('\n') || file.atEnd())
-        return true;
+    constexpr qint64 piece = 4096;
+    line.clear();
+    while (line.size() < maxLineLength) {
+        const QByteArray part = file.readLine(piece);
+        if (part.isEmpty())
+            return !line.isEmpty();
+        line += part;
+        if (line.endsWith('\n'))
+            return true;
+    }
     qint64 skipped = line.size();
     char octet = 0;
     while (file.getChar(&octet) && octet != '\n')

@@ -22,22 +22,24 @@ QDateTime utcFromSeconds(quint32 seconds)
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
-// Reads the fixed 32 octets both variants share: begin time, 12 octets, end time,
-// 12 octets. `separator` is what the variant writes after "begin at:" and "end at:".
-bool readTimes(QFile& file, QDateTime& begin, QDateTime& end, const char* separator)
+// The recorders' data format codes and the `dataFormat` each variant gives them; codes
+// not listed give 0.
+struct FormatRow
 {
-    const QByteArray header = file.read(fileHeaderSize);
-    if (header.size() >= 4) {
-        begin = utcFromSeconds(le32(header, 0));
-        qDebug().noquote() << QStringLiteral("RDCU recording begin at:%1%2")
-                                  .arg(QLatin1String(separator), begin.toString(Qt::ISODate));
-    }
-    if (header.size() >= 20) {
-        end = utcFromSeconds(le32(header, 16));
-        qDebug().noquote() << QStringLiteral("RDCU recording end at:%1%2")
-                                  .arg(QLatin1String(separator), end.toString(Qt::ISODate));
-    }
-    return header.size() == fileHeaderSize;
+    quint32 code;
+    int airCon;
+    int managAir;
+};
+constexpr FormatRow formatTable[] = {
+    {0, 1, 1}, {1, 2, 0}, {5, 3, 3}, {12, 4, 4}, {13, 5, 5},
+};
+
+const FormatRow* formatRow(quint32 code)
+{
+    for (const FormatRow& row : formatTable)
+        if (row.code == code)
+            return &row;
+    return nullptr;
 }
 
 // The common start of both record headers: the capture time, microseconds to
@@ -80,21 +82,54 @@ DataPacket truncatedData(DataPacket packet, const char* variant)
 
 } // namespace
 
-Rdcu1FileReader::Rdcu1FileReader(QObject* parent) : FileReader(parent) {}
+RdcuFileReader::RdcuFileReader(qint64 firstRecord, QObject* parent)
+    : FileReader(parent), firstRecord(firstRecord)
+{
+}
 
-QDateTime Rdcu1FileReader::beginTime() const
+QDateTime RdcuFileReader::beginTime() const
 {
     return begin;
 }
 
-QDateTime Rdcu1FileReader::endTime() const
+QDateTime RdcuFileReader::endTime() const
 {
     return end;
 }
 
+bool RdcuFileReader::readFileHeader(const char* separator)
+{
+    // Begin time, 12 octets, end time, 12 octets.
+    const QByteArray header = file.read(fileHeaderSize);
+    if (header.size() >= 4) {
+        begin = utcFromSeconds(le32(header, 0));
+        qDebug().noquote() << QStringLiteral("RDCU recording begin at:%1%2")
+                                  .arg(QLatin1String(separator), begin.toString(Qt::ISODate));
+    }
+    if (header.size() >= 20) {
+        end = utcFromSeconds(le32(header, 16));
+        qDebug().noquote() << QStringLiteral("RDCU recording end at:%1%2")
+                                  .arg(QLatin1String(separator), end.toString(Qt::ISODate));
+    }
+    return header.size() == fileHeaderSize;
+}
+
+void RdcuFileReader::resetFile()
+{
+    if (rewindFile())
+        file.seek(firstRecord);
+}
+
+bool RdcuFileReader::atEndFile()
+{
+    return fileAtEnd();
+}
+
+Rdcu1FileReader::Rdcu1FileReader(QObject* parent) : RdcuFileReader(fileHeaderSize, parent) {}
+
 bool Rdcu1FileReader::openFile()
 {
-    if (!readTimes(file, begin, end, " "))
+    if (!readFileHeader(" "))
         return false;
     unknownFormatCount = 0;
     return true;
@@ -123,27 +158,10 @@ DataPacket Rdcu1FileReader::readPacket()
     const bool allLines = le32(header, 16) == 0xFFFFFFFF;
     packet.lineMode = allLines ? 2 : 1;
     packet.lineNumber = allLines ? 0 : uchar(header.at(16));
-    switch (uchar(header.at(20))) {
-    case 0:
-        packet.dataFormat = 1;
-        break;
-    case 1:
-        packet.dataFormat = 2;
-        break;
-    case 5:
-        packet.dataFormat = 3;
-        break;
-    case 12:
-        packet.dataFormat = 4;
-        break;
-    case 13:
-        packet.dataFormat = 5;
-        break;
-    default:
-        packet.dataFormat = 0;
+    const FormatRow* row = formatRow(uchar(header.at(20)));
+    packet.dataFormat = row ? row->airCon : 0;
+    if (!row)
         ++unknownFormatCount;
-        break;
-    }
     if (!readData(file, fileRemaining(), le32(header, 24), packet)) {
         close();
         return truncatedData(packet, "RDCU1");
@@ -157,32 +175,14 @@ DataPacket Rdcu1FileReader::readPacket()
     return packet;
 }
 
-void Rdcu1FileReader::resetFile()
+Rdcu2FileReader::Rdcu2FileReader(QObject* parent)
+    : RdcuFileReader(fileHeaderSize + identitySize, parent)
 {
-    if (rewindFile())
-        file.seek(fileHeaderSize);
-}
-
-bool Rdcu1FileReader::atEndFile()
-{
-    return fileAtEnd();
-}
-
-Rdcu2FileReader::Rdcu2FileReader(QObject* parent) : FileReader(parent) {}
-
-QDateTime Rdcu2FileReader::beginTime() const
-{
-    return begin;
-}
-
-QDateTime Rdcu2FileReader::endTime() const
-{
-    return end;
 }
 
 bool Rdcu2FileReader::openFile()
 {
-    if (!readTimes(file, begin, end, ""))
+    if (!readFileHeader(""))
         return false;
     qDebug().noquote() << "RDCU identity string:" + QString::fromLatin1(file.read(identitySize));
     return true;
@@ -203,39 +203,13 @@ DataPacket Rdcu2FileReader::readPacket()
     packet.lineMode = 1;
     packet.lineNumber = int(le32(header, 16));
     packet.recordId = int(le32(header, 20));
-    switch (le32(header, 24)) {
-    case 0:
-        packet.dataFormat = 1;
-        break;
-    case 5:
-        packet.dataFormat = 3;
-        break;
-    case 12:
-        packet.dataFormat = 4;
-        break;
-    case 13:
-        packet.dataFormat = 5;
-        break;
-    default:
-        packet.dataFormat = 0;
-        break;
-    }
+    const FormatRow* row = formatRow(le32(header, 24));
+    packet.dataFormat = row ? row->managAir : 0;
     if (!readData(file, fileRemaining(), le32(header, 28), packet)) {
         close();
         return truncatedData(packet, "RDCU2");
     }
     return packet;
-}
-
-void Rdcu2FileReader::resetFile()
-{
-    if (rewindFile())
-        file.seek(fileHeaderSize + identitySize);
-}
-
-bool Rdcu2FileReader::atEndFile()
-{
-    return fileAtEnd();
 }
 
 } // namespace velmara::recorvo

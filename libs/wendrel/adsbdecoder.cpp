@@ -1,5 +1,6 @@
 #include "adsbdecoder.h"
 #include "adsbmessages.h"
+#include "pool_p.h"
 #include "wendrel.h"
 
 namespace velmara::modes {
@@ -7,12 +8,9 @@ namespace velmara::modes {
 namespace {
 
 template <typename T>
-std::shared_ptr<ADSBMessage> decodeAs(const std::string& me)
+std::shared_ptr<ADSBMessage> decodeAs(const std::string& bytes)
 {
-    auto message = std::make_shared<T>();
-    if (!message->decode(me))
-        return {};
-    return message;
+    return detail::decodePooled<T>(bytes);
 }
 
 // The version-dependent classes: one of three, or none for an unknown version.

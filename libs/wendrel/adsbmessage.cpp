@@ -2,8 +2,8 @@
 #include "bits_p.h"
 #include "wendrel.h"
 
-#include <utility>
 #include <array>
+#include <utility>
 
 namespace velmara::modes {
 
@@ -20,13 +20,13 @@ const std::string& dashes()
 const std::array<std::string, 47>& designatorNames()
 {
     static const std::array<std::string, 47> names{
-        "TYPE",     "TYPE_CODE", "EMT_SET",   "EMT_CAT",  "CHAR_1",     "CHAR_2",   "CHAR_3",
-        "CHAR_4",   "CHAR_5",    "CHAR_6",    "CHAR_7",   "CHAR_8",     "MOV_CODE", "GND_SPD",
-        "HDG_STATE", "HDG",      "SAF",       "NIC_SUPP_B", "ALT_SRC",  "ALT_RES",  "ALT",
-        "T",        "CPR_FMT",   "CPR_LAT",   "CPR_LON",  "SUB_TYPE",   "NUC_R",    "DIR_EW",
-        "DIR_NS",   "VEL_EW",    "VEL_NS",    "VR_SRC",   "VR_SIGN",    "VR",       "SUB_TYPE",
-        "DATA",     "SUB_TYPE",  "EMG_STATE", "MODE_A",   "SUB_TYPE",   "NAC_P",    "NIC_BARO",
-        "SIL",      "SIL_SUPP",  "SUB_TYPE",  "VER_NUM",  "NIC_SUPP_A"};
+        "TYPE",      "TYPE_CODE", "EMT_SET",   "EMT_CAT",    "CHAR_1",    "CHAR_2",   "CHAR_3",
+        "CHAR_4",    "CHAR_5",    "CHAR_6",    "CHAR_7",     "CHAR_8",    "MOV_CODE", "GND_SPD",
+        "HDG_STATE", "HDG",       "SAF",       "NIC_SUPP_B", "ALT_SRC",   "ALT_RES",  "ALT",
+        "T",         "CPR_FMT",   "CPR_LAT",   "CPR_LON",    "SUB_TYPE",  "NUC_R",    "DIR_EW",
+        "DIR_NS",    "VEL_EW",    "VEL_NS",    "VR_SRC",     "VR_SIGN",   "VR",       "SUB_TYPE",
+        "DATA",      "SUB_TYPE",  "EMG_STATE", "MODE_A",     "SUB_TYPE",  "NAC_P",    "NIC_BARO",
+        "SIL",       "SIL_SUPP",  "SUB_TYPE",  "VER_NUM",    "NIC_SUPP_A"};
     return names;
 }
 
@@ -56,14 +56,14 @@ using Type = ADSBMessage::ADSBMessageType;
 
 // Message type of type codes 1 to 31, as the standards assign them.
 constexpr std::array<Type, 31> kTypeOfCode{
-    Type::ACID,      Type::ACID,      Type::ACID,      Type::ACID,      // 1-4
-    Type::POS_GND,   Type::POS_GND,   Type::POS_GND,   Type::POS_GND,   // 5-8
-    Type::POS_AIR,   Type::POS_AIR,   Type::POS_AIR,   Type::POS_AIR,   // 9-12
-    Type::POS_AIR,   Type::POS_AIR,   Type::POS_AIR,   Type::POS_AIR,   // 13-16
-    Type::POS_AIR,   Type::POS_AIR,   Type::AIR_VEL,   Type::POS_AIR,   // 17-20
-    Type::POS_AIR,   Type::POS_AIR,   Type::TEST,      Type::RESERVED,  // 21-24
-    Type::RESERVED,  Type::RESERVED,  Type::RESERVED,  Type::AC_STATUS, // 25-28
-    Type::TG_STATUS, Type::RESERVED,  Type::OP_STATUS,                  // 29-31
+    Type::ACID,      Type::ACID,     Type::ACID,      Type::ACID,      // 1-4
+    Type::POS_GND,   Type::POS_GND,  Type::POS_GND,   Type::POS_GND,   // 5-8
+    Type::POS_AIR,   Type::POS_AIR,  Type::POS_AIR,   Type::POS_AIR,   // 9-12
+    Type::POS_AIR,   Type::POS_AIR,  Type::POS_AIR,   Type::POS_AIR,   // 13-16
+    Type::POS_AIR,   Type::POS_AIR,  Type::AIR_VEL,   Type::POS_AIR,   // 17-20
+    Type::POS_AIR,   Type::POS_AIR,  Type::TEST,      Type::RESERVED,  // 21-24
+    Type::RESERVED,  Type::RESERVED, Type::RESERVED,  Type::AC_STATUS, // 25-28
+    Type::TG_STATUS, Type::RESERVED, Type::OP_STATUS,                  // 29-31
 };
 
 } // namespace
@@ -122,22 +122,48 @@ bool ADSBMessage::decode(const std::string& me)
 {
     if (me.size() < 7)
         return false;
+    describe(); // the fields of an earlier decoding stay in the list
     _data.assign(me, 0, 7);
     _typeCode = static_cast<unsigned char>(static_cast<unsigned char>(_data[0]) >> 3);
     if (typeByCode(_typeCode) != _type) {
         Log::log(Log::Error, "ADSBMessage", "Type code mismatch.");
         return false;
     }
-    _fields.reserve(_fields.size() + 14);
-    addField(ADSBMessageField::TYPE, 0, 5, typeName());
-    addField(ADSBMessageField::TYPE_CODE, 0, 5, std::to_string(_typeCode));
     _valid = decodeImpl();
+    _fieldsPending = true;
+    return _valid;
+}
+
+// Runs the decoding again over the same bytes, now adding its fields; it sets
+// the members to the values they already hold.
+void ADSBMessage::describe() const
+{
+    if (!_fieldsPending)
+        return;
+    _fieldsPending = false;
+    auto& self = const_cast<ADSBMessage&>(*this);
+    _describing = true;
+    self.addField(ADSBMessageField::TYPE, 0, 5, [this] { return typeName(); });
+    self.addField(ADSBMessageField::TYPE_CODE, 0, 5, [this] { return std::to_string(_typeCode); });
+    self.decodeImpl();
+    _describing = false;
     // The classes add their fields almost in order: an insertion sort moves the
-    // few that are not, without the buffer a general sort would allocate.
+    // few that are not.
     for (std::size_t i = 1; i < _fields.size(); ++i)
         for (std::size_t j = i; j > 0 && _fields[j].pos() < _fields[j - 1].pos(); --j)
             std::swap(_fields[j], _fields[j - 1]);
-    return _valid;
+}
+
+std::vector<ADSBMessageField> ADSBMessage::fields() const
+{
+    describe();
+    return _fields;
+}
+
+void ADSBMessage::addField(const ADSBMessageField& field)
+{
+    describe();
+    _fields.push_back(field);
 }
 
 bool ADSBMessage::decode(const char* bytes, unsigned long long length)
@@ -153,13 +179,6 @@ std::string ADSBMessage::dataHexString() const
 std::string ADSBMessage::description() const
 {
     return "ADS-B Type-" + std::to_string(_typeCode) + " " + typeName() + " Message";
-}
-
-void ADSBMessage::addField(ADSBMessageField::Designator designator, unsigned pos, unsigned bits,
-                           std::string text)
-{
-    _fields.emplace_back(designator, static_cast<unsigned char>(pos),
-                         static_cast<unsigned char>(bits), std::move(text));
 }
 
 unsigned ADSBMessage::meBit(unsigned bit) const

@@ -152,17 +152,29 @@ public:
     unsigned char signalAmplitude() const { return _signalAmplitude; }
     void setSignalAmplitude(const unsigned char& amplitude) { _signalAmplitude = amplitude; }
 
-    void addField(const ADSBMessageField& field) { _fields.push_back(field); }
+    void addField(const ADSBMessageField& field);
     // The decoded fields, ordered by position.
-    virtual std::vector<ADSBMessageField> fields() const { return _fields; }
+    virtual std::vector<ADSBMessageField> fields() const;
     // One-line summary of the contents.
     virtual std::string description() const;
 
 protected:
+    // Reads the members from the data. The same decoding runs again, with
+    // describing() true, when the field list is first asked for: it must then
+    // log nothing and may add fields.
     virtual bool decodeImpl() = 0;
-    void addField(ADSBMessageField::Designator designator, unsigned pos, unsigned bits,
-                  std::string text);
+    bool describing() const { return _describing; }
+    // Adds a field while describing; the text is made only then.
+    template <typename Text>
+    void addField(ADSBMessageField::Designator designator, unsigned pos, unsigned bits, Text text)
+    {
+        if (_describing)
+            _fields.emplace_back(designator, static_cast<unsigned char>(pos),
+                                 static_cast<unsigned char>(bits), text());
+    }
 
+    // The CPR half of a position message (ME bits 21 to 56) with its fields.
+    void readCpr(unsigned char& time, int& format, unsigned int& latitude, unsigned int& longitude);
     // ME bit `bit` (1 to 56) and `count` bits from there, as in the standards.
     unsigned meBit(unsigned bit) const;
     unsigned meBits(unsigned first, unsigned count) const;
@@ -174,7 +186,12 @@ private:
     ADSBMessageType _type;
     unsigned long long _timeStamp;
     unsigned char _signalAmplitude = 0;
-    std::vector<ADSBMessageField> _fields;
+    // Most messages are never shown, so their field texts are made only when
+    // asked for.
+    void describe() const;
+    mutable std::vector<ADSBMessageField> _fields;
+    mutable bool _fieldsPending = false;
+    mutable bool _describing = false;
 };
 
 } // namespace velmara::modes

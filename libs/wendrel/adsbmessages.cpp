@@ -1,5 +1,6 @@
 // Decoding of the ADS-B message kinds. ME bits are numbered 1 to 56 as in the
-// standards; a field's position is its first bit minus 1.
+// standards; a field's position is its first bit minus 1. Each decoding also
+// runs, without its log lines, to describe the fields when they are asked for.
 
 #include "adsbmessages.h"
 #include "bits_p.h"
@@ -59,27 +60,36 @@ bool ADSBAirbornePositionMessage::decodeImpl()
     if (!((tc >= 9 && tc <= 18) || (tc >= 20 && tc <= 22)))
         return false;
     _altitudeSource = tc >= 20 ? 1 : 0;
-    addField(Field::ALT_SRC, 0, 5, _altitudeSource ? "GNSS" : "BARO");
+    addField(Field::ALT_SRC, 0, 5, [&] { return std::string(_altitudeSource ? "GNSS" : "BARO"); });
 
     const unsigned q = meBit(16);
     _altResolution = q ? 25 : 100;
-    addField(Field::ALT_RES, 15, 1, q ? "25FT" : "100FT");
+    addField(Field::ALT_RES, 15, 1, [&] { return std::string(q ? "25FT" : "100FT"); });
 
     // The 12 altitude bits are the 13-bit Mode S altitude code without its M bit.
     const unsigned alt12 = meBits(9, 12);
     const unsigned code13 = ((alt12 >> 6) << 7) | (alt12 & 0x3Fu);
     _hasAltitude = detail::altitudeFromCode(code13, _altitude);
-    addField(Field::ALT, 8, 12, _hasAltitude ? std::to_string(_altitude) + "FT" : "n/a");
+    addField(Field::ALT, 8, 12,
+             [&] { return std::string(_hasAltitude ? std::to_string(_altitude) + "FT" : "n/a"); });
 
-    _time = static_cast<unsigned char>(meBit(21));
-    addField(Field::T, 20, 1, bitText(_time));
-    _cprFormat = meBit(22) ? 0 : 1;
-    addField(Field::CPR_FMT, 21, 1, _cprFormat ? "EVEN" : "ODD");
-    _cprLatitude = meBits(23, 17);
-    addField(Field::CPR_LAT, 22, 17, std::to_string(_cprLatitude));
-    _cprLongitude = meBits(40, 17);
-    addField(Field::CPR_LON, 39, 17, std::to_string(_cprLongitude));
+    readCpr(_time, _cprFormat, _cprLatitude, _cprLongitude);
     return true;
+}
+
+// ME bits 21 to 56 of both position messages: the time flag, the CPR format
+// (F = 0 even, kept as 1) and the 17-bit CPR latitude and longitude.
+void ADSBMessage::readCpr(unsigned char& time, int& format, unsigned int& latitude,
+                          unsigned int& longitude)
+{
+    time = static_cast<unsigned char>(meBit(21));
+    addField(Field::T, 20, 1, [&] { return bitText(time); });
+    format = meBit(22) ? 0 : 1;
+    addField(Field::CPR_FMT, 21, 1, [&] { return std::string(format ? "EVEN" : "ODD"); });
+    latitude = meBits(23, 17);
+    addField(Field::CPR_LAT, 22, 17, [&] { return std::to_string(latitude); });
+    longitude = meBits(40, 17);
+    addField(Field::CPR_LON, 39, 17, [&] { return std::to_string(longitude); });
 }
 
 std::string ADSBAirbornePositionMessage::description() const
@@ -89,13 +99,21 @@ std::string ADSBAirbornePositionMessage::description() const
            ", LAT=" + std::to_string(_cprLatitude) + ", LON=" + std::to_string(_cprLongitude);
 }
 
-bool ADSBAirbornePositionMessageV0::decodeImpl()
+// ME bit 8 is the single antenna flag in versions 0 and 1 and NIC supplement B
+// in version 2; each version class reads it after the common part.
+bool ADSBAirbornePositionMessage::decodeWithBit8(ADSBMessageField::Designator designator,
+                                                 unsigned char& bit8)
 {
     if (!ADSBAirbornePositionMessage::decodeImpl())
         return false;
-    _singleAntenna = static_cast<unsigned char>(meBit(8));
-    addField(Field::SAF, 7, 1, bitText(_singleAntenna));
+    bit8 = static_cast<unsigned char>(meBit(8));
+    addField(designator, 7, 1, [&] { return bitText(bit8); });
     return true;
+}
+
+bool ADSBAirbornePositionMessageV0::decodeImpl()
+{
+    return decodeWithBit8(Field::SAF, _singleAntenna);
 }
 
 std::string ADSBAirbornePositionMessageV0::description() const
@@ -105,11 +123,7 @@ std::string ADSBAirbornePositionMessageV0::description() const
 
 bool ADSBAirbornePositionMessageV1::decodeImpl()
 {
-    if (!ADSBAirbornePositionMessage::decodeImpl())
-        return false;
-    _singleAntenna = static_cast<unsigned char>(meBit(8));
-    addField(Field::SAF, 7, 1, bitText(_singleAntenna));
-    return true;
+    return decodeWithBit8(Field::SAF, _singleAntenna);
 }
 
 std::string ADSBAirbornePositionMessageV1::description() const
@@ -119,11 +133,7 @@ std::string ADSBAirbornePositionMessageV1::description() const
 
 bool ADSBAirbornePositionMessageV2::decodeImpl()
 {
-    if (!ADSBAirbornePositionMessage::decodeImpl())
-        return false;
-    _nicSupplementB = static_cast<unsigned char>(meBit(8));
-    addField(Field::NIC_SUPP_B, 7, 1, bitText(_nicSupplementB));
-    return true;
+    return decodeWithBit8(Field::NIC_SUPP_B, _nicSupplementB);
 }
 
 std::string ADSBAirbornePositionMessageV2::description() const
@@ -166,27 +176,20 @@ double groundSpeedOfMovement(unsigned code)
 bool ADSBSurfacePositionMessage::decodeImpl()
 {
     _movementCode = static_cast<unsigned char>(meBits(6, 7));
-    addField(Field::MOV_CODE, 5, 7, std::to_string(_movementCode));
+    addField(Field::MOV_CODE, 5, 7, [&] { return std::to_string(_movementCode); });
     _movement = _movementCode >= 1 && _movementCode <= 124;
-    if (_movementCode >= 125)
+    if (_movementCode >= 125 && !describing())
         Log::log(Log::Error, "ADSBGndPosMsg", "Reserved Movement Code: %u.",
                  unsigned{_movementCode});
     _groundSpeed = groundSpeedOfMovement(_movementCode);
-    addField(Field::GND_SPD, 5, 7, fixed6(_groundSpeed));
+    addField(Field::GND_SPD, 5, 7, [&] { return std::string(fixed6(_groundSpeed)); });
 
     _headingValid = static_cast<unsigned char>(meBit(13));
-    addField(Field::HDG_STATE, 12, 1, bitText(_headingValid));
+    addField(Field::HDG_STATE, 12, 1, [&] { return std::string(bitText(_headingValid)); });
     _heading = _headingValid ? meBits(14, 7) * 360 * 0.0078125 : 0;
-    addField(Field::HDG, 13, 7, fixed6(_heading));
+    addField(Field::HDG, 13, 7, [&] { return std::string(fixed6(_heading)); });
 
-    _time = static_cast<unsigned char>(meBit(21));
-    addField(Field::T, 20, 1, bitText(_time));
-    _cprFormat = meBit(22) ? 0 : 1;
-    addField(Field::CPR_FMT, 21, 1, _cprFormat ? "EVEN" : "ODD");
-    _cprLatitude = meBits(23, 17);
-    addField(Field::CPR_LAT, 22, 17, std::to_string(_cprLatitude));
-    _cprLongitude = meBits(40, 17);
-    addField(Field::CPR_LON, 39, 17, std::to_string(_cprLongitude));
+    readCpr(_time, _cprFormat, _cprLatitude, _cprLongitude);
     return true;
 }
 
@@ -225,13 +228,15 @@ bool ADSBAirborneVelocityMessage::decodeImpl()
 {
     const unsigned subtype = meBits(6, 3);
     if (subtype < 1 || subtype > 4) {
-        Log::log(Log::Error, "ADSBAirVelMsg", "Unknown Subtype=%u.", subtype);
+        if (!describing())
+            Log::log(Log::Error, "ADSBAirVelMsg", "Unknown Subtype=%u.", subtype);
         return false;
     }
     _velocityType = static_cast<int>(subtype);
-    addField(Field::VEL_SUB_TYPE, 5, 3, velocitySubtypeText(subtype));
+    addField(Field::VEL_SUB_TYPE, 5, 3, [&] { return std::string(velocitySubtypeText(subtype)); });
     if (subtype >= 3) {
-        Log::log(Log::Warning, "ADSBAirVelMsg", "Unsupported AIR_SPD message detected.");
+        if (!describing())
+            Log::log(Log::Warning, "ADSBAirVelMsg", "Unsupported AIR_SPD message detected.");
         return false;
     }
 
@@ -252,18 +257,18 @@ bool ADSBAirborneVelocityMessage::decodeImpl()
         if (_groundSpeed == 0)
             _heading = 0;
     }
-    addField(Field::DIR_EW, 13, 1, dEW ? "E->W" : "W->E");
-    addField(Field::VEL_EW, 14, 10, std::to_string(vEW));
-    addField(Field::DIR_NS, 24, 1, dNS ? "N->S" : "S->N");
-    addField(Field::VEL_NS, 25, 10, std::to_string(vNS));
+    addField(Field::DIR_EW, 13, 1, [&] { return std::string(dEW ? "E->W" : "W->E"); });
+    addField(Field::VEL_EW, 14, 10, [&] { return std::to_string(vEW); });
+    addField(Field::DIR_NS, 24, 1, [&] { return std::string(dNS ? "N->S" : "S->N"); });
+    addField(Field::VEL_NS, 25, 10, [&] { return std::to_string(vNS); });
 
     const unsigned baro = meBit(36);
     _verticalRateSource = baro ? 0 : 1;
-    addField(Field::VR_SRC, 35, 1, baro ? "BARO" : "GNSS");
+    addField(Field::VR_SRC, 35, 1, [&] { return std::string(baro ? "BARO" : "GNSS"); });
     const unsigned down = meBit(37);
-    addField(Field::VR_SIGN, 36, 1, down ? "DOWN" : "UP");
+    addField(Field::VR_SIGN, 36, 1, [&] { return std::string(down ? "DOWN" : "UP"); });
     const unsigned raw = meBits(38, 9);
-    addField(Field::VR, 37, 9, std::to_string(raw));
+    addField(Field::VR, 37, 9, [&] { return std::to_string(raw); });
     _verticalRate = raw ? 64 * (static_cast<int>(raw) - 1) : 0;
     if (down)
         _verticalRate = -_verticalRate;
@@ -286,7 +291,7 @@ bool ADSBAirborneVelocityMessageV0::decodeImpl()
     if (!ADSBAirborneVelocityMessage::decodeImpl())
         return false;
     _nucr = static_cast<unsigned char>(meBits(11, 3));
-    addField(Field::NUC_R, 10, 3, std::to_string(_nucr));
+    addField(Field::NUC_R, 10, 3, [&] { return std::to_string(_nucr); });
     return true;
 }
 
@@ -324,11 +329,11 @@ bool ADSBIdentityMessage::decodeImpl()
     static constexpr char kAlphabet[] =
         "?ABCDEFGHIJKLMNOPQRSTUVWXYZ????? ???????????????0123456789??????";
     _emitterCategory = static_cast<unsigned char>(meBits(6, 3));
-    addField(Field::EMT_CAT, 5, 3, std::to_string(_emitterCategory));
+    addField(Field::EMT_CAT, 5, 3, [&] { return std::to_string(_emitterCategory); });
     for (unsigned i = 0; i < 8; ++i) {
         _callsign[i] = kAlphabet[meBits(9 + 6 * i, 6)];
         addField(static_cast<Field::Designator>(Field::CHAR_1 + i), 8 + 6 * i, 6,
-                 std::string(1, _callsign[i]));
+                 [&] { return std::string(std::string(1, _callsign[i])); });
     }
     return true;
 }
@@ -358,17 +363,18 @@ bool ADSBAircraftStatusMessage::decodeImpl()
     static const char* const subtypes[] = {"NO_INFO", "EMERGENCY", "TCAS_RA"};
     const unsigned subtype = meBits(6, 3);
     if (subtype > 2) {
-        Log::log(Log::Error, kTag28, "Unknown Subtype=%u.", subtype);
+        if (!describing())
+            Log::log(Log::Error, kTag28, "Unknown Subtype=%u.", subtype);
         _subtype = 3;
         return false;
     }
     _subtype = static_cast<int>(subtype);
-    addField(Field::AC_STAT_SUB_TYPE, 5, 3, subtypes[subtype]);
+    addField(Field::AC_STAT_SUB_TYPE, 5, 3, [&] { return std::string(subtypes[subtype]); });
     if (subtype == 1)
         _emergencyState = static_cast<int>(meBits(9, 3));
-    else
+    else if (!describing())
         Log::log(Log::Error, kTag28, "Unsupported subtype %u detected.", subtype);
-    addField(Field::EMG_STATE, 8, 3, emergencyText(_emergencyState));
+    addField(Field::EMG_STATE, 8, 3, [&] { return std::string(emergencyText(_emergencyState)); });
     return true;
 }
 
@@ -395,7 +401,8 @@ bool ADSBAircraftStatusMessageV2::decodeImpl()
     if (!ADSBAircraftStatusMessage::decodeImpl())
         return false;
     if (subtype() == 2) {
-        Log::log(Log::Warning, kTag28, "Unsupported TCAS RA message detected.");
+        if (!describing())
+            Log::log(Log::Warning, kTag28, "Unsupported TCAS RA message detected.");
         return false;
     }
     if (subtype() == 0)
@@ -403,7 +410,7 @@ bool ADSBAircraftStatusMessageV2::decodeImpl()
     // ME bits 12-24 hold the identity code in the pulse order of the Mode S
     // identity field.
     _modeACode = detail::identityFromCode(meBits(12, 13));
-    addField(Field::MODE_A, 11, 13, octal4(_modeACode));
+    addField(Field::MODE_A, 11, 13, [&] { return std::string(octal4(_modeACode)); });
     return true;
 }
 
@@ -423,16 +430,17 @@ bool ADSBTargetStatusMessage::decodeImpl()
 {
     _subtype = static_cast<unsigned char>(meBits(6, 2));
     if (meBit(6)) {
-        Log::log(Log::Error, "ADSBTgStatMsg", "Unknown Subtype=%u.", unsigned{_subtype});
+        if (!describing())
+            Log::log(Log::Error, "ADSBTgStatMsg", "Unknown Subtype=%u.", unsigned{_subtype});
         return false;
     }
-    addField(Field::TG_STAT_SUB_TYPE, 5, 2, std::to_string(_subtype));
+    addField(Field::TG_STAT_SUB_TYPE, 5, 2, [&] { return std::to_string(_subtype); });
     _nacp = static_cast<unsigned char>(meBits(40, 4));
-    addField(Field::NAC_P, 39, 4, std::to_string(_nacp));
+    addField(Field::NAC_P, 39, 4, [&] { return std::to_string(_nacp); });
     _nicBaro = static_cast<unsigned char>(meBit(44));
-    addField(Field::NIC_BARO, 43, 1, std::to_string(_nicBaro));
+    addField(Field::NIC_BARO, 43, 1, [&] { return std::to_string(_nicBaro); });
     _sil = static_cast<unsigned char>(meBits(45, 2));
-    addField(Field::SIL, 44, 2, std::to_string(_sil));
+    addField(Field::SIL, 44, 2, [&] { return std::to_string(_sil); });
     return true;
 }
 
@@ -457,7 +465,7 @@ bool ADSBTargetStatusMessageV2::decodeImpl()
     if (!ADSBTargetStatusMessage::decodeImpl() || subtype() != 1)
         return false;
     _silSupplement = meBit(8) != 0;
-    addField(Field::SIL_SUPP, 7, 1, bitText(_silSupplement));
+    addField(Field::SIL_SUPP, 7, 1, [&] { return std::string(bitText(_silSupplement)); });
     return true;
 }
 
@@ -472,15 +480,16 @@ bool ADSBAircraftOperationalStatusMessage::decodeImpl()
 {
     _versionNumber = static_cast<unsigned char>(meBits(41, 3));
     if (_versionNumber == 0) {
-        Log::log(Log::Error, "ADSBOpStatMsg", "MOPS Version 0 detected.");
+        if (!describing())
+            Log::log(Log::Error, "ADSBOpStatMsg", "MOPS Version 0 detected.");
         return false;
     }
-    if (_versionNumber >= 3)
+    if (_versionNumber >= 3 && !describing())
         Log::log(Log::Error, "ADSBOpStatMsg", "Unsupported MOPS Version %u detected.",
                  unsigned{_versionNumber});
-    addField(Field::VER_NUM, 40, 3, std::to_string(_versionNumber));
+    addField(Field::VER_NUM, 40, 3, [&] { return std::to_string(_versionNumber); });
     _nicSupplementA = meBit(44) != 0;
-    addField(Field::NIC_SUPP_A, 43, 1, bitText(_nicSupplementA));
+    addField(Field::NIC_SUPP_A, 43, 1, [&] { return std::string(bitText(_nicSupplementA)); });
     return true;
 }
 
@@ -500,11 +509,11 @@ std::string ADSBAircraftOperationalStatusMessage::description() const
 bool ADSBTestMessage::decodeImpl()
 {
     _subtype = static_cast<unsigned char>(meBits(6, 3));
-    if (_subtype != 0)
+    if (_subtype != 0 && !describing())
         Log::log(Log::Error, "ADSBTestMsg", "Unknown Subtype=%u.", unsigned{_subtype});
-    addField(Field::TEST_SUB_TYPE, 5, 3, std::to_string(_subtype));
+    addField(Field::TEST_SUB_TYPE, 5, 3, [&] { return std::to_string(_subtype); });
     _testData = data().substr(1, 6);
-    addField(Field::DATA, 8, 48, detail::hexBytes(_testData));
+    addField(Field::DATA, 8, 48, [&] { return std::string(detail::hexBytes(_testData)); });
     return true;
 }
 

@@ -31,6 +31,8 @@ public:
 
 protected:
     bool decodeImpl() override;
+    // The common decoding, then ME bit 8 into `bit8` as the given field.
+    bool decodeWithBit8(ADSBMessageField::Designator designator, unsigned char& bit8);
 
 private:
     unsigned int _altitudeSource = 0;

@@ -63,8 +63,8 @@ struct V0Quality
     unsigned char nucp, pic, nic, sil;
 };
 constexpr V0Quality kV0Quality[17] = {
-    {9, 14, 11, 2}, {8, 13, 10, 2}, {7, 11, 8, 2}, {0, 0, 0, 0},  {9, 14, 11, 2}, {8, 13, 10, 2},
-    {7, 11, 8, 2},  {6, 10, 7, 2},  {5, 8, 6, 2},  {4, 6, 5, 2},  {3, 5, 4, 2},   {2, 2, 1, 2},
+    {9, 14, 11, 2}, {8, 13, 10, 2}, {7, 11, 8, 2}, {0, 0, 0, 0},   {9, 14, 11, 2}, {8, 13, 10, 2},
+    {7, 11, 8, 2},  {6, 10, 7, 2},  {5, 8, 6, 2},  {4, 6, 5, 2},   {3, 5, 4, 2},   {2, 2, 1, 2},
     {1, 1, 1, 2},   {0, 0, 0, 0},   {0, 0, 0, 0},  {9, 14, 11, 2}, {8, 13, 10, 2}};
 
 } // namespace
@@ -287,17 +287,7 @@ void ADSBTarget::resetQualityIndicators()
 
 void ADSBTarget::updateQualityIndicators(unsigned char tc, Time t)
 {
-    // A supplement is "set" or "clear" only once it has been received.
-    const bool aSet = _nicSuppALastUpdate && _nicSuppA;
-    const bool aClear = _nicSuppALastUpdate && !_nicSuppA;
-    const bool bSet = _nicSuppBLastUpdate && _nicSuppB;
-    const bool bClear = _nicSuppBLastUpdate && !_nicSuppB;
-    const bool cSet = _nicSuppCLastUpdate && _nicSuppC;
-    const bool cClear = _nicSuppCLastUpdate && !_nicSuppC;
-
-    unsigned char nucp = 0, nic = 0, pic = 0;
-    switch (_mopsVersion) {
-    case MOPSVersion0: {
+    if (_mopsVersion == MOPSVersion0) {
         const V0Quality q = tc >= 5 && tc <= 21 ? kV0Quality[tc - 5] : V0Quality{0, 0, 0, 0};
         setNUCp(q.nucp, t);
         setNIC(q.nic, t);
@@ -306,52 +296,85 @@ void ADSBTarget::updateQualityIndicators(unsigned char tc, Time t)
         setSIL(q.sil, t);
         return;
     }
-    case MOPSVersion1:
-        switch (tc) {
-        case 5: case 9: case 20: nucp = 9; nic = 11; pic = 14; break;
-        case 6: case 10: case 21: nucp = 8; nic = 10; pic = 13; break;
-        case 7: case 11: nucp = 7; nic = aSet ? 9 : 8; pic = aSet ? 12 : 11; break;
-        case 8: nucp = aSet ? 6 : 0; nic = aSet ? 7 : 0; pic = aSet ? 10 : 0; break;
-        case 12: nucp = 6; nic = 7; pic = 10; break;
-        case 13: nucp = aClear ? 5 : 4; nic = 6; pic = aClear ? 8 : 7; break;
-        case 14: nucp = 4; nic = 5; pic = 6; break;
-        case 15: nucp = 3; nic = 4; pic = 5; break;
-        case 16: nucp = 2; nic = aSet ? 3 : 2; pic = aSet ? 4 : 3; break;
-        case 17: nucp = 1; nic = 1; pic = 1; break;
-        default: break;
-        }
-        break;
-    case MOPSVersion2:
-        switch (tc) {
-        case 5: case 9: case 20: nucp = 9; nic = 11; pic = 14; break;
-        case 6: case 10: case 21: nucp = 8; nic = 10; pic = 13; break;
-        case 7: nucp = 7; nic = aSet ? 9 : 8; pic = aSet ? 12 : 11; break;
-        case 8:
-            if (aSet && cSet) { nucp = 6; nic = 7; pic = 10; }
-            else if (aSet && cClear) { nucp = 5; nic = 6; pic = 9; }
-            else if (aClear && cSet) { nucp = 4; nic = 6; pic = 7; }
-            break;
-        case 11: nucp = 7; nic = bSet ? 9 : 8; pic = bSet ? 12 : 11; break;
-        case 12: nucp = 6; nic = 7; pic = 10; break;
-        case 13:
-            nic = 6;
-            if (aClear && bSet) { nucp = 5; pic = 9; }
-            else { nucp = bClear ? 5 : 4; pic = bClear ? 8 : 7; }
-            break;
-        case 14: nucp = 4; nic = 5; pic = 6; break;
-        case 15: nucp = 3; nic = 4; pic = 5; break;
-        case 16: nucp = 2; nic = bSet ? 3 : 2; pic = bSet ? 4 : 3; break;
-        case 17: nucp = 1; nic = 1; pic = 1; break;
-        default: break;
-        }
-        break;
-    default:
+    if (_mopsVersion != MOPSVersion1 && _mopsVersion != MOPSVersion2) {
         resetQualityIndicators();
         return;
     }
-    setNUCp(nucp, t);
-    setNIC(nic, t);
-    setPIC(pic, t);
+
+    // A supplement is "set" or "clear" only once it has been received.
+    const bool aSet = _nicSuppALastUpdate && _nicSuppA;
+    const bool aClear = _nicSuppALastUpdate && !_nicSuppA;
+    const bool bSet = _nicSuppBLastUpdate && _nicSuppB;
+    const bool bClear = _nicSuppBLastUpdate && !_nicSuppB;
+    const bool cSet = _nicSuppCLastUpdate && _nicSuppC;
+    const bool cClear = _nicSuppCLastUpdate && !_nicSuppC;
+    const bool v2 = _mopsVersion == MOPSVersion2;
+    // Version 1 reads supplement A where version 2 reads B (type codes 11,
+    // 13 and 16), and version 2 splits type code 7 from 11 and reads C for 8.
+    const bool s = v2 ? bSet : aSet;
+
+    struct Quality
+    {
+        unsigned char nucp, nic, pic;
+    };
+    Quality q{0, 0, 0};
+    switch (tc) {
+    case 5:
+    case 9:
+    case 20:
+        q = {9, 11, 14};
+        break;
+    case 6:
+    case 10:
+    case 21:
+        q = {8, 10, 13};
+        break;
+    case 7:
+        q = {7, static_cast<unsigned char>(aSet ? 9 : 8),
+             static_cast<unsigned char>(aSet ? 12 : 11)};
+        break;
+    case 11:
+        q = {7, static_cast<unsigned char>(s ? 9 : 8), static_cast<unsigned char>(s ? 12 : 11)};
+        break;
+    case 8:
+        if (!v2)
+            q = aSet ? Quality{6, 7, 10} : Quality{0, 0, 0};
+        else if (aSet && cSet)
+            q = {6, 7, 10};
+        else if (aSet && cClear)
+            q = {5, 6, 9};
+        else if (aClear && cSet)
+            q = {4, 6, 7};
+        break;
+    case 12:
+        q = {6, 7, 10};
+        break;
+    case 13:
+        if (v2 && aClear && bSet)
+            q = {5, 6, 9};
+        else if (v2)
+            q = bClear ? Quality{5, 6, 8} : Quality{4, 6, 7};
+        else
+            q = aClear ? Quality{5, 6, 8} : Quality{4, 6, 7};
+        break;
+    case 14:
+        q = {4, 5, 6};
+        break;
+    case 15:
+        q = {3, 4, 5};
+        break;
+    case 16:
+        q = {2, static_cast<unsigned char>(s ? 3 : 2), static_cast<unsigned char>(s ? 4 : 3)};
+        break;
+    case 17:
+        q = {1, 1, 1};
+        break;
+    default:
+        break;
+    }
+    setNUCp(q.nucp, t);
+    setNIC(q.nic, t);
+    setPIC(q.pic, t);
 }
 
 void ADSBTarget::increaseStatistic(DFMessage::DownlinkFormat format, Time t)

@@ -23,8 +23,9 @@ std::string fixed(double value)
 HtmlElement table(std::initializer_list<const char*> titles)
 {
     HtmlElement t("table");
-    t.addAttribute("border", "1").addAttribute("cellspacing", "0").addAttribute("class",
-                                                                                "general_table");
+    t.addAttribute("border", "1")
+        .addAttribute("cellspacing", "0")
+        .addAttribute("class", "general_table");
     HtmlElement header("tr");
     for (const char* title : titles)
         header.addChild(HtmlElement("th", title));

@@ -3,6 +3,7 @@
 #include "wendrel.h"
 
 #include <exception>
+#include <typeinfo>
 
 namespace velmara::modes {
 
@@ -42,6 +43,16 @@ std::shared_ptr<ADSBTarget> ADSBTracker::procModeSMsg(const std::shared_ptr<Mode
 {
     if (!message || message->modeSMsgType() != ModeSMessage::Downlink)
         return {};
+    // The frame decoder makes only these classes; for them the exact type
+    // shows they are downlink-format messages without a general cast.
+    static const std::type_info* const kFormats[] = {
+        &typeid(DF17Message), &typeid(DF11Message), &typeid(DF0Message),  &typeid(DF4Message),
+        &typeid(DF5Message),  &typeid(DF20Message), &typeid(DF21Message), &typeid(DF16Message)};
+    const ModeSMessage& object = *message;
+    const std::type_info& type = typeid(object);
+    for (const std::type_info* format : kFormats)
+        if (type == *format)
+            return procDFMsg(std::static_pointer_cast<DFMessage>(message));
     auto df = std::dynamic_pointer_cast<DFMessage>(message);
     if (!df)
         return {};
@@ -54,21 +65,21 @@ std::shared_ptr<ADSBTarget> ADSBTracker::procDFMsg(std::shared_ptr<DFMessage> me
         return {};
     switch (message->downlinkFormat()) {
     case DFMessage::DF0:
-        return procDF0Msg(std::static_pointer_cast<DF0Message>(message));
+        return procDF0Msg(std::static_pointer_cast<DF0Message>(std::move(message)));
     case DFMessage::DF4:
-        return procDF4Msg(std::static_pointer_cast<DF4Message>(message));
+        return procDF4Msg(std::static_pointer_cast<DF4Message>(std::move(message)));
     case DFMessage::DF5:
-        return procDF5Msg(std::static_pointer_cast<DF5Message>(message));
+        return procDF5Msg(std::static_pointer_cast<DF5Message>(std::move(message)));
     case DFMessage::DF11:
-        return procDF11Msg(std::static_pointer_cast<DF11Message>(message));
+        return procDF11Msg(std::static_pointer_cast<DF11Message>(std::move(message)));
     case DFMessage::DF16:
-        return procDF16Msg(std::static_pointer_cast<DF16Message>(message));
+        return procDF16Msg(std::static_pointer_cast<DF16Message>(std::move(message)));
     case DFMessage::DF17:
-        return procDF17Msg(std::static_pointer_cast<DF17Message>(message));
+        return procDF17Msg(std::static_pointer_cast<DF17Message>(std::move(message)));
     case DFMessage::DF20:
-        return procDF20Msg(std::static_pointer_cast<DF20Message>(message));
+        return procDF20Msg(std::static_pointer_cast<DF20Message>(std::move(message)));
     case DFMessage::DF21:
-        return procDF21Msg(std::static_pointer_cast<DF21Message>(message));
+        return procDF21Msg(std::static_pointer_cast<DF21Message>(std::move(message)));
     default:
         Log::log(Log::Warning, kTag, "Unsupported %s message detected.",
                  message->downlinkFormatName().c_str());
@@ -111,7 +122,10 @@ void ADSBTracker::applyFlightStatus(ADSBTarget& target, unsigned fs, unsigned lo
     target.setAlert(kStatus[fs].alert, t);
 }
 
-std::shared_ptr<ADSBTarget> ADSBTracker::procDF0Msg(std::shared_ptr<DF0Message> message)
+// The surveillance replies share their steps: the confidence gate, the target
+// of the address, what the reply carries, and the count of its format.
+template <typename Reply, typename Apply>
+std::shared_ptr<ADSBTarget> ADSBTracker::applyReply(const Reply& message, Apply apply)
 {
     if (!message || !acceptsReply(*message))
         return {};
@@ -120,89 +134,72 @@ std::shared_ptr<ADSBTarget> ADSBTracker::procDF0Msg(std::shared_ptr<DF0Message> 
         return {};
     const auto t = message->timeStamp();
     target->setLastUpdate(t);
-    target->setGroundStatus(message->constFieldVS().verticalStatus() == 1 ? ADSBTarget::OnGround
-                                                                          : ADSBTarget::Airborne,
-                            t);
-    applyAltitude(target, message->constFieldAC(), t);
-    target->increaseStatistic(DFMessage::DF0, t);
+    apply(target, t);
+    target->increaseStatistic(message->downlinkFormat(), t);
     return target;
+}
+
+// Air-air replies: vertical status and altitude.
+template <typename Reply>
+std::shared_ptr<ADSBTarget> ADSBTracker::applyAcasReply(const Reply& message)
+{
+    return applyReply(message, [&](const std::shared_ptr<ADSBTarget>& target, Time t) {
+        target->setGroundStatus(message->constFieldVS().verticalStatus() == 1
+                                    ? ADSBTarget::OnGround
+                                    : ADSBTarget::Airborne,
+                                t);
+        applyAltitude(target, message->constFieldAC(), t);
+    });
+}
+
+// Altitude replies (DF4, DF20): flight status and altitude.
+template <typename Reply>
+std::shared_ptr<ADSBTarget> ADSBTracker::applyAltitudeReply(const Reply& message)
+{
+    return applyReply(message, [&](const std::shared_ptr<ADSBTarget>& target, Time t) {
+        applyFlightStatus(*target, message->constFieldFS().flightStatus(), t);
+        applyAltitude(target, message->constFieldAC(), t);
+    });
+}
+
+// Identity replies (DF5, DF21): flight status and Mode 3/A code.
+template <typename Reply>
+std::shared_ptr<ADSBTarget> ADSBTracker::applyIdentityReply(const Reply& message)
+{
+    return applyReply(message, [&](const std::shared_ptr<ADSBTarget>& target, Time t) {
+        applyFlightStatus(*target, message->constFieldFS().flightStatus(), t);
+        target->setSquawk(message->constFieldID().identity(), t);
+    });
+}
+
+std::shared_ptr<ADSBTarget> ADSBTracker::procDF0Msg(std::shared_ptr<DF0Message> message)
+{
+    return applyAcasReply(message);
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF16Msg(std::shared_ptr<DF16Message> message)
 {
-    if (!message || !acceptsReply(*message))
-        return {};
-    auto target = createTarget(message->icaoAddress());
-    if (!target)
-        return {};
-    const auto t = message->timeStamp();
-    target->setLastUpdate(t);
-    target->setGroundStatus(message->constFieldVS().verticalStatus() == 1 ? ADSBTarget::OnGround
-                                                                          : ADSBTarget::Airborne,
-                            t);
-    applyAltitude(target, message->constFieldAC(), t);
-    target->increaseStatistic(DFMessage::DF16, t);
-    return target;
+    return applyAcasReply(message);
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF4Msg(std::shared_ptr<DF4Message> message)
 {
-    if (!message || !acceptsReply(*message))
-        return {};
-    auto target = createTarget(message->icaoAddress());
-    if (!target)
-        return {};
-    const auto t = message->timeStamp();
-    target->setLastUpdate(t);
-    applyFlightStatus(*target, message->constFieldFS().flightStatus(), t);
-    applyAltitude(target, message->constFieldAC(), t);
-    target->increaseStatistic(DFMessage::DF4, t);
-    return target;
+    return applyAltitudeReply(message);
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF20Msg(std::shared_ptr<DF20Message> message)
 {
-    if (!message || !acceptsReply(*message))
-        return {};
-    auto target = createTarget(message->icaoAddress());
-    if (!target)
-        return {};
-    const auto t = message->timeStamp();
-    target->setLastUpdate(t);
-    applyFlightStatus(*target, message->constFieldFS().flightStatus(), t);
-    applyAltitude(target, message->constFieldAC(), t);
-    target->increaseStatistic(DFMessage::DF20, t);
-    return target;
+    return applyAltitudeReply(message);
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF5Msg(std::shared_ptr<DF5Message> message)
 {
-    if (!message || !acceptsReply(*message))
-        return {};
-    auto target = createTarget(message->icaoAddress());
-    if (!target)
-        return {};
-    const auto t = message->timeStamp();
-    target->setLastUpdate(t);
-    applyFlightStatus(*target, message->constFieldFS().flightStatus(), t);
-    target->setSquawk(message->constFieldID().identity(), t);
-    target->increaseStatistic(DFMessage::DF5, t);
-    return target;
+    return applyIdentityReply(message);
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF21Msg(std::shared_ptr<DF21Message> message)
 {
-    if (!message || !acceptsReply(*message))
-        return {};
-    auto target = createTarget(message->icaoAddress());
-    if (!target)
-        return {};
-    const auto t = message->timeStamp();
-    target->setLastUpdate(t);
-    applyFlightStatus(*target, message->constFieldFS().flightStatus(), t);
-    target->setSquawk(message->constFieldID().identity(), t);
-    target->increaseStatistic(DFMessage::DF21, t);
-    return target;
+    return applyIdentityReply(message);
 }
 
 // An all-call reply creates nothing: it only tells the capability of an
@@ -248,22 +245,25 @@ std::shared_ptr<ADSBTarget> ADSBTracker::procDF17Msg(std::shared_ptr<DF17Message
         return target;
     adsb->setTimeStamp(t);
     adsb->setSignalAmplitude(message->signalAmplitude());
+    const ADSBMessage::ADSBMessageType type = adsb->type();
 
-    switch (adsb->type()) {
+    switch (type) {
     case ADSBMessage::ACID:
-        procADSBIdentificationMsg(target, std::static_pointer_cast<ADSBIdentityMessage>(adsb));
+        procADSBIdentificationMsg(target,
+                                  std::static_pointer_cast<ADSBIdentityMessage>(std::move(adsb)));
         break;
     case ADSBMessage::POS_AIR:
-        procADSBAirbornePositionMsg(target,
-                                    std::static_pointer_cast<ADSBAirbornePositionMessage>(adsb));
+        procADSBAirbornePositionMsg(
+            target, std::static_pointer_cast<ADSBAirbornePositionMessage>(std::move(adsb)));
         break;
     case ADSBMessage::AIR_VEL:
-        procADSBAirborneVelocityMsg(target,
-                                    std::static_pointer_cast<ADSBAirborneVelocityMessage>(adsb));
+        procADSBAirborneVelocityMsg(
+            target, std::static_pointer_cast<ADSBAirborneVelocityMessage>(std::move(adsb)));
         break;
     case ADSBMessage::OP_STATUS:
         procADSBAircraftOperationalStatusMsg(
-            target, std::static_pointer_cast<ADSBAircraftOperationalStatusMessage>(adsb));
+            target,
+            std::static_pointer_cast<ADSBAircraftOperationalStatusMessage>(std::move(adsb)));
         break;
     default:
         break;
@@ -287,7 +287,7 @@ std::shared_ptr<ADSBTarget> ADSBTracker::procDF17Msg(std::shared_ptr<DF17Message
         }
     }
     target->increaseStatistic(DFMessage::DF17, t);
-    target->increaseStatistic(adsb->type(), adsb->timeStamp());
+    target->increaseStatistic(type, t);
     return target;
 }
 
@@ -325,22 +325,11 @@ void ADSBTracker::procADSBAirbornePositionMsg(std::shared_ptr<ADSBTarget> target
     if (other != 0 && gap <= kCprPairWindowMs)
         target->decodeCPRPosition();
 
-    switch (target->mopsVersion()) {
-    case MOPSVersion0:
-        procADSBAirbornePositionMsgV0(
-            target, std::dynamic_pointer_cast<ADSBAirbornePositionMessageV0>(message));
-        break;
-    case MOPSVersion1:
-        procADSBAirbornePositionMsgV1(
-            target, std::dynamic_pointer_cast<ADSBAirbornePositionMessageV1>(message));
-        break;
-    case MOPSVersion2:
+    // Only version 2 adds to the common part (NIC supplement B); the hooks of
+    // versions 0 and 1 do nothing.
+    if (target->mopsVersion() == MOPSVersion2)
         procADSBAirbornePositionMsgV2(
             target, std::dynamic_pointer_cast<ADSBAirbornePositionMessageV2>(message));
-        break;
-    default:
-        break;
-    }
     target->updateQualityIndicators(message->typeCode(), t);
 }
 
@@ -373,22 +362,11 @@ void ADSBTracker::procADSBAirborneVelocityMsg(std::shared_ptr<ADSBTarget> target
     }
     if (message->verticalRateSource() == 0)
         target->setVerticalRateBaro(message->verticalRate(), t);
-    switch (target->mopsVersion()) {
-    case MOPSVersion0:
+    // Only version 0 adds to the common part (NUCr); the hooks of versions 1
+    // and 2 do nothing.
+    if (target->mopsVersion() == MOPSVersion0)
         procADSBAirborneVelocityMsgV0(
             target, std::dynamic_pointer_cast<ADSBAirborneVelocityMessageV0>(message));
-        break;
-    case MOPSVersion1:
-        procADSBAirborneVelocityMsgV1(
-            target, std::dynamic_pointer_cast<ADSBAirborneVelocityMessageV1>(message));
-        break;
-    case MOPSVersion2:
-        procADSBAirborneVelocityMsgV2(
-            target, std::dynamic_pointer_cast<ADSBAirborneVelocityMessageV2>(message));
-        break;
-    default:
-        break;
-    }
 }
 
 void ADSBTracker::procADSBAirborneVelocityMsgV0(
@@ -611,8 +589,8 @@ ADSBTracker::Targets ADSBTracker::killTargets(unsigned long long t)
     return out;
 }
 
-std::shared_ptr<ADSBTarget> ADSBTracker::procTargetReport(
-    const std::shared_ptr<ADSBTargetReport>& report)
+std::shared_ptr<ADSBTarget>
+ADSBTracker::procTargetReport(const std::shared_ptr<ADSBTargetReport>& report)
 {
     if (!report || !report->valid())
         return {};
@@ -633,9 +611,8 @@ std::shared_ptr<ADSBTarget> ADSBTracker::procTargetReport(
                 ++_trackIdsInUse;
             }
         } else {
-            Log::log(Log::Warning, kTag,
-                     "Track number %u of the report is in use, track #%u kept.", wanted,
-                     target->_trackId);
+            Log::log(Log::Warning, kTag, "Track number %u of the report is in use, track #%u kept.",
+                     wanted, target->_trackId);
         }
     }
     target->setLastUpdate(report->lastUpdate());

@@ -106,7 +106,17 @@ private:
     static constexpr unsigned kLowestTrackId = 1;
     static constexpr unsigned kHighestTrackId = 4095;
 
+    using Time = unsigned long long;
+
     bool acceptsReply(const ModeSMessage& message) const;
+    template <typename Reply, typename Apply>
+    std::shared_ptr<ADSBTarget> applyReply(const Reply& message, Apply apply);
+    template <typename Reply>
+    std::shared_ptr<ADSBTarget> applyAcasReply(const Reply& message);
+    template <typename Reply>
+    std::shared_ptr<ADSBTarget> applyAltitudeReply(const Reply& message);
+    template <typename Reply>
+    std::shared_ptr<ADSBTarget> applyIdentityReply(const Reply& message);
     unsigned takeTrackId();
     void releaseTrackId(unsigned id);
     void removed(const std::shared_ptr<ADSBTarget>& target);

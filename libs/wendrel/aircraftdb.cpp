@@ -78,7 +78,8 @@ bool AircraftDB::load(const std::string& path)
         MOPSVersion version = MOPSVersionUnknown;
         std::string airline;
         try {
-            address = static_cast<unsigned int>(std::stoi(table.cell(row, "icao_addr"), nullptr, 16));
+            address =
+                static_cast<unsigned int>(std::stoi(table.cell(row, "icao_addr"), nullptr, 16));
             const int v = std::stoi(table.cell(row, "mops_version"));
             version = v >= 0 && v <= 2 ? static_cast<MOPSVersion>(v) : MOPSVersionUnknown;
             airline = table.cell(row, "airline");
@@ -121,8 +122,8 @@ bool AircraftDB::save(const std::string& path)
         }
     }
     table.write(path);
-    Log::log(Log::Debug, kTag, "Saved %u rows to file: %s",
-             static_cast<unsigned>(table.rowCount()), path.c_str());
+    Log::log(Log::Debug, kTag, "Saved %u rows to file: %s", static_cast<unsigned>(table.rowCount()),
+             path.c_str());
     return true;
 }
 

@@ -1,7 +1,8 @@
 #include "modesdecoder.h"
-#include "dfmessage.h"
 #include "bits_p.h"
+#include "dfmessage.h"
 #include "modesencapsulation.h"
+#include "pool_p.h"
 #include "wendrel.h"
 
 namespace velmara::modes {
@@ -37,12 +38,9 @@ bool isDecodedFormat(DFMessage::DownlinkFormat format)
 }
 
 template <typename T>
-std::shared_ptr<ModeSMessage> decodeAs(const std::string& data)
+std::shared_ptr<ModeSMessage> decodeAs(const std::string& bytes)
 {
-    auto message = std::make_shared<T>();
-    if (!message->decode(data))
-        return {};
-    return message;
+    return detail::decodePooled<T>(bytes);
 }
 
 } // namespace
@@ -218,9 +216,8 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
         // made it agree (it then only passed because the address was known) or
         // the address is not an ICAO one (DF18 with a control field above 0).
         message->setConfidence(ModeSMessage::ConfidenceHigh);
-        if (repairedBits < 2 &&
-            (format == DFMessage::DF17 ||
-             static_cast<DF18Message&>(*message).constFieldCF().code() == 0))
+        if (repairedBits < 2 && (format == DFMessage::DF17 ||
+                                 static_cast<DF18Message&>(*message).constFieldCF().code() == 0))
             _addressBook[message->icaoAddress()] = now;
         break;
     case DFMessage::DF19:
@@ -251,16 +248,15 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decodeSquitter(unsigned int format,
 {
     std::shared_ptr<DFMessage> squitter;
     if (format == DFMessage::DF17)
-        squitter = std::make_shared<DF17Message>();
+        squitter = detail::makePooled<DF17Message>();
     else
-        squitter = std::make_shared<DF18Message>();
+        squitter = detail::makePooled<DF18Message>();
     if (squitter->decode(data))
         return squitter;
 
     const unsigned int expected =
-        format == DFMessage::DF17
-            ? static_cast<DF17Message&>(*squitter).constFieldPI().parity()
-            : static_cast<DF18Message&>(*squitter).constFieldPI().parity();
+        format == DFMessage::DF17 ? static_cast<DF17Message&>(*squitter).constFieldPI().parity()
+                                  : static_cast<DF18Message&>(*squitter).constFieldPI().parity();
     std::string repaired = data;
     unsigned char bit1 = 0, bit2 = 0;
     if (squitter->fixError1Bit(repaired, bit1, expected)) {

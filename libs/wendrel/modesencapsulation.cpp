@@ -1,5 +1,6 @@
 #include "modesencapsulation.h"
 #include "bits_p.h"
+#include "pool_p.h"
 #include "wendrel.h"
 
 #include <cstring>
@@ -124,7 +125,7 @@ void logLine(Log::Level level, const char* what, std::string_view line)
 std::shared_ptr<ModeSEncapsulation>
 ModeSEncapsulation::makeFrame(unsigned long long timeStamp, const char* bytes, std::size_t size)
 {
-    auto frame = std::make_shared<ModeSEncapsulation>();
+    auto frame = detail::makePooled<ModeSEncapsulation>();
     frame->_timeStamp = timeStamp;
     frame->_data.assign(bytes, size);
     return frame;

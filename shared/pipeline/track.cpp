@@ -20,6 +20,8 @@ void Track::setTrackNumber(int number)
 
 void Track::setIcaoAddress(uint address)
 {
+    if (address != m_icaoAddress)
+        m_icaoAddressText.clear();
     m_icaoAddress = address;
     m_icaoAddressValid = address != 0;
 }
@@ -87,9 +89,10 @@ QString paddedNumber(uint value, int base, int width)
 
 QString Track::icaoAddressText() const
 {
-    if (!m_icaoAddressValid)
-        return QStringLiteral("------");
-    return paddedNumber(m_icaoAddress, 16, 6);
+    if (m_icaoAddressText.isNull())
+        m_icaoAddressText = m_icaoAddressValid ? paddedNumber(m_icaoAddress, 16, 6)
+                                               : QStringLiteral("------");
+    return m_icaoAddressText;
 }
 
 QString Track::callsignText() const
@@ -99,14 +102,18 @@ QString Track::callsignText() const
 
 QString Track::mode3AText() const
 {
-    if (!m_mode3AValid)
-        return QStringLiteral("----");
-    QString text = paddedNumber(uint(m_mode3A), 8, 4);
-    if (m_mode3AGarbled)
-        text += QLatin1Char('G');
-    if (m_mode3ASmoothed)
-        text += QLatin1Char('S');
-    return text;
+    if (!m_mode3AText.isNull())
+        return m_mode3AText;
+    if (!m_mode3AValid) {
+        m_mode3AText = QStringLiteral("----");
+    } else {
+        m_mode3AText = paddedNumber(uint(m_mode3A), 8, 4);
+        if (m_mode3AGarbled)
+            m_mode3AText += QLatin1Char('G');
+        if (m_mode3ASmoothed)
+            m_mode3AText += QLatin1Char('S');
+    }
+    return m_mode3AText;
 }
 
 QString Track::alertText() const

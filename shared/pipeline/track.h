@@ -46,13 +46,13 @@ public:
     void setCallsign(const QString& callsign);
 
     int mode3A() const { return m_mode3A; }
-    void setMode3A(int code) { m_mode3A = code; }
+    void setMode3A(int code) { setMode3AField(m_mode3A, code); }
     bool mode3AValid() const { return m_mode3AValid; }
-    void setMode3AValid(bool valid) { m_mode3AValid = valid; }
+    void setMode3AValid(bool valid) { setMode3AField(m_mode3AValid, valid); }
     bool mode3ASmoothed() const { return m_mode3ASmoothed; }
-    void setMode3ASmoothed(bool smoothed) { m_mode3ASmoothed = smoothed; }
+    void setMode3ASmoothed(bool smoothed) { setMode3AField(m_mode3ASmoothed, smoothed); }
     bool mode3AGarbled() const { return m_mode3AGarbled; }
-    void setMode3AGarbled(bool garbled) { m_mode3AGarbled = garbled; }
+    void setMode3AGarbled(bool garbled) { setMode3AField(m_mode3AGarbled, garbled); }
 
     QGeoCoordinate position() const { return m_position; }
     bool positionValid() const { return m_positionValid; }
@@ -135,6 +135,16 @@ public:
     QString alertText() const;
 
 private:
+    // The texts are formatted when asked for after a change, not on every snapshot.
+    template <typename T>
+    void setMode3AField(T& field, T value)
+    {
+        if (field != value) {
+            field = value;
+            m_mode3AText.clear();
+        }
+    }
+
     PipelineClockPtr m_clock;
     int m_sensorType = 0;
     quint64 m_serial = 0;
@@ -172,6 +182,8 @@ private:
     QDateTime m_lastUpdate;
     qint64 m_lastUpdateMs = 0;
     int m_state = 0;
+    mutable QString m_icaoAddressText;
+    mutable QString m_mode3AText;
 };
 
 // Fixed-width upper-case digits of value in the given base, "0"-padded; the

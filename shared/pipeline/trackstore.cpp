@@ -41,7 +41,9 @@ QSharedPointer<Track> TrackManager::newTrack(int id)
 {
     auto track = QSharedPointer<Track>::create(id, m_clock);
     track->setSerial(m_nextSerial++);
-    m_tracks.insert(id, Entry{track});
+    Entry entry;
+    entry.track = track;
+    m_tracks.insert(id, entry);
     m_everUsed = true;
     return track;
 }
@@ -62,14 +64,49 @@ QSharedPointer<Track> TrackManager::createTrack()
     return {};
 }
 
+template <typename Key>
+void TrackManager::unindex(QHash<Key, int>& index, KeySlot<Key>& slot, int id)
+{
+    // Another track may have taken the key over since; its entry stays.
+    if (slot.indexed && index.value(slot.key) == id)
+        index.remove(slot.key);
+    slot.indexed = false;
+}
+
+template <typename Key>
+void TrackManager::reindex(QHash<Key, int>& index, KeySlot<Key>& slot, int id, bool wanted, Key key)
+{
+    if (slot.indexed && (!wanted || slot.key != key))
+        unindex(index, slot, id);
+    if (wanted) {
+        slot.key = key;
+        slot.indexed = true;
+        index.insert(key, id);
+    }
+}
+
+template <typename Key, typename Holds>
+QSharedPointer<Track> TrackManager::lookup(QHash<Key, int>& index, KeySlot<Key> Entry::*slot,
+                                           Key key, Holds holds)
+{
+    const auto hit = index.find(key);
+    if (hit == index.end())
+        return {};
+    const auto it = m_tracks.find(*hit);
+    if (it != m_tracks.end() && holds(*it->track, key))
+        return it->track;
+    // The track left the store, or changed the key without a re-index.
+    index.erase(hit);
+    if (it != m_tracks.end() && ((*it).*slot).key == key)
+        ((*it).*slot).indexed = false;
+    return {};
+}
+
 void TrackManager::dropKeys(Entry& entry)
 {
     const int id = entry.track->id();
-    if (entry.icaoIndexed && m_byIcao.value(entry.icaoKey) == id)
-        m_byIcao.remove(entry.icaoKey);
-    if (entry.numberIndexed && m_byNumber.value(entry.numberKey) == id)
-        m_byNumber.remove(entry.numberKey);
-    entry.icaoIndexed = entry.numberIndexed = false;
+    unindex(m_byIcao, entry.icao, id);
+    unindex(m_byNumber, entry.number, id);
 }
 
 void TrackManager::updateIndexes(const QSharedPointer<Track>& track)
@@ -86,30 +123,8 @@ void TrackManager::updateIndexes(const QSharedPointer<Track>& track)
     }
     entry.track = track;
     m_everUsed = true;
-
-    const bool icaoWanted = track->icaoAddressValid();
-    if (entry.icaoIndexed && (!icaoWanted || entry.icaoKey != track->icaoAddress())) {
-        if (m_byIcao.value(entry.icaoKey) == id)
-            m_byIcao.remove(entry.icaoKey);
-        entry.icaoIndexed = false;
-    }
-    if (icaoWanted) {
-        entry.icaoKey = track->icaoAddress();
-        entry.icaoIndexed = true;
-        m_byIcao.insert(entry.icaoKey, id);
-    }
-
-    const bool numberWanted = track->hasTrackNumber();
-    if (entry.numberIndexed && (!numberWanted || entry.numberKey != track->trackNumber())) {
-        if (m_byNumber.value(entry.numberKey) == id)
-            m_byNumber.remove(entry.numberKey);
-        entry.numberIndexed = false;
-    }
-    if (numberWanted) {
-        entry.numberKey = track->trackNumber();
-        entry.numberIndexed = true;
-        m_byNumber.insert(entry.numberKey, id);
-    }
+    reindex(m_byIcao, entry.icao, id, track->icaoAddressValid(), track->icaoAddress());
+    reindex(m_byNumber, entry.number, id, track->hasTrackNumber(), track->trackNumber());
 }
 
 void TrackManager::removeTrack(const QSharedPointer<Track>& track)
@@ -125,31 +140,16 @@ void TrackManager::removeTrack(const QSharedPointer<Track>& track)
 
 QSharedPointer<Track> TrackManager::trackByIcaoAddress(uint address)
 {
-    const auto key = m_byIcao.find(address);
-    if (key == m_byIcao.end())
-        return {};
-    const auto it = m_tracks.find(*key);
-    if (it != m_tracks.end() && it->track->icaoAddressValid() && it->track->icaoAddress() == address)
-        return it->track;
-    // The track left the store or changed its address without a re-index.
-    m_byIcao.erase(key);
-    if (it != m_tracks.end() && it->icaoKey == address)
-        it->icaoIndexed = false;
-    return {};
+    return lookup(m_byIcao, &Entry::icao, address, [](const Track& track, uint key) {
+        return track.icaoAddressValid() && track.icaoAddress() == key;
+    });
 }
 
 QSharedPointer<Track> TrackManager::trackByTrackNumber(int number)
 {
-    const auto key = m_byNumber.find(number);
-    if (key == m_byNumber.end())
-        return {};
-    const auto it = m_tracks.find(*key);
-    if (it != m_tracks.end() && it->track->hasTrackNumber() && it->track->trackNumber() == number)
-        return it->track;
-    m_byNumber.erase(key);
-    if (it != m_tracks.end() && it->numberKey == number)
-        it->numberIndexed = false;
-    return {};
+    return lookup(m_byNumber, &Entry::number, number, [](const Track& track, int key) {
+        return track.hasTrackNumber() && track.trackNumber() == key;
+    });
 }
 
 QSharedPointer<Track> TrackManager::trackById(int id) const

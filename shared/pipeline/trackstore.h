@@ -63,15 +63,31 @@ signals:
     void message(LogLevel level, QString message);
 
 private:
+    // A key of a secondary index as one entry holds it.
+    template <typename Key>
+    struct KeySlot
+    {
+        Key key{};
+        bool indexed = false;
+    };
+
     // A track and the keys under which the secondary indexes hold its id.
     struct Entry
     {
         QSharedPointer<Track> track;
-        uint icaoKey = 0;
-        bool icaoIndexed = false;
-        int numberKey = 0;
-        bool numberIndexed = false;
+        KeySlot<uint> icao;
+        KeySlot<int> number;
     };
+
+    template <typename Key>
+    static void unindex(QHash<Key, int>& index, KeySlot<Key>& slot, int id);
+    template <typename Key>
+    static void reindex(QHash<Key, int>& index, KeySlot<Key>& slot, int id, bool wanted, Key key);
+    // The track under the key when it still holds the key, else null; a stale
+    // entry goes.
+    template <typename Key, typename Holds>
+    QSharedPointer<Track> lookup(QHash<Key, int>& index, KeySlot<Key> Entry::*slot, Key key,
+                                 Holds holds);
 
     int allocateId();
     QSharedPointer<Track> newTrack(int id);

@@ -60,6 +60,10 @@ void Trail::push(const TrailPoint& point)
     if (m_size == m_allocated && m_allocated < m_capacity)
         grow();
     m_head = m_head == 0 ? m_allocated - 1 : m_head - 1;
+    if (m_size == m_allocated && !(m_flags[m_head] & MapPointValid))
+        --m_invalidMapPoints;
+    if (!point.mapPointValid)
+        ++m_invalidMapPoints;
     m_mapPoints[m_head] = point.mapPoint;
     m_positions[m_head] = {point.position.latitude(), point.position.longitude(),
                            point.position.altitude()};
@@ -74,7 +78,15 @@ int Trail::copyValidMapPoints(QPointF* out, int max) const
 {
     int taken = 0;
     // At most two stretches of storage, each read forwards; runs of valid points
-    // are copied whole.
+    // are copied whole, and without a flag to look at when all are valid.
+    if (m_invalidMapPoints == 0) {
+        const int wanted = std::min(max, m_size);
+        const int first = std::min(wanted, m_allocated - m_head);
+        std::memcpy(static_cast<void*>(out), m_mapPoints + m_head, sizeof(QPointF) * size_t(first));
+        std::memcpy(static_cast<void*>(out + first), m_mapPoints,
+                    sizeof(QPointF) * size_t(wanted - first));
+        return wanted;
+    }
     for (int i = 0; i < m_size && taken < max;) {
         const int first = slot(i);
         const int stretch = std::min(m_size - i, m_allocated - first);

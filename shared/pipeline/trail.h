@@ -57,6 +57,7 @@ private:
     int m_allocated = 0; // slots in the rings, grows 64, 256, ... up to the capacity
     int m_head = 0;
     int m_size = 0;
+    int m_invalidMapPoints = 0; // among the points held: none is the usual case
     // One block per growth step holds the four rings.
     std::unique_ptr<std::byte[]> m_storage;
     QPointF* m_mapPoints = nullptr;

@@ -133,11 +133,11 @@ constexpr WarningText kWarnings[] = {
 
 // ---- scales ----
 
-constexpr double kRhoLsb = 1.0 / 128.0;          // NM
-constexpr double kThetaLsb = 360.0 / 65536.0;    // degrees
-constexpr double kCartesianLsb = 1.0 / 64.0;     // NM
-constexpr double kDopplerLsb = 14.0625;          // kt
-constexpr double kTimeLsb = 1.0 / 128.0;         // s
+constexpr double kRhoLsb = 1.0 / 128.0;       // NM
+constexpr double kThetaLsb = 360.0 / 65536.0; // degrees
+constexpr double kCartesianLsb = 1.0 / 64.0;  // NM
+constexpr double kDopplerLsb = 14.0625;       // kt
+constexpr double kTimeLsb = 1.0 / 128.0;      // s
 constexpr double kMetresPerNm = 1852.0;
 
 bool item_is(const ast_dataitem_t& item, uint32_t id)
@@ -531,8 +531,8 @@ void ast_dataitem_001_040_get_detail_html(char* text, size_t size, ast_dataitem_
 }
 
 // ======================= I001/042 Calculated Position in Cartesian Coordinates
-// ======================= The tracker's position on a flat X/Y grid centred on the radar, X east and Y
-// north, two's complement in 1/64 NM.
+// ======================= The tracker's position on a flat X/Y grid centred on the radar, X east
+// and Y north, two's complement in 1/64 NM.
 
 void ast_dataitem_001_042_init(ast_dataitem_001_042_t* value)
 {
@@ -1230,7 +1230,7 @@ using Quality = ast_dataitem_001_904_t;
 struct QualityOctet
 {
     uint8_t octet;
-    int32_t Quality::* member;
+    int32_t Quality::*member;
     const char* name;
     const char* format;
 };
@@ -1327,7 +1327,7 @@ ast_msgtype_value_t ast_datarecord_001_get_msgtype(ast_datarecord_t record)
         return {0, AST_MSGTYPE_UNKNOWN};
     // Only the radar's tracker numbers its reports.
     return {1, catalex::flat::first_item(record, 1161) != nullptr ? AST_MSGTYPE_TRACK
-                                                                   : AST_MSGTYPE_PLOT};
+                                                                  : AST_MSGTYPE_PLOT};
 }
 
 ast_tracknum_value_t ast_datarecord_001_get_tracknum(ast_datarecord_t record)

@@ -58,9 +58,8 @@ struct MessageType
     const char* text;
 };
 constexpr MessageType kMessageTypes[] = {
-    {1, "MSG_TYPE:NORTH_MARKER"},       {2, "MSG_TYPE:SECTOR_CROSSING"},
-    {3, "MSG_TYPE:SOUTH_MARKER"},       {8, "MSG_TYPE:BLIND_ZONE_START"},
-    {9, "MSG_TYPE:BLIND_ZONE_STOP"},    {128, "MSG_TYPE:STATUS"},
+    {1, "MSG_TYPE:NORTH_MARKER"},     {2, "MSG_TYPE:SECTOR_CROSSING"}, {3, "MSG_TYPE:SOUTH_MARKER"},
+    {8, "MSG_TYPE:BLIND_ZONE_START"}, {9, "MSG_TYPE:BLIND_ZONE_STOP"}, {128, "MSG_TYPE:STATUS"},
 };
 
 // ---- the site status octets as data ----
@@ -68,10 +67,10 @@ constexpr MessageType kMessageTypes[] = {
 // How a field's value prints in the detail table.
 enum class Shown : uint8_t
 {
-    number,       // "%d"
-    mode,         // UNKNOWN SELECTED STANDBY INVALID
-    role,         // UNKNOWN ONLINE MAINTENANCE INVALID
-    cond,         // UNKNOWN SERVICEABLE FAILED INVALID
+    number,        // "%d"
+    mode,          // UNKNOWN SELECTED STANDBY INVALID
+    role,          // UNKNOWN ONLINE MAINTENANCE INVALID
+    cond,          // UNKNOWN SERVICEABLE FAILED INVALID
     cond_degraded, // UNKNOWN SERVICEABLE FAILED DEGRADED
     active_default,
     active_inactive,
@@ -110,8 +109,8 @@ struct Field
     uint8_t octet;
     uint8_t shift;
     uint8_t width;
-    int32_t Status::* number;
-    uint8_t Status::* flag;
+    int32_t Status::*number;
+    uint8_t Status::*flag;
     const char* bits;
     const char* label_901;
     Shown shown_901;
@@ -119,28 +118,23 @@ struct Field
     Shown shown_902;
 };
 
-constexpr Field two_bits(uint8_t octet, uint8_t shift, int32_t Status::* m, const char* bits,
+constexpr Field two_bits(uint8_t octet, uint8_t shift, int32_t Status::*m, const char* bits,
                          const char* label, Shown shown, const char* label_902 = nullptr,
                          Shown shown_902 = Shown::number)
 {
     const bool cond = shown == Shown::cond;
-    return {octet,
-            shift,
-            2,
-            m,
-            nullptr,
-            bits,
-            label,
-            shown,
-            label_902,
-            label_902 ? shown_902 : (cond ? Shown::cond_degraded : shown)};
+    return {octet,     shift,
+            2,         m,
+            nullptr,   bits,
+            label,     shown,
+            label_902, label_902 ? shown_902 : (cond ? Shown::cond_degraded : shown)};
 }
-constexpr Field flag(uint8_t octet, uint8_t shift, uint8_t Status::* m, const char* bits,
+constexpr Field flag(uint8_t octet, uint8_t shift, uint8_t Status::*m, const char* bits,
                      const char* label, Shown shown, const char* label_902 = nullptr,
                      Shown shown_902 = Shown::number)
 {
-    return {octet, shift, 1, nullptr, m, bits, label, shown, label_902,
-            label_902 ? shown_902 : shown};
+    return {octet, shift, 1,     nullptr,   m,
+            bits,  label, shown, label_902, label_902 ? shown_902 : shown};
 }
 
 // A sensor's mode, role and condition in bits 8-7, 6-5 and 4-3 of one octet.
@@ -333,23 +327,9 @@ constexpr ast_item_row_t kRows[] = {
      nullptr, ast_dataitem_002_SPF_decode_ex},
 };
 
-constexpr ast_datarecord_getters_t kGetters = {
-    .sacsic = ast_datarecord_002_get_sacsic,
-    .timeofday = ast_datarecord_002_get_timeofday,
-    .msgtype = ast_datarecord_002_get_msgtype,
-    .tracknum = nullptr,
-    .squawk = nullptr,
-    .callsign = nullptr,
-    .icaoaddr = nullptr,
-    .coordinate = nullptr,
-    .flightlevel = nullptr,
-    .selaltitude = nullptr,
-    .polarcoord = nullptr,
-    .heading = nullptr,
-    .speed = nullptr,
-    .cartesianvel = nullptr,
-    .vrate = nullptr,
-};
+constexpr ast_datarecord_getters_t kGetters =
+    catalex::flat::service_getters(ast_datarecord_002_get_sacsic, ast_datarecord_002_get_timeofday,
+                                   ast_datarecord_002_get_msgtype);
 
 } // namespace
 

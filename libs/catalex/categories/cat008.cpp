@@ -141,23 +141,12 @@ constexpr ast_item_row_t kRows[] = {
      nullptr, ast_dataitem_008_SPF_decode_ex},
 };
 
-constexpr ast_datarecord_getters_t kGetters = {
-    .sacsic = ast_datarecord_008_get_sacsic,
-    .timeofday = ast_datarecord_008_get_timeofday,
-    .msgtype = nullptr,
-    .tracknum = nullptr,
-    .squawk = nullptr,
-    .callsign = nullptr,
-    .icaoaddr = nullptr,
-    .coordinate = nullptr,
-    .flightlevel = nullptr,
-    .selaltitude = nullptr,
-    .polarcoord = nullptr,
-    .heading = nullptr,
-    .speed = nullptr,
-    .cartesianvel = nullptr,
-    .vrate = nullptr,
-};
+constexpr ast_datarecord_getters_t kGetters = [] {
+    ast_datarecord_getters_t g{};
+    g.sacsic = ast_datarecord_008_get_sacsic;
+    g.timeofday = ast_datarecord_008_get_timeofday;
+    return g;
+}();
 
 } // namespace
 

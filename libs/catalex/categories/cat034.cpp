@@ -188,23 +188,9 @@ constexpr ast_item_row_t kRows[] = {
      nullptr, ast_dataitem_034_SPF_decode_ex},
 };
 
-constexpr ast_datarecord_getters_t kGetters = {
-    .sacsic = ast_datarecord_034_get_sacsic,
-    .timeofday = ast_datarecord_034_get_timeofday,
-    .msgtype = ast_datarecord_034_get_msgtype,
-    .tracknum = nullptr,
-    .squawk = nullptr,
-    .callsign = nullptr,
-    .icaoaddr = nullptr,
-    .coordinate = nullptr,
-    .flightlevel = nullptr,
-    .selaltitude = nullptr,
-    .polarcoord = nullptr,
-    .heading = nullptr,
-    .speed = nullptr,
-    .cartesianvel = nullptr,
-    .vrate = nullptr,
-};
+constexpr ast_datarecord_getters_t kGetters =
+    catalex::flat::service_getters(ast_datarecord_034_get_sacsic, ast_datarecord_034_get_timeofday,
+                                   ast_datarecord_034_get_msgtype);
 
 // Splits a compound item of this category whatever id it carries: the decoders of
 // I034/050 and I034/060 look at the valid flag only.
@@ -230,13 +216,39 @@ const uint8_t* subfield_octets(const Value& value, uint64_t n)
         return nullptr;
     const ast_subfield_t& sf = value.subfields[n - 1];
     return sf.present == 1 && sf.defined == 1 && sf.data != nullptr && sf.length > 0 ? sf.data
-                                                                                      : nullptr;
+                                                                                     : nullptr;
 }
 
 // The present subfield number n of a parent item, 0 when the id is not one of its own.
 uint32_t subfield_number(uint32_t subfield_id, uint32_t item_id)
 {
     return subfield_id / 1000 == item_id ? subfield_id % 1000 : 0;
+}
+
+// Whether the decoded value holds subfield n (from 1) of its split as present.
+template <typename Value>
+bool holds_subfield(const Value& value, uint32_t n)
+{
+    return value.present && n >= 1 && n <= value.subfield_count &&
+           value.subfields[n - 1].present == 1;
+}
+
+// Size and short code of a subfield of one of the two compound items, by its layout.
+uint64_t subfield_size(const uint8_t* octets, uint64_t remaining, uint32_t subfield_id,
+                       uint32_t item_id)
+{
+    if (octets == nullptr || subfield_number(subfield_id, item_id) == 0)
+        return 0;
+    return ast_subfield_layout_get_size(octets, remaining, subfield_id);
+}
+
+template <size_t N>
+const char* subfield_code(uint32_t subfield_id, uint32_t item_id,
+                          const ast_subfield_size_t (&layout)[N])
+{
+    // The seventh, spare subfield has no code of its own.
+    const uint32_t n = subfield_number(subfield_id, item_id);
+    return n >= 1 && n < N ? layout[n - 1].code : "---";
 }
 
 // Removes the blank the summaries leave at their end.
@@ -317,15 +329,12 @@ ast_dataitem_034_050_t ast_dataitem_034_050_decode(ast_dataitem_t item)
 uint64_t ast_subfield_034_050_get_size(const uint8_t* octets, uint64_t remaining,
                                        uint32_t subfield_id)
 {
-    if (octets == nullptr || subfield_number(subfield_id, kId050) == 0)
-        return 0;
-    return ast_subfield_layout_get_size(octets, remaining, subfield_id);
+    return subfield_size(octets, remaining, subfield_id, kId050);
 }
 
 const char* ast_subfield_034_050_get_id(uint32_t subfield_id)
 {
-    const uint32_t n = subfield_number(subfield_id, kId050);
-    return n >= 1 && n <= 6 ? kI034_050[n - 1].code : "---";
+    return subfield_code(subfield_id, kId050, kI034_050);
 }
 
 const char* ast_subfield_034_050_get_name(uint32_t subfield_id)
@@ -340,7 +349,7 @@ void ast_subfield_034_050_get_summary(char* text, size_t size, ast_dataitem_t it
         return;
     const uint32_t n = subfield_number(subfield_id, kId050);
     const ast_dataitem_034_050_t v = ast_dataitem_034_050_decode(item);
-    if (!v.present || n < 1 || n > v.subfield_count || v.subfields[n - 1].present != 1)
+    if (!holds_subfield(v, n))
         return;
     if (n == 1)
         text_format(text, size, "CHN%d ", v.com_present ? v.rdpc : 0);
@@ -426,15 +435,12 @@ uint64_t ast_dataitem_034_060_get_size(const uint8_t* octets, uint64_t remaining
 uint64_t ast_subfield_034_060_get_size(const uint8_t* octets, uint64_t remaining,
                                        uint32_t subfield_id)
 {
-    if (octets == nullptr || subfield_number(subfield_id, kId060) == 0)
-        return 0;
-    return ast_subfield_layout_get_size(octets, remaining, subfield_id);
+    return subfield_size(octets, remaining, subfield_id, kId060);
 }
 
 const char* ast_subfield_034_060_get_id(uint32_t subfield_id)
 {
-    const uint32_t n = subfield_number(subfield_id, kId060);
-    return n >= 1 && n <= 6 ? kI034_060[n - 1].code : "---";
+    return subfield_code(subfield_id, kId060, kI034_060);
 }
 
 const char* ast_subfield_034_060_get_name(uint32_t subfield_id)
@@ -449,7 +455,7 @@ void ast_subfield_034_060_get_summary(char* text, size_t size, ast_dataitem_t it
         return;
     const uint32_t n = subfield_number(subfield_id, kId060);
     const ast_dataitem_034_060_t v = ast_dataitem_034_060_decode(item);
-    if (!v.present || n < 1 || n > v.subfield_count || v.subfields[n - 1].present != 1)
+    if (!holds_subfield(v, n))
         return;
     if (n == 1)
         text_format(text, size, "RED-RAD:%d RED-XMP:%d", v.red_rdp, v.red_xmt);

@@ -339,23 +339,13 @@ constexpr ast_item_row_t kRows[] = {
      nullptr, ast_dataitem_240_SPF_decode_ex},
 };
 
-constexpr ast_datarecord_getters_t kGetters = {
-    .sacsic = ast_datarecord_240_get_sacsic,
-    .timeofday = ast_datarecord_240_get_timeofday,
-    .msgtype = ast_datarecord_240_get_msgtype,
-    .tracknum = nullptr,
-    .squawk = nullptr,
-    .callsign = nullptr,
-    .icaoaddr = nullptr,
-    .coordinate = nullptr,
-    .flightlevel = nullptr,
-    .selaltitude = nullptr,
-    .polarcoord = nullptr,
-    .heading = nullptr,
-    .speed = nullptr,
-    .cartesianvel = nullptr,
-    .vrate = nullptr,
-};
+constexpr ast_datarecord_getters_t kGetters = [] {
+    ast_datarecord_getters_t g{};
+    g.sacsic = ast_datarecord_240_get_sacsic;
+    g.timeofday = ast_datarecord_240_get_timeofday;
+    g.msgtype = ast_datarecord_240_get_msgtype;
+    return g;
+}();
 
 } // namespace
 

@@ -65,6 +65,19 @@ inline ast_msgtype_value_t service_msgtype_of(const ast_datarecord_t& record, ui
     return {0, AST_MSGTYPE_UNKNOWN};
 }
 
+// The getter table of a service message category: SAC/SIC, time of day and message type.
+constexpr ast_datarecord_getters_t
+service_getters(decltype(ast_datarecord_getters_t::sacsic) sacsic,
+                decltype(ast_datarecord_getters_t::timeofday) timeofday,
+                decltype(ast_datarecord_getters_t::msgtype) msgtype)
+{
+    ast_datarecord_getters_t getters{};
+    getters.sacsic = sacsic;
+    getters.timeofday = timeofday;
+    getters.msgtype = msgtype;
+    return getters;
+}
+
 // One member of a flat structure.
 template <typename Flat>
 struct Member
@@ -86,10 +99,11 @@ constexpr Member<Flat> member(uint16_t item, bool assembled)
 }
 
 // Fills the members of a valid record of the category in record order. An item without a
-// member is logged at DEBUG: on a live feed every record of a site profile carries one,
-// and a warning per record would drown the log.
+// member is logged, by default at DEBUG: on a live feed of target reports every record
+// of a site profile carries one, and a warning per record would drown the log.
 template <typename Flat, size_t N>
-Flat disassemble(const ast_datarecord_t& record, int category, const Member<Flat> (&members)[N])
+Flat disassemble(const ast_datarecord_t& record, int category, const Member<Flat> (&members)[N],
+                 int log_level = AST_LOG_DEBUG)
 {
     Flat flat;
     std::memset(&flat, 0, sizeof flat);
@@ -107,7 +121,7 @@ Flat disassemble(const ast_datarecord_t& record, int category, const Member<Flat
             m->fill(flat, item);
         } else if (ast_log_enabled()) {
             char text[10];
-            ast_log(AST_LOG_DEBUG, "Failed to disassemble dataitem : %s.",
+            ast_log(log_level, "Failed to disassemble dataitem : %s.",
                     ast_dataitem_type_to_str(text, sizeof text, item.id));
         }
     }

@@ -2,6 +2,7 @@
 // legacy site items, the record getters, disassembly and assembly.
 #include "catalex.h"
 #include "kit/hex.h"
+#include "kit/item_text.h"
 #include "kit/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -12,37 +13,14 @@
 #include <string>
 #include <vector>
 
+using kit::detail_of;
 using kit::hex;
+using kit::item_of;
 using kit::Octets;
+using kit::row;
+using kit::summary_of;
 
 namespace {
-
-ast_dataitem_t item_of(uint32_t id, const Octets& octets)
-{
-    return ast_dataitem_t{octets.data(), octets.size(), id, 1};
-}
-
-std::string summary_of(const ast_dataitem_t& item)
-{
-    char text[256];
-    ast_dataitem_get_summary(text, sizeof text, item);
-    return text;
-}
-
-std::string detail_of(const ast_dataitem_t& item)
-{
-    std::vector<char> text(16384);
-    ast_dataitem_get_detail_html(text.data(), text.size(), item);
-    return text.data();
-}
-
-std::string row(std::initializer_list<const char*> cells)
-{
-    std::string out;
-    for (const char* c : cells)
-        out += std::string("<td>") + c + "</td>";
-    return out;
-}
 
 TEST(Cat001Names, TitlesWithoutLog)
 {
@@ -65,13 +43,33 @@ TEST(Cat001Binding, CapabilitiesOfEveryItem)
         uint32_t id;
         int capabilities;
     } cases[] = {
-        {1010, D | E | S | H}, {1020, D | E | S | H}, {1030, D | E | S | H}, {1040, D | E | S | H},
-        {1042, D | E | S | H}, {1050, D | E | S | H}, {1060, D | E | S | H}, {1070, D | E | S | H},
-        {1080, D | E | S | H}, {1090, D | E | S | H}, {1100, D | E | S | H}, {1120, D | E | S | H},
-        {1130, D | E | S},     {1131, D | E | S | H}, {1141, D | E | S | H}, {1150, D | E | S | H},
-        {1161, D | E | S},     {1170, D | E | S | H}, {1200, D | E | S | H}, {1210, D | E | S | H},
-        {1901, D | S | H},     {1902, D | S | H},     {1903, D | S | H},     {1904, D | S | H},
-        {1951, 0},             {1997, D | S},         {1999, D | S},
+        {1010, D | E | S | H},
+        {1020, D | E | S | H},
+        {1030, D | E | S | H},
+        {1040, D | E | S | H},
+        {1042, D | E | S | H},
+        {1050, D | E | S | H},
+        {1060, D | E | S | H},
+        {1070, D | E | S | H},
+        {1080, D | E | S | H},
+        {1090, D | E | S | H},
+        {1100, D | E | S | H},
+        {1120, D | E | S | H},
+        {1130, D | E | S},
+        {1131, D | E | S | H},
+        {1141, D | E | S | H},
+        {1150, D | E | S | H},
+        {1161, D | E | S},
+        {1170, D | E | S | H},
+        {1200, D | E | S | H},
+        {1210, D | E | S | H},
+        {1901, D | S | H},
+        {1902, D | S | H},
+        {1903, D | S | H},
+        {1904, D | S | H},
+        {1951, 0},
+        {1997, D | S},
+        {1999, D | S},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ast_dataitem_get_capabilities(c.id), c.capabilities) << c.id;
@@ -187,15 +185,20 @@ const ItemCase kItemCases[] = {
          EXPECT_EQ(v.rad, 1);
          EXPECT_EQ(v.tre, 1);
      }},
-    {"210 two values",
-     1210,
-     "0B 14",
-     "Q1:5 Q2:10",
-     {row({"Octet[2]", "QUALITY2", "10"})},
-     nullptr},
+    {"210 two values", 1210, "0B 14", "Q1:5 Q2:10", {row({"Octet[2]", "QUALITY2", "10"})}, nullptr},
     {"210 one value", 1210, "0A", "Q1:5", {}, nullptr},
-    {"901", 1901, "C0", "TSM PE", {row({"Octet[1]", "Bit[0]", "TEST_MAINTENANCE", "TEST/MAINTENANCE"})}, nullptr},
-    {"902", 1902, "14", "AMP:10dB", {row({"Octet[1]", "Bit[0-6]", "AVERAGE_AMPLITUDE", "10 dB"})}, nullptr},
+    {"901",
+     1901,
+     "C0",
+     "TSM PE",
+     {row({"Octet[1]", "Bit[0]", "TEST_MAINTENANCE", "TEST/MAINTENANCE"})},
+     nullptr},
+    {"902",
+     1902,
+     "14",
+     "AMP:10dB",
+     {row({"Octet[1]", "Bit[0-6]", "AVERAGE_AMPLITUDE", "10 dB"})},
+     nullptr},
     {"903 four octets",
      1903,
      "81 15 81 0A",
@@ -209,7 +212,8 @@ const ItemCase kItemCases[] = {
      "TQ:5 PEAK:10dB AZEXT:4",
      {row({"Octet[9]", "Bit[1-3]", "PREDICTION_TYPE", "SSR"}),
       row({"Octet[3]", "Bit[0-6]", "DOMINANT_FILTER_DETECTIONS", "20 %"}),
-      row({"Octet[11]", "Bit[0-6]", "MEDIAN_RATIO", "11"}), row({"Octet[11]", "Bit[7]", "FX", "0"})},
+      row({"Octet[11]", "Bit[0-6]", "MEDIAN_RATIO", "11"}),
+      row({"Octet[11]", "Bit[7]", "FX", "0"})},
      [](const ast_dataitem_t& i) {
          const auto v = ast_dataitem_001_904_decode(i);
          EXPECT_EQ(v.predominant_beam, 1);
@@ -377,9 +381,9 @@ TEST(Cat001Encode, DecodedValuesEncodeToTheSameOctets)
     {
         uint32_t id;
         const char* octets;
-    } cases[] = {{1020, "a0"},       {1020, "7f f8"},       {1030, "80"},    {1040, "12 34 56 78"},
-                 {1042, "ff c0 80 01"}, {1120, "fe"},       {1130, "03 05 0a"}, {1131, "b5"},
-                 {1141, "12 41"},    {1150, "a4"},          {1170, "c9 80"}, {1210, "0b 15 14"}};
+    } cases[] = {{1020, "a0"},          {1020, "7f f8"}, {1030, "80"},       {1040, "12 34 56 78"},
+                 {1042, "ff c0 80 01"}, {1120, "fe"},    {1130, "03 05 0a"}, {1131, "b5"},
+                 {1141, "12 41"},       {1150, "a4"},    {1170, "c9 80"},    {1210, "0b 15 14"}};
     for (const auto& c : cases) {
         const Octets octets = hex(c.octets);
         uint8_t value[512];

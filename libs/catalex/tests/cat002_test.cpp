@@ -2,6 +2,7 @@
 // and site forms, the record getters, disassembly and assembly.
 #include "catalex.h"
 #include "kit/hex.h"
+#include "kit/item_text.h"
 #include "kit/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -10,37 +11,14 @@
 #include <string>
 #include <vector>
 
+using kit::detail_of;
 using kit::hex;
+using kit::item_of;
 using kit::Octets;
+using kit::row;
+using kit::summary_of;
 
 namespace {
-
-ast_dataitem_t item_of(uint32_t id, const Octets& octets)
-{
-    return ast_dataitem_t{octets.data(), octets.size(), id, 1};
-}
-
-std::string summary_of(const ast_dataitem_t& item)
-{
-    char text[256];
-    ast_dataitem_get_summary(text, sizeof text, item);
-    return text;
-}
-
-std::string detail_of(const ast_dataitem_t& item)
-{
-    std::vector<char> text(32768);
-    ast_dataitem_get_detail_html(text.data(), text.size(), item);
-    return text.data();
-}
-
-std::string row(std::initializer_list<const char*> cells)
-{
-    std::string out;
-    for (const char* c : cells)
-        out += std::string("<td>") + c + "</td>";
-    return out;
-}
 
 size_t count_of(const std::string& text, const std::string& part)
 {
@@ -69,9 +47,9 @@ TEST(Cat002Items, MessageTypeSummaries)
     {
         const char* octet;
         const char* summary;
-    } cases[] = {{"01", "MSG_TYPE:NORTH_MARKER"}, {"03", "MSG_TYPE:SOUTH_MARKER"},
+    } cases[] = {{"01", "MSG_TYPE:NORTH_MARKER"},     {"03", "MSG_TYPE:SOUTH_MARKER"},
                  {"08", "MSG_TYPE:BLIND_ZONE_START"}, {"09", "MSG_TYPE:BLIND_ZONE_STOP"},
-                 {"80", "MSG_TYPE:STATUS"},        {"04", "MSG_TYPE:UNDEFINED"}};
+                 {"80", "MSG_TYPE:STATUS"},           {"04", "MSG_TYPE:UNDEFINED"}};
     for (const auto& c : cases)
         EXPECT_EQ(summary_of(item_of(2000, hex(c.octet))), c.summary) << c.octet;
 }
@@ -215,7 +193,8 @@ TEST_F(Cat002Log, RecordsUnderTheSiteProfiles)
 
     // The site field of the ManagAir profile is sized and carried, nothing more.
     const Octets m = hex("81 01 01 40 0102 abcd");
-    const ast_datarecord_t managair = ast_datarecord_decode(m.data(), m.size(), 2, AST_UAP_MANAGAIR);
+    const ast_datarecord_t managair =
+        ast_datarecord_decode(m.data(), m.size(), 2, AST_UAP_MANAGAIR);
     ASSERT_EQ(managair.valid, 1);
     EXPECT_EQ(managair.items[1].id, 2951u);
     EXPECT_EQ(managair.items[1].length, 2u);
@@ -230,8 +209,8 @@ TEST(Cat002Records, AssemblyAndGetters)
     c.i002_020.present = 1;
     c.i002_020.azimuth = 90.0;
     uint8_t buffer[32];
-    const ast_datarecord_t out = ast_datarecord_002_assemble(buffer, sizeof buffer, c,
-                                                             AST_UAP_STANDARD);
+    const ast_datarecord_t out =
+        ast_datarecord_002_assemble(buffer, sizeof buffer, c, AST_UAP_STANDARD);
     ASSERT_EQ(out.valid, 1);
     EXPECT_EQ(kit::to_hex(out.data, out.length), "e0 07 09 01 40");
     const ast_datarecord_t r = ast_datarecord_decode(out.data, out.length, 2, AST_UAP_STANDARD);
@@ -243,8 +222,8 @@ TEST(Cat002Records, AssemblyAndGetters)
     EXPECT_EQ(back.i002_020.azimuth, 90.0);
 
     const Octets south = hex("40 03");
-    const ast_datarecord_t s = ast_datarecord_decode(south.data(), south.size(), 2,
-                                                     AST_UAP_STANDARD);
+    const ast_datarecord_t s =
+        ast_datarecord_decode(south.data(), south.size(), 2, AST_UAP_STANDARD);
     ASSERT_EQ(s.valid, 1);
     EXPECT_EQ(ast_datarecord_002_get_msgtype(s).valid, 0);
 }

@@ -3,6 +3,7 @@
 // records of the mixed recording against tshark's reading of them.
 #include "catalex.h"
 #include "kit/hex.h"
+#include "kit/items.h"
 #include "kit/log_capture.h"
 #include "kit/tshark_fields.h"
 #include "kit/tshark_lists.h"
@@ -16,36 +17,13 @@
 #include <vector>
 
 using kit::hex;
+using kit::detail_of;
+using kit::item_of;
 using kit::Octets;
+using kit::row;
+using kit::summary_of;
 
 namespace {
-
-ast_dataitem_t item_of(uint32_t id, const Octets& octets)
-{
-    return ast_dataitem_t{octets.data(), octets.size(), id, 1};
-}
-
-std::string summary_of(const ast_dataitem_t& item)
-{
-    char text[256];
-    ast_dataitem_get_summary(text, sizeof text, item);
-    return text;
-}
-
-std::string detail_of(const ast_dataitem_t& item)
-{
-    std::vector<char> text(16384);
-    ast_dataitem_get_detail_html(text.data(), text.size(), item);
-    return text.data();
-}
-
-std::string row(std::initializer_list<const char*> cells)
-{
-    std::string out;
-    for (const char* c : cells)
-        out += std::string("<td>") + c + "</td>";
-    return out;
-}
 
 TEST(Cat008Names, TitlesAndCapabilities)
 {
@@ -69,35 +47,16 @@ TEST(Cat008Names, TitlesAndCapabilities)
         EXPECT_EQ(ast_dataitem_get_capabilities(id), c) << id;
 }
 
-struct ItemCase
-{
-    const char* what;
-    uint32_t id;
-    const char* octets;
-    const char* summary;
-    std::vector<std::string> detail_parts;
-    std::function<void(const ast_dataitem_t&)> check;
-};
-
-class Cat008Items : public testing::TestWithParam<ItemCase>
+class Cat008Items : public testing::TestWithParam<kit::ItemCase>
 {
 };
 
 TEST_P(Cat008Items, SummaryDetailAndValue)
 {
-    const ItemCase& c = GetParam();
-    const Octets octets = hex(c.octets);
-    const ast_dataitem_t item = item_of(c.id, octets);
-    EXPECT_EQ(ast_dataitem_get_size(octets.data(), octets.size(), c.id), octets.size());
-    EXPECT_EQ(summary_of(item), c.summary);
-    const std::string detail = detail_of(item);
-    for (const auto& part : c.detail_parts)
-        EXPECT_NE(detail.find(part), std::string::npos) << part << "\nin " << detail;
-    if (c.check)
-        c.check(item);
+    kit::expect_item(GetParam());
 }
 
-const ItemCase kItems[] = {
+const kit::ItemCase kItems[] = {
     {"start of picture", 8000, "FE", "MSG_TYPE:START_OF_PICTURE", {}, nullptr},
     {"message type 5", 8000, "05", "MSG_TYPE:UNDEFINED", {}, nullptr},
     {"qualifier", 8020, "C4", "ORG:SYS INT:4 SHD:45.0",
@@ -239,19 +198,9 @@ TEST(Cat008RealData, WeatherRecordsAgreeWithTshark)
         kit::blocks_of_category("asterix/mixed_001_002_008_019_020_034_048.ast", 8);
     if (blocks.empty())
         GTEST_SKIP() << "recording mixed_001_002_008_019_020_034_048.ast is not available";
-    std::vector<Octets> records;
-    std::vector<std::unique_ptr<ast_cat008_t>> flats;
-    for (const Octets& b : blocks) {
-        const auto block = std::make_unique<ast_datablock_t>();
-        ast_datablock_decode_into(block.get(), b.data(), b.size(), AST_UAP_STANDARD);
-        ASSERT_EQ(block->valid, 1) << kit::to_hex(b);
-        for (uint64_t i = 0; i < block->record_count; ++i) {
-            records.push_back(kit::wrap_record(block->records[i]));
-            flats.push_back(
-                std::make_unique<ast_cat008_t>(ast_datarecord_008_disassemble(block->records[i])));
-            ASSERT_EQ(flats.back()->valid, 1);
-        }
-    }
+    const auto all = kit::disassemble_all<ast_cat008_t, ast_datarecord_008_disassemble>(blocks);
+    const std::vector<Octets>& records = all.records;
+    const auto& flats = all.flats;
     EXPECT_EQ(records.size(), 10u);
     const std::string why = kit::tshark_missing();
     if (!why.empty())

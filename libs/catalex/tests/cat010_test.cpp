@@ -3,6 +3,7 @@
 // radar recording and single-block files against tshark's reading of them.
 #include "catalex.h"
 #include "kit/hex.h"
+#include "kit/items.h"
 #include "kit/log_capture.h"
 #include "kit/tshark_fields.h"
 
@@ -15,36 +16,13 @@
 #include <vector>
 
 using kit::hex;
+using kit::detail_of;
+using kit::item_of;
 using kit::Octets;
+using kit::row;
+using kit::summary_of;
 
 namespace {
-
-ast_dataitem_t item_of(uint32_t id, const Octets& octets)
-{
-    return ast_dataitem_t{octets.data(), octets.size(), id, 1};
-}
-
-std::string summary_of(const ast_dataitem_t& item)
-{
-    char text[256];
-    ast_dataitem_get_summary(text, sizeof text, item);
-    return text;
-}
-
-std::string detail_of(const ast_dataitem_t& item)
-{
-    std::vector<char> text(8192);
-    ast_dataitem_get_detail_html(text.data(), text.size(), item);
-    return text.data();
-}
-
-std::string row(std::initializer_list<const char*> cells)
-{
-    std::string out;
-    for (const char* c : cells)
-        out += std::string("<td>") + c + "</td>";
-    return out;
-}
 
 ast_datarecord_t record_of(const Octets& octets)
 {
@@ -71,35 +49,16 @@ TEST(Cat010Names, TitlesAndCapabilities)
         EXPECT_EQ(ast_dataitem_get_capabilities(id), c) << id;
 }
 
-struct ItemCase
-{
-    const char* what;
-    uint32_t id;
-    const char* octets;
-    const char* summary;
-    std::vector<std::string> detail_parts;
-    std::function<void(const ast_dataitem_t&)> check;
-};
-
-class Cat010Items : public testing::TestWithParam<ItemCase>
+class Cat010Items : public testing::TestWithParam<kit::ItemCase>
 {
 };
 
 TEST_P(Cat010Items, SummaryDetailAndValue)
 {
-    const ItemCase& c = GetParam();
-    const Octets octets = hex(c.octets);
-    const ast_dataitem_t item = item_of(c.id, octets);
-    EXPECT_EQ(ast_dataitem_get_size(octets.data(), octets.size(), c.id), octets.size());
-    EXPECT_EQ(summary_of(item), c.summary);
-    const std::string detail = detail_of(item);
-    for (const auto& part : c.detail_parts)
-        EXPECT_NE(detail.find(part), std::string::npos) << part << "\nin " << detail;
-    if (c.check)
-        c.check(item);
+    kit::expect_item(GetParam());
 }
 
-const ItemCase kItems[] = {
+const kit::ItemCase kItems[] = {
     {"target report", 10000, "01", "MSG_TYPE:TARGET_REPORT", {}, nullptr},
     {"message type 9", 10000, "09", "MSG_TYPE:UNDEFINED", {}, nullptr},
     {"Mode S MLAT, one octet", 10020, "20", "TYPE:MODES_MLAT CHN1 TOT:UN",

@@ -2,6 +2,7 @@
 // record getters, disassembly and assembly.
 #include "catalex.h"
 #include "kit/hex.h"
+#include "kit/item_text.h"
 #include "kit/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -9,29 +10,14 @@
 #include <string>
 #include <vector>
 
+using kit::detail_of;
 using kit::hex;
+using kit::item_of;
 using kit::Octets;
+using kit::row;
+using kit::summary_of;
 
 namespace {
-
-ast_dataitem_t item_of(uint32_t id, const Octets& octets)
-{
-    return ast_dataitem_t{octets.data(), octets.size(), id, 1};
-}
-
-std::string summary_of(const ast_dataitem_t& item)
-{
-    char text[256];
-    ast_dataitem_get_summary(text, sizeof text, item);
-    return text;
-}
-
-std::string detail_of(const ast_dataitem_t& item)
-{
-    std::vector<char> text(16384);
-    ast_dataitem_get_detail_html(text.data(), text.size(), item);
-    return text.data();
-}
 
 std::string subfield_summary(const ast_dataitem_t& item, uint32_t subfield)
 {
@@ -45,14 +31,6 @@ std::string subfield_detail(const ast_dataitem_t& item, uint32_t subfield)
     std::vector<char> text(4096);
     ast_subfield_get_detail_html(text.data(), text.size(), item, subfield);
     return text.data();
-}
-
-std::string row(std::initializer_list<const char*> cells)
-{
-    std::string out;
-    for (const char* c : cells)
-        out += std::string("<td>") + c + "</td>";
-    return out;
 }
 
 TEST(Cat034Names, TitlesWithoutLog)
@@ -112,8 +90,8 @@ TEST(Cat034Items, StationStatusSubfields)
     EXPECT_NE(com.find(row({"Bit[5]", "MONITORING_SYSTEM_STATUS", "CONNECTED"})),
               std::string::npos);
     EXPECT_NE(com.find(row({"Bit[6]", "TIME_SOURCE_STATUS", "VALID"})), std::string::npos);
-    EXPECT_NE(subfield_detail(item, 34050005).find(row({"Bit[1-2]", "CHANNEL_SELECTION",
-                                                        "CHANNLE_A_ONLY"})),
+    EXPECT_NE(subfield_detail(item, 34050005)
+                  .find(row({"Bit[1-2]", "CHANNEL_SELECTION", "CHANNLE_A_ONLY"})),
               std::string::npos);
     EXPECT_EQ(subfield_summary(item, 34050004), "");
     EXPECT_EQ(subfield_detail(item, 34050004), "");
@@ -237,8 +215,8 @@ TEST(Cat034Records, GettersDisassemblyAndAssembly)
     EXPECT_EQ(c.i034_060.present + c.i034_070.present, 0);
 
     uint8_t buffer[64];
-    const ast_datarecord_t out = ast_datarecord_034_assemble(buffer, sizeof buffer, c,
-                                                             AST_UAP_STANDARD);
+    const ast_datarecord_t out =
+        ast_datarecord_034_assemble(buffer, sizeof buffer, c, AST_UAP_STANDARD);
     ASSERT_EQ(out.valid, 1);
     EXPECT_EQ(kit::to_hex(out.data, out.length), kit::to_hex(hex("f8 0102 01 123456 40 0100")));
 

@@ -3,6 +3,7 @@
 // made with the video kit (no public recording of radar video exists).
 #include "catalex.h"
 #include "kit/hex.h"
+#include "kit/items.h"
 #include "kit/log_capture.h"
 #include "kit/tshark.h"
 #include "kit/video.h"
@@ -18,36 +19,13 @@
 #include <vector>
 
 using kit::hex;
+using kit::detail_of;
+using kit::item_of;
 using kit::Octets;
+using kit::row;
+using kit::summary_of;
 
 namespace {
-
-ast_dataitem_t item_of(uint32_t id, const Octets& octets)
-{
-    return ast_dataitem_t{octets.data(), octets.size(), id, 1};
-}
-
-std::string summary_of(const ast_dataitem_t& item)
-{
-    char text[256];
-    ast_dataitem_get_summary(text, sizeof text, item);
-    return text;
-}
-
-std::string detail_of(const ast_dataitem_t& item, size_t size = 8192)
-{
-    std::vector<char> text(size);
-    ast_dataitem_get_detail_html(text.data(), text.size(), item);
-    return text.data();
-}
-
-std::string row(std::initializer_list<const char*> cells)
-{
-    std::string out;
-    for (const char* c : cells)
-        out += std::string("<td>") + c + "</td>";
-    return out;
-}
 
 // Sets the thread's resolution as a record's I240/048 would.
 void set_resolution(uint8_t res)

@@ -53,8 +53,8 @@ TEST_F(Convert, ServiceMessageToCat002)
     EXPECT_EQ(c.i002_030.raw, 0x123456u);
     EXPECT_EQ(c.i002_041.present, 0); // not carried over
     uint8_t buffer[32];
-    const ast_datarecord_t out = ast_datarecord_002_assemble(buffer, sizeof buffer, c,
-                                                             AST_UAP_STANDARD);
+    const ast_datarecord_t out =
+        ast_datarecord_002_assemble(buffer, sizeof buffer, c, AST_UAP_STANDARD);
     ASSERT_EQ(out.valid, 1);
     // CAT002 order: 010, 000, 020, 030.
     EXPECT_EQ(kit::to_hex(out.data, out.length), "f0 01 02 02 40 12 34 56");

@@ -100,10 +100,12 @@ TEST(LegacyRadarRealData, EveryRecordDecodesAndDisassembles)
             if (c.i001_090.garbled)
                 c.i001_090.present = 1;
             // The layout followed the TYP bit: tracks carry a track number, plots none.
-            EXPECT_EQ(c.i001_020.typ == 1, c.i001_161.present == 1) << kit::to_hex(r.data, r.length);
+            EXPECT_EQ(c.i001_020.typ == 1, c.i001_161.present == 1)
+                << kit::to_hex(r.data, r.length);
             uint8_t buffer[256];
             const ast_datarecord_t out = ast_datarecord_001_assemble(
-                buffer, sizeof buffer, &c, c.i001_020.typ ? &AST_UAP_STANDARD : &AST_UAP_CAT001_PLOT);
+                buffer, sizeof buffer, &c,
+                c.i001_020.typ ? &AST_UAP_STANDARD : &AST_UAP_CAT001_PLOT);
             ASSERT_EQ(out.valid, 1);
             EXPECT_EQ(kit::to_hex(out.data, out.length), kit::to_hex(r.data, r.length));
         } else if (r.category == 2) {
@@ -134,7 +136,8 @@ Octets for_tshark(const ast_datarecord_t& r)
     {
         uint32_t id;
         uint8_t fspec_bit; // plot layout FRN 1-5 and 7
-    } shared[] = {{1010, 0x80}, {1020, 0x40}, {1040, 0x20}, {1070, 0x10}, {1090, 0x08}, {1141, 0x02}};
+    } shared[] = {{1010, 0x80}, {1020, 0x40}, {1040, 0x20},
+                  {1070, 0x10}, {1090, 0x08}, {1141, 0x02}};
     Octets block{1, 0, 0, 0};
     for (const auto& s : shared)
         for (uint64_t i = 0; i < r.item_count; ++i)
@@ -235,7 +238,8 @@ TEST(LegacyRadarRealData, GettersAgreeWithTshark)
             }
             const ast_double_value_t fl = ast_datarecord_get_flightlevel(r);
             if (f.count("asterix.001_090_HGT")) {
-                const bool garbled = f.count("asterix.001_090_G") && f.at("asterix.001_090_G") == "1";
+                const bool garbled =
+                    f.count("asterix.001_090_G") && f.at("asterix.001_090_G") == "1";
                 if (garbled) {
                     differ(!fl.valid, "garbled level offered");
                 } else {

@@ -43,11 +43,12 @@ TEST(Registry, RowsAreWellFormed)
             if (row.encode_ex != nullptr) {
                 EXPECT_NE(row.decode_ex, nullptr) << id;
             }
-            // a compound row's own rule and the generic compound rule are the same
+            // a compound row's own rule and the generic compound rule are the same; the
+            // safety nets' compound items alone take a primary that announces nothing
             if (row.subfields != nullptr) {
                 const Octets octets = hex("00");
                 EXPECT_GT(row.subfields->count, 0) << id;
-                EXPECT_EQ(row.get_size(octets.data(), 1), 0u) << id;
+                EXPECT_EQ(row.get_size(octets.data(), 1), category == 4 ? 1u : 0u) << id;
             }
         }
         total += table->row_count;

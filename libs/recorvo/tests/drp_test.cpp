@@ -4,9 +4,6 @@
 
 #include <QRegularExpression>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace velmara::recorvo;
 using namespace velmara::recorvo::test;
 
@@ -90,22 +87,18 @@ TEST_F(DataRp, RefusalsAndWriteFailuresAreReported)
     EXPECT_FALSE(blocked.open(path("blocked.idx"), RecFile::DataRpV1Recording));
     blocked.close();
 
-    // A full disk: a file size limit makes writing fail after 64 KiB.
-    struct rlimit saved
+    // A full disk: writing fails after 64 KiB.
+    bool allWritten = false;
+    bool closed = false;
     {
-    };
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = saved;
-    limited.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    DrpV1FileWriter writer;
-    bool allWritten = writer.open(path("full.idx"), RecFile::DataRpV1Recording);
-    for (int i = 0; i < 100 && allWritten; ++i)
-        allWritten = writer.write(packetAt(1000 * i, QByteArray(4000, char(i))));
-    const bool closed = writer.close();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previousHandler);
+        const FileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(full.active());
+        DrpV1FileWriter writer;
+        allWritten = writer.open(path("full.idx"), RecFile::DataRpV1Recording);
+        for (int i = 0; i < 100 && allWritten; ++i)
+            allWritten = writer.write(packetAt(1000 * i, QByteArray(4000, char(i))));
+        closed = writer.close();
+    }
     EXPECT_FALSE(allWritten && closed);
     EXPECT_FALSE(closed);
     EXPECT_FALSE(QFileInfo::exists(path("full.idx")));

@@ -6,9 +6,6 @@
 #include <QFileInfo>
 #include <QTimeZone>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace velmara::recorvo;
 using namespace velmara::recorvo::test;
 
@@ -180,24 +177,17 @@ TEST_F(RebFile, WriteFailureReportedAndEarlierFileKept)
     EXPECT_FALSE(idle.write(DataPacket(hex("300003")))); // not open
 
     writeBytes(path("full.reb"), QByteArray("earlier recording"));
-    // A file size limit makes the disk "full" after 64 KiB.
-    struct rlimit saved
+    bool allWritten = false;
+    bool closed = false;
     {
-    };
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = saved;
-    limited.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-
-    RebFileWriter writer;
-    bool allWritten = writer.open(path("full.reb"), RecFile::BinaryRecording);
-    for (int i = 0; i < 100 && allWritten; ++i)
-        allWritten = writer.write(DataPacket(QByteArray(4000, char(i))));
-    const bool closed = writer.close();
-
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previousHandler);
+        const FileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(full.active());
+        RebFileWriter writer;
+        allWritten = writer.open(path("full.reb"), RecFile::BinaryRecording);
+        for (int i = 0; i < 100 && allWritten; ++i)
+            allWritten = writer.write(DataPacket(QByteArray(4000, char(i))));
+        closed = writer.close();
+    }
     EXPECT_FALSE(allWritten && closed);
     EXPECT_FALSE(closed);
     EXPECT_EQ(readBytes(path("full.reb")), QByteArray("earlier recording"));

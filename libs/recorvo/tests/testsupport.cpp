@@ -2,6 +2,9 @@
 
 #include <QMutex>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace velmara::recorvo::test {
 
 namespace {
@@ -46,6 +49,31 @@ int MessageLog::count(const QString& text) const
     for (const QString& line : lines)
         n += line.contains(text) ? 1 : 0;
     return n;
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    struct rlimit limit
+    {
+    };
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    savedCurrent = limit.rlim_cur;
+    savedHandler = ::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = rlim_t(bytes);
+    set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    struct rlimit limit
+    {
+    };
+    if (set && ::getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = rlim_t(savedCurrent);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ::signal(SIGXFSZ, savedHandler);
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)

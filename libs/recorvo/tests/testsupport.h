@@ -26,6 +26,24 @@ public:
     QStringList lines;
 };
 
+// Makes the disk "full" for this process while it lives: writes fail once a file would
+// grow beyond `bytes` (a file size limit, its signal ignored).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    // False when the limit could not be set.
+    bool active() const { return set; }
+
+private:
+    bool set = false;
+    unsigned long long savedCurrent = 0;
+    void (*savedHandler)(int) = nullptr;
+};
+
 // Writes `bytes` to `path`; fails the test when that is not possible.
 void writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);

@@ -54,16 +54,17 @@ TEST(ADSBMessages, TypesFieldsAndNames)
         unsigned code;
         ADSBMessage::ADSBMessageType type;
     };
-    for (const Case c : {Case{0, ADSBMessage::RESERVED}, Case{1, ADSBMessage::ACID},
-                         Case{8, ADSBMessage::POS_GND}, Case{18, ADSBMessage::POS_AIR},
-                         Case{19, ADSBMessage::AIR_VEL}, Case{22, ADSBMessage::POS_AIR},
-                         Case{23, ADSBMessage::TEST}, Case{24, ADSBMessage::RESERVED},
-                         Case{28, ADSBMessage::AC_STATUS}, Case{29, ADSBMessage::TG_STATUS},
-                         Case{30, ADSBMessage::RESERVED}, Case{31, ADSBMessage::OP_STATUS},
-                         Case{32, ADSBMessage::RESERVED}})
+    for (const Case c :
+         {Case{0, ADSBMessage::RESERVED}, Case{1, ADSBMessage::ACID}, Case{8, ADSBMessage::POS_GND},
+          Case{18, ADSBMessage::POS_AIR}, Case{19, ADSBMessage::AIR_VEL},
+          Case{22, ADSBMessage::POS_AIR}, Case{23, ADSBMessage::TEST},
+          Case{24, ADSBMessage::RESERVED}, Case{28, ADSBMessage::AC_STATUS},
+          Case{29, ADSBMessage::TG_STATUS}, Case{30, ADSBMessage::RESERVED},
+          Case{31, ADSBMessage::OP_STATUS}, Case{32, ADSBMessage::RESERVED}})
         EXPECT_EQ(ADSBMessage::typeByCode(static_cast<unsigned char>(c.code)), c.type) << c.code;
     EXPECT_EQ(ADSBMessage::typeName(ADSBMessage::RESERVED), "RESERVED");
-    EXPECT_EQ(ADSBMessage::typeFullName(static_cast<ADSBMessage::ADSBMessageType>(200)), "Reserved");
+    EXPECT_EQ(ADSBMessage::typeFullName(static_cast<ADSBMessage::ADSBMessageType>(200)),
+              "Reserved");
     EXPECT_EQ(ADSBMessageField::designatorFullName(ADSBMessageField::TYPE), "Type");
     EXPECT_EQ(ADSBMessageField::designatorFullName(ADSBMessageField::ALT), "ALT");
     EXPECT_EQ(ADSBMessageField::designatorName(ADSBMessageField::UNKNOWN), "--");
@@ -97,8 +98,8 @@ TEST(ADSBMessages, WorkedExamples)
     EXPECT_EQ(id->description(), "TC=ACID, EC=0, CS=KLM1023 ");
     EXPECT_EQ(fieldText(*id, ADSBMessageField::CHAR_8), " ");
 
-    auto even = decodeAs<ADSBAirbornePositionMessageV0>(MOPSVersion0,
-                                                        me("8D40621D58C382D690C8AC2863A7"));
+    auto even =
+        decodeAs<ADSBAirbornePositionMessageV0>(MOPSVersion0, me("8D40621D58C382D690C8AC2863A7"));
     ASSERT_TRUE(even);
     EXPECT_EQ(even->altitude(), 38000);
     EXPECT_TRUE(even->hasAltitude());
@@ -106,22 +107,23 @@ TEST(ADSBMessages, WorkedExamples)
     EXPECT_EQ(even->cprFormat(), 1);
     EXPECT_EQ(even->cprLatitude(), 93000u);
     EXPECT_EQ(even->cprLongitude(), 51372u);
-    EXPECT_EQ(even->description(), "TC=POS_AIR, AT=BARO, ALT=38000, CPR=EVEN, LAT=93000, LON=51372");
+    EXPECT_EQ(even->description(),
+              "TC=POS_AIR, AT=BARO, ALT=38000, CPR=EVEN, LAT=93000, LON=51372");
     std::vector<unsigned> positions;
     for (const auto& f : even->fields())
         positions.push_back(f.pos());
     EXPECT_EQ(positions, (std::vector<unsigned>{0, 0, 0, 7, 8, 15, 20, 21, 22, 39}));
 
-    auto odd = decodeAs<ADSBAirbornePositionMessageV2>(MOPSVersion2,
-                                                       me("8D40621D58C386435CC412692AD6"));
+    auto odd =
+        decodeAs<ADSBAirbornePositionMessageV2>(MOPSVersion2, me("8D40621D58C386435CC412692AD6"));
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->cprFormat(), 0);
     EXPECT_EQ(odd->cprLatitude(), 74158u);
     EXPECT_EQ(odd->cprLongitude(), 50194u);
     EXPECT_EQ(fieldText(*odd, ADSBMessageField::NIC_SUPP_B), "0");
 
-    auto velocity = decodeAs<ADSBAirborneVelocityMessageV0>(MOPSVersion0,
-                                                            me("8D485020994409940838175B284F"));
+    auto velocity =
+        decodeAs<ADSBAirborneVelocityMessageV0>(MOPSVersion0, me("8D485020994409940838175B284F"));
     ASSERT_TRUE(velocity);
     EXPECT_EQ(velocity->velocityType(), 1);
     EXPECT_NEAR(velocity->groundSpeed(), 159.20, 0.01);
@@ -206,9 +208,13 @@ TEST(ADSBMessages, VelocityTable)
         {1, 0, 0, 0, 5, 0, 0},           {1, 0, 1, 0, 1, 0, 0},
     };
     for (const Case& c : cases) {
-        auto m = decodeAs<ADSBAirborneVelocityMessageV1>(
-            MOPSVersion1, meOf({{1, 5, 19}, {6, 3, c.subtype}, {14, 1, c.dEW}, {15, 10, c.vEW},
-                                {25, 1, c.dNS}, {26, 10, c.vNS}, {36, 1, 1}}));
+        auto m = decodeAs<ADSBAirborneVelocityMessageV1>(MOPSVersion1, meOf({{1, 5, 19},
+                                                                             {6, 3, c.subtype},
+                                                                             {14, 1, c.dEW},
+                                                                             {15, 10, c.vEW},
+                                                                             {25, 1, c.dNS},
+                                                                             {26, 10, c.vNS},
+                                                                             {36, 1, 1}}));
         ASSERT_TRUE(m);
         EXPECT_NEAR(m->groundSpeed(), c.speed, 1e-4);
         EXPECT_NEAR(m->heading(), c.heading, 1e-9);
@@ -219,8 +225,8 @@ TEST(ADSBMessages, VelocityTable)
         unsigned sign, raw;
         int rate;
     };
-    for (const Rate r : {Rate{0, 0, 0}, Rate{0, 1, 0}, Rate{0, 2, 64}, Rate{1, 2, -64},
-                         Rate{1, 511, -32640}}) {
+    for (const Rate r :
+         {Rate{0, 0, 0}, Rate{0, 1, 0}, Rate{0, 2, 64}, Rate{1, 2, -64}, Rate{1, 511, -32640}}) {
         auto m = decodeAs<ADSBAirborneVelocityMessageV0>(
             MOPSVersion0,
             meOf({{1, 5, 19}, {6, 3, 1}, {11, 3, 4}, {37, 1, r.sign}, {38, 9, r.raw}}));
@@ -245,8 +251,8 @@ TEST(ADSBMessages, DecoderChoosesByTypeAndVersion)
     for (unsigned code : {0u, 24u, 25u, 26u, 27u, 30u}) {
         log.lines.clear();
         EXPECT_FALSE(decoder.decode(MOPSVersion2, meOf({{1, 5, code}})));
-        EXPECT_TRUE(log.contains("Unsupported type code = " + std::to_string(code) +
-                                 " (Reserved)."));
+        EXPECT_TRUE(
+            log.contains("Unsupported type code = " + std::to_string(code) + " (Reserved)."));
     }
     const std::string position = meOf({{1, 5, 11}});
     EXPECT_TRUE(std::dynamic_pointer_cast<ADSBAirbornePositionMessageV1>(
@@ -267,9 +273,16 @@ TEST(ADSBMessages, DecoderChoosesByTypeAndVersion)
 
 TEST(ADSBMessages, IdentificationStatusAndTest)
 {
-    auto id = decodeAs<ADSBIdentityMessage>(
-        MOPSVersion0, meOf({{1, 5, 4}, {6, 3, 3}, {9, 6, 1}, {15, 6, 2}, {21, 6, 3}, {27, 6, 32},
-                            {33, 6, 49}, {39, 6, 50}, {45, 6, 51}, {51, 6, 27}}));
+    auto id = decodeAs<ADSBIdentityMessage>(MOPSVersion0, meOf({{1, 5, 4},
+                                                                {6, 3, 3},
+                                                                {9, 6, 1},
+                                                                {15, 6, 2},
+                                                                {21, 6, 3},
+                                                                {27, 6, 32},
+                                                                {33, 6, 49},
+                                                                {39, 6, 50},
+                                                                {45, 6, 51},
+                                                                {51, 6, 27}}));
     ASSERT_TRUE(id);
     EXPECT_EQ(id->callsign(), "ABC 123?");
     EXPECT_EQ(id->emitterCategory(), 3);
@@ -281,9 +294,14 @@ TEST(ADSBMessages, IdentificationStatusAndTest)
     EXPECT_EQ(fieldText(*emergency, ADSBMessageField::EMG_STATE), "UNDEFINED");
     EXPECT_EQ(emergency->description(), "TC=AC_STATUS, ST=EMG, EMG=7");
     // 7700: A=7 (A4 A2 A1 at ME 17, 15, 13), B=7 (B4 B2 B1 at 23, 21, 19).
-    auto squawk = decodeAs<ADSBAircraftStatusMessageV2>(
-        MOPSVersion2, meOf({{1, 5, 28}, {6, 3, 1}, {13, 1, 1}, {15, 1, 1}, {17, 1, 1},
-                            {19, 1, 1}, {21, 1, 1}, {23, 1, 1}}));
+    auto squawk = decodeAs<ADSBAircraftStatusMessageV2>(MOPSVersion2, meOf({{1, 5, 28},
+                                                                            {6, 3, 1},
+                                                                            {13, 1, 1},
+                                                                            {15, 1, 1},
+                                                                            {17, 1, 1},
+                                                                            {19, 1, 1},
+                                                                            {21, 1, 1},
+                                                                            {23, 1, 1}}));
     ASSERT_TRUE(squawk);
     EXPECT_EQ(squawk->modeACode(), 07700u);
     EXPECT_EQ(squawk->modeAOctString(), "7700");
@@ -294,8 +312,8 @@ TEST(ADSBMessages, IdentificationStatusAndTest)
 
     EXPECT_TRUE(ADSBDecoder().decode(MOPSVersion1, meOf({{1, 5, 29}, {6, 2, 0}})));
     EXPECT_FALSE(ADSBDecoder().decode(MOPSVersion2, meOf({{1, 5, 29}, {6, 2, 0}})));
-    auto target = ADSBDecoder().decode(MOPSVersion2,
-                                       meOf({{1, 5, 29}, {6, 2, 1}, {8, 1, 1}, {40, 4, 9}}));
+    auto target =
+        ADSBDecoder().decode(MOPSVersion2, meOf({{1, 5, 29}, {6, 2, 1}, {8, 1, 1}, {40, 4, 9}}));
     ASSERT_TRUE(target);
     EXPECT_EQ(fieldText(*target, ADSBMessageField::NAC_P), "9");
     EXPECT_EQ(target->description(), "TC=TG_STATUS, ST=1, NACp=9, NICbaro=0, SIL=0, SILsupp=1");
@@ -326,11 +344,11 @@ TEST(ADSBMessages, SurfaceMovement)
         bool movement;
     };
     LogCapture log;
-    for (const Case c : {Case{0, 0, false}, Case{1, 0, true}, Case{2, 0.125, true},
-                         Case{9, 1, true}, Case{38, 14.5, true}, Case{39, 15, true},
-                         Case{93, 69, true}, Case{94, 70, true}, Case{108, 98, true},
-                         Case{109, 100, true}, Case{123, 170, true}, Case{124, 175, true},
-                         Case{125, 0, false}}) {
+    for (const Case c :
+         {Case{0, 0, false}, Case{1, 0, true}, Case{2, 0.125, true}, Case{9, 1, true},
+          Case{38, 14.5, true}, Case{39, 15, true}, Case{93, 69, true}, Case{94, 70, true},
+          Case{108, 98, true}, Case{109, 100, true}, Case{123, 170, true}, Case{124, 175, true},
+          Case{125, 0, false}}) {
         auto m = decodeAs<ADSBSurfacePositionMessage>(
             MOPSVersion2, meOf({{1, 5, 6}, {6, 7, c.code}, {13, 1, 1}, {14, 7, 64}}));
         ASSERT_TRUE(m) << c.code;

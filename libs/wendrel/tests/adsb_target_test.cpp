@@ -99,8 +99,9 @@ TEST(ADSBTarget, NLTransitions)
     EXPECT_EQ(ADSBTarget::cprNL(10.4704713), 58);
     EXPECT_EQ(ADSBTarget::cprNL(std::nan("")), 1);
     for (int n = 59; n >= 3; --n) {
-        const double t = 180 / kPi *
-                         std::acos(std::sqrt((1 - std::cos(kPi / 30)) / (1 - std::cos(2 * kPi / n))));
+        const double t =
+            180 / kPi *
+            std::acos(std::sqrt((1 - std::cos(kPi / 30)) / (1 - std::cos(2 * kPi / n))));
         EXPECT_EQ(ADSBTarget::cprNL(t - 1e-6), n) << "below the transition to " << n - 1;
         EXPECT_EQ(ADSBTarget::cprNL(t + 1e-6), n - 1) << "above the transition to " << n - 1;
         EXPECT_EQ(ADSBTarget::cprNL(-(t + 1e-6)), n - 1);
@@ -143,8 +144,9 @@ TEST_F(CprDecoding, RoundTrip)
         const double lat = latitude(random), lon = longitude(random);
         auto target = fresh();
         const bool oddNewer = k % 2;
-        decodePair(tracker, target, {encode(lat, lon, 0), oddNewer ? 1000ull : 2000ull,
-                                     encode(lat, lon, 1), oddNewer ? 2000ull : 1000ull});
+        decodePair(tracker, target,
+                   {encode(lat, lon, 0), oddNewer ? 1000ull : 2000ull, encode(lat, lon, 1),
+                    oddNewer ? 2000ull : 1000ull});
         if (!target->positionValid())
             continue;
         ++decoded;
@@ -250,6 +252,38 @@ TEST(ADSBTarget, QualityIndicators)
     v2b.updateQualityIndicators(13, 2);
     EXPECT_EQ(v2b.nucp(), 4);
     EXPECT_EQ(v2b.pic(), 7);
+
+    // Versions 1 and 2 by type code and received supplements (-1: never received).
+    struct Row
+    {
+        MOPSVersion version;
+        unsigned tc;
+        int a, b, c;
+        unsigned nucp, nic, pic;
+    };
+    for (const Row r : {Row{MOPSVersion1, 11, 1, -1, -1, 7, 9, 12},
+                        Row{MOPSVersion1, 11, 0, 1, -1, 7, 8, 11},
+                        Row{MOPSVersion1, 8, -1, -1, -1, 0, 0, 0},
+                        Row{MOPSVersion1, 13, 0, -1, -1, 5, 6, 8},
+                        Row{MOPSVersion1, 16, 1, -1, -1, 2, 3, 4},
+                        Row{MOPSVersion2, 8, 1, -1, 0, 5, 6, 9},
+                        Row{MOPSVersion2, 8, 0, -1, 1, 4, 6, 7},
+                        Row{MOPSVersion2, 11, 1, 0, -1, 7, 8, 11},
+                        Row{MOPSVersion2, 16, -1, 1, -1, 2, 3, 4},
+                        Row{MOPSVersion2, 18, 1, 1, 1, 0, 0, 0}}) {
+        ADSBTarget target(5);
+        target.setMOPSVersion(r.version, 1);
+        if (r.a >= 0)
+            target.setNICSupplementA(r.a, 1);
+        if (r.b >= 0)
+            target.setNICSupplementB(r.b, 1);
+        if (r.c >= 0)
+            target.setNICSupplementC(r.c, 1);
+        target.updateQualityIndicators(static_cast<unsigned char>(r.tc), 2);
+        EXPECT_EQ(target.nucp(), r.nucp) << r.version << " " << r.tc;
+        EXPECT_EQ(target.nic(), r.nic) << r.version << " " << r.tc;
+        EXPECT_EQ(target.pic(), r.pic) << r.version << " " << r.tc;
+    }
 
     // NUCr belongs to version 0 only.
     ADSBTarget nucr(4);

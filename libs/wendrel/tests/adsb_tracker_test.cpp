@@ -77,8 +77,8 @@ TEST_F(Tracker, ConfidenceGateAndReplies)
     EXPECT_FALSE(tracker.procModeSMsg(
         reply<DF11Message>("5D123456000000", 0, ModeSMessage::ConfidenceHigh, 1100)));
     std::string allCall = "5D" + hexOf(bytes("4840D6")) + "000000";
-    auto capability = tracker.procModeSMsg(
-        reply<DF11Message>(allCall, 0, ModeSMessage::ConfidenceHigh, 1100));
+    auto capability =
+        tracker.procModeSMsg(reply<DF11Message>(allCall, 0, ModeSMessage::ConfidenceHigh, 1100));
     ASSERT_TRUE(capability);
     EXPECT_EQ(capability->transponderCommCapability(), 5);
     EXPECT_EQ(capability->statisticDfMsgCount(DFMessage::DF11), 1u);
@@ -104,12 +104,10 @@ TEST_F(Tracker, FlightStatusTable)
         ADSBTarget::GroundStatus ground;
         bool spi, alert;
     };
-    for (const Case c : {Case{0, ADSBTarget::Airborne, false, false},
-                         Case{1, ADSBTarget::OnGround, false, false},
-                         Case{2, ADSBTarget::Airborne, false, true},
-                         Case{3, ADSBTarget::OnGround, false, true},
-                         Case{4, ADSBTarget::Unknown, true, true},
-                         Case{5, ADSBTarget::Unknown, true, false}}) {
+    for (const Case c :
+         {Case{0, ADSBTarget::Airborne, false, false}, Case{1, ADSBTarget::OnGround, false, false},
+          Case{2, ADSBTarget::Airborne, false, true}, Case{3, ADSBTarget::OnGround, false, true},
+          Case{4, ADSBTarget::Unknown, true, true}, Case{5, ADSBTarget::Unknown, true, false}}) {
         std::string hex = "28001838000000";
         hex[1] = "89ABCDEF"[c.fs];
         auto target = tracker.procModeSMsg(

@@ -56,8 +56,8 @@ TEST_F(AircraftTable, ReadsRowsByColumnName)
     };
     const std::vector<Case> cases{
         {"plain", "icao_addr,mops_version,airline\n4840D6,2,KLM\n", 0x4840D6, MOPSVersion2, "KLM"},
-        {"byte-order mark", "\xEF\xBB\xBFicao_addr,mops_version,airline\n4840D6,1,KLM\n",
-         0x4840D6, MOPSVersion1, "KLM"},
+        {"byte-order mark", "\xEF\xBB\xBFicao_addr,mops_version,airline\n4840D6,1,KLM\n", 0x4840D6,
+         MOPSVersion1, "KLM"},
         {"other column order and extra column",
          "airline,extra,mops_version,icao_addr\nDLH,x,2,3C6586\n", 0x3C6586, MOPSVersion2, "DLH"},
         {"quoted cells", "icao_addr,mops_version,airline\n\"00ABCD\",\"1\",\"A, \"\"B\"\" C\"\n",
@@ -90,8 +90,7 @@ TEST_F(AircraftTable, SkipsBadRowsWithAReason)
         {"icao_addr,mops_version,airline\n000000,2,KLM\n",
          "Read invalid ICAO address at row 1, skip."},
         {"icao_addr,mops_version,airline\nxyz,2,KLM\n", "Execpeption as row 1."},
-        {"icao_addr,mops_version\n4840D6,2\n",
-         "Execpeption as row 1: column not found: airline."},
+        {"icao_addr,mops_version\n4840D6,2\n", "Execpeption as row 1: column not found: airline."},
         {"icao_addr,mops_version,airline\n4840D6\n", "Execpeption as row 1: "},
         {"icao_addr,mops_version,airline\nFFFFFFFFFF,2,KLM\n", "Execpeption as row 1: "},
         {"icao_addr,mops_version,airline\n", "Loading 0 rows from file"},
@@ -145,9 +144,9 @@ TEST_F(AircraftTable, TakesOverRemovedTargets)
         bool confirmed;
         const char* airline;
     };
-    for (const Case& c : {Case{"ABC123  ", true, "ABC"}, Case{"ABC", true, ""},
-                          Case{"AbC123", true, ""}, Case{"A1C123", true, ""},
-                          Case{"ABC123", false, nullptr}}) {
+    for (const Case& c :
+         {Case{"ABC123  ", true, "ABC"}, Case{"ABC", true, ""}, Case{"AbC123", true, ""},
+          Case{"A1C123", true, ""}, Case{"ABC123", false, nullptr}}) {
         AircraftDB db;
         auto target = std::make_shared<ADSBTarget>(0x4840D6);
         target->setCallsign(c.callsign, 1);

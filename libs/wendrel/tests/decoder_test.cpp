@@ -102,14 +102,26 @@ TEST_F(Decoder, SquitterRepair)
         {"parity bit 90", {90}, false, "Fix 1 bit error in DF-17 message at 90.", true},
         {"parity bit 100", {100}, false, "Fix 1 bit error in DF-17 message at 100.", true},
         {"parity bit 111", {111}, false, "Fix 1 bit error in DF-17 message at 111.", true},
-        {"two bits, known address", {9, 70}, true,
-         "Fix 2 bits error in DF-17 message at 9 and 70.", true},
-        {"data and parity bit, known address", {40, 100}, true,
-         "Fix 2 bits error in DF-17 message at 40 and 100.", true},
-        {"two parity bits, known address", {88, 111}, true,
-         "Fix 2 bits error in DF-17 message at 88 and 111.", true},
-        {"two bits, unknown address", {40, 100}, false,
-         "Fix 2 bits error in DF-17 message refused: address 4840D6 not confirmed.", false},
+        {"two bits, known address",
+         {9, 70},
+         true,
+         "Fix 2 bits error in DF-17 message at 9 and 70.",
+         true},
+        {"data and parity bit, known address",
+         {40, 100},
+         true,
+         "Fix 2 bits error in DF-17 message at 40 and 100.",
+         true},
+        {"two parity bits, known address",
+         {88, 111},
+         true,
+         "Fix 2 bits error in DF-17 message at 88 and 111.",
+         true},
+        {"two bits, unknown address",
+         {40, 100},
+         false,
+         "Fix 2 bits error in DF-17 message refused: address 4840D6 not confirmed.",
+         false},
         {"three bits", {9, 40, 70}, true, "Unable to fix error in DF-17 message.", false},
     };
     for (const Case& c : cases) {
@@ -209,8 +221,8 @@ TEST_F(Decoder, TwoBitRepairsInventNoAircraft)
             continue;
         int changed = 0;
         for (std::size_t k = 0; k < 14; ++k)
-            changed += std::popcount(static_cast<unsigned>(
-                static_cast<unsigned char>(message->data()[k] ^ frame[k])));
+            changed += std::popcount(
+                static_cast<unsigned>(static_cast<unsigned char>(message->data()[k] ^ frame[k])));
         if (changed == 2) {
             ++twoBitRepairs;
             EXPECT_TRUE(known.count(message->icaoAddress())) << hexOf(frame);

@@ -163,9 +163,14 @@ TEST(Parity, RepairPicksTheFirstCandidateInSearchOrder)
         std::vector<unsigned> damage;
     };
     const std::vector<Case> cases{
-        {"no damage", {}},          {"bit 40", {40}},           {"bits 3 and 87", {3, 87}},
-        {"bits 0 and 1", {0, 1}},   {"parity bit 90", {90}},    {"parity bit 111", {111}},
-        {"bits 40 and 100", {40, 100}}, {"bits 88 and 111", {88, 111}},
+        {"no damage", {}},
+        {"bit 40", {40}},
+        {"bits 3 and 87", {3, 87}},
+        {"bits 0 and 1", {0, 1}},
+        {"parity bit 90", {90}},
+        {"parity bit 111", {111}},
+        {"bits 40 and 100", {40, 100}},
+        {"bits 88 and 111", {88, 111}},
     };
     for (const Case& c : cases) {
         std::string damaged = frame;

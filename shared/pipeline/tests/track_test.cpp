@@ -163,4 +163,35 @@ TEST(Trail, KeepsOrderAndValuesAcrossGrowthAndWrap)
     }
 }
 
+// Trail dots come out newest first whether or not the trail holds points without a
+// map position, also once such a point has been overwritten.
+TEST(Trail, ValidMapPointsAcrossTheWrap)
+{
+    struct Row
+    {
+        int invalidFirst; // pushes of points without a map position, before the others
+        int pushes;
+        int max;
+    };
+    const Row rows[] = {{0, 5, 100}, {0, 1000, 100}, {0, 1500, 100}, {0, 1999, 1000},
+                        {1, 1000, 1000}, {1, 1001, 1000}, {3, 1500, 100}};
+    for (const Row& row : rows) {
+        Trail trail(1000);
+        for (int i = 0; i < row.invalidFirst; ++i)
+            trail.push(TrailPoint{});
+        for (int i = 0; i < row.pushes; ++i) {
+            TrailPoint point;
+            point.mapPoint = QPointF(i, 0);
+            point.mapPointValid = true;
+            trail.push(point);
+        }
+        std::vector<QPointF> dots(size_t(row.max));
+        const int taken = trail.copyValidMapPoints(dots.data(), row.max);
+        const int held = qMin(row.pushes, 1000);
+        ASSERT_EQ(taken, qMin(row.max, held)) << row.pushes;
+        for (int d = 0; d < taken; ++d)
+            ASSERT_EQ(dots[size_t(d)], QPointF(row.pushes - 1 - d, 0)) << row.pushes << " " << d;
+    }
+}
+
 } // namespace

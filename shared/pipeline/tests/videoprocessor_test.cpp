@@ -85,6 +85,20 @@ TEST_F(VideoProcessorTest, TimeOfDay)
     EXPECT_EQ(radials[1].timeOfDay, -1);
 }
 
+TEST_F(VideoProcessorTest, RecordWithoutSourceGivesSacAndSicZero)
+{
+    feed(kit::cat240_record({
+        {2, {2}},
+        {5, {0x40, 0, 0x40, 0x20, 0, 0, 0, 100, 0, 0, 1, 0x90}},
+        {7, {0, 4}},
+        {9, {1, 1, 2, 3, 4}},
+    }));
+    ASSERT_EQ(radials.size(), 1);
+    EXPECT_EQ(radials[0].sac, 0);
+    EXPECT_EQ(radials[0].sic, 0);
+    EXPECT_EQ(radials[0].amplitudes, QByteArray("\x01\x02\x03\x04", 4));
+}
+
 TEST_F(VideoProcessorTest, SummaryMessageIsIgnoredSilently)
 {
     kit::Radial summary = radial();

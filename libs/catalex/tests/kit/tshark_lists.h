@@ -7,8 +7,10 @@
 
 #include "hex.h"
 #include "tshark.h"
+#include "tshark_fields.h"
 
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,6 +65,32 @@ inline std::vector<Octets> blocks_of_category(const std::string& relative, int c
     for (auto& b : split_blocks(read_file(path)))
         if (b[0] == category)
             out.push_back(std::move(b));
+    return out;
+}
+
+// Every record of the blocks, each wrapped alone in a block (for tshark's per-packet
+// fields) beside its flat structure from the category's disassembly.
+template <typename Flat>
+struct Disassembled
+{
+    std::vector<Octets> records;
+    std::vector<std::unique_ptr<Flat>> flats;
+};
+
+template <typename Flat, Flat (*Disassemble)(ast_datarecord_t)>
+Disassembled<Flat> disassemble_all(const std::vector<Octets>& blocks)
+{
+    Disassembled<Flat> out;
+    const auto block = std::make_unique<ast_datablock_t>();
+    for (const Octets& b : blocks) {
+        ast_datablock_decode_into(block.get(), b.data(), b.size(), AST_UAP_STANDARD);
+        EXPECT_EQ(block->valid, 1) << to_hex(b);
+        for (uint64_t i = 0; i < block->record_count; ++i) {
+            out.records.push_back(wrap_record(block->records[i]));
+            out.flats.push_back(std::make_unique<Flat>(Disassemble(block->records[i])));
+            EXPECT_EQ(out.flats.back()->valid, 1);
+        }
+    }
     return out;
 }
 
