@@ -1,20 +1,74 @@
 #include "mlattracker.h"
 
-#include "projector.h"
-
 MlatTracker::MlatTracker(QSharedPointer<MlatSensorInfo> sensor,
-                       QSharedPointer<TrackManager> trackManager, Projector* projector,
-                       QObject* parent)
+                         QSharedPointer<TrackManager> trackManager, Projector* projector,
+                         QObject* parent)
     : Tracker(std::move(trackManager), projector, parent), m_sensor(std::move(sensor))
 {
-    double x = 0;
-    double y = 0;
-    if (!m_sensor.isNull())
-        this->projector->forward(x, y, m_sensor->location().latitude(),
-                                 m_sensor->location().longitude());
-    m_sensorMapPoint = QPointF(x, y);
 }
 
-void MlatTracker::procAsterixBlock(const ast_datablock_t*)
+void MlatTracker::procAsterixBlock(const ast_datablock_t* block)
 {
+    if (block == nullptr || !block->valid || block->category != 20)
+        return;
+    const uint64_t count = std::min<uint64_t>(block->record_count, AST_MAX_RECORDS_PER_BLOCK);
+    for (uint64_t i = 0; i < count; ++i) {
+        ast_cat020_t r = ast_datarecord_020_disassemble(block->records[i]);
+        if (!r.valid)
+            continue;
+        if (m_ignoreWgs84)
+            r.i020_041.present = 0;
+        if (m_ignoreCartesian)
+            r.i020_042.present = 0;
+        update(r);
+    }
+}
+
+void MlatTracker::update(ast_cat020_t& r)
+{
+    const QDateTime now = reportTime();
+    const bool byNumber = r.i020_161.present && r.i020_161.track_number != 0;
+    QSharedPointer<Track> track;
+    if (byNumber) {
+        track = trackManager->trackByTrackNumber(int(r.i020_161.track_number));
+    } else if (r.i020_220.present) {
+        track = trackManager->trackByIcaoAddress(r.i020_220.address);
+    } else {
+        debugMessage(QT_TR_NOOP("MLAT Tracker: CAT020 message has neither valid track number "
+                                "(I020/161) nor valid Mode-S address (I020/220), ignore."));
+        return;
+    }
+    if (track.isNull()) {
+        track = trackManager->createTrack();
+        if (track.isNull())
+            return;
+    }
+    if (r.i020_220.present)
+        track->setIcaoAddress(r.i020_220.address);
+    if (byNumber)
+        track->setTrackNumber(int(r.i020_161.track_number));
+    trackManager->updateIndexes(track);
+
+    track->setSensorType(7);
+    const ast_dataitem_020_170_t& status = r.i020_170;
+    track->setState(!status.present ? 1 : status.cnf ? 0 : status.cst ? 2 : status.tre ? 3 : 1);
+    if (r.i020_245.present)
+        track->setCallsign(QString::fromLatin1(r.i020_245.target_id,
+                                               int(qstrnlen(r.i020_245.target_id, 8))));
+    placeReported(track, m_sensor->location(), &r.i020_041, &r.i020_042);
+    setMode3A(track, r.i020_070);
+    track->setAltitude(r.i020_090.present ? r.i020_090.value * 25 : 0);
+    track->setAltitudeValid(r.i020_090.present);
+
+    const bool freshRate = applyCommB(track, r.i020_250, now);
+    expire(track, now, 4000);
+    if (status.present) {
+        // Climbing, descending, maintaining, invalid.
+        static constexpr int TrendOfMode[4] = {2, 3, 1, 0};
+        track->setVerticalTrend(TrendOfMode[status.cdm & 3]);
+    } else {
+        updateTrend(track, freshRate);
+    }
+    setCartesianVelocity(track, r.i020_202);
+    track->addTrailPoint();
 }

@@ -21,8 +21,9 @@ public:
     void setIgnoreCartesianCoordinates(bool ignore) { m_ignoreCartesian = ignore; }
 
 private:
+    void update(ast_cat020_t& r);
+
     QSharedPointer<MlatSensorInfo> m_sensor;
-    QPointF m_sensorMapPoint;
     bool m_ignoreWgs84 = false;
     bool m_ignoreCartesian = false;
 };

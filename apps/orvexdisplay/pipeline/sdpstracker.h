@@ -24,7 +24,6 @@ public:
 
 private:
     QSharedPointer<SdpsSensorInfo> m_sensor;
-    QPointF m_sensorMapPoint;
     bool m_ignoreWgs84 = false;
     bool m_ignoreCartesian = false;
     bool m_longitudeWrap = false;

@@ -121,6 +121,37 @@ void Tracker::placeAndTrail(const QSharedPointer<Track>& track)
     track->addTrailPoint();
 }
 
+void Tracker::placeReported(const QSharedPointer<Track>& track, const QGeoCoordinate& origin,
+                            const ast_dataitem_position_wgs84_t* wgs84,
+                            const ast_dataitem_position_cartesian_t* cartesian)
+{
+    const bool hasWgs84 = wgs84 != nullptr && wgs84->present;
+    const bool hasCartesian = cartesian != nullptr && cartesian->present;
+    if (hasWgs84)
+        track->setPosition(QGeoCoordinate(wgs84->latitude, wgs84->longitude));
+    if (hasCartesian) {
+        const QGeoCoordinate offset = offsetPosition(origin, cartesian->x, cartesian->y);
+        setMapPointFrom(track, offset);
+        if (!hasWgs84)
+            track->setPosition(offset);
+    } else if (hasWgs84) {
+        setMapPointFrom(track, track->position());
+    }
+}
+
+void Tracker::setCartesianVelocity(const QSharedPointer<Track>& track,
+                                   const ast_dataitem_velocity_cartesian_t& velocity)
+{
+    double heading = 90.0 - std::atan2(velocity.vy, velocity.vx) * 180.0 / M_PI;
+    if (heading < 0)
+        heading += 360.0;
+    const double speed = std::sqrt(velocity.vx * velocity.vx + velocity.vy * velocity.vy);
+    track->setGroundSpeed(velocity.present ? speed * 3600.0 / 1852.0 : 0.0);
+    track->setGroundSpeedValid(velocity.present);
+    track->setHeading(velocity.present ? heading : 0.0);
+    track->setHeadingValid(velocity.present);
+}
+
 bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_modes_mb_t& mb,
                          const QDateTime& now)
 {

@@ -74,6 +74,16 @@ protected:
     static void expire(const QSharedPointer<Track>& track, const QDateTime& now, qint64 limitMs);
     // Trend from a fresh rate, unknown without a valid rate, else unchanged.
     static void updateTrend(const QSharedPointer<Track>& track, bool freshRate);
+    // MLAT and SDPS positions: a WGS-84 position, a Cartesian offset from the
+    // origin (east, north, metres), both or neither. The offset becomes a
+    // geodetic position before it is projected, as the radar's polar reports do;
+    // added to the Mercator plane as it is, it would land 1/cos(latitude) too short.
+    void placeReported(const QSharedPointer<Track>& track, const QGeoCoordinate& origin,
+                       const ast_dataitem_position_wgs84_t* wgs84,
+                       const ast_dataitem_position_cartesian_t* cartesian);
+    // Speed and heading from east and north velocity in m/s; cleared without it.
+    static void setCartesianVelocity(const QSharedPointer<Track>& track,
+                                     const ast_dataitem_velocity_cartesian_t& velocity);
     static void setSpeedHeading(const QSharedPointer<Track>& track,
                                 const ast_dataitem_velocity_polar_t& velocity);
     static void setMode3A(const QSharedPointer<Track>& track, const ast_dataitem_mode_3a_code_t& code);
