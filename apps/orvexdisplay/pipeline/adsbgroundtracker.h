@@ -26,6 +26,8 @@ public:
     // Library targets silent for longer than this are purged.
     void setTargetDeletionTime(int seconds) { m_targetDeletionTime = seconds; }
     int targetDeletionTime() const { return m_targetDeletionTime; }
+    // The library's own tracker, for reading its targets.
+    const velmara::modes::ADSBTracker& libraryTracker() const { return *m_library; }
 
 private:
     QSharedPointer<Track> trackForAddress(uint address);

@@ -26,13 +26,14 @@ namespace trackerkit {
 
 // One record of the category under the standard profile: the FSPEC is made
 // from the items' field reference numbers, the items follow in FRN order.
-inline std::string record(int category, const std::vector<std::pair<int, std::string>>& items)
+inline std::string record(int category, const std::vector<std::pair<int, std::string>>& items,
+                          ast_uap_t uap = AST_UAP_STANDARD)
 {
     std::map<int, std::string> byFrn;
-    const int maxFrn = ast_uap_max_frn(AST_UAP_STANDARD, category);
+    const int maxFrn = ast_uap_max_frn(uap, category);
     for (const auto& [item, octets] : items)
         for (int frn = 1; frn <= maxFrn; ++frn)
-            if (ast_uap_get_dataitem(AST_UAP_STANDARD, category, unsigned(frn)) ==
+            if (ast_uap_get_dataitem(uap, category, unsigned(frn)) ==
                 uint32_t(category * 1000 + item))
                 byFrn[frn] = octets;
     int last = byFrn.empty() ? 1 : byFrn.rbegin()->first;
