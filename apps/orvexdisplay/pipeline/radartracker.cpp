@@ -92,7 +92,6 @@ void RadarTracker::updateCat001(const ast_cat001_t& r)
 
 void RadarTracker::updateCat048(const ast_cat048_t& r)
 {
-    const QDateTime now = reportTime();
     const bool byNumber = r.i048_161.present && r.i048_161.track_number != 0;
     QSharedPointer<Track> track;
     if (byNumber) {
@@ -118,9 +117,12 @@ void RadarTracker::updateCat048(const ast_cat048_t& r)
     if (r.i048_020.present)
         track->setSensorType(SensorTypeOfTyp[r.i048_020.typ & 7]);
     track->setState(r.i048_170.present && r.i048_170.cnf ? 0 : 1);
-    if (r.i048_240.present)
-        track->setCallsign(QString::fromLatin1(r.i048_240.aircraft_id,
-                                               int(qstrnlen(r.i048_240.aircraft_id, 8))));
+    if (r.i048_240.present) {
+        const QLatin1String callsign(r.i048_240.aircraft_id,
+                                     int(qstrnlen(r.i048_240.aircraft_id, 8)));
+        if (track->callsign() != callsign.trimmed())
+            track->setCallsign(callsign);
+    }
     if (r.i048_040.present)
         track->setPosition(polar(r.i048_040.rho * MetresPerNm, r.i048_040.theta));
     else if (r.i048_042.present)
@@ -129,9 +131,16 @@ void RadarTracker::updateCat048(const ast_cat048_t& r)
                                           r.i048_042.y_raw * r.i048_042.y_lsb * MetresPerNm));
     setMode3A(track, r.i048_070);
     setModeC(track, r.i048_090);
-    const bool freshRate = applyCommB(track, r.i048_250, now);
-    expire(track, now, 12000);
-    updateTrend(track, freshRate);
+    // The clock is read only when there are aircraft-reported values to stamp
+    // or to age: most reports carry none.
+    if (r.i048_250.present || track->selectedAltitudeValid() || track->verticalRateValid()) {
+        const QDateTime now = reportTime();
+        const bool freshRate = applyCommB(track, r.i048_250, now);
+        expire(track, now, 12000);
+        updateTrend(track, freshRate);
+    } else {
+        updateTrend(track, false);
+    }
     setSpeedHeading(track, r.i048_200);
     placeAndTrail(track);
 }
