@@ -270,3 +270,74 @@ TEST_F(TrackersRealData, MixedRadarFeedIsHandledAndSpotChecked)
     std::printf("[mixed] %zu CAT001 positions checked, %zu service records: %d sector, %d north\n",
                 checked, serviceRecords, int(rotated.count()), int(north.count()));
 }
+
+namespace {
+
+// The UDP payloads of an Ethernet/IPv4 pcap file, in order.
+std::vector<kit::Octets> udpPayloads(const std::string& path)
+{
+    const kit::Octets file = kit::read_file(path);
+    std::vector<kit::Octets> out;
+    size_t at = 24;
+    while (at + 16 <= file.size()) {
+        const size_t captured = size_t(file[at + 8]) | size_t(file[at + 9]) << 8 |
+                                size_t(file[at + 10]) << 16 | size_t(file[at + 11]) << 24;
+        const size_t start = at + 16;
+        at = start + captured;
+        if (at > file.size() || captured < 14 + 20 + 8)
+            break;
+        const size_t ip = start + 14;
+        const size_t udp = ip + size_t(file[ip] & 0x0F) * 4;
+        if (file[ip + 9] != 17 || udp + 8 > at)
+            continue;
+        out.emplace_back(file.begin() + long(udp + 8), file.begin() + long(at));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(TrackersRealData, PcapAntennaEventsMatchItsCat034Messages)
+{
+    const std::string path = kit::data_file("asterix/cat034_048.pcap");
+    if (path.empty())
+        GTEST_SKIP() << "cat034_048.pcap is not under " ORVEX_DATA_DIR;
+    const std::string why = kit::tshark_missing();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    // tshark's reading: one line per CAT034 record, message type and azimuth.
+    const std::string command = "tshark -r '" + path +
+                                "' -d udp.port==21111-22135,asterix -T fields -E occurrence=a "
+                                "-E aggregator=, -e asterix.034_000_VALUE -e asterix.034_020_VALUE "
+                                "2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string expected;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        if (text.empty() || text == "\t")
+            continue;
+        const size_t tab = text.find('\t');
+        const std::string type = text.substr(0, tab);
+        const std::string azimuth = tab == std::string::npos ? "" : text.substr(tab + 1);
+        expected += type == "1" ? "N " : type == "2" ? "S" + azimuth + " " : "";
+    }
+    pclose(pipe);
+
+    RadarTracker tracker(sensor<RadarSensorInfo>(), store, &projector);
+    std::string ours;
+    QObject::connect(&tracker, &RadarTracker::antennaNorthCrossed, [&] { ours += "N "; });
+    QObject::connect(&tracker, &RadarTracker::antennaRotated,
+                     [&](double azimuth) { ours += "S" + QString::number(azimuth).toStdString() + " "; });
+    for (const kit::Octets& payload : udpPayloads(path))
+        for (const kit::Octets& octets : kit::split_blocks(payload)) {
+            Block block(octets);
+            tracker.procAsterixBlock(&block);
+        }
+    EXPECT_FALSE(ours.empty());
+    EXPECT_EQ(ours, expected);
+    std::printf("[cat034] antenna events: %s\n", ours.c_str());
+}
