@@ -530,9 +530,9 @@ void ast_dataitem_001_040_get_detail_html(char* text, size_t size, ast_dataitem_
     html.table_end();
 }
 
-// ======================= I001/042 Calculated Position in Cartesian Coordinates
-// ======================= The tracker's position on a flat X/Y grid centred on the radar, X east
-// and Y north, two's complement in 1/64 NM.
+// =============== I001/042 Calculated Position in Cartesian Coordinates ===============
+// The tracker's position on a flat X/Y grid centred on the radar, X east and Y north,
+// two's complement in 1/64 NM.
 
 void ast_dataitem_001_042_init(ast_dataitem_001_042_t* value)
 {
