@@ -27,27 +27,12 @@ void MlatTracker::procAsterixBlock(const ast_datablock_t* block)
 void MlatTracker::update(ast_cat020_t& r)
 {
     const QDateTime now = reportTime();
-    const bool byNumber = r.i020_161.present && r.i020_161.track_number != 0;
-    QSharedPointer<Track> track;
-    if (byNumber) {
-        track = trackManager->trackByTrackNumber(int(r.i020_161.track_number));
-    } else if (r.i020_220.present) {
-        track = trackManager->trackByIcaoAddress(r.i020_220.address);
-    } else {
-        debugMessage(QT_TR_NOOP("MLAT Tracker: CAT020 message has neither valid track number "
-                                "(I020/161) nor valid Mode-S address (I020/220), ignore."));
+    const QSharedPointer<Track> track = trackForNumberOrAddress(
+        r.i020_161, r.i020_220,
+        QT_TR_NOOP("MLAT Tracker: CAT020 message has neither valid track number (I020/161) nor "
+                   "valid Mode-S address (I020/220), ignore."));
+    if (track.isNull())
         return;
-    }
-    if (track.isNull()) {
-        track = trackManager->createTrack();
-        if (track.isNull())
-            return;
-    }
-    if (r.i020_220.present)
-        track->setIcaoAddress(r.i020_220.address);
-    if (byNumber)
-        track->setTrackNumber(int(r.i020_161.track_number));
-    trackManager->updateIndexes(track);
 
     track->setSensorType(7);
     const ast_dataitem_020_170_t& status = r.i020_170;

@@ -92,27 +92,12 @@ void RadarTracker::updateCat001(const ast_cat001_t& r)
 
 void RadarTracker::updateCat048(const ast_cat048_t& r)
 {
-    const bool byNumber = r.i048_161.present && r.i048_161.track_number != 0;
-    QSharedPointer<Track> track;
-    if (byNumber) {
-        track = trackManager->trackByTrackNumber(int(r.i048_161.track_number));
-    } else if (r.i048_220.present) {
-        track = trackManager->trackByIcaoAddress(r.i048_220.address);
-    } else {
-        debugMessage(QT_TR_NOOP("Radar Tracker: CAT048 message has neither valid track number "
-                                "(I048/161) nor valid Mode-S address (I048/220), ignore."));
+    const QSharedPointer<Track> track = trackForNumberOrAddress(
+        r.i048_161, r.i048_220,
+        QT_TR_NOOP("Radar Tracker: CAT048 message has neither valid track number (I048/161) nor "
+                   "valid Mode-S address (I048/220), ignore."));
+    if (track.isNull())
         return;
-    }
-    if (track.isNull()) {
-        track = trackManager->createTrack();
-        if (track.isNull())
-            return;
-    }
-    if (r.i048_220.present)
-        track->setIcaoAddress(r.i048_220.address);
-    if (byNumber)
-        track->setTrackNumber(int(r.i048_161.track_number));
-    trackManager->updateIndexes(track);
 
     if (r.i048_020.present)
         track->setSensorType(SensorTypeOfTyp[r.i048_020.typ & 7]);
@@ -168,22 +153,19 @@ void RadarTracker::procSirMMsg(QSharedPointer<AleniaSirMRadarMessage> message)
 
 void RadarTracker::sirMNorthMarker(const AleniaSirMRadarNorthMarkerMessage& marker)
 {
-    if (marker.northNotSynchronized != m_northNotSynchronized) {
-        m_northNotSynchronized = marker.northNotSynchronized;
-        if (m_northNotSynchronized)
-            emit message(LogLevel::Warning,
-                         tr("Alenia SIR-M Tracker: radar north is not synchronized."));
-        else
-            emit message(LogLevel::Debug, tr("Alenia SIR-M Tracker: radar north is synchronized."));
-    }
-    if (marker.clockNotSynchronized != m_clockNotSynchronized) {
-        m_clockNotSynchronized = marker.clockNotSynchronized;
-        if (m_clockNotSynchronized)
-            emit message(LogLevel::Warning,
-                         tr("Alenia SIR-M Tracker: radar clock is not synchronized."));
-        else
-            emit message(LogLevel::Debug, tr("Alenia SIR-M Tracker: radar clock is synchronized."));
-    }
+    // Only changes are logged: a radar out of sync repeats it every scan.
+    auto follow = [this](bool reported, bool& stored, const char* lost, const char* regained) {
+        if (reported == stored)
+            return;
+        stored = reported;
+        emit message(stored ? LogLevel::Warning : LogLevel::Debug, tr(stored ? lost : regained));
+    };
+    follow(marker.northNotSynchronized, m_northNotSynchronized,
+           QT_TR_NOOP("Alenia SIR-M Tracker: radar north is not synchronized."),
+           QT_TR_NOOP("Alenia SIR-M Tracker: radar north is synchronized."));
+    follow(marker.clockNotSynchronized, m_clockNotSynchronized,
+           QT_TR_NOOP("Alenia SIR-M Tracker: radar clock is not synchronized."),
+           QT_TR_NOOP("Alenia SIR-M Tracker: radar clock is synchronized."));
     if (!m_northNotSynchronized)
         emit antennaRotated(0.0);
     emit antennaNorthCrossed();

@@ -101,6 +101,33 @@ QSharedPointer<Track> Tracker::trackForNumber(int number)
     return track;
 }
 
+QSharedPointer<Track> Tracker::trackForNumberOrAddress(const ast_dataitem_track_number_t& number,
+                                                       const ast_dataitem_target_address_t& address,
+                                                       const char* noKeyText)
+{
+    const bool byNumber = number.present && number.track_number != 0;
+    QSharedPointer<Track> track;
+    if (byNumber) {
+        track = trackManager->trackByTrackNumber(int(number.track_number));
+    } else if (address.present) {
+        track = trackManager->trackByIcaoAddress(address.address);
+    } else {
+        debugMessage(noKeyText);
+        return track;
+    }
+    if (track.isNull()) {
+        track = trackManager->createTrack();
+        if (track.isNull())
+            return track;
+    }
+    if (address.present)
+        track->setIcaoAddress(address.address);
+    if (byNumber)
+        track->setTrackNumber(int(number.track_number));
+    trackManager->updateIndexes(track);
+    return track;
+}
+
 QDateTime Tracker::reportTime() const
 {
     return trackManager->clock()->utcNow();

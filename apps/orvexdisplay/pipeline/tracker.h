@@ -61,6 +61,13 @@ protected:
     // The track under the key, created and indexed under it when missing; null
     // when the store is full (the store says so, rate-limited).
     QSharedPointer<Track> trackForNumber(int number);
+    // The track of a report keyed by its track number when it has one that is
+    // not 0, else by its address; a failed number lookup does not fall back.
+    // Found or made, the track takes both keys and is re-indexed. Null (with the
+    // Debug line) without a key, or when the store is full.
+    QSharedPointer<Track> trackForNumberOrAddress(const ast_dataitem_track_number_t& number,
+                                                  const ast_dataitem_target_address_t& address,
+                                                  const char* noKeyText);
     // The report time of aircraft-reported values: the engine's clock.
     QDateTime reportTime() const;
     // Position, map point from the track's (possibly older) position, trail.
