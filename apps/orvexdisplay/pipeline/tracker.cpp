@@ -1,0 +1,264 @@
+#include "tracker.h"
+
+#include "adsbgroundtracker.h"
+#include "mlattracker.h"
+#include "projector.h"
+#include "radartracker.h"
+#include "sdpstracker.h"
+#include "smrtracker.h"
+
+#include <QMetaMethod>
+
+#include <cmath>
+
+namespace {
+
+constexpr int MaxCommBRate = 6000; // ft/min; beyond it the register is taken as corrupt
+
+} // namespace
+
+Tracker::Tracker(QSharedPointer<TrackManager> trackManager, Projector* projector, QObject* parent)
+    : QObject(parent), trackManager(std::move(trackManager)), projector(projector)
+{
+}
+
+Tracker::~Tracker() = default;
+
+Tracker* Tracker::create(const SensorInfoPtr& sensor, QSharedPointer<TrackManager> trackManager,
+                         Projector* projector, QObject* parent)
+{
+    if (sensor.isNull())
+        return nullptr;
+    switch (sensor->type()) {
+    case SensorInfo::Radar:
+        return new RadarTracker(sensor.objectCast<RadarSensorInfo>(), trackManager, projector,
+                                parent);
+    case SensorInfo::Adsb:
+        return new AdsbTracker(sensor.objectCast<AdsbSensorInfo>(), trackManager, projector,
+                               parent);
+    case SensorInfo::Mlat:
+        return new MlatTracker(sensor.objectCast<MlatSensorInfo>(), trackManager, projector,
+                               parent);
+    case SensorInfo::Sdps:
+        return new SdpsTracker(sensor.objectCast<SdpsSensorInfo>(), trackManager, projector,
+                               parent);
+    case SensorInfo::Smr:
+        return new SmrTracker(sensor.objectCast<SmrSensorInfo>(), trackManager, projector, parent);
+    default:
+        return nullptr;
+    }
+}
+
+int Tracker::type() const
+{
+    return 0;
+}
+
+void Tracker::procSirMMsg(QSharedPointer<AleniaSirMRadarMessage>)
+{
+}
+
+QGeoCoordinate Tracker::offsetPosition(const QGeoCoordinate& origin, double east, double north)
+{
+    const double range = std::sqrt(east * east + north * north);
+    const double azimuth = 90.0 - std::atan2(north, east) * 180.0 / M_PI;
+    return origin.atDistanceAndAzimuth(range, azimuth, 0.0);
+}
+
+int Tracker::roundHalfAway(double value)
+{
+    return int(value + (value < 0 ? -0.5 : 0.5));
+}
+
+int Tracker::trendFromRate(int feetPerMinute)
+{
+    if (feetPerMinute > 200)
+        return 2;
+    if (feetPerMinute < -200)
+        return 3;
+    return 1;
+}
+
+void Tracker::debugMessage(const char* text)
+{
+    // Thousands of records a second may land here; skip the translation when
+    // the line would go nowhere.
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&Tracker::message);
+    if (isSignalConnected(signal))
+        emit message(LogLevel::Debug, tr(text));
+}
+
+QSharedPointer<Track> Tracker::trackForNumber(int number)
+{
+    QSharedPointer<Track> track = trackManager->trackByTrackNumber(number);
+    if (track.isNull()) {
+        track = trackManager->createTrack();
+        if (track.isNull())
+            return track;
+        track->setTrackNumber(number);
+        trackManager->updateIndexes(track);
+    }
+    return track;
+}
+
+QSharedPointer<Track> Tracker::trackForNumberOrAddress(const ast_dataitem_track_number_t& number,
+                                                       const ast_dataitem_target_address_t& address,
+                                                       const char* noKeyText)
+{
+    const bool byNumber = number.present && number.track_number != 0;
+    QSharedPointer<Track> track;
+    if (byNumber) {
+        track = trackManager->trackByTrackNumber(int(number.track_number));
+    } else if (address.present) {
+        track = trackManager->trackByIcaoAddress(address.address);
+    } else {
+        debugMessage(noKeyText);
+        return track;
+    }
+    if (track.isNull()) {
+        track = trackManager->createTrack();
+        if (track.isNull())
+            return track;
+    }
+    if (address.present)
+        track->setIcaoAddress(address.address);
+    if (byNumber)
+        track->setTrackNumber(int(number.track_number));
+    trackManager->updateIndexes(track);
+    return track;
+}
+
+QDateTime Tracker::reportTime() const
+{
+    return trackManager->clock()->utcNow();
+}
+
+void Tracker::setMapPointFrom(const QSharedPointer<Track>& track, const QGeoCoordinate& position)
+{
+    double x = 0;
+    double y = 0;
+    projector->forward(x, y, position.latitude(), position.longitude());
+    track->setMapPoint(QPointF(x, y));
+}
+
+void Tracker::placeAndTrail(const QSharedPointer<Track>& track)
+{
+    if (track->positionValid())
+        setMapPointFrom(track, track->position());
+    track->addTrailPoint();
+}
+
+void Tracker::placeReported(const QSharedPointer<Track>& track, const QGeoCoordinate& origin,
+                            const ast_dataitem_position_wgs84_t* wgs84,
+                            const ast_dataitem_position_cartesian_t* cartesian)
+{
+    const bool hasWgs84 = wgs84 != nullptr && wgs84->present;
+    const bool hasCartesian = cartesian != nullptr && cartesian->present;
+    if (hasWgs84)
+        track->setPosition(QGeoCoordinate(wgs84->latitude, wgs84->longitude));
+    if (hasCartesian) {
+        const QGeoCoordinate offset = offsetPosition(origin, cartesian->x, cartesian->y);
+        setMapPointFrom(track, offset);
+        if (!hasWgs84)
+            track->setPosition(offset);
+    } else if (hasWgs84) {
+        setMapPointFrom(track, track->position());
+    }
+}
+
+void Tracker::setCartesianVelocity(const QSharedPointer<Track>& track,
+                                   const ast_dataitem_velocity_cartesian_t& velocity)
+{
+    double heading = 90.0 - std::atan2(velocity.vy, velocity.vx) * 180.0 / M_PI;
+    if (heading < 0)
+        heading += 360.0;
+    const double speed = std::sqrt(velocity.vx * velocity.vx + velocity.vy * velocity.vy);
+    track->setGroundSpeed(velocity.present ? speed * 3600.0 / 1852.0 : 0.0);
+    track->setGroundSpeedValid(velocity.present);
+    track->setHeading(velocity.present ? heading : 0.0);
+    track->setHeadingValid(velocity.present);
+}
+
+bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_modes_mb_t& mb,
+                         const QDateTime& now)
+{
+    if (!mb.present)
+        return false;
+    const uint64_t count = std::min<uint64_t>(mb.count, AST_MODES_MB_MAX_REGISTERS);
+    bool selectedSeen = false;
+    bool rateSeen = false;
+    bool fresh = false;
+    for (uint64_t i = 0; i < count; ++i) {
+        const ast_bds_t& bds = mb.bds[i];
+        if (bds.code == 0x40 && !selectedSeen) {
+            selectedSeen = true;
+            const ast_bds_40_t r = ast_bds_40_decode(bds);
+            if (r.present && (r.mcp_altitude_status || r.fms_altitude_status)) {
+                track->setSelectedAltitude(r.mcp_altitude_status ? r.mcp_altitude : r.fms_altitude,
+                                           now);
+                track->setSelectedAltitudeValid(true);
+            }
+        } else if (bds.code == 0x60 && !rateSeen) {
+            rateSeen = true;
+            const ast_bds_60_t r = ast_bds_60_decode(bds);
+            double rate = 0;
+            bool found = false;
+            if (r.present && r.baro_rate_status && std::fabs(r.baro_rate) <= MaxCommBRate) {
+                rate = r.baro_rate;
+                found = true;
+            } else if (r.present && r.inertial_rate_status &&
+                       std::fabs(r.inertial_rate) <= MaxCommBRate) {
+                rate = r.inertial_rate;
+                found = true;
+            }
+            if (found) {
+                track->setVerticalRate(roundHalfAway(rate), now);
+                track->setVerticalRateValid(true);
+                fresh = true;
+            }
+        }
+    }
+    return fresh;
+}
+
+void Tracker::expire(const QSharedPointer<Track>& track, const QDateTime& now, qint64 limitMs)
+{
+    if (track->selectedAltitudeValid() && track->selectedAltitudeTime().msecsTo(now) > limitMs)
+        track->setSelectedAltitudeValid(false);
+    if (track->verticalRateValid() && track->verticalRateTime().msecsTo(now) > limitMs)
+        track->setVerticalRateValid(false);
+}
+
+void Tracker::updateTrend(const QSharedPointer<Track>& track, bool freshRate)
+{
+    if (freshRate)
+        track->setVerticalTrend(trendFromRate(track->verticalRate()));
+    else if (!track->verticalRateValid())
+        track->setVerticalTrend(0);
+}
+
+void Tracker::setSpeedHeading(const QSharedPointer<Track>& track,
+                              const ast_dataitem_velocity_polar_t& velocity)
+{
+    track->setGroundSpeed(velocity.present ? velocity.ground_speed : 0.0);
+    track->setGroundSpeedValid(velocity.present);
+    track->setHeading(velocity.present ? velocity.heading : 0.0);
+    track->setHeadingValid(velocity.present);
+}
+
+void Tracker::setMode3A(const QSharedPointer<Track>& track, const ast_dataitem_mode_3a_code_t& code)
+{
+    if (!code.present)
+        return;
+    track->setMode3A(int(code.code));
+    track->setMode3AGarbled(code.garbled);
+    track->setMode3ASmoothed(code.smoothed);
+    track->setMode3AValid(true);
+}
+
+void Tracker::setModeC(const QSharedPointer<Track>& track, const ast_dataitem_mode_c_code_t& level)
+{
+    const bool valid = level.present && !level.garbled;
+    track->setAltitude(valid ? level.value * 25 : 0);
+    track->setAltitudeValid(valid);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "loglevel.h"
+#include "sensorinfo.h"
+#include "trackstore.h"
+
+#include <catalex.h>
+
+#include <QDateTime>
+#include <QGeoCoordinate>
+#include <QObject>
+#include <QPointF>
+#include <QSharedPointer>
+
+#include <memory>
+
+class AleniaSirMRadarMessage;
+class Projector;
+namespace velmara::modes {
+class ModeSMessage;
+}
+using velmara::modes::ModeSMessage;
+
+// Turns the reports of one sensor into tracks of the session's track store.
+// One per input session, made by create() for the kind of the session's sensor.
+class Tracker : public QObject
+{
+    Q_OBJECT
+
+public:
+    Tracker(QSharedPointer<TrackManager> trackManager, Projector* projector,
+            QObject* parent = nullptr);
+    ~Tracker() override;
+
+    // The tracker of the sensor's kind (types 1 to 5), or null for a null
+    // sensor or any other kind. The caller owns the result.
+    static Tracker* create(const SensorInfoPtr& sensor, QSharedPointer<TrackManager> trackManager,
+                           Projector* projector, QObject* parent = nullptr);
+
+    // Offset east and north of the origin, in metres, as a position on the
+    // geodesic from the origin (the same sphere as atDistanceAndAzimuth).
+    static QGeoCoordinate offsetPosition(const QGeoCoordinate& origin, double east, double north);
+    // Half away from zero: -2.5 gives -3.
+    static int roundHalfAway(double value);
+    // 2 climbing above 200 ft/min, 3 descending below -200, else 1 level.
+    static int trendFromRate(int feetPerMinute);
+
+public slots:
+    virtual int type() const;
+    // Blocks of categories the tracker does not handle change nothing.
+    virtual void procAsterixBlock(const ast_datablock_t* block) = 0;
+    virtual void procModeSMsg(std::shared_ptr<ModeSMessage> message) = 0;
+    virtual void procSirMMsg(QSharedPointer<AleniaSirMRadarMessage> message);
+
+signals:
+    void message(LogLevel level, QString message);
+
+protected:
+    // A per-record Debug line; translated and sent only when someone listens.
+    void debugMessage(const char* text);
+    // The track under the key, created and indexed under it when missing; null
+    // when the store is full (the store says so, rate-limited).
+    QSharedPointer<Track> trackForNumber(int number);
+    // The track of a report keyed by its track number when it has one that is
+    // not 0, else by its address; a failed number lookup does not fall back.
+    // Found or made, the track takes both keys and is re-indexed. Null (with the
+    // Debug line) without a key, or when the store is full.
+    QSharedPointer<Track> trackForNumberOrAddress(const ast_dataitem_track_number_t& number,
+                                                  const ast_dataitem_target_address_t& address,
+                                                  const char* noKeyText);
+    // The report time of aircraft-reported values: the engine's clock.
+    QDateTime reportTime() const;
+    // Position, map point from the track's (possibly older) position, trail.
+    void placeAndTrail(const QSharedPointer<Track>& track);
+    void setMapPointFrom(const QSharedPointer<Track>& track, const QGeoCoordinate& position);
+    // Selected altitude (BDS 4,0) and vertical rate (BDS 6,0) of Mode S MB data;
+    // answers whether a fresh rate was stored.
+    static bool applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_modes_mb_t& mb,
+                           const QDateTime& now);
+    // Withdraws aircraft-reported values older than limitMs before now.
+    static void expire(const QSharedPointer<Track>& track, const QDateTime& now, qint64 limitMs);
+    // Trend from a fresh rate, unknown without a valid rate, else unchanged.
+    static void updateTrend(const QSharedPointer<Track>& track, bool freshRate);
+    // MLAT and SDPS positions: a WGS-84 position, a Cartesian offset from the
+    // origin (east, north, metres), both or neither. The offset becomes a
+    // geodetic position before it is projected, as the radar's polar reports do;
+    // added to the Mercator plane as it is, it would land 1/cos(latitude) too short.
+    void placeReported(const QSharedPointer<Track>& track, const QGeoCoordinate& origin,
+                       const ast_dataitem_position_wgs84_t* wgs84,
+                       const ast_dataitem_position_cartesian_t* cartesian);
+    // Speed and heading from east and north velocity in m/s; cleared without it.
+    static void setCartesianVelocity(const QSharedPointer<Track>& track,
+                                     const ast_dataitem_velocity_cartesian_t& velocity);
+    static void setSpeedHeading(const QSharedPointer<Track>& track,
+                                const ast_dataitem_velocity_polar_t& velocity);
+    static void setMode3A(const QSharedPointer<Track>& track, const ast_dataitem_mode_3a_code_t& code);
+    // Flight level in quarter levels, unless garbled; else 0 and not valid.
+    static void setModeC(const QSharedPointer<Track>& track, const ast_dataitem_mode_c_code_t& level);
+
+    QSharedPointer<TrackManager> trackManager;
+    Projector* projector = nullptr;
+};

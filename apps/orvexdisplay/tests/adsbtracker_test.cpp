@@ -1,0 +1,176 @@
+// The ADS-B tracker: CAT021 reports and raw Mode S through the library tracker,
+// cross-checked on one real capture read both ways.
+
+#include "pipeline/adsbgroundtracker.h"
+#include "trackertestkit.h"
+#include "tshark_lists.h"
+
+#include "adsbtracker.h"
+#include "modesdecoder.h"
+#include "modesencapsulation.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+using namespace trackerkit;
+using velmara::modes::ModeSDecoder;
+using velmara::modes::ModeSEncapsulation;
+
+namespace {
+
+// The Beast capture as frames stamped in milliseconds since the epoch: its
+// first frame at the capture's start (2018-04-03 19:02:28 UTC), the rest by
+// their 12 MHz counters.
+std::vector<std::shared_ptr<ModeSEncapsulation>> captureFrames()
+{
+    std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/capture.beast", std::ios::binary);
+    std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto frames = ModeSEncapsulation::extractBeast(stream);
+    if (frames.empty())
+        return frames;
+    const unsigned long long first = frames.front()->timeStamp();
+    for (auto& frame : frames)
+        frame->setTimeStamp(1522782148136ULL + (frame->timeStamp() - first) / 12000);
+    return frames;
+}
+
+} // namespace
+
+class AdsbTrackerTest : public Session
+{
+protected:
+    void SetUp() override
+    {
+        Session::SetUp();
+        tracker = std::make_unique<AdsbTracker>(sensor<AdsbSensorInfo>(), store, &projector);
+    }
+    std::unique_ptr<AdsbTracker> tracker;
+};
+
+TEST_F(AdsbTrackerTest, Cat021ReportsFeedTheirTrackFields)
+{
+    // Edition 2.1: I021/080 address, /170 callsign, /131 position, /145 level,
+    // /146 selected altitude, /155 barometric rate, /160 ground vector, /070 code.
+    const std::string full =
+        record(21, {{10, "0102"}, {80, "4840D6"}, {170, "5054D4C72CF4"},
+                    {131, "0EAF37C000BF258C"}, {145, "0578"}, {146, "8578"}, {155, "0008"},
+                    {160, "08004000"}, {70, "029C"}},
+               AST_UAP_CAT021_VER21);
+    Block first(kit::block(21, {full}), AST_UAP_CAT021_VER21);
+    ASSERT_TRUE(first.decoded.valid);
+    tracker->procAsterixBlock(&first);
+    const QSharedPointer<Track> track = only();
+    ASSERT_TRUE(track);
+    EXPECT_EQ(track->sensorType(), 6);
+    EXPECT_EQ(track->state(), 1);
+    EXPECT_EQ(track->icaoAddress(), 0x4840D6u);
+    EXPECT_EQ(track->callsign(), "TEST1234");
+    EXPECT_TRUE(track->positionValid());
+    EXPECT_TRUE(track->mapPointValid());
+    EXPECT_EQ(track->altitude(), 35000);
+    EXPECT_TRUE(track->selectedAltitudeValid());
+    EXPECT_TRUE(track->verticalRateValid());
+    EXPECT_EQ(track->verticalRate(), 50);
+    EXPECT_EQ(track->verticalTrend(), 1);
+    EXPECT_TRUE(track->groundSpeedValid());
+    EXPECT_TRUE(track->headingValid());
+    EXPECT_EQ(track->mode3A(), 01234);
+    EXPECT_EQ(track->trail().size(), 1);
+
+    // An address alone: the values that are carried clear, the kept ones stay;
+    // more than 4000 ms later the aircraft's values are withdrawn.
+    clock->advanceMs(4001);
+    Block bare(kit::block(21, {record(21, {{10, "0102"}, {80, "4840D6"}}, AST_UAP_CAT021_VER21)}),
+               AST_UAP_CAT021_VER21);
+    tracker->procAsterixBlock(&bare);
+    EXPECT_EQ(store->count(), 1);
+    EXPECT_EQ(track->callsign(), "TEST1234");
+    EXPECT_FALSE(track->altitudeValid());
+    EXPECT_FALSE(track->groundSpeedValid());
+    EXPECT_FALSE(track->headingValid());
+    EXPECT_FALSE(track->selectedAltitudeValid());
+    EXPECT_FALSE(track->verticalRateValid());
+    EXPECT_EQ(track->verticalTrend(), 0);
+
+    // No address: nothing.
+    Block keyless(kit::block(21, {record(21, {{10, "0102"}, {145, "0578"}}, AST_UAP_CAT021_VER21)}),
+                  AST_UAP_CAT021_VER21);
+    tracker->procAsterixBlock(&keyless);
+    EXPECT_EQ(store->count(), 1);
+}
+
+// The capture read as raw Mode S and as CAT021 made from it by another decoder
+// gives the same aircraft and callsigns.
+TEST_F(AdsbTrackerTest, CaptureAndItsCat021AgreeOnAircraftAndCallsigns)
+{
+    const auto frames = captureFrames();
+    const std::vector<kit::Octets> blocks =
+        kit::blocks_of_category("asterix/cat021_from_modes_capture.ast", 21);
+    if (frames.empty() || blocks.empty())
+        GTEST_SKIP() << "capture.beast or cat021_from_modes_capture.ast is not under "
+                     << ORVEX_DATA_DIR;
+    ModeSDecoder decoder;
+    for (const auto& frame : frames)
+        if (auto message = decoder.decode(velmara::modes::ModeSMessage::Downlink, frame))
+            tracker->procModeSMsg(message);
+    std::map<uint, QString> fromModeS;
+    for (const SnapshotTrack& t : store->snapshot(0)) {
+        const QSharedPointer<Track> track = store->trackById(t.id);
+        fromModeS[track->icaoAddress()] = track->callsign();
+    }
+
+    auto cat021Store = QSharedPointer<TrackManager>::create();
+    cat021Store->setClock(clock);
+    AdsbTracker fromAsterix(sensor<AdsbSensorInfo>(), cat021Store, &projector);
+    for (const kit::Octets& octets : blocks) {
+        ast_datablock_t block = ast_datablock_smart_decode(octets.data(), octets.size());
+        fromAsterix.procAsterixBlock(&block);
+    }
+    int callsigns = 0, positions = 0;
+    QStringList unknown;
+    for (const SnapshotTrack& t : cat021Store->snapshot(0)) {
+        const QSharedPointer<Track> track = cat021Store->trackById(t.id);
+        const QSharedPointer<Track> other = store->trackByIcaoAddress(track->icaoAddress());
+        if (other.isNull()) {
+            unknown << track->icaoAddressText();
+            continue;
+        }
+        if (track->callsignValid() && other->callsignValid()) {
+            EXPECT_EQ(track->callsign(), other->callsign());
+            ++callsigns;
+        }
+        positions += track->positionValid() && other->positionValid();
+    }
+    EXPECT_GT(callsigns, 5);
+    // The other decoder's file holds one made-up address (ADBEEF) that no frame carries.
+    EXPECT_EQ(unknown, QStringList{"ADBEEF"});
+    std::printf("[adsb] %zu addresses from Mode S, %d from CAT021, %d callsigns compared, %d "
+                "aircraft with positions both ways\n",
+                fromModeS.size(), cat021Store->count(), callsigns, positions);
+}
+
+// A replay keeps the frames' own times, years before the wall clock: the
+// purge goes by the latest message time, so live targets survive it.
+TEST_F(AdsbTrackerTest, PurgeFollowsTheMessagesTimeNotTheWallClock)
+{
+    const auto frames = captureFrames();
+    if (frames.empty())
+        GTEST_SKIP() << "capture.beast is not under " << ORVEX_DATA_DIR;
+    ModeSDecoder decoder;
+    unsigned long long latest = 0;
+    for (const auto& frame : frames)
+        if (auto message = decoder.decode(velmara::modes::ModeSMessage::Downlink, frame)) {
+            tracker->procModeSMsg(message);
+            latest = std::max(latest, message->timeStamp());
+        }
+    const auto targets = tracker->libraryTracker().allTargets();
+    ASSERT_FALSE(targets.empty());
+    // A purge runs at most every 4 s and keeps 10 s: nothing older survives it.
+    // Every aircraft keeps the library target it got when first heard: a purge
+    // by the wall clock would remove them all every 4 s and number them anew.
+    for (const auto& target : targets) {
+        EXPECT_GE(target->lastUpdate() + 14000, latest);
+        EXPECT_LE(target->trackId(), unsigned(store->count()));
+    }
+}
