@@ -4,6 +4,7 @@
 #include "tracker.h"
 #include "trackstore.h"
 
+#include <QMetaMethod>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -42,12 +43,8 @@ std::pair<uint, uint> lifetimes(const LifetimeRule& rule, double seconds)
 DataEngine::DataEngine(Projector* projector, Mailbox<Snapshot>* snapshotMailbox,
                        Mailbox<VideoBatch>* videoMailbox,
                        Mailbox<WeatherProcessor::Picture>* weatherMailbox, QObject* parent)
-    : QObject(parent),
-      m_projector(projector),
-      m_snapshotMailbox(snapshotMailbox),
-      m_videoMailbox(videoMailbox),
-      m_weatherMailbox(weatherMailbox),
-      m_clock(systemClock()),
+    : QObject(parent), m_projector(projector), m_snapshotMailbox(snapshotMailbox),
+      m_videoMailbox(videoMailbox), m_weatherMailbox(weatherMailbox), m_clock(systemClock()),
       m_trackerFactory([](const SensorInfoPtr& sensor, QSharedPointer<TrackManager> store,
                           Projector* projector) {
           return Tracker::create(sensor, std::move(store), projector);
@@ -210,19 +207,19 @@ void DataEngine::setLifetimesFor(const SensorInfo& sensor)
     std::pair<uint, uint> times;
     switch (sensor.type()) {
     case SensorInfo::Radar:
-        times = lifetimes(RadarLifetimes,
-                          static_cast<const RadarSensorInfo&>(sensor).rotationPeriod());
+        times =
+            lifetimes(RadarLifetimes, static_cast<const RadarSensorInfo&>(sensor).rotationPeriod());
         break;
     case SensorInfo::Adsb:
-        times = lifetimes(AdsbLifetimes,
-                          static_cast<const AdsbSensorInfo&>(sensor).updateInterval());
+        times =
+            lifetimes(AdsbLifetimes, static_cast<const AdsbSensorInfo&>(sensor).updateInterval());
         break;
     case SensorInfo::Mlat:
         times = {3000, 15000};
         break;
     case SensorInfo::Sdps:
-        times = lifetimes(SdpsLifetimes,
-                          static_cast<const SdpsSensorInfo&>(sensor).updateInterval());
+        times =
+            lifetimes(SdpsLifetimes, static_cast<const SdpsSensorInfo&>(sensor).updateInterval());
         break;
     case SensorInfo::Smr:
         times = lifetimes(SmrLifetimes, static_cast<const SmrSensorInfo&>(sensor).rotationPeriod());
@@ -236,4 +233,10 @@ void DataEngine::setLifetimesFor(const SensorInfo& sensor)
 void DataEngine::log(LogLevel level, const QString& text)
 {
     emit logMessage(level, text);
+}
+
+bool DataEngine::debugWanted() const
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&DataEngine::logMessage);
+    return isSignalConnected(signal);
 }

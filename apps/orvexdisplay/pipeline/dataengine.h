@@ -41,14 +41,14 @@ class DataEngine : public QObject
 
 public:
     // Makes the tracker of a session; the default is Tracker::create.
-    using TrackerFactory = std::function<Tracker*(const SensorInfoPtr& sensor,
-                                                  QSharedPointer<TrackManager> trackManager,
-                                                  Projector* projector)>;
+    using TrackerFactory =
+        std::function<Tracker*(const SensorInfoPtr& sensor,
+                               QSharedPointer<TrackManager> trackManager, Projector* projector)>;
 
     // Fills in the initial state only; init() creates the data objects.
     DataEngine(Projector* projector, Mailbox<Snapshot>* snapshotMailbox,
-               Mailbox<VideoBatch>* videoMailbox, Mailbox<WeatherProcessor::Picture>* weatherMailbox,
-               QObject* parent = nullptr);
+               Mailbox<VideoBatch>* videoMailbox,
+               Mailbox<WeatherProcessor::Picture>* weatherMailbox, QObject* parent = nullptr);
     ~DataEngine() override;
 
     // False when ORVEXDISPLAY_NO_DATA_THREAD is set: the engine then stays on
@@ -98,8 +98,8 @@ private:
 
     // input: live UDP
     bool openUdpInput();
-    bool bindUdpSocket(QUdpSocket* socket, quint16 port, bool multicast,
-                       const QHostAddress& group, const QNetworkInterface& lan);
+    bool bindUdpSocket(QUdpSocket* socket, quint16 port, bool multicast, const QHostAddress& group,
+                       const QNetworkInterface& lan);
     void closeUdpInput();
     void readUdpSocket(QPointer<QUdpSocket> socket);
 
@@ -110,6 +110,8 @@ private:
     void dispatchAsterixBlock(const ast_datablock_t* block);
 
     void log(LogLevel level, const QString& text);
+    // Per-block lines are formatted only when someone listens.
+    bool debugWanted() const;
 
     Projector* m_projector = nullptr;
     Mailbox<Snapshot>* m_snapshotMailbox = nullptr;

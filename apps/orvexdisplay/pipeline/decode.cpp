@@ -14,8 +14,8 @@ constexpr int HeaderOctets = 3; // CAT and the 16-bit LEN
 
 void DataEngine::decodeUnit(const QByteArray& unit)
 {
-    if (m_config.processorType == ProcessorType::Asterix
-        && m_config.processorAsterixFormat == AsterixFormat::RawDatablock)
+    if (m_config.processorType == ProcessorType::Asterix &&
+        m_config.processorAsterixFormat == AsterixFormat::RawDatablock)
         decodeAsterix(unit);
 }
 
@@ -26,17 +26,17 @@ void DataEngine::decodeAsterix(const QByteArray& octets)
     while (octets.size() - offset >= HeaderOctets) {
         const qsizetype length = (qsizetype(data[offset + 1]) << 8) | data[offset + 2];
         if (length < HeaderOctets || length > octets.size() - offset) {
-            log(LogLevel::Debug, tr("ASTERIX block length %1 does not fit the %2 octets left; "
-                                    "rest of the unit skipped.")
-                                     .arg(length)
-                                     .arg(octets.size() - offset));
+            if (debugWanted())
+                log(LogLevel::Debug, tr("ASTERIX block length %1 does not fit the %2 octets left; "
+                                        "rest of the unit skipped.")
+                                         .arg(length)
+                                         .arg(octets.size() - offset));
             return;
         }
-        ast_datablock_decode_into(m_block.get(), data + offset, uint64_t(length),
-                                  AST_UAP_STANDARD);
+        ast_datablock_decode_into(m_block.get(), data + offset, uint64_t(length), AST_UAP_STANDARD);
         if (m_block->valid)
             dispatchAsterixBlock(m_block.get());
-        else
+        else if (debugWanted())
             log(LogLevel::Debug,
                 tr("ASTERIX block of category %1 does not decode; skipped.").arg(data[offset]));
         offset += length;

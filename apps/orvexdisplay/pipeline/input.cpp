@@ -29,9 +29,9 @@ bool DataEngine::openUdpInput()
     if (!bindUdpSocket(m_udpSocket1, m_config.inputUdpPort1, m_config.inputUdpMulticast1,
                        m_config.inputUdpMcastAddress1, m_config.inputUdpMcastLanInterface1))
         return false;
-    if (m_config.inputEnable2
-        && !bindUdpSocket(m_udpSocket2, m_config.inputUdpPort2, m_config.inputUdpMulticast2,
-                          m_config.inputUdpMcastAddress2, m_config.inputUdpMcastLanInterface2))
+    if (m_config.inputEnable2 &&
+        !bindUdpSocket(m_udpSocket2, m_config.inputUdpPort2, m_config.inputUdpMulticast2,
+                       m_config.inputUdpMcastAddress2, m_config.inputUdpMcastLanInterface2))
         return false;
 
     for (QUdpSocket* socket : {m_udpSocket1, m_udpSocket2}) {

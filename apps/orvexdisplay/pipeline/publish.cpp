@@ -80,7 +80,8 @@ void DataEngine::publishVideoBatch()
 void DataEngine::publishWeatherPicture(WeatherProcessor::Picture picture)
 {
     m_weatherVectors = picture.vectors.size();
-    m_weatherMailbox->post(QSharedPointer<const WeatherProcessor::Picture>::create(std::move(picture)));
+    m_weatherMailbox->post(
+        QSharedPointer<const WeatherProcessor::Picture>::create(std::move(picture)));
     const qint64 now = m_clock->elapsedMs();
     if (m_weatherClockMs >= 0) {
         m_weatherSecondsPerPicture = (now - m_weatherClockMs) / 1000.0;

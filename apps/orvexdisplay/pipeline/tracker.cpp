@@ -17,6 +17,4 @@ int Tracker::type() const
     return 0;
 }
 
-void Tracker::procSirMMsg(QSharedPointer<AleniaSirMRadarMessage>)
-{
-}
+void Tracker::procSirMMsg(QSharedPointer<AleniaSirMRadarMessage>) {}

@@ -64,7 +64,8 @@ public:
     explicit EngineEvents(DataEngine* engine)
     {
         const auto relay = [this](const char* kind) {
-            return [this, kind](qulonglong id) { emit sessionEvent(QString::fromLatin1(kind), id); };
+            return
+                [this, kind](qulonglong id) { emit sessionEvent(QString::fromLatin1(kind), id); };
         };
         connect(engine, &DataEngine::inputOpened, this, relay("opened"), Qt::QueuedConnection);
         connect(engine, &DataEngine::inputOpenFailed, this, relay("failed"), Qt::QueuedConnection);
@@ -113,7 +114,8 @@ public:
         engine->setClock(clock);
         engine->setPublishTimersStopped(true);
         engine->setTrackerFactory([this](const SensorInfoPtr& sensor,
-                                         QSharedPointer<TrackManager> store, Projector*) -> Tracker* {
+                                         QSharedPointer<TrackManager> store,
+                                         Projector*) -> Tracker* {
             if (!sensor || sensor->type() < SensorInfo::Radar || sensor->type() > SensorInfo::Smr)
                 return nullptr;
             ++trackerLog.created;
@@ -146,7 +148,8 @@ public:
     void sync()
     {
         if (engine->thread() != QThread::currentThread())
-            QMetaObject::invokeMethod(engine, [] {}, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                engine, [] {}, Qt::BlockingQueuedConnection);
         for (int round = 0; round < 3; ++round)
             QCoreApplication::sendPostedEvents();
     }
@@ -255,7 +258,16 @@ QStringList messagesOf(const QSignalSpy& spy)
 
 // Session event table: each case is a script of commands and the events it
 // gives, with their session numbers.
-enum class Step { OpenUdp, OpenBusyUdp, OpenNoTracker, OpenUnknownMethod, Close, Pause, Resume };
+enum class Step
+{
+    OpenUdp,
+    OpenBusyUdp,
+    OpenNoTracker,
+    OpenUnknownMethod,
+    Close,
+    Pause,
+    Resume
+};
 
 struct SessionCase
 {
@@ -319,14 +331,15 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{"pauseAndResume",
                     {{Step::OpenUdp, 1}, {Step::Pause, 0}, {Step::Resume, 0}, {Step::Close, 0}},
                     {"opened 1", "closed 1"}},
-        SessionCase{"pausedClose", {{Step::OpenUdp, 4}, {Step::Pause, 0}, {Step::Close, 0}},
+        SessionCase{"pausedClose",
+                    {{Step::OpenUdp, 4}, {Step::Pause, 0}, {Step::Close, 0}},
                     {"opened 4", "closed 4"}},
         SessionCase{"closeIdle", {{Step::Close, 0}}, {}},
         SessionCase{"reopenAfterFailure",
                     {{Step::OpenBusyUdp, 1}, {Step::OpenUdp, 2}, {Step::Close, 0}},
                     {"closed 1", "failed 1", "opened 2", "closed 2"}},
-        SessionCase{"pausedInIdleThenOpened", {{Step::Pause, 0}, {Step::OpenUdp, 5}},
-                    {"opened 5"}}),
+        SessionCase{
+            "pausedInIdleThenOpened", {{Step::Pause, 0}, {Step::OpenUdp, 5}}, {"opened 5"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataEngine, SessionMessages)
@@ -341,7 +354,8 @@ TEST(DataEngine, SessionMessages)
     harness.open(udpConfig(0), sensorOf(SensorInfo::Radar, 4.0), 4);
     harness.sync();
     const QStringList messages = messagesOf(logs);
-    EXPECT_TRUE(messages.contains(QStringLiteral("Failed to bind UDP port %1.").arg(holder.localPort())));
+    EXPECT_TRUE(
+        messages.contains(QStringLiteral("Failed to bind UDP port %1.").arg(holder.localPort())));
     EXPECT_TRUE(messages.contains(QStringLiteral("Failed to crate tracker.")));
     EXPECT_TRUE(messages.contains(QStringLiteral("Create tracker.")));
     EXPECT_TRUE(messages.contains(QStringLiteral("Input is working now, stop first!")));
@@ -362,9 +376,7 @@ class TrackLifetimes : public ::testing::TestWithParam<LifetimeCase>
 TEST_P(TrackLifetimes, FollowTheSensor)
 {
     EngineHarness harness;
-    harness.onEngineThread([&] {
-        harness.engine->trackManager()->setLifetimes(1111, 2222);
-    });
+    harness.onEngineThread([&] { harness.engine->trackManager()->setLifetimes(1111, 2222); });
     Config config = udpConfig(0);
     config.inputComm = 3; // fails after the lifetimes are set, with nothing to close
     harness.open(config, sensorOf(GetParam().type, GetParam().seconds), 1);
@@ -377,20 +389,20 @@ TEST_P(TrackLifetimes, FollowTheSensor)
     EXPECT_EQ(times[1], GetParam().deleteMs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DataEngine, TrackLifetimes,
-    ::testing::Values(LifetimeCase{SensorInfo::Radar, 4.0, 5000, 12000},
-                      LifetimeCase{SensorInfo::Radar, 0.9, 5000, 12000},
-                      LifetimeCase{SensorInfo::Radar, 2.0, 2500, 6000},
-                      LifetimeCase{SensorInfo::Radar, std::nan(""), 5000, 12000},
-                      LifetimeCase{SensorInfo::Adsb, 0.5, 750, 1500},
-                      LifetimeCase{SensorInfo::Adsb, 0.4, 3000, 15000},
-                      LifetimeCase{SensorInfo::Mlat, 0, 3000, 15000},
-                      LifetimeCase{SensorInfo::Sdps, 3.9, 10000, 20000},
-                      LifetimeCase{SensorInfo::Sdps, 4.0, 6000, 12000},
-                      LifetimeCase{SensorInfo::Smr, 1.0, 1250, 3000},
-                      LifetimeCase{SensorInfo::Smr, 0.5, 1500, 3000},
-                      LifetimeCase{0, 0, 1111, 2222}));
+INSTANTIATE_TEST_SUITE_P(DataEngine, TrackLifetimes,
+                         ::testing::Values(LifetimeCase{SensorInfo::Radar, 4.0, 5000, 12000},
+                                           LifetimeCase{SensorInfo::Radar, 0.9, 5000, 12000},
+                                           LifetimeCase{SensorInfo::Radar, 2.0, 2500, 6000},
+                                           LifetimeCase{SensorInfo::Radar, std::nan(""), 5000,
+                                                        12000},
+                                           LifetimeCase{SensorInfo::Adsb, 0.5, 750, 1500},
+                                           LifetimeCase{SensorInfo::Adsb, 0.4, 3000, 15000},
+                                           LifetimeCase{SensorInfo::Mlat, 0, 3000, 15000},
+                                           LifetimeCase{SensorInfo::Sdps, 3.9, 10000, 20000},
+                                           LifetimeCase{SensorInfo::Sdps, 4.0, 6000, 12000},
+                                           LifetimeCase{SensorInfo::Smr, 1.0, 1250, 3000},
+                                           LifetimeCase{SensorInfo::Smr, 0.5, 1500, 3000},
+                                           LifetimeCase{0, 0, 1111, 2222}));
 
 TEST(DataEngine, PublishesFromInitAndEachOpen)
 {
@@ -452,6 +464,106 @@ TEST(DataEngine, StatisticsWindow)
     const auto second = stats.at(1).at(0).value<PipelineStats>();
     EXPECT_EQ(second.genAvgMs, 3);
     EXPECT_EQ(second.genMaxMs, 4);
+}
+
+TEST(DataEngine, WeatherPicturesAndVideoBatches)
+{
+    EngineHarness harness;
+    QSignalSpy stats(harness.events.get(), &EngineEvents::pipelineStats);
+    const auto post = [&](int vectors) {
+        WeatherProcessor::Picture picture;
+        picture.vectors.resize(vectors);
+        harness.onEngineThread([&] {
+            QMetaObject::invokeMethod(harness.engine, "publishWeatherPicture",
+                                      Q_ARG(WeatherProcessor::Picture, picture));
+        });
+    };
+    const auto radial = [&](double timeOfDay) {
+        VideoProcessor::Radial value;
+        value.timeOfDay = timeOfDay;
+        harness.onEngineThread([&] {
+            QMetaObject::invokeMethod(harness.engine, "accumulateVideoRadial",
+                                      Q_ARG(VideoProcessor::Radial, value));
+        });
+    };
+    const auto publishVideo = [&] {
+        harness.onEngineThread(
+            [&] { QMetaObject::invokeMethod(harness.engine, "publishVideoBatch"); });
+    };
+
+    post(3);
+    EXPECT_EQ(harness.weather.read().sequence, 1u);
+    harness.advance(4000);
+    post(5);
+    EXPECT_EQ(harness.weather.read().sequence, 2u);
+    EXPECT_EQ(harness.weather.read().value->vectors.size(), 5);
+
+    publishVideo(); // nothing pending: the sequence stays
+    EXPECT_EQ(harness.video.read().sequence, 0u);
+    radial(10.0);
+    radial(10.5);
+    publishVideo();
+    ASSERT_EQ(harness.video.read().sequence, 1u);
+    EXPECT_EQ(harness.video.read().value->radials.size(), 2);
+    EXPECT_EQ(harness.video.read().value->firstTimeOfDay, 10.0);
+    EXPECT_EQ(harness.video.read().value->lastTimeOfDay, 10.5);
+    publishVideo();
+    EXPECT_EQ(harness.video.read().sequence, 1u);
+
+    harness.advance(6000);
+    harness.publishSnapshot();
+    ASSERT_EQ(stats.size(), 1);
+    const auto figures = stats.at(0).at(0).value<PipelineStats>();
+    EXPECT_TRUE(figures.weatherIntervalValid);
+    EXPECT_EQ(figures.weatherSecondsPerPicture, 4.0);
+    EXPECT_EQ(figures.weatherVectors, 5);
+    EXPECT_EQ(figures.videoRadialsPerSec, 0.2); // two radials in 10 s
+}
+
+TEST(DataEngine, UdpSecondPortOnlyWhenEnabled)
+{
+    EngineHarness harness;
+    const quint16 port1 = freePort();
+    const quint16 port2 = freePort();
+    Config config = udpConfig(port1);
+    config.inputUdpPort2 = port2;
+    harness.open(config, sensorOf(SensorInfo::Radar, 4.0), 1);
+    int bound = -1;
+    harness.onEngineThread([&] {
+        const auto sockets = harness.engine->findChildren<QUdpSocket*>();
+        bound = 0;
+        for (const QUdpSocket* socket : sockets)
+            bound += socket->state() == QAbstractSocket::BoundState ? 1 : 0;
+        EXPECT_EQ(sockets.size(), 2);
+    });
+    EXPECT_EQ(bound, 1);
+    harness.close();
+
+    config.inputEnable2 = true;
+    harness.open(config, sensorOf(SensorInfo::Radar, 4.0), 2);
+    harness.sync();
+    // Small CAT048 blocks of one record each with only I048/010.
+    QUdpSocket sender;
+    sender.writeDatagram(QByteArray::fromHex("300006800102"), QHostAddress::LocalHost, port1);
+    sender.writeDatagram(QByteArray::fromHex("300006800103"), QHostAddress::LocalHost, port2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.blockCount() == 2; }, 10000));
+}
+
+TEST(DataEngine, DatagramSplitIntoBlocksUntilOneDoesNotFit)
+{
+    EngineHarness harness;
+    QSignalSpy logs(harness.events.get(), &EngineEvents::logMessage);
+    const quint16 port = freePort();
+    harness.open(udpConfig(port), sensorOf(SensorInfo::Radar, 4.0), 1);
+    harness.sync();
+    QUdpSocket sender;
+    // Two whole blocks, then a header whose LEN runs past the datagram.
+    sender.writeDatagram(QByteArray::fromHex("300006800102300006800103300040"),
+                         QHostAddress::LocalHost, port);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.blockCount() == 2; }, 10000));
+    harness.sync();
+    EXPECT_TRUE(messagesOf(logs).contains(QStringLiteral(
+        "ASTERIX block length 64 does not fit the 3 octets left; rest of the unit skipped.")));
 }
 
 TEST(DataEngine, UdpBlocksReachTheTrackerInOrder)
