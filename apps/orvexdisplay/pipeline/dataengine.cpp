@@ -84,6 +84,11 @@ void DataEngine::setTrackerFactory(TrackerFactory factory)
     m_trackerFactory = std::move(factory);
 }
 
+void DataEngine::setSerialPortLister(SerialPortLister lister)
+{
+    m_serialPortLister = std::move(lister);
+}
+
 void DataEngine::setPublishTimersStopped(bool stopped)
 {
     m_publishTimersStopped = stopped;
@@ -135,6 +140,7 @@ void DataEngine::openInput(Config config, SensorInfoPtr sensor, QDateTime replay
     m_replayStartTime = std::move(replayStartTime);
     m_sessionId = sessionId;
 
+    m_serialBuffer.clear();
     m_packetCount = 0;
     m_byteCount = 0;
     m_windowPackets = 0;
@@ -163,6 +169,9 @@ void DataEngine::openInput(Config config, SensorInfoPtr sensor, QDateTime replay
     case InputMethod::Udp:
         opened = openUdpInput();
         break;
+    case InputMethod::AsyncSerial:
+        opened = openSerialInput();
+        break;
     default:
         break;
     }
@@ -178,10 +187,12 @@ void DataEngine::openInput(Config config, SensorInfoPtr sensor, QDateTime replay
 
 void DataEngine::closeInput()
 {
-    if (!m_inputOpen && !m_udpSocket1)
+    if (!m_inputOpen && !m_udpSocket1 && !m_serialPort)
         return;
     if (m_config.inputComm == InputMethod::Udp)
         closeUdpInput();
+    else if (m_config.inputComm == InputMethod::AsyncSerial)
+        closeSerialInput();
     m_inputOpen = false;
     m_paused = false;
     emit inputClosed(m_sessionId);

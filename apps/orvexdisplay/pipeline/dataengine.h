@@ -25,6 +25,7 @@ struct ast_datablock_t;
 
 class AlertManager;
 class Projector;
+class QSerialPort;
 class QTimer;
 class QUdpSocket;
 class Tracker;
@@ -40,6 +41,21 @@ class DataEngine : public QObject
     Q_OBJECT
 
 public:
+    // What the engine needs to know of a serial port: QSerialPortInfo lists
+    // no pseudo-terminals, so tests list their own.
+    struct SerialPortEntry
+    {
+        QString portName;
+        QString systemLocation;
+        QString description;
+        QString manufacturer;
+        bool hasVendorIdentifier = false;
+        quint16 vendorIdentifier = 0;
+        bool hasProductIdentifier = false;
+        quint16 productIdentifier = 0;
+    };
+    using SerialPortLister = std::function<QList<SerialPortEntry>()>;
+
     // Makes the tracker of a session; the default is Tracker::create.
     using TrackerFactory =
         std::function<Tracker*(const SensorInfoPtr& sensor,
@@ -63,6 +79,7 @@ public:
     void setClock(PipelineClockPtr clock);
     void setTrackerFactory(TrackerFactory factory);
     void setPublishTimersStopped(bool stopped);
+    void setSerialPortLister(SerialPortLister lister);
 
     // The session's track store; only for the thread the engine lives on.
     QSharedPointer<TrackManager> trackManager() const { return m_trackManager; }
@@ -103,8 +120,15 @@ private:
     void closeUdpInput();
     void readUdpSocket(QPointer<QUdpSocket> socket);
 
+    // input: serial line
+    bool openSerialInput();
+    void closeSerialInput();
+    void readSerialPort();
+
     // decode: one input unit on the session's decoding path
     void decodeUnit(const QByteArray& unit);
+    // A serial read ends anywhere: raw ASTERIX is joined into whole blocks first.
+    void decodeSerialUnit(const QByteArray& unit);
     void decodeAsterix(const QByteArray& octets);
     // dispatch: one decoded block to the processor or tracker of its category
     void dispatchAsterixBlock(const ast_datablock_t* block);
@@ -139,6 +163,9 @@ private:
     QUdpSocket* m_udpSocket1 = nullptr;
     QUdpSocket* m_udpSocket2 = nullptr;
     qint64 m_backlogWarnedAtMs = -1;
+    QSerialPort* m_serialPort = nullptr;
+    SerialPortLister m_serialPortLister;
+    QByteArray m_serialBuffer; // ASTERIX octets not yet a whole block
 
     std::unique_ptr<ast_datablock_t> m_block; // reused for every block; large
 

@@ -19,6 +19,33 @@ void DataEngine::decodeUnit(const QByteArray& unit)
         decodeAsterix(unit);
 }
 
+void DataEngine::decodeSerialUnit(const QByteArray& unit)
+{
+    if (m_config.processorType != ProcessorType::Asterix ||
+        m_config.processorAsterixFormat != AsterixFormat::RawDatablock) {
+        decodeUnit(unit);
+        return;
+    }
+    // What is left after each pass is shorter than one LEN, so the buffer stays
+    // below 64 KiB beyond the latest read.
+    m_serialBuffer.append(unit);
+    const auto* data = reinterpret_cast<const uint8_t*>(m_serialBuffer.constData());
+    const qsizetype size = m_serialBuffer.size();
+    qsizetype offset = 0;
+    while (size - offset >= HeaderOctets) {
+        const qsizetype length = (qsizetype(data[offset + 1]) << 8) | data[offset + 2];
+        if (length < HeaderOctets) {
+            ++offset; // no block starts here: look for one an octet further
+            continue;
+        }
+        if (length > size - offset)
+            break;
+        decodeAsterix(m_serialBuffer.mid(offset, length));
+        offset += length;
+    }
+    m_serialBuffer.remove(0, offset);
+}
+
 void DataEngine::decodeAsterix(const QByteArray& octets)
 {
     const auto* data = reinterpret_cast<const uint8_t*>(octets.constData());

@@ -8,7 +8,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QUdpSocket>
@@ -113,6 +116,7 @@ public:
         engine = new DataEngine(nullptr, &snapshots, &video, &weather);
         engine->setClock(clock);
         engine->setPublishTimersStopped(true);
+        engine->setSerialPortLister([this] { return serialPorts; });
         engine->setTrackerFactory([this](const SensorInfoPtr& sensor,
                                          QSharedPointer<TrackManager> store,
                                          Projector*) -> Tracker* {
@@ -199,6 +203,7 @@ public:
     Mailbox<WeatherProcessor::Picture> weather;
     QSharedPointer<TestClock> clock = QSharedPointer<TestClock>::create();
     TrackerLog trackerLog;
+    QList<DataEngine::SerialPortEntry> serialPorts;
     DataEngine* engine = nullptr;
     std::unique_ptr<EngineEvents> events;
     QThread thread;
@@ -634,6 +639,62 @@ TEST(DataEngine, UdpBlocksReachTheTrackerInOrder)
     harness.onEngineThread([&] { received = harness.trackerLog.blocks; });
     EXPECT_EQ(received.size(), decodable.size());
     EXPECT_TRUE(received == decodable);
+}
+
+// A pseudo-terminal pair from socat: the engine reads one end, the test
+// writes the other a few octets at a time.
+TEST(DataEngine, SerialBlocksWrittenInPiecesAllReachTheTracker)
+{
+    const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
+    if (socat.isEmpty())
+        GTEST_SKIP() << "socat is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString engineEnd = dir.filePath(QStringLiteral("engine"));
+    const QString testEnd = dir.filePath(QStringLiteral("test"));
+    QProcess pair;
+    pair.start(socat, {QStringLiteral("pty,raw,echo=0,link=") + engineEnd,
+                       QStringLiteral("pty,raw,echo=0,link=") + testEnd});
+    ASSERT_TRUE(pair.waitForStarted());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QFile::exists(engineEnd) && QFile::exists(testEnd); }, 10000));
+
+    EngineHarness harness;
+    harness.serialPorts = {
+        {QStringLiteral("ttyPair"), engineEnd, QStringLiteral("pty"), QStringLiteral("socat")}};
+    QSignalSpy events(harness.events.get(), &EngineEvents::sessionEvent);
+    QSignalSpy logs(harness.events.get(), &EngineEvents::logMessage);
+    Config config = udpConfig(0);
+    config.inputComm = InputMethod::AsyncSerial;
+    config.inputSerialDevice = QStringLiteral("TTYPAIR"); // the match is case-sensitive
+    harness.open(config, sensorOf(SensorInfo::Radar, 4.0), 1);
+    config.inputSerialDevice = QStringLiteral("ttyPair");
+    harness.open(config, sensorOf(SensorInfo::Radar, 4.0), 2);
+    harness.sync();
+    ASSERT_EQ(eventsOf(events), (QStringList{"failed 1", "opened 2"}));
+    EXPECT_TRUE(messagesOf(logs).contains(QStringLiteral("Serial device not found: TTYPAIR")));
+    EXPECT_TRUE(messagesOf(logs).contains(QStringLiteral("Vendor Identifier: Not exist")));
+
+    const QList<QByteArray> blocks = {QByteArray::fromHex("300006800102"),
+                                      QByteArray::fromHex("300006800103"),
+                                      QByteArray::fromHex("300006800104")};
+    const QByteArray stream = blocks.join();
+    QFile writer(testEnd);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    for (qsizetype offset = 0; offset < stream.size(); offset += 4) {
+        const qsizetype whole = offset / 6; // blocks complete before this piece
+        writer.write(stream.mid(offset, 4));
+        // Wait for what is complete so far, so the next piece is a read of its own.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return harness.blockCount() >= whole; }, 10000));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.blockCount() >= 3; }, 10000));
+    QList<QByteArray> received;
+    harness.onEngineThread([&] { received = harness.trackerLog.blocks; });
+    EXPECT_EQ(received, blocks);
+    harness.close();
+    harness.sync();
+    pair.kill();
+    pair.waitForFinished();
 }
 
 } // namespace
