@@ -3,6 +3,7 @@
 // thread. Prints the datagrams per second that reached the tracker and the
 // datagrams lost on the way (the system drops what the receive buffer cannot
 // hold while decoding lags).
+#include "enginetestkit.h"
 #include "pipeline/dataengine.h"
 #include "pipeline/tracker.h"
 
@@ -42,14 +43,7 @@ int main(int argc, char** argv)
         return 0;
     }
     const QByteArray data = file.readAll();
-    QList<QByteArray> blocks;
-    for (qsizetype offset = 0; offset + 3 <= data.size();) {
-        const qsizetype length = (quint8(data[offset + 1]) << 8) | quint8(data[offset + 2]);
-        if (length < 3 || offset + length > data.size())
-            break;
-        blocks << data.mid(offset, length);
-        offset += length;
-    }
+    const QList<QByteArray> blocks = enginetestkit::splitBlocks(data);
 
     DataEngine::registerMetaTypes();
     Mailbox<Snapshot> snapshots;
@@ -67,19 +61,8 @@ int main(int argc, char** argv)
     QObject::connect(&thread, &QThread::finished, engine, &QObject::deleteLater);
     thread.start();
 
-    quint16 port = 0;
-    {
-        QUdpSocket probe;
-        probe.bind(QHostAddress::LocalHost, 0);
-        port = probe.localPort();
-    }
-    Config config;
-    config.inputComm = InputMethod::Udp;
-    config.inputUdpPort1 = port;
-    config.inputUdpMulticast1 = false;
-    config.inputEnable2 = false;
-    config.processorType = ProcessorType::Asterix;
-    config.processorAsterixFormat = AsterixFormat::RawDatablock;
+    const quint16 port = enginetestkit::freePort();
+    const Config config = enginetestkit::udpConfig(port);
     SensorInfoPtr sensor(SensorInfo::create(SensorInfo::Radar));
     QMetaObject::invokeMethod(engine, "openInput", Qt::BlockingQueuedConnection,
                               Q_ARG(Config, config), Q_ARG(SensorInfoPtr, sensor),

@@ -1,5 +1,6 @@
 // The data engine on its own thread (or, with ORVEXDISPLAY_NO_DATA_THREAD, on
 // this one): session events, track lifetimes, publication and live UDP input.
+#include "enginetestkit.h"
 #include "pipeline/dataengine.h"
 #include "pipeline/tracker.h"
 #include "trackstore.h"
@@ -225,25 +226,8 @@ SensorInfoPtr sensorOf(int type, double seconds = 0)
     return sensor;
 }
 
-// A port of 127.0.0.1 that is free at the moment of asking.
-quint16 freePort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress::LocalHost, 0);
-    return probe.localPort();
-}
-
-Config udpConfig(quint16 port)
-{
-    Config config;
-    config.inputComm = InputMethod::Udp;
-    config.inputUdpPort1 = port;
-    config.inputUdpMulticast1 = false;
-    config.inputEnable2 = false;
-    config.processorType = ProcessorType::Asterix;
-    config.processorAsterixFormat = AsterixFormat::RawDatablock;
-    return config;
-}
+using enginetestkit::freePort;
+using enginetestkit::udpConfig;
 
 QStringList eventsOf(const QSignalSpy& spy)
 {
@@ -577,14 +561,7 @@ TEST(DataEngine, UdpBlocksReachTheTrackerInOrder)
     if (!file.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "real data absent: " << file.fileName().toStdString();
     const QByteArray data = file.read(64 * 1024);
-    QList<QByteArray> blocks;
-    for (qsizetype offset = 0; offset + 3 <= data.size();) {
-        const qsizetype length = (quint8(data[offset + 1]) << 8) | quint8(data[offset + 2]);
-        if (length < 3 || offset + length > data.size())
-            break;
-        blocks << data.mid(offset, length);
-        offset += length;
-    }
+    const QList<QByteArray> blocks = enginetestkit::splitBlocks(data);
     ASSERT_GT(blocks.size(), 100);
     // What the tracker gets when fed directly: the blocks that decode.
     QList<QByteArray> decodable;
