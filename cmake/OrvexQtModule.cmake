@@ -5,9 +5,9 @@ function(orvex_qt_module)
   cmake_parse_arguments(M "" "NAME" "DIRS;EXCLUDE;LIBS;TEST_LIBS" ${ARGN})
   set(sources)
   foreach(dir ${M_DIRS})
-    file(GLOB found CONFIGURE_DEPENDS
-         ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h
-         ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.qrc)
+    # Normalised, so that "." gives the same paths that EXCLUDE names.
+    get_filename_component(dir ${CMAKE_CURRENT_SOURCE_DIR}/${dir} ABSOLUTE)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
     list(APPEND sources ${found})
   endforeach()
   foreach(ex ${M_EXCLUDE})

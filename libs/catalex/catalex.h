@@ -14,6 +14,7 @@
 #include "catalex_cat021.h"
 #include "catalex_cat034.h"
 #include "catalex_cat048.h"
+#include "catalex_cat062.h"
 #include "catalex_cat063.h"
 #include "catalex_cat065.h"
 #include "catalex_cat240.h"

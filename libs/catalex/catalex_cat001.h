@@ -280,7 +280,7 @@ typedef struct ast_cat001_t
     ast_dataitem_mode_3a_confidence_t i001_060;
     ast_dataitem_mode_3a_code_t i001_070;
     ast_dataitem_mode_3a_confidence_t i001_080;
-    ast_dataitem_mode_c_code_t i001_090; /* present 0 for a garbled code */
+    ast_dataitem_mode_c_code_t i001_090; /* check garbled before using the level */
     ast_dataitem_mode_c_confidence_t i001_100;
     ast_dataitem_001_120_t i001_120;
     ast_dataitem_001_130_t i001_130;

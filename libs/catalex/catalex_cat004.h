@@ -80,8 +80,7 @@ typedef struct ast_dataitem_004_170_t
 CATALEX_API const char* ast_dataitem_004_get_name(uint32_t id);
 
 CATALEX_API void ast_dataitem_004_000_get_summary(char* text, size_t size, ast_dataitem_t item);
-CATALEX_API void ast_dataitem_004_000_get_detail_html(char* text, size_t size,
-                                                      ast_dataitem_t item);
+CATALEX_API void ast_dataitem_004_000_get_detail_html(char* text, size_t size, ast_dataitem_t item);
 
 CATALEX_API void ast_dataitem_004_040_init(ast_dataitem_004_040_t* value);
 CATALEX_API ast_dataitem_004_040_t ast_dataitem_004_040_decode(ast_dataitem_t item);
@@ -92,8 +91,7 @@ CATALEX_API void ast_dataitem_004_040_get_summary(char* text, size_t size, ast_d
 CATALEX_API void ast_dataitem_004_060_init(ast_dataitem_004_060_t* value);
 CATALEX_API ast_dataitem_004_060_t ast_dataitem_004_060_decode(ast_dataitem_t item);
 CATALEX_API void ast_dataitem_004_060_get_summary(char* text, size_t size, ast_dataitem_t item);
-CATALEX_API void ast_dataitem_004_060_get_detail_html(char* text, size_t size,
-                                                      ast_dataitem_t item);
+CATALEX_API void ast_dataitem_004_060_get_detail_html(char* text, size_t size, ast_dataitem_t item);
 
 /* Compound items: the decoders check the valid flag only and split by the item's own id;
  * I004/171 is decoded by the I004/170 decoder. */

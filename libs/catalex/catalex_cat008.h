@@ -171,8 +171,8 @@ AST_008_TEXT(120, summary)
 
 /* Typed access adapters of the own items (the common ones are in catalex_categories.h). */
 #define AST_008_DECODE_EX(iii)                                                                     \
-    CATALEX_API ast_dataitem_value_t ast_dataitem_008_##iii##_decode_ex(void* value, uint64_t size,\
-                                                                        ast_dataitem_t item);
+    CATALEX_API ast_dataitem_value_t ast_dataitem_008_##iii##_decode_ex(                           \
+        void* value, uint64_t size, ast_dataitem_t item);
 AST_008_DECODE_EX(020)
 AST_008_DECODE_EX(034)
 AST_008_DECODE_EX(036)

@@ -69,8 +69,8 @@ typedef struct ast_dataitem_020_230_t
 typedef struct ast_dataitem_020_400_t
 {
     uint8_t present;
-    int32_t receiver_count;     /* 8 x REP */
-    int32_t contributing_count; /* receivers whose bit is set */
+    int32_t receiver_count;                   /* 8 x REP */
+    int32_t contributing_count;               /* receivers whose bit is set */
     uint8_t receivers[AST_020_MAX_RECEIVERS]; /* receivers[k]: receiver k + 1 */
 } ast_dataitem_020_400_t;
 

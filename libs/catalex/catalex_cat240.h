@@ -108,8 +108,7 @@ CATALEX_API void ast_dataitem_240_030_init(ast_dataitem_240_030_t* value);
 CATALEX_API ast_dataitem_240_030_t ast_dataitem_240_030_decode(ast_dataitem_t item);
 CATALEX_API void ast_dataitem_240_030_get_summary(char* text, size_t size, ast_dataitem_t item);
 /* The summary text escaped for HTML. */
-CATALEX_API void ast_dataitem_240_030_get_detail_html(char* text, size_t size,
-                                                      ast_dataitem_t item);
+CATALEX_API void ast_dataitem_240_030_get_detail_html(char* text, size_t size, ast_dataitem_t item);
 
 /* Header decoders and writers also store START_RG and the cell duration into the
  * thread's state for an item they accept. */
@@ -118,23 +117,19 @@ CATALEX_API ast_dataitem_video_header_t ast_dataitem_240_040_decode(ast_dataitem
 CATALEX_API ast_dataitem_video_header_t ast_dataitem_240_041_decode(ast_dataitem_t item);
 CATALEX_API void ast_dataitem_240_040_get_summary(char* text, size_t size, ast_dataitem_t item);
 CATALEX_API void ast_dataitem_240_041_get_summary(char* text, size_t size, ast_dataitem_t item);
-CATALEX_API void ast_dataitem_240_040_get_detail_html(char* text, size_t size,
-                                                      ast_dataitem_t item);
-CATALEX_API void ast_dataitem_240_041_get_detail_html(char* text, size_t size,
-                                                      ast_dataitem_t item);
+CATALEX_API void ast_dataitem_240_040_get_detail_html(char* text, size_t size, ast_dataitem_t item);
+CATALEX_API void ast_dataitem_240_041_get_detail_html(char* text, size_t size, ast_dataitem_t item);
 
 /* Decoder and writers store RES into the thread's state; a RES outside 1..6 is logged. */
 CATALEX_API void ast_dataitem_240_048_init(ast_dataitem_240_048_t* value);
 CATALEX_API ast_dataitem_240_048_t ast_dataitem_240_048_decode(ast_dataitem_t item);
 CATALEX_API void ast_dataitem_240_048_get_summary(char* text, size_t size, ast_dataitem_t item);
-CATALEX_API void ast_dataitem_240_048_get_detail_html(char* text, size_t size,
-                                                      ast_dataitem_t item);
+CATALEX_API void ast_dataitem_240_048_get_detail_html(char* text, size_t size, ast_dataitem_t item);
 
 CATALEX_API void ast_dataitem_240_049_init(ast_dataitem_240_049_t* value);
 CATALEX_API ast_dataitem_240_049_t ast_dataitem_240_049_decode(ast_dataitem_t item);
 CATALEX_API void ast_dataitem_240_049_get_summary(char* text, size_t size, ast_dataitem_t item);
-CATALEX_API void ast_dataitem_240_049_get_detail_html(char* text, size_t size,
-                                                      ast_dataitem_t item);
+CATALEX_API void ast_dataitem_240_049_get_detail_html(char* text, size_t size, ast_dataitem_t item);
 
 /* Video blocks: present when REP * K is smaller than the item; I240/052 refuses REP 255.
  * The writers read the thread's state (resolution, start range, cell duration). */
@@ -226,8 +221,8 @@ enum
     AST_VIDEO_UNSUPPORTED_RESOLUTION = 8, /* 16 or 32 bits per cell */
     AST_VIDEO_NO_BLOCK = 10,
     AST_VIDEO_SEVERAL_BLOCKS = 11,
-    AST_VIDEO_BLOCK_REP_255 = 13, /* I240/052 with REP 255 */
-    AST_VIDEO_BLOCK_SHORT = 12,   /* REP announces more octets than the item holds */
+    AST_VIDEO_BLOCK_REP_255 = 13,  /* I240/052 with REP 255 */
+    AST_VIDEO_BLOCK_SHORT = 12,    /* REP announces more octets than the item holds */
     AST_VIDEO_ARRAY_TOO_SMALL = 14 /* no array or fewer entries than cell_count */
 };
 

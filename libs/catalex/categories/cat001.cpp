@@ -530,9 +530,9 @@ void ast_dataitem_001_040_get_detail_html(char* text, size_t size, ast_dataitem_
     html.table_end();
 }
 
-// ======================= I001/042 Calculated Position in Cartesian Coordinates
-// ======================= The tracker's position on a flat X/Y grid centred on the radar, X east
-// and Y north, two's complement in 1/64 NM.
+// =============== I001/042 Calculated Position in Cartesian Coordinates ===============
+// The tracker's position on a flat X/Y grid centred on the radar, X east and Y north,
+// two's complement in 1/64 NM.
 
 void ast_dataitem_001_042_init(ast_dataitem_001_042_t* value)
 {
@@ -1403,11 +1403,9 @@ extern "C" {
 
 ast_cat001_t ast_datarecord_001_disassemble(ast_datarecord_t record)
 {
-    ast_cat001_t cat001 = catalex::flat::disassemble(record, 1, kMembers);
-    // A garbled Mode C reply is no usable level: tracks must not take it.
-    if (cat001.i001_090.garbled)
-        cat001.i001_090.present = 0;
-    return cat001;
+    // A garbled Mode C stays present with its G flag, so assembly writes the item back
+    // unchanged; users of the structure check the flag before taking a level.
+    return catalex::flat::disassemble(record, 1, kMembers);
 }
 
 ast_datarecord_t ast_datarecord_001_assemble(uint8_t* buffer, size_t size,

@@ -179,19 +179,19 @@ constexpr const char* kI004_171Titles[] = {
 };
 
 constexpr ast_compound_layout_t kI004_070Layout = ast_compound_layout(kI004_070);
-constexpr ast_compound_layout_t kI004_100Layout = ast_compound_layout(
-    kI004_100, {ast_subfield_004_100_get_name, ast_subfield_004_100_get_summary,
-                ast_subfield_004_100_get_detail_html});
-constexpr ast_compound_layout_t kI004_120Layout = ast_compound_layout(
-    kI004_120, {ast_subfield_004_120_get_name, ast_subfield_004_120_get_summary,
-                ast_subfield_004_120_get_detail_html});
-constexpr ast_compound_layout_t kI004_170Layout = ast_compound_layout(
-    kI004_170, {ast_subfield_004_170_get_name, ast_subfield_004_170_get_summary,
-                ast_subfield_004_170_get_detail_html});
+constexpr ast_compound_layout_t kI004_100Layout =
+    ast_compound_layout(kI004_100, {ast_subfield_004_100_get_name, ast_subfield_004_100_get_summary,
+                                    ast_subfield_004_100_get_detail_html});
+constexpr ast_compound_layout_t kI004_120Layout =
+    ast_compound_layout(kI004_120, {ast_subfield_004_120_get_name, ast_subfield_004_120_get_summary,
+                                    ast_subfield_004_120_get_detail_html});
+constexpr ast_compound_layout_t kI004_170Layout =
+    ast_compound_layout(kI004_170, {ast_subfield_004_170_get_name, ast_subfield_004_170_get_summary,
+                                    ast_subfield_004_170_get_detail_html});
 // I004/171 describes the second aircraft as I004/170 the first: same texts.
-constexpr ast_compound_layout_t kI004_171Layout = ast_compound_layout(
-    kI004_171, {ast_subfield_004_171_get_name, ast_subfield_004_170_get_summary,
-                ast_subfield_004_170_get_detail_html});
+constexpr ast_compound_layout_t kI004_171Layout =
+    ast_compound_layout(kI004_171, {ast_subfield_004_171_get_name, ast_subfield_004_170_get_summary,
+                                    ast_subfield_004_170_get_detail_html});
 
 // A subfield number of the item, 0 for an id of another item or outside its layout.
 template <size_t N>
@@ -478,8 +478,8 @@ ast_dataitem_004_100_t ast_dataitem_004_100_decode(ast_dataitem_t item)
     if (const ast_subfield_t* an = present_subfield(value, 1); an != nullptr && an->length >= 6) {
         for (int k = 0; k < 8; ++k) {
             const int bit = 6 * k; // from the top of the 48 bits
-            const uint32_t pair = static_cast<uint32_t>(an->data[bit / 8] << 8 |
-                                                        (bit / 8 + 1 < 6 ? an->data[bit / 8 + 1] : 0));
+            const uint32_t pair = static_cast<uint32_t>(
+                an->data[bit / 8] << 8 | (bit / 8 + 1 < 6 ? an->data[bit / 8 + 1] : 0));
             value.area_name[k] = ast_icao_char_to_ascii((pair >> (10 - bit % 8)) & 0x3F);
         }
         value.area_name_present = 1;

@@ -338,8 +338,8 @@ void ast_dataitem_008_036_get_detail_html(char* text, size_t size, ast_dataitem_
     html.header("Vector", "X-Component", "Y-Component", "Length");
     for (uint32_t n = 0; n < v.count; ++n) {
         const ast_008_cartesian_vector_t& c = v.vectors[n];
-        html.row(Cell<16>("%d", static_cast<int>(n + 1)), Cell<16>("%d", c.x),
-                 Cell<16>("%d", c.y), Cell<16>("%d", c.length));
+        html.row(Cell<16>("%d", static_cast<int>(n + 1)), Cell<16>("%d", c.x), Cell<16>("%d", c.y),
+                 Cell<16>("%d", c.length));
     }
     html.table_end();
 }

@@ -49,11 +49,10 @@ AST_DECODE_ADAPTER(010, SPF, ast_dataitem_reserved_expansion_field_t,
 
 namespace {
 
-constexpr uint32_t kId000 = 10000, kId010 = 10010, kId020 = 10020, kId040 = 10040,
-                   kId041 = 10041, kId060 = 10060, kId090 = 10090, kId131 = 10131,
-                   kId140 = 10140, kId161 = 10161, kId170 = 10170, kId200 = 10200,
-                   kId202 = 10202, kId220 = 10220, kId245 = 10245, kId250 = 10250,
-                   kId270 = 10270, kId500 = 10500, kId550 = 10550;
+constexpr uint32_t kId000 = 10000, kId010 = 10010, kId020 = 10020, kId040 = 10040, kId041 = 10041,
+                   kId060 = 10060, kId090 = 10090, kId131 = 10131, kId140 = 10140, kId161 = 10161,
+                   kId170 = 10170, kId200 = 10200, kId202 = 10202, kId220 = 10220, kId245 = 10245,
+                   kId250 = 10250, kId270 = 10270, kId500 = 10500, kId550 = 10550;
 
 constexpr Title kTitles[] = {
     {kId000, "Message Type"},
@@ -85,11 +84,11 @@ constexpr Title kTitles[] = {
     {10999, "Reserved For Special Purpose Indicator"},
 };
 
-constexpr const char* kTypeShort[] = {"TYPE:SSR_MLAT", "TYPE:MODES_MLAT", "TYPE:ADSB",
-                                      "TYPE:PSR",      "TYPE:MAGLOOP",    "TYPE:HF_MLAT",
+constexpr const char* kTypeShort[] = {"TYPE:SSR_MLAT",  "TYPE:MODES_MLAT", "TYPE:ADSB",
+                                      "TYPE:PSR",       "TYPE:MAGLOOP",    "TYPE:HF_MLAT",
                                       "TYPE:UNDEFINED", "TYPE:OTHER"};
-constexpr const char* kTypeLong[] = {"SSR MLAT", "MODE-S MLAT",   "ADS-B",     "PSR",
-                                     "MAGNETIC LOOP", "HF MLAT", "UNDEFINED", "OTHER"};
+constexpr const char* kTypeLong[] = {"SSR MLAT",      "MODE-S MLAT", "ADS-B",     "PSR",
+                                     "MAGNETIC LOOP", "HF MLAT",     "UNDEFINED", "OTHER"};
 constexpr const char* kTargetShort[] = {" TOT:UN", " TOT:AC", " TOT:GV", " TOT:HL"};
 constexpr const char* kTargetLong[] = {"UNDETERMINED", "AIRCRAFT", "GROUND_VEHICLE", "HELICOPTER"};
 constexpr const char* kLoop[] = {"UNDETERMINED", "LOOP_START", "LOOP_FINISH"};
@@ -102,17 +101,17 @@ constexpr const char* kCoast[] = {
 };
 constexpr const char* kMovement[] = {"UNKNOWN", "TAKING_OFF", "LANDING", "OTHER"};
 constexpr const char* kDoubt[] = {
-    "NO_DOUBT",          "DOUBTFUL_CORRELATION",         "DOUBTFUL_CORRELATION_IN_CLUTTER",
-    "DOUBTFUL_ACCURACY", "DOUBTFUL_ACCURACY_IN_CLUTTER", "UNSTABLE_TRACK",
+    "NO_DOUBT",           "DOUBTFUL_CORRELATION",         "DOUBTFUL_CORRELATION_IN_CLUTTER",
+    "DOUBTFUL_ACCURACY",  "DOUBTFUL_ACCURACY_IN_CLUTTER", "UNSTABLE_TRACK",
     "PREVIOUSLY_COASTED",
 };
 constexpr const char* kMergeSplit[] = {"UNDETERMINED", "MERGED_BY_ASSOCIATION_TO_PLOT",
                                        "MERGED_NON_ASSOCIATION_TO_PLOT", "SPLIT_TRACK"};
 constexpr const char* kNogo[] = {"OPERATIONAL", "DGRD", "NOGO", "UNKN"};
 
-constexpr double kThetaLsb = 360.0 / 65536.0;      // degrees
-constexpr double kOrientationLsb = 360.0 / 128.0;  // degrees
-constexpr double kSigmaLsb = 0.25;                 // m, m^2
+constexpr double kThetaLsb = 360.0 / 65536.0;     // degrees
+constexpr double kOrientationLsb = 360.0 / 128.0; // degrees
+constexpr double kSigmaLsb = 0.25;                // m, m^2
 constexpr double kMetresPerNm = 1852.0;
 
 const char* number_text(int32_t n, char (&buffer)[2])
@@ -237,7 +236,7 @@ void ast_dataitem_010_000_get_summary(char* text, size_t size, ast_dataitem_t it
                                       "MSG_TYPE:PERIODIC_STATUS", "MSG_TYPE:EVENT_STATUS"};
     text_format(text, size, "%s",
                 v.message_type >= 1 && v.message_type <= 4 ? kNames[v.message_type - 1]
-                                                            : "MSG_TYPE:UNDEFINED");
+                                                           : "MSG_TYPE:UNDEFINED");
 }
 
 // ======================= I010/020 Target Report Descriptor =======================

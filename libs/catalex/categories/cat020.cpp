@@ -43,10 +43,10 @@ AST_DECODE_ADAPTER(020, SPF, ast_dataitem_reserved_expansion_field_t,
 
 namespace {
 
-constexpr uint32_t kId010 = 20010, kId020 = 20020, kId041 = 20041, kId070 = 20070,
-                   kId090 = 20090, kId140 = 20140, kId161 = 20161, kId170 = 20170,
-                   kId202 = 20202, kId210 = 20210, kId220 = 20220, kId230 = 20230,
-                   kId245 = 20245, kId250 = 20250, kId400 = 20400, kId500 = 20500;
+constexpr uint32_t kId010 = 20010, kId020 = 20020, kId041 = 20041, kId070 = 20070, kId090 = 20090,
+                   kId140 = 20140, kId161 = 20161, kId170 = 20170, kId202 = 20202, kId210 = 20210,
+                   kId220 = 20220, kId230 = 20230, kId245 = 20245, kId250 = 20250, kId400 = 20400,
+                   kId500 = 20500;
 
 constexpr Title kTitles[] = {
     {kId010, "Data Source Identifier"},
@@ -77,18 +77,20 @@ constexpr Title kTitles[] = {
 constexpr const char* kTechnologies[] = {"SSR", "MODE-S", "HF", "VDL4", "UAT", "DME", "OTHER"};
 constexpr const char* kClimbShort[] = {"CLIMBING ", "DESCENDING ", "CRUISING ", ""};
 constexpr const char* kClimbLong[] = {"CLIMBING", "DESCENDING", "CRUISING", "UNKNOWN"};
-constexpr const char* kCommunications[] = {
-    "NO_COMM_CAPBILITY", "COMM_A & COMM_B", "COMM_A & COMM_B & UPLINK_ELM",
-    "COMM_A & COMM_B & UPLINK_ELM & DOWNLINK_ELM", "COMM_LEVEL_5", "UNDIFINED"};
-constexpr const char* kStatusShort[] = {"STAT:AIRBORNE",       "STAT:GROUND",
-                                        "STAT:AIRBORNE_ALERT", "STAT:GROUND_ALERT",
-                                        "STAT:ALERT_SPI",      "STAT:SPI",
-                                        "STAT:UNKNOWN",        "STAT:UNKNOWN"};
-constexpr const char* kStatusLong[] = {"AIRBORNE",  "GROUND",    "AIRBORNE_ALERT", "GROUND_ALERT",
-                                       "ALERT_SPI", "SPI",       "UNDIFINED",      "UNKNOWN"};
+constexpr const char* kCommunications[] = {"NO_COMM_CAPBILITY",
+                                           "COMM_A & COMM_B",
+                                           "COMM_A & COMM_B & UPLINK_ELM",
+                                           "COMM_A & COMM_B & UPLINK_ELM & DOWNLINK_ELM",
+                                           "COMM_LEVEL_5",
+                                           "UNDIFINED"};
+constexpr const char* kStatusShort[] = {
+    "STAT:AIRBORNE",  "STAT:GROUND", "STAT:AIRBORNE_ALERT", "STAT:GROUND_ALERT",
+    "STAT:ALERT_SPI", "STAT:SPI",    "STAT:UNKNOWN",        "STAT:UNKNOWN"};
+constexpr const char* kStatusLong[] = {"AIRBORNE",  "GROUND", "AIRBORNE_ALERT", "GROUND_ALERT",
+                                       "ALERT_SPI", "SPI",    "UNDIFINED",      "UNKNOWN"};
 
-constexpr double kAccelerationLsb = 0.25; // m/s^2
-constexpr double kAccuracyLsb = 0.25;     // DOP (no unit), m, m^2
+constexpr double kAccelerationLsb = 0.25;  // m/s^2
+constexpr double kAccuracyLsb = 0.25;      // DOP (no unit), m, m^2
 constexpr double kHeightAccuracyLsb = 0.5; // m
 constexpr double kKnotsPerMetreSecond = 3600.0 / 1852.0;
 constexpr double kDegreesPerRadian = 57.29577951308232;
@@ -216,7 +218,7 @@ ast_dataitem_020_020_t ast_dataitem_020_020_decode(ast_dataitem_t item)
     if (!item_is(item, kId020))
         return value;
     const uint8_t o1 = item.data[0];
-    uint8_t* flags[] = {&value.ssr, &value.ms, &value.hf, &value.vdl4,
+    uint8_t* flags[] = {&value.ssr, &value.ms,  &value.hf, &value.vdl4,
                         &value.uat, &value.dme, &value.ot};
     for (int k = 0; k < 7; ++k)
         *flags[k] = (o1 >> (7 - k)) & 1;
@@ -554,8 +556,8 @@ ast_dataitem_020_500_t ast_dataitem_020_500_decode(ast_dataitem_t item)
         return value;
     const uint8_t primary = item.data[0];
     uint64_t at = accuracy_primary_octets(item);
-    const uint64_t need = at + ((primary & 0x80) ? 6 : 0) + ((primary & 0x40) ? 6 : 0) +
-                          ((primary & 0x20) ? 2 : 0);
+    const uint64_t need =
+        at + ((primary & 0x80) ? 6 : 0) + ((primary & 0x40) ? 6 : 0) + ((primary & 0x20) ? 2 : 0);
     if (item.length < need)
         return value;
     auto field = [&](int32_t* raw, double lsb, double* scaled, bool is_signed) {

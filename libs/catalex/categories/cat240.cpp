@@ -59,11 +59,11 @@ constexpr Title kTitles[] = {
 
 // RES code -> the resolution's name in the I240/048 detail (index 0: any other code).
 constexpr const char* kResolutionTexts[] = {
-    "UNDEFINED",         "MONOBIT (1-BIT)",     "LOW (2-BITS)",        "MEDIUM (4-BITS)",
-    "HIGH (8-BITS)",     "VERY_HIGH (16-BITS)", "ULTRA_HIGH (32-BITS)",
+    "UNDEFINED",     "MONOBIT (1-BIT)",     "LOW (2-BITS)",         "MEDIUM (4-BITS)",
+    "HIGH (8-BITS)", "VERY_HIGH (16-BITS)", "ULTRA_HIGH (32-BITS)",
 };
 
-constexpr double kAzimuthLsb = 360.0 / 65536.0;   // degrees
+constexpr double kAzimuthLsb = 360.0 / 65536.0;       // degrees
 constexpr double kHalfLightSpeed = 299792458.0 * 0.5; // m/s: a cell's duration is a round trip
 constexpr uint32_t kMaxRep052 = 254;
 constexpr uint32_t kMaxTableCells = 1024;
@@ -87,8 +87,8 @@ struct ThreadState
 };
 thread_local ThreadState t_state{};
 
-__attribute__((format(printf, 3, 4))) void log_once(LogCause cause, int level,
-                                                    const char* format, ...)
+__attribute__((format(printf, 3, 4))) void log_once(LogCause cause, int level, const char* format,
+                                                    ...)
 {
     if ((t_state.logged & cause) != 0 || !ast_log_enabled())
         return;
@@ -167,8 +167,8 @@ void video_cells_detail(Html& html, const VideoCells& table)
     html.header("Number", "Range", "Amptitude Value", "Amptitude Relative");
     for (uint64_t i = 0; i < table.count && html.room() > 1; ++i) {
         const VideoCell& c = table.cells[i];
-        html.row(Cell<32>("%u", c.number), Cell<32>("%.2f", c.range),
-                 Cell<32>("%u", c.amplitude), Cell<32>("%.2f%%", c.amplitude / full_scale * 100.0));
+        html.row(Cell<32>("%u", c.number), Cell<32>("%.2f", c.range), Cell<32>("%u", c.amplitude),
+                 Cell<32>("%.2f%%", c.amplitude / full_scale * 100.0));
     }
     html.table_end();
 }

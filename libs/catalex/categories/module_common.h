@@ -157,8 +157,9 @@ inline ast_double_value_t flightlevel_of(const ast_datarecord_t& record, uint32_
 
 inline ast_cartesianvel_t cartesianvel_of(const ast_datarecord_t& record, uint32_t id)
 {
-    const auto v = first_value<ast_dataitem_velocity_cartesian_t,
-                               ast_dataitem_velocity_cartesian_decode>(record, id);
+    const auto v =
+        first_value<ast_dataitem_velocity_cartesian_t, ast_dataitem_velocity_cartesian_decode>(
+            record, id);
     if (!v.present)
         return {0, 0.0, 0.0};
     return {1, v.vx, v.vy};

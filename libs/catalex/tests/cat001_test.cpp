@@ -435,9 +435,16 @@ TEST(Cat001Records, GettersOfATrackAndAPlot)
     EXPECT_EQ(ast_datarecord_get_tracknum(r).tracknum, -1);
     // A garbled Mode C (two replies overlapping) is no level.
     EXPECT_EQ(ast_datarecord_get_flightlevel(r).valid, 0);
+    // The structure keeps the garbled item, so assembly gives the record back whole.
     const ast_cat001_t c = ast_datarecord_001_disassemble(r);
-    EXPECT_EQ(c.i001_090.present, 0);
+    EXPECT_EQ(c.i001_090.present, 1);
+    EXPECT_EQ(c.i001_090.garbled, 1);
     EXPECT_EQ(c.i001_070.present, 1);
+    uint8_t out[64] = {};
+    const ast_datarecord_t back =
+        ast_datarecord_001_assemble(out, sizeof out, &c, &AST_UAP_CAT001_PLOT);
+    ASSERT_EQ(back.valid, 1);
+    EXPECT_EQ(kit::to_hex(back.data, back.length), kit::to_hex(plot));
 
     // A plot whose TYP bit says track, without I001/161: still a plot.
     const Octets odd = hex("c0 1402 a0");

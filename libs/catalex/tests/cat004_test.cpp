@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-using kit::hex;
 using kit::detail_of;
+using kit::hex;
 using kit::item_of;
 using kit::Octets;
 using kit::row;
@@ -163,8 +163,7 @@ TEST(Cat004Items, CompoundItems)
 TEST(Cat004Records, GettersAndDisassembly)
 {
     // 010, 000, 020, 040, 030 | 171 (FRN 17), SPF (FRN 21).
-    const Octets block =
-        kit::block(4, {"D9 81 22 00 01 07 00 01 00 00 2A 0B D3 40 0F FF 02 AA"});
+    const Octets block = kit::block(4, {"D9 81 22 00 01 07 00 01 00 00 2A 0B D3 40 0F FF 02 AA"});
     const auto decoded = std::make_unique<ast_datablock_t>();
     ast_datablock_decode_into(decoded.get(), block.data(), block.size(), AST_UAP_STANDARD);
     ASSERT_EQ(decoded->valid, 1) << kit::to_hex(block);

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-using kit::hex;
 using kit::detail_of;
+using kit::hex;
 using kit::item_of;
 using kit::Octets;
 using kit::row;
@@ -35,13 +35,13 @@ TEST(Cat008Names, TitlesAndCapabilities)
     EXPECT_STREQ(ast_dataitem_008_get_name(8060), "Unknown CAT008 Dataitem");
     EXPECT_TRUE(log.all().empty());
 
-    constexpr int D = AST_CAPABILITY_DECODE, S = AST_CAPABILITY_SUMMARY,
-                  H = AST_CAPABILITY_DETAIL, E = AST_CAPABILITY_ENCODE;
+    constexpr int D = AST_CAPABILITY_DECODE, S = AST_CAPABILITY_SUMMARY, H = AST_CAPABILITY_DETAIL,
+                  E = AST_CAPABILITY_ENCODE;
     const std::pair<uint32_t, int> capabilities[] = {
-        {8000, D | S | E}, {8010, D | S | H | E}, {8020, D | S | H}, {8034, D | S | H},
-        {8036, D | S | H}, {8038, D | S | H},     {8040, D | S | H}, {8050, D | S | H},
-        {8090, D | S | H | E}, {8100, D | S | H}, {8110, D | S | H}, {8120, D | S},
-        {8997, D | S},     {8999, D | S},
+        {8000, D | S | E},     {8010, D | S | H | E}, {8020, D | S | H}, {8034, D | S | H},
+        {8036, D | S | H},     {8038, D | S | H},     {8040, D | S | H}, {8050, D | S | H},
+        {8090, D | S | H | E}, {8100, D | S | H},     {8110, D | S | H}, {8120, D | S},
+        {8997, D | S},         {8999, D | S},
     };
     for (const auto& [id, c] : capabilities)
         EXPECT_EQ(ast_dataitem_get_capabilities(id), c) << id;
@@ -59,12 +59,23 @@ TEST_P(Cat008Items, SummaryDetailAndValue)
 const kit::ItemCase kItems[] = {
     {"start of picture", 8000, "FE", "MSG_TYPE:START_OF_PICTURE", {}, nullptr},
     {"message type 5", 8000, "05", "MSG_TYPE:UNDEFINED", {}, nullptr},
-    {"qualifier", 8020, "C4", "ORG:SYS INT:4 SHD:45.0",
-     {row({"Shading Orientation", "45.0 deg"}), row({"Test Vector (TST)", "Default"})}, nullptr},
-    {"qualifier with test and error", 8020, "C5 06", "ORG:SYS INT:4 SHD:45.0 TST ERR",
-     {row({"Error Condition (ER)", "Error condition encountered"})}, nullptr},
+    {"qualifier",
+     8020,
+     "C4",
+     "ORG:SYS INT:4 SHD:45.0",
+     {row({"Shading Orientation", "45.0 deg"}), row({"Test Vector (TST)", "Default"})},
+     nullptr},
+    {"qualifier with test and error",
+     8020,
+     "C5 06",
+     "ORG:SYS INT:4 SHD:45.0 TST ERR",
+     {row({"Error Condition (ER)", "Error condition encountered"})},
+     nullptr},
     {"qualifier, no shading", 8020, "80", "ORG:SYS INT:0 SHD:00.0", {}, nullptr},
-    {"one polar vector", 8034, "01 10 20 40 00", "POLAR_VECTORS:1",
+    {"one polar vector",
+     8034,
+     "01 10 20 40 00",
+     "POLAR_VECTORS:1",
      {row({"1", "16", "32", "90.0000"}), "LSB = 2^(-7+f) NM"},
      [](const ast_dataitem_t& i) {
          const auto v = ast_dataitem_008_034_decode(i);
@@ -75,32 +86,63 @@ const kit::ItemCase kItems[] = {
          EXPECT_EQ(v.vectors[254].azimuth_lsb, 360.0 / 65536);
      }},
     {"no polar vectors", 8034, "00", "POLAR_VECTORS:0", {}, nullptr},
-    {"cartesian vector", 8036, "01 FF 02 05", "CARTESIAN_VECTORS:1", {row({"1", "-1", "2", "5"})},
+    {"cartesian vector",
+     8036,
+     "01 FF 02 05",
+     "CARTESIAN_VECTORS:1",
+     {row({"1", "-1", "2", "5"})},
      [](const ast_dataitem_t& i) {
          const auto v = ast_dataitem_008_036_decode(i);
          EXPECT_EQ(v.vectors[0].x, -1);
          EXPECT_EQ(v.vectors[0].y, 2);
          EXPECT_EQ(v.vectors[0].length, 5u);
      }},
-    {"weather vectors", 8038, "02 01 02 03 04 FF FE FD FC", "WEATHER_VECTORS:2",
-     {row({"2", "-1", "-2", "-3", "-4"})}, nullptr},
-    {"contour", 8040, "B1 07", "CSN:7 INT:3 POS:LAST ORG:SYS",
-     {row({"Position in Contour (FST/LST)", "Last record of a contour"})}, nullptr},
-    {"contour points", 8050, "02 01 FF 80 7F", "CONTOUR_POINTS:2", {row({"2", "-128", "127"})},
+    {"weather vectors",
+     8038,
+     "02 01 02 03 04 FF FE FD FC",
+     "WEATHER_VECTORS:2",
+     {row({"2", "-1", "-2", "-3", "-4"})},
      nullptr},
-    {"processing status", 8100, "F9 00 02", "F:-1 R:1 Q:1", {row({"Scaling Factor (f)", "-1"})},
+    {"contour",
+     8040,
+     "B1 07",
+     "CSN:7 INT:3 POS:LAST ORG:SYS",
+     {row({"Position in Contour (FST/LST)", "Last record of a contour"})},
      nullptr},
-    {"normal operation", 8100, "10 00 00", "F:2 R:0 Q:0",
-     {row({"Reduction Stage (R)", "0 (Normal operation)"})}, nullptr},
-    {"with extents", 8100, "10 00 01 AB 12", "F:2 R:0 Q:0",
+    {"contour points",
+     8050,
+     "02 01 FF 80 7F",
+     "CONTOUR_POINTS:2",
+     {row({"2", "-128", "127"})},
+     nullptr},
+    {"processing status",
+     8100,
+     "F9 00 02",
+     "F:-1 R:1 Q:1",
+     {row({"Scaling Factor (f)", "-1"})},
+     nullptr},
+    {"normal operation",
+     8100,
+     "10 00 00",
+     "F:2 R:0 Q:0",
+     {row({"Reduction Stage (R)", "0 (Normal operation)"})},
+     nullptr},
+    {"with extents",
+     8100,
+     "10 00 01 AB 12",
+     "F:2 R:0 Q:0",
      {row({"Extents (application dependent)", "AB 12"})},
      [](const ast_dataitem_t& i) {
          const auto v = ast_dataitem_008_100_decode(i);
          EXPECT_EQ(v.extent_count, 2);
          EXPECT_EQ(v.extents[0], 0xAB);
      }},
-    {"station status", 8110, "81 02", "BIN:10000001 00000010",
-     {"<p>Application dependent data (2 octets)</p>"}, nullptr},
+    {"station status",
+     8110,
+     "81 02",
+     "BIN:10000001 00000010",
+     {"<p>Application dependent data (2 octets)</p>"},
+     nullptr},
     {"picture size", 8120, "01 00", "NUM:256", {}, nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Cat008Items, testing::ValuesIn(kItems),

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-using kit::hex;
 using kit::detail_of;
+using kit::hex;
 using kit::item_of;
 using kit::Octets;
 using kit::row;
@@ -37,12 +37,12 @@ TEST(Cat010Names, TitlesAndCapabilities)
     EXPECT_STREQ(ast_dataitem_010_get_name(10100), "Unknown CAT010 Dataitem");
     EXPECT_TRUE(log.has(AST_LOG_WARNING, "Unknown dataitem name: I010/100."));
 
-    constexpr int D = AST_CAPABILITY_DECODE, S = AST_CAPABILITY_SUMMARY,
-                  H = AST_CAPABILITY_DETAIL, E = AST_CAPABILITY_ENCODE;
+    constexpr int D = AST_CAPABILITY_DECODE, S = AST_CAPABILITY_SUMMARY, H = AST_CAPABILITY_DETAIL,
+                  E = AST_CAPABILITY_ENCODE;
     const std::pair<uint32_t, int> capabilities[] = {
-        {10000, D | S},     {10020, D | S | H},     {10040, D | S | H | E}, {10042, D | S | H},
-        {10131, D | S | H}, {10161, D | S | E},     {10170, D | S | H},     {10202, D | S},
-        {10250, D | S | H}, {10270, D | S | H},     {10500, D | S | H},     {10550, D | S | H},
+        {10000, D | S},     {10020, D | S | H}, {10040, D | S | H | E}, {10042, D | S | H},
+        {10131, D | S | H}, {10161, D | S | E}, {10170, D | S | H},     {10202, D | S},
+        {10250, D | S | H}, {10270, D | S | H}, {10500, D | S | H},     {10550, D | S | H},
         {10210, 0},         {10999, D | S},
     };
     for (const auto& [id, c] : capabilities)
@@ -61,20 +61,33 @@ TEST_P(Cat010Items, SummaryDetailAndValue)
 const kit::ItemCase kItems[] = {
     {"target report", 10000, "01", "MSG_TYPE:TARGET_REPORT", {}, nullptr},
     {"message type 9", 10000, "09", "MSG_TYPE:UNDEFINED", {}, nullptr},
-    {"Mode S MLAT, one octet", 10020, "20", "TYPE:MODES_MLAT CHN1 TOT:UN",
+    {"Mode S MLAT, one octet",
+     10020,
+     "20",
+     "TYPE:MODES_MLAT CHN1 TOT:UN",
      {row({"Bit[0-2]", "TARGET_TYPE", "MODE-S MLAT"}), row({"Bit[7]", "FX", "0"})},
      [](const ast_dataitem_t& i) {
          const auto v = ast_dataitem_010_020_decode(i);
          EXPECT_EQ(v.typ, 1);
          EXPECT_EQ(v.chain, 1);
      }},
-    {"PSR on the ground, loop bits 11", 10020, "6D BD 80", "TYPE:PSR GND CHN2 SIM RAB TOT:GV SPI",
+    {"PSR on the ground, loop bits 11",
+     10020,
+     "6D BD 80",
+     "TYPE:PSR GND CHN2 SIM RAB TOT:GV SPI",
      {row({"Bit[11-12]", "LOOP", "UNDETERMINED"}), row({"Bit[13-14]", "TARGET", "GROUND_VEHICLE"}),
       row({"Bit[16]", "SPI", "1"})},
      [](const ast_dataitem_t& i) { EXPECT_EQ(ast_dataitem_010_020_decode(i).lop, 0); }},
-    {"polar position", 10040, "03 E8 40 00", "RHO:1000 THETA:90.0",
-     {row({"Octet[1-2]", "RHO LSB:M", "1000.00"})}, nullptr},
-    {"cartesian position", 10042, "FF FF 00 02", "X:-1 Y:2 LSB:M",
+    {"polar position",
+     10040,
+     "03 E8 40 00",
+     "RHO:1000 THETA:90.0",
+     {row({"Octet[1-2]", "RHO LSB:M", "1000.00"})},
+     nullptr},
+    {"cartesian position",
+     10042,
+     "FF FF 00 02",
+     "X:-1 Y:2 LSB:M",
      {row({"Octet[1-2]", "X LSB:M", "-1"}), row({"Octet[2-3]", "Y LSB:NM", "0.00"})},
      [](const ast_dataitem_t& i) {
          const auto v = ast_dataitem_010_042_decode(i);
@@ -82,20 +95,37 @@ const kit::ItemCase kItems[] = {
          EXPECT_EQ(v.y, 2);
      }},
     {"amplitude", 10131, "C8", "PAM:200", {row({"Octet[1]", "PAM", "200"})}, nullptr},
-    {"track status, doubt 7", 10170, "EB 79 80", "INI TRE CST MAH STH TKF GHO",
+    {"track status, doubt 7",
+     10170,
+     "EB 79 80",
+     "INI TRE CST MAH STH TKF GHO",
      {row({"Bit[2-3]", "CST", "COAST_TYPE", "PREDICTABLE_EXTRAPOLATION_MASKED_AREA"}),
       row({"Bit[10-12]", "DOU", "DOUBT_TYPE", "NO_DOUBT"}), row({"Bit[16]", "GHO", "GHOST", "1"})},
      [](const ast_dataitem_t& i) { EXPECT_EQ(ast_dataitem_010_170_decode(i).dou, 0); }},
     // Coast types 1 and 2 are different causes and read differently.
-    {"coasting on refresh period", 10170, "10", "CNF CST",
+    {"coasting on refresh period",
+     10170,
+     "10",
+     "CNF CST",
      {row({"Bit[2-3]", "CST", "COAST_TYPE", "PREDICTABLE_EXTRAPOLATION_SENSOR_REFRESH_PERIOD"})},
      nullptr},
-    {"landing with doubt", 10170, "01 88", "CNF LND DOU",
-     {row({"Bit[10-12]", "DOU", "DOUBT_TYPE", "DOUBTFUL_CORRELATION"})}, nullptr},
-    {"size and orientation", 10270, "15 40", "L:10 O:90.00",
-     {row({"Octet[2]", "ORIENTATION LSB:DEG", "90.00"})}, nullptr},
+    {"landing with doubt",
+     10170,
+     "01 88",
+     "CNF LND DOU",
+     {row({"Bit[10-12]", "DOU", "DOUBT_TYPE", "DOUBTFUL_CORRELATION"})},
+     nullptr},
+    {"size and orientation",
+     10270,
+     "15 40",
+     "L:10 O:90.00",
+     {row({"Octet[2]", "ORIENTATION LSB:DEG", "90.00"})},
+     nullptr},
     {"size, width and orientation", 10270, "15 41 08", "L:10 W:4 O:90.00", {}, nullptr},
-    {"deviation", 10500, "04 08 FF FC", "X=1.00 Y= 2.00 XY=-1.00",
+    {"deviation",
+     10500,
+     "04 08 FF FC",
+     "X=1.00 Y= 2.00 XY=-1.00",
      {row({"Octet[3]", "COVARIANCE_XY LSB=0.25M2", "-4"}),
       row({"Octet[3]", "COVARIANCE_XY LSB=1M2", "-1.00"})},
      nullptr},
@@ -160,19 +190,27 @@ TEST(Cat010Records, GettersAndDisassembly)
 {
     // Built by item instead, so that the FRN order is the profile's.
     std::vector<std::pair<uint32_t, Octets>> items = {
-        {10010, hex("01 02")},          {10000, hex("01")},
-        {10020, hex("20")},             {10140, hex("00 00 80")},
-        {10041, hex("10 00 00 00 F0 00 00 00")}, {10040, hex("07 3C 40 00")},
-        {10042, hex("00 0A FF F6")},    {10200, hex("00 10 60 00")},
-        {10161, hex("0F FF")},          {10170, hex("10")},
-        {10060, hex("0E 08")},          {10090, hex("01 90")},
-        {10220, hex("AB CD EF")},       {10245, hex("00 04 20 E0 82 08 20")},
-        {10270, hex("15 41 08")},       {10999, hex("02 AA")},
+        {10010, hex("01 02")},
+        {10000, hex("01")},
+        {10020, hex("20")},
+        {10140, hex("00 00 80")},
+        {10041, hex("10 00 00 00 F0 00 00 00")},
+        {10040, hex("07 3C 40 00")},
+        {10042, hex("00 0A FF F6")},
+        {10200, hex("00 10 60 00")},
+        {10161, hex("0F FF")},
+        {10170, hex("10")},
+        {10060, hex("0E 08")},
+        {10090, hex("01 90")},
+        {10220, hex("AB CD EF")},
+        {10245, hex("00 04 20 E0 82 08 20")},
+        {10270, hex("15 41 08")},
+        {10999, hex("02 AA")},
     };
     // FRNs of the standard CAT010 profile, in order.
-    const uint32_t order[] = {10010, 10000, 10020, 10140, 10041, 10040, 10042, 10200, 10202,
-                              10161, 10170, 10060, 10220, 10245, 10250, 10300, 10090, 10091,
-                              10270, 10550, 10310, 10500, 10280, 10131, 10210, 0, 10999, 10998};
+    const uint32_t order[] = {10010, 10000, 10020, 10140, 10041, 10040, 10042, 10200, 10202, 10161,
+                              10170, 10060, 10220, 10245, 10250, 10300, 10090, 10091, 10270, 10550,
+                              10310, 10500, 10280, 10131, 10210, 0,     10999, 10998};
     Octets fspec(4, 0), body;
     for (int frn = 1; frn <= 28; ++frn) {
         for (const auto& [id, o] : items) {
@@ -304,10 +342,10 @@ TEST(Cat010RealData, RecordsAgreeWithTshark)
         }
     }
     const std::vector<std::string> fields = {
-        "asterix.010_010_SAC",  "asterix.010_010_SIC", "asterix.010_000_VALUE",
-        "asterix.010_161_TRK",  "asterix.010_040_RHO", "asterix.010_040_TH",
-        "asterix.010_042_X",    "asterix.010_042_Y",   "asterix.010_200_GSP",
-        "asterix.010_200_TRA",  "asterix.010_041_LAT", "asterix.010_041_LON",
+        "asterix.010_010_SAC",   "asterix.010_010_SIC",         "asterix.010_000_VALUE",
+        "asterix.010_161_TRK",   "asterix.010_040_RHO",         "asterix.010_040_TH",
+        "asterix.010_042_X",     "asterix.010_042_Y",           "asterix.010_200_GSP",
+        "asterix.010_200_TRA",   "asterix.010_041_LAT",         "asterix.010_041_LON",
         "asterix.010_220_VALUE", "asterix.010_270_ORIENTATION", "asterix.010_140_VALUE",
         "asterix.010_170_CST"};
     std::vector<kit::Fields> theirs;

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-using kit::hex;
 using kit::detail_of;
+using kit::hex;
 using kit::item_of;
 using kit::Octets;
 using kit::row;
@@ -32,8 +32,8 @@ TEST(Cat020Names, TitlesAndCapabilities)
     EXPECT_STREQ(ast_dataitem_020_get_name(20210), "Calculated Acceleration");
     EXPECT_STREQ(ast_dataitem_020_get_name(20055), "Unknown CAT020 Dataitem");
     EXPECT_TRUE(log.all().empty());
-    constexpr int D = AST_CAPABILITY_DECODE, S = AST_CAPABILITY_SUMMARY,
-                  H = AST_CAPABILITY_DETAIL, E = AST_CAPABILITY_ENCODE;
+    constexpr int D = AST_CAPABILITY_DECODE, S = AST_CAPABILITY_SUMMARY, H = AST_CAPABILITY_DETAIL,
+                  E = AST_CAPABILITY_ENCODE;
     const std::pair<uint32_t, int> capabilities[] = {
         {20010, D | S | H | E}, {20020, D | S | H}, {20030, 0},         {20042, D | S},
         {20070, D | S | H | E}, {20170, D | S | H}, {20210, D | S | H}, {20230, D | S | H},
@@ -53,18 +53,40 @@ TEST_P(Cat020Items, SummaryDetailAndValue)
 }
 
 const kit::ItemCase kItems[] = {
-    {"Mode S only", 20020, "40", "MLAT_TYPE:MODE-S CHN1", {row({"Bit[0-6]", "MLAT_TYPE", "MODE-S"})},
+    {"Mode S only",
+     20020,
+     "40",
+     "MLAT_TYPE:MODE-S CHN1",
+     {row({"Bit[0-6]", "MLAT_TYPE", "MODE-S"})},
      [](const ast_dataitem_t& i) { EXPECT_EQ(ast_dataitem_020_020_decode(i).chain, 1); }},
-    {"two octets", 20020, "C3 7E", "MLAT_TYPE:SSR MODE-S OTHER SPI CHN2 GBS CRT SIM TST",
+    {"two octets",
+     20020,
+     "C3 7E",
+     "MLAT_TYPE:SSR MODE-S OTHER SPI CHN2 GBS CRT SIM TST",
      {row({"Bit[10]", "PROCESSING_CHAIN", "2"}), row({"Bit[8]", "FIXED_TRANSPONDER", "0"})},
      nullptr},
-    {"mode bits 11", 20170, "18", "TRACK_STATUS:", {row({"Bit[3-4]", "CDM/V_MANEUVER", "UNKNOWN"})},
+    {"mode bits 11",
+     20170,
+     "18",
+     "TRACK_STATUS:",
+     {row({"Bit[3-4]", "CDM/V_MANEUVER", "UNKNOWN"})},
      [](const ast_dataitem_t& i) { EXPECT_EQ(ast_dataitem_020_170_decode(i).cdm, 3); }},
-    {"cruising", 20170, "C3 80", "TRACK_STATUS:INITATION LAST_REPORT CRUISING SMOOTHED GHOST",
-     {row({"Bit[8]", "GHOST", "1"})}, nullptr},
-    {"acceleration", 20210, "FF 04", "AX:-0.25 AY:1.00", {row({"Octet[1]", "AX LSB=0.25 M/S2", "-1"})},
+    {"cruising",
+     20170,
+     "C3 80",
+     "TRACK_STATUS:INITATION LAST_REPORT CRUISING SMOOTHED GHOST",
+     {row({"Bit[8]", "GHOST", "1"})},
      nullptr},
-    {"undefined capability", 20230, "B8 10", "STAT:UNKNOWN",
+    {"acceleration",
+     20210,
+     "FF 04",
+     "AX:-0.25 AY:1.00",
+     {row({"Octet[1]", "AX LSB=0.25 M/S2", "-1"})},
+     nullptr},
+    {"undefined capability",
+     20230,
+     "B8 10",
+     "STAT:UNKNOWN",
      {row({"Bit[0-2]", "COMM_CAPBILITY", "UNDIFINED"}), row({"Bit[11]", "B1A", "1"}),
       row({"Bit[12-15]", "B1B", "0000"})},
      [](const ast_dataitem_t& i) {
@@ -73,10 +95,18 @@ const kit::ItemCase kItems[] = {
          EXPECT_EQ(v.stat, 6);
          EXPECT_EQ(v.b1a, 1);
      }},
-    {"capabilities", 20230, "24 E5", "STAT:GROUND CAP:MODE-S CAP:ALT_25FT CAP:IDENT",
-     {row({"Bit[12-15]", "B1B", "0101"})}, nullptr},
-    {"receivers 1 and 16", 20400, "02 80 01", "RECEIVERS:2",
-     {row({"Octet[3]", "Bit[7]", "Receiver 1", "Yes"}), row({"Octet[2]", "Bit[0]", "Receiver 16", "Yes"}),
+    {"capabilities",
+     20230,
+     "24 E5",
+     "STAT:GROUND CAP:MODE-S CAP:ALT_25FT CAP:IDENT",
+     {row({"Bit[12-15]", "B1B", "0101"})},
+     nullptr},
+    {"receivers 1 and 16",
+     20400,
+     "02 80 01",
+     "RECEIVERS:2",
+     {row({"Octet[3]", "Bit[7]", "Receiver 1", "Yes"}),
+      row({"Octet[2]", "Bit[0]", "Receiver 16", "Yes"}),
       row({"Octet[2]", "Bit[1]", "Receiver 15", "No"})},
      [](const ast_dataitem_t& i) {
          const auto v = ast_dataitem_020_400_decode(i);
@@ -84,7 +114,10 @@ const kit::ItemCase kItems[] = {
          EXPECT_EQ(v.receivers[0], 1);
          EXPECT_EQ(v.receivers[15], 1);
      }},
-    {"all accuracies", 20500, "E0 00 04 00 08 00 0C 00 04 00 08 FF FC 00 03", "PA:DOP SDP SDH",
+    {"all accuracies",
+     20500,
+     "E0 00 04 00 08 00 0C 00 04 00 08 FF FC 00 03",
+     "PA:DOP SDP SDH",
      {row({"Octet[5-6]", "SDP_XY", "-1.000000"}), row({"Octet[1-2]", "SDH_GH", "1.500000"})},
      [](const ast_dataitem_t& i) {
          const auto v = ast_dataitem_020_500_decode(i);
@@ -93,8 +126,12 @@ const kit::ItemCase kItems[] = {
      }},
     {"no accuracy", 20500, "00", "PA:", {row({"Bit[0]", "DOP", "0"})}, nullptr},
     // The widest value is cut by its cell.
-    {"large deviation", 20500, "40 FF FF 00 00 00 00", "PA:SDP",
-     {row({"Octet[1-2]", "SDP_X", "16383.750"})}, nullptr},
+    {"large deviation",
+     20500,
+     "40 FF FF 00 00 00 00",
+     "PA:SDP",
+     {row({"Octet[1-2]", "SDP_X", "16383.750"})},
+     nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Cat020Items, testing::ValuesIn(kItems),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
@@ -174,9 +211,9 @@ TEST(Cat020RealData, RecordsAgreeWithTshark)
     if (!why.empty())
         GTEST_SKIP() << why;
     const std::vector<std::string> fields = {
-        "asterix.020_010_SAC",    "asterix.020_041_LAT",  "asterix.020_041_LON",
+        "asterix.020_010_SAC",    "asterix.020_041_LAT",   "asterix.020_041_LON",
         "asterix.020_161_TRN",    "asterix.020_220_VALUE", "asterix.020_245_CHR",
-        "asterix.020_070_MODE3A", "asterix.020_090_FL",   "asterix.020_202_VX",
+        "asterix.020_070_MODE3A", "asterix.020_090_FL",    "asterix.020_202_VX",
         "asterix.020_202_VY",     "asterix.020_140_VALUE", "asterix.020_400_BIT1"};
     std::vector<kit::Fields> theirs;
     std::string error;

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-using kit::hex;
 using kit::detail_of;
+using kit::hex;
 using kit::item_of;
 using kit::Octets;
 using kit::row;
@@ -36,8 +36,8 @@ void set_resolution(uint8_t res)
 
 ast_cat240_t disassembled(const Octets& record)
 {
-    const ast_datarecord_t r = ast_datarecord_decode(record.data(), record.size(), 240,
-                                                     AST_UAP_STANDARD);
+    const ast_datarecord_t r =
+        ast_datarecord_decode(record.data(), record.size(), 240, AST_UAP_STANDARD);
     EXPECT_EQ(r.valid, 1) << kit::to_hex(record);
     return ast_datarecord_240_disassemble(r);
 }
@@ -53,10 +53,10 @@ TEST(Cat240Names, TitlesCapabilitiesAndResolutionBits)
     EXPECT_STREQ(ast_dataitem_240_get_name(240060), "Unknown CAT240 Dataitem");
     EXPECT_STREQ(ast_dataitem_get_name(240041), "Video Header Femto");
 
-    constexpr int D = AST_CAPABILITY_DECODE, S = AST_CAPABILITY_SUMMARY,
-                  H = AST_CAPABILITY_DETAIL, E = AST_CAPABILITY_ENCODE;
+    constexpr int D = AST_CAPABILITY_DECODE, S = AST_CAPABILITY_SUMMARY, H = AST_CAPABILITY_DETAIL,
+                  E = AST_CAPABILITY_ENCODE;
     const std::pair<uint32_t, int> capabilities[] = {
-        {240000, D | S | E}, {240010, D | S | H | E}, {240020, D | S}, {240030, D | S | H},
+        {240000, D | S | E}, {240010, D | S | H | E}, {240020, D | S},     {240030, D | S | H},
         {240040, D | S | H}, {240041, D | S | H},     {240048, D | S | H}, {240049, D | S | H},
         {240050, D | S | H}, {240051, D | S | H},     {240052, D | S | H}, {240140, D | S | H | E},
         {240998, D | S},     {240999, D | S},
@@ -64,7 +64,7 @@ TEST(Cat240Names, TitlesCapabilitiesAndResolutionBits)
     for (const auto& [id, c] : capabilities)
         EXPECT_EQ(ast_dataitem_get_capabilities(id), c) << id;
 
-    const std::pair<uint32_t, uint32_t> bits[] = {{0, 1}, {1, 1}, {2, 2}, {3, 4}, {4, 8},
+    const std::pair<uint32_t, uint32_t> bits[] = {{0, 1},  {1, 1},  {2, 2}, {3, 4},  {4, 8},
                                                   {5, 16}, {6, 32}, {7, 1}, {255, 1}};
     for (const auto& [code, b] : bits)
         EXPECT_EQ(ast_video_resolution_bits(code), b) << code;
@@ -126,7 +126,12 @@ const ItemCase kItems[] = {
      "00 00 00 B6 00 00 00 00 00 06 1A 80",
      "AZ:0.00-1.00 RG:0.00",
      {row({"Octet[9-12]", "CELL_DURATION LSB=10^-15SEC", "400000"})}},
-    {"8-bit cells", 0, 240048, "00 04", "RES:8-BITS", {row({"Bit[8-15]", "VIDEO_CELLS_RESOLUTION", "HIGH (8-BITS)"})}},
+    {"8-bit cells",
+     0,
+     240048,
+     "00 04",
+     "RES:8-BITS",
+     {row({"Bit[8-15]", "VIDEO_CELLS_RESOLUTION", "HIGH (8-BITS)"})}},
     {"compressed monobit",
      0,
      240048,
@@ -134,24 +139,47 @@ const ItemCase kItems[] = {
      "RES:1-BITS DCI",
      {row({"Bit[0]", "DATA_COMPRESSION_INDICATOR", "COMPRESSION"}),
       row({"Bit[8-15]", "VIDEO_CELLS_RESOLUTION", "MONOBIT (1-BIT)"})}},
-    {"resolution 0", 4, 240048, "00 00", "RES:1-BITS", {row({"Bit[8-15]", "VIDEO_CELLS_RESOLUTION", "UNDEFINED"})}},
+    {"resolution 0",
+     4,
+     240048,
+     "00 00",
+     "RES:1-BITS",
+     {row({"Bit[8-15]", "VIDEO_CELLS_RESOLUTION", "UNDEFINED"})}},
     {"counters",
      4,
      240049,
      "00 10 00 00 20",
      "OCTET:16 CELL:32",
-     {row({"Octet[1-2]", "NUMBER_VALID_OCTETS", "16"}), row({"Octet[3-5]", "NUMBER_VALID_CELLS", "32"})}},
+     {row({"Octet[1-2]", "NUMBER_VALID_OCTETS", "16"}),
+      row({"Octet[3-5]", "NUMBER_VALID_CELLS", "32"})}},
     {"block after 8-bit cells", 4, 240050, "02 00 00 00 00 00 00 00 00", "OCTET:8, CELL:8", {}},
     {"block after monobit cells", 1, 240050, "02 00 00 00 00 00 00 00 00", "OCTET:8, CELL:64", {}},
     {"block after 4-bit cells", 3, 240050, "02 00 00 00 00 00 00 00 00", "OCTET:8, CELL:16", {}},
-    {"block after a non-standard resolution", 7, 240050, "02 00 00 00 00 00 00 00 00", "OCTET:8, CELL:64", {}},
+    {"block after a non-standard resolution",
+     7,
+     240050,
+     "02 00 00 00 00 00 00 00 00",
+     "OCTET:8, CELL:64",
+     {}},
     {"block without a resolution", 0, 240050, "02 00 00 00 00 00 00 00 00", "OCTET:8", {}},
-    {"summary text of 16", 4, 240030, "10 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50",
-     "SUM:ABCDEFGHIJKLMNOP", {}},
-    {"summary text of 17", 4, 240030, "11 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50 51",
-     "SUM:ABCDEFGHIJKLMNO...[17]", {}},
+    {"summary text of 16",
+     4,
+     240030,
+     "10 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50",
+     "SUM:ABCDEFGHIJKLMNOP",
+     {}},
+    {"summary text of 17",
+     4,
+     240030,
+     "11 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50 51",
+     "SUM:ABCDEFGHIJKLMNO...[17]",
+     {}},
     // The radar's text is data: it must show in the detail, never act in it.
-    {"summary text with markup", 4, 240030, "08 3C 62 3E 26 78 3C 2F 62", "SUM:<b>&x</b",
+    {"summary text with markup",
+     4,
+     240030,
+     "08 3C 62 3E 26 78 3C 2F 62",
+     "SUM:<b>&x</b",
      {"Video summary: <b>\"&lt;b&gt;&amp;x&lt;/b\"</b>"}},
 };
 INSTANTIATE_TEST_SUITE_P(Table, Cat240Items, testing::ValuesIn(kItems),
@@ -161,7 +189,8 @@ TEST(Cat240Items, UnusableItemsLeaveValuesAbsentAndTheStateAlone)
 {
     const Octets good = hex("40 00 80 00 00 00 00 64 00 00 01 90");
     ast_dataitem_240_040_decode(item_of(240040, good));
-    for (const char* bad : {"40 00 80 00 00 00 00 64 00 00 01", "40 00 80 00 00 00 00 07 00 00 01 90 00"}) {
+    for (const char* bad :
+         {"40 00 80 00 00 00 00 64 00 00 01", "40 00 80 00 00 00 00 07 00 00 01 90 00"}) {
         const Octets octets = hex(bad);
         const ast_dataitem_video_header_t h = ast_dataitem_240_040_decode(item_of(240040, octets));
         EXPECT_EQ(h.present, 0);
@@ -249,8 +278,8 @@ TEST(Cat240Threads, EachThreadSeesOnlyItsOwnState)
                     ast_cat240_thread_state_t* state) {
         for (int i = 0; i < 2000; ++i) {
             set_resolution(res);
-            const Octets header = kit::VideoOctets{0, 0, 0, 1, 0, 0, 0, static_cast<uint8_t>(start_cell),
-                                                   0, 0, 0, 100};
+            const Octets header = kit::VideoOctets{
+                0, 0, 0, 1, 0, 0, 0, static_cast<uint8_t>(start_cell), 0, 0, 0, 100};
             ast_dataitem_240_040_decode(item_of(240040, header));
             std::this_thread::yield();
             *summary = summary_of(item_of(240050, block));
@@ -306,8 +335,7 @@ TEST_P(Cat240Vector, StatusOfEachRefusal)
     const Octets record = radial.record();
     const ast_cat240_t flat = disassembled(record);
     std::vector<int32_t> values(1 << 17, -1);
-    const ast_video_vector_t v =
-        ast_datarecord_240_get_vector(&flat, values.data(), values.size());
+    const ast_video_vector_t v = ast_datarecord_240_get_vector(&flat, values.data(), values.size());
     EXPECT_EQ(v.status, c.status) << kit::to_hex(record);
     EXPECT_EQ(v.valid, c.status == 0 ? 1 : 0);
     if (c.status != 0 && c.status != 14) {
@@ -326,7 +354,8 @@ const VectorCase kVectorCases[] = {
     {"femto header alone", [](kit::Radial& r) { r.nano = false, r.femto = true; }, 0},
     {"no resolution", [](kit::Radial& r) { r.resolution.reset(); }, 6},
     {"compressed", [](kit::Radial& r) { r.compression = true; }, 9},
-    {"compressed and resolution 7", [](kit::Radial& r) { r.compression = true, r.resolution = 7; }, 9},
+    {"compressed and resolution 7", [](kit::Radial& r) { r.compression = true, r.resolution = 7; },
+     9},
     {"resolution 7", [](kit::Radial& r) { r.resolution = 7; }, 7},
     {"resolution 0", [](kit::Radial& r) { r.resolution = 0; }, 7},
     {"16-bit cells", [](kit::Radial& r) { r.resolution = 5; }, 8},
@@ -541,8 +570,8 @@ TEST(Cat240Records, DisassemblyGettersAndLogs)
     EXPECT_EQ(ast_cat240_thread_state().resolution, 4u);
     EXPECT_EQ(ast_cat240_thread_state().start_range, 100u);
 
-    const ast_datarecord_t r = ast_datarecord_decode(record.data(), record.size(), 240,
-                                                     AST_UAP_STANDARD);
+    const ast_datarecord_t r =
+        ast_datarecord_decode(record.data(), record.size(), 240, AST_UAP_STANDARD);
     EXPECT_EQ(ast_datarecord_get_sacsic(r).sic, 9);
     EXPECT_EQ(ast_datarecord_get_timeofday(r).hour, 1);
     const ast_msgtype_value_t m = ast_datarecord_get_msgtype(r);

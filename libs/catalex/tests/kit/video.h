@@ -46,8 +46,8 @@ inline VideoOctets pack_cells(const std::vector<int32_t>& cells, unsigned bits, 
     VideoOctets out((used + unit - 1) / unit * unit, 0);
     for (size_t i = 0; i < cells.size(); ++i) {
         const uint64_t bit = i * bits;
-        out[bit / 8] |= static_cast<uint8_t>((cells[i] & ((1 << bits) - 1))
-                                             << (8 - bits - bit % 8));
+        out[bit / 8] |=
+            static_cast<uint8_t>((cells[i] & ((1 << bits) - 1)) << (8 - bits - bit % 8));
     }
     return out;
 }
