@@ -1,0 +1,85 @@
+// Live serial input: one read-only port per session; what each read brings is
+// one input unit for the decoding path.
+#include "dataengine.h"
+
+#include <QSerialPort>
+#include <QSerialPortInfo>
+
+namespace {
+
+QList<DataEngine::SerialPortEntry> systemSerialPorts()
+{
+    QList<DataEngine::SerialPortEntry> entries;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        entries.append({info.portName(), info.systemLocation(), info.description(),
+                        info.manufacturer(), info.hasVendorIdentifier(), info.vendorIdentifier(),
+                        info.hasProductIdentifier(), info.productIdentifier()});
+    }
+    return entries;
+}
+
+} // namespace
+
+bool DataEngine::openSerialInput()
+{
+    const QList<SerialPortEntry> ports =
+        m_serialPortLister ? m_serialPortLister() : systemSerialPorts();
+    const auto found =
+        std::find_if(ports.begin(), ports.end(), [this](const SerialPortEntry& port) {
+            return port.portName == m_config.inputSerialDevice;
+        });
+    if (found == ports.end()) {
+        log(LogLevel::Info,
+            QStringLiteral("Serial device not found: %1").arg(m_config.inputSerialDevice));
+        return false;
+    }
+    const SerialPortEntry& port = *found;
+    const auto hex = [](quint16 id) { return QString::number(id, 16); };
+    log(LogLevel::Info, QStringLiteral("Open async serial device: %1").arg(port.portName));
+    log(LogLevel::Info, QStringLiteral("Device path: %1").arg(port.systemLocation));
+    log(LogLevel::Info, QStringLiteral("Description: %1").arg(port.description));
+    log(LogLevel::Info, QStringLiteral("Manufacturer: %1").arg(port.manufacturer));
+    log(LogLevel::Info,
+        port.hasVendorIdentifier
+            ? QStringLiteral("Vendor Identifier: %1").arg(hex(port.vendorIdentifier))
+            : QStringLiteral("Vendor Identifier: Not exist"));
+    log(LogLevel::Info,
+        port.hasProductIdentifier
+            ? QStringLiteral("Product Identifier: %1").arg(hex(port.productIdentifier))
+            : QStringLiteral("Product Identifier: Not exist"));
+
+    m_serialPort = new QSerialPort(this);
+    m_serialPort->setPortName(port.systemLocation);
+    if (!m_serialPort->open(QIODevice::ReadOnly)) {
+        log(LogLevel::Info,
+            QStringLiteral("Failed to open serial device: %1").arg(int(m_serialPort->error())));
+        return false;
+    }
+    m_serialPort->setBaudRate(m_config.inputSerialBaudRate, QSerialPort::AllDirections);
+    m_serialPort->setDataBits(QSerialPort::DataBits(m_config.inputSerialDataBits));
+    m_serialPort->setParity(QSerialPort::Parity(m_config.inputSerialParity));
+    m_serialPort->setStopBits(QSerialPort::StopBits(m_config.inputSerialStopBits));
+    m_serialPort->setFlowControl(QSerialPort::NoFlowControl);
+    connect(m_serialPort, &QSerialPort::readyRead, this, &DataEngine::readSerialPort);
+    return true;
+}
+
+void DataEngine::closeSerialInput()
+{
+    log(LogLevel::Info, QStringLiteral("Close async serial device"));
+    if (m_serialPort) {
+        m_serialPort->close();
+        delete m_serialPort;
+        m_serialPort = nullptr;
+    }
+}
+
+void DataEngine::readSerialPort()
+{
+    const QByteArray unit = m_serialPort->readAll();
+    if (m_paused || unit.isEmpty())
+        return;
+    ++m_packetCount;
+    m_byteCount += quint64(unit.size());
+    decodeSerialUnit(unit);
+}

@@ -1,0 +1,123 @@
+// Live UDP input: sockets opened and closed for a session, datagrams read in
+// bounded bursts and handed one by one to the decoding path.
+#include "dataengine.h"
+
+#include <QElapsedTimer>
+#include <QNetworkDatagram>
+#include <QTimer>
+#include <QUdpSocket>
+
+namespace {
+
+constexpr int ReceiveBufferOctets = 8 * 1024 * 1024;
+constexpr qint64 BacklogOctets = 512 * 1024;
+constexpr qint64 BacklogWarningPeriodMs = 10000;
+constexpr int BurstCheckEvery = 64;
+constexpr qint64 BurstLimitMs = 50;
+
+} // namespace
+
+bool DataEngine::openUdpInput()
+{
+    m_udpSocket1 = new QUdpSocket(this);
+    m_udpSocket2 = new QUdpSocket(this);
+    m_udpSocket1->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
+                                  ReceiveBufferOctets);
+    m_udpSocket2->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
+                                  ReceiveBufferOctets);
+
+    if (!bindUdpSocket(m_udpSocket1, m_config.inputUdpPort1, m_config.inputUdpMulticast1,
+                       m_config.inputUdpMcastAddress1, m_config.inputUdpMcastLanInterface1))
+        return false;
+    if (m_config.inputEnable2 &&
+        !bindUdpSocket(m_udpSocket2, m_config.inputUdpPort2, m_config.inputUdpMulticast2,
+                       m_config.inputUdpMcastAddress2, m_config.inputUdpMcastLanInterface2))
+        return false;
+
+    for (QUdpSocket* socket : {m_udpSocket1, m_udpSocket2}) {
+        QPointer<QUdpSocket> guarded(socket);
+        connect(socket, &QUdpSocket::readyRead, this, [this, guarded] { readUdpSocket(guarded); });
+    }
+    return true;
+}
+
+bool DataEngine::bindUdpSocket(QUdpSocket* socket, quint16 port, bool multicast,
+                               const QHostAddress& group, const QNetworkInterface& lan)
+{
+    if (!socket->bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress)) {
+        log(LogLevel::Info, tr("Failed to bind UDP port %1.").arg(port));
+        socket->close();
+        return false;
+    }
+    if (socket == m_udpSocket1) {
+        const int size =
+            socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
+        log(LogLevel::Debug, tr("UDP socket receive buffer size: %1 bytes").arg(size));
+    }
+    if (!multicast) {
+        log(LogLevel::Info, tr("Start UDP input :%1").arg(socket->localPort()));
+        return true;
+    }
+    if (!socket->joinMulticastGroup(group, lan)) {
+        log(LogLevel::Info, tr("Failed to join UDP multicast group %1 on interface %2")
+                                .arg(group.toString(), lan.humanReadableName()));
+        socket->close();
+        return false;
+    }
+    log(LogLevel::Info, tr("Start UDP multicast input %1:%2 on interface %3")
+                            .arg(group.toString())
+                            .arg(port)
+                            .arg(lan.humanReadableName()));
+    return true;
+}
+
+void DataEngine::closeUdpInput()
+{
+    for (QUdpSocket** socket : {&m_udpSocket1, &m_udpSocket2}) {
+        if (*socket) {
+            (*socket)->close();
+            delete *socket;
+            *socket = nullptr;
+        }
+    }
+    log(LogLevel::Info, QStringLiteral("Stop UDP input"));
+}
+
+void DataEngine::readUdpSocket(QPointer<QUdpSocket> socket)
+{
+    if (!socket)
+        return;
+    // The system's queue, not our own: what the kernel holds beyond this is lost.
+    const qint64 waiting = socket->bytesAvailable();
+    if (waiting > BacklogOctets) {
+        const qint64 now = m_clock->elapsedMs();
+        if (m_backlogWarnedAtMs < 0 || now - m_backlogWarnedAtMs >= BacklogWarningPeriodMs) {
+            m_backlogWarnedAtMs = now;
+            log(LogLevel::Warning,
+                tr("UDP input backlog: %1 KB pending, decoding cannot keep up, datagrams may "
+                   "be dropped by the OS.")
+                    .arg(waiting / 1024));
+        }
+    }
+
+    QElapsedTimer burst;
+    burst.start();
+    int count = 0;
+    QByteArray buffer;
+    while (socket->hasPendingDatagrams()) {
+        const qint64 size = socket->pendingDatagramSize();
+        buffer.resize(qMax<qint64>(size, 0));
+        const qint64 read = socket->readDatagram(buffer.data(), buffer.size());
+        if (read >= 0 && !m_paused) {
+            buffer.resize(read);
+            ++m_packetCount;
+            m_byteCount += quint64(read);
+            decodeUnit(buffer);
+        }
+        // A long burst yields to the publish timers and queued commands.
+        if (++count % BurstCheckEvery == 0 && burst.elapsed() >= BurstLimitMs) {
+            QTimer::singleShot(0, this, [this, socket] { readUdpSocket(socket); });
+            return;
+        }
+    }
+}

@@ -1,0 +1,679 @@
+// The data engine on its own thread (or, with ORVEXDISPLAY_NO_DATA_THREAD, on
+// this one): session events, track lifetimes, publication and live UDP input.
+#include "enginetestkit.h"
+#include "pipeline/dataengine.h"
+#include "pipeline/tracker.h"
+#include "trackstore.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QUdpSocket>
+
+#include <mutex>
+
+namespace {
+
+QCoreApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "dataengine_test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv); // lives as long as the test program
+    return *QCoreApplication::instance();
+}
+
+// What the session's tracker was given, written on the data thread and read by
+// the test after a barrier.
+struct TrackerLog
+{
+    QList<QByteArray> blocks;
+    int created = 0;
+};
+
+class FakeTracker : public Tracker
+{
+public:
+    FakeTracker(TrackerLog* log, QSharedPointer<TrackManager> store)
+        : Tracker(std::move(store), nullptr), m_log(log)
+    {
+    }
+    void procAsterixBlock(const ast_datablock_t* block) override
+    {
+        m_log->blocks.append(
+            QByteArray(reinterpret_cast<const char*>(block->data), qsizetype(block->len)));
+    }
+    void procModeSMsg(std::shared_ptr<ModeSMessage>) override {}
+
+private:
+    TrackerLog* m_log;
+};
+
+} // namespace
+
+// Session events re-emitted on the test's thread, in the order the engine sent
+// them, so that one spy sees their sequence.
+class EngineEvents : public QObject
+{
+    Q_OBJECT
+public:
+    explicit EngineEvents(DataEngine* engine)
+    {
+        const auto relay = [this](const char* kind) {
+            return
+                [this, kind](qulonglong id) { emit sessionEvent(QString::fromLatin1(kind), id); };
+        };
+        connect(engine, &DataEngine::inputOpened, this, relay("opened"), Qt::QueuedConnection);
+        connect(engine, &DataEngine::inputOpenFailed, this, relay("failed"), Qt::QueuedConnection);
+        connect(engine, &DataEngine::inputClosed, this, relay("closed"), Qt::QueuedConnection);
+        connect(engine, &DataEngine::logMessage, this, &EngineEvents::logMessage,
+                Qt::QueuedConnection);
+        connect(engine, &DataEngine::pipelineStats, this, &EngineEvents::pipelineStats,
+                Qt::QueuedConnection);
+    }
+signals:
+    void sessionEvent(QString kind, qulonglong id);
+    void logMessage(LogLevel level, QString message);
+    void pipelineStats(PipelineStats stats);
+};
+
+namespace {
+
+// A clock the test moves; while a step is set, every reading moves it by that
+// step first, so that a snapshot build lasts exactly the step.
+class TestClock : public PipelineClock
+{
+public:
+    qint64 elapsedMs() const override { return m_ms += m_stepPerRead; }
+    QDateTime utcNow() const override
+    {
+        return QDateTime(QDate(2024, 5, 2), QTime(8, 0), Qt::UTC).addMSecs(m_ms);
+    }
+    void advanceMs(qint64 ms) { m_ms += ms; }
+    void setStepPerRead(qint64 ms) { m_stepPerRead = ms; }
+
+private:
+    mutable qint64 m_ms = 0;
+    qint64 m_stepPerRead = 0;
+};
+
+// One engine with its mailboxes, a clock the test moves and a fake tracker for
+// sensors of types 1 to 5; the publish timers are made but stay stopped.
+class EngineHarness
+{
+public:
+    EngineHarness()
+    {
+        application();
+        DataEngine::registerMetaTypes();
+        engine = new DataEngine(nullptr, &snapshots, &video, &weather);
+        engine->setClock(clock);
+        engine->setPublishTimersStopped(true);
+        engine->setSerialPortLister([this] { return serialPorts; });
+        engine->setTrackerFactory([this](const SensorInfoPtr& sensor,
+                                         QSharedPointer<TrackManager> store,
+                                         Projector*) -> Tracker* {
+            if (!sensor || sensor->type() < SensorInfo::Radar || sensor->type() > SensorInfo::Smr)
+                return nullptr;
+            ++trackerLog.created;
+            return new FakeTracker(&trackerLog, std::move(store));
+        });
+        events = std::make_unique<EngineEvents>(engine);
+        if (DataEngine::wantsDataThread()) {
+            engine->moveToThread(&thread);
+            QObject::connect(&thread, &QThread::started, engine, &DataEngine::init);
+            QObject::connect(&thread, &QThread::finished, engine, &QObject::deleteLater);
+            thread.start();
+        } else {
+            engine->init();
+        }
+        sync();
+    }
+
+    ~EngineHarness()
+    {
+        if (thread.isRunning()) {
+            thread.quit();
+            thread.wait();
+        } else {
+            delete engine;
+        }
+    }
+
+    // Returns once the engine has run every command sent so far and its
+    // signals have reached this thread.
+    void sync()
+    {
+        if (engine->thread() != QThread::currentThread())
+            QMetaObject::invokeMethod(
+                engine, [] {}, Qt::BlockingQueuedConnection);
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::sendPostedEvents();
+    }
+
+    // Runs on the engine's thread, so that the clock moves between its events.
+    template <typename F>
+    void onEngineThread(F f)
+    {
+        QMetaObject::invokeMethod(engine, f, Qt::QueuedConnection);
+        sync();
+    }
+
+    void advance(qint64 ms)
+    {
+        onEngineThread([this, ms] { clock->advanceMs(ms); });
+    }
+
+    void open(const Config& config, const SensorInfoPtr& sensor, qulonglong id)
+    {
+        QMetaObject::invokeMethod(engine, "openInput", Qt::QueuedConnection, Q_ARG(Config, config),
+                                  Q_ARG(SensorInfoPtr, sensor), Q_ARG(QDateTime, QDateTime()),
+                                  Q_ARG(qulonglong, id));
+    }
+    void close() { QMetaObject::invokeMethod(engine, "closeInput", Qt::QueuedConnection); }
+    void pause(bool paused)
+    {
+        QMetaObject::invokeMethod(engine, "pauseInput", Qt::QueuedConnection, Q_ARG(bool, paused));
+    }
+    void publishSnapshot(qint64 buildMs = 0)
+    {
+        onEngineThread([this, buildMs] {
+            clock->setStepPerRead(buildMs);
+            QMetaObject::invokeMethod(engine, "publishSnapshot");
+            clock->setStepPerRead(0);
+        });
+    }
+
+    int blockCount()
+    {
+        int count = 0;
+        onEngineThread([this, &count] { count = int(trackerLog.blocks.size()); });
+        return count;
+    }
+
+    Mailbox<Snapshot> snapshots;
+    Mailbox<VideoBatch> video;
+    Mailbox<WeatherProcessor::Picture> weather;
+    QSharedPointer<TestClock> clock = QSharedPointer<TestClock>::create();
+    TrackerLog trackerLog;
+    QList<DataEngine::SerialPortEntry> serialPorts;
+    DataEngine* engine = nullptr;
+    std::unique_ptr<EngineEvents> events;
+    QThread thread;
+};
+
+SensorInfoPtr sensorOf(int type, double seconds = 0)
+{
+    SensorInfoPtr sensor(SensorInfo::create(type));
+    if (!sensor)
+        sensor.reset(new SensorInfo);
+    if (auto radar = sensor.objectCast<RadarSensorInfo>())
+        radar->setRotationPeriod(seconds);
+    if (auto adsb = sensor.objectCast<AdsbSensorInfo>())
+        adsb->setUpdateInterval(seconds);
+    if (auto sdps = sensor.objectCast<SdpsSensorInfo>())
+        sdps->setUpdateInterval(seconds);
+    if (auto smr = sensor.objectCast<SmrSensorInfo>())
+        smr->setRotationPeriod(seconds);
+    return sensor;
+}
+
+using enginetestkit::freePort;
+using enginetestkit::udpConfig;
+
+QStringList eventsOf(const QSignalSpy& spy)
+{
+    QStringList out;
+    for (const QList<QVariant>& args : spy)
+        out << args.at(0).toString() + QLatin1Char(' ') + args.at(1).toString();
+    return out;
+}
+
+QStringList messagesOf(const QSignalSpy& spy)
+{
+    QStringList out;
+    for (const QList<QVariant>& args : spy)
+        out << args.at(1).toString();
+    return out;
+}
+
+// Session event table: each case is a script of commands and the events it
+// gives, with their session numbers.
+enum class Step
+{
+    OpenUdp,
+    OpenBusyUdp,
+    OpenNoTracker,
+    OpenUnknownMethod,
+    Close,
+    Pause,
+    Resume
+};
+
+struct SessionCase
+{
+    const char* name;
+    QList<std::pair<Step, qulonglong>> steps;
+    QStringList events;
+};
+
+class SessionEvents : public ::testing::TestWithParam<SessionCase>
+{
+};
+
+TEST_P(SessionEvents, FollowTheStateTable)
+{
+    EngineHarness harness;
+    QUdpSocket holder; // keeps a port busy without sharing it
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));
+    QSignalSpy spy(harness.events.get(), &EngineEvents::sessionEvent);
+    for (const auto& [step, id] : GetParam().steps) {
+        switch (step) {
+        case Step::OpenUdp:
+            harness.open(udpConfig(0), sensorOf(SensorInfo::Radar, 4.0), id);
+            break;
+        case Step::OpenBusyUdp:
+            harness.open(udpConfig(holder.localPort()), sensorOf(SensorInfo::Radar, 4.0), id);
+            break;
+        case Step::OpenNoTracker:
+            harness.open(udpConfig(0), sensorOf(0), id);
+            break;
+        case Step::OpenUnknownMethod: {
+            Config config = udpConfig(0);
+            config.inputComm = 3;
+            harness.open(config, sensorOf(SensorInfo::Radar, 4.0), id);
+            break;
+        }
+        case Step::Close:
+            harness.close();
+            break;
+        case Step::Pause:
+            harness.pause(true);
+            break;
+        case Step::Resume:
+            harness.pause(false);
+            break;
+        }
+    }
+    harness.sync();
+    EXPECT_EQ(eventsOf(spy), GetParam().events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataEngine, SessionEvents,
+    ::testing::Values(
+        SessionCase{"opened", {{Step::OpenUdp, 1}}, {"opened 1"}},
+        SessionCase{"noTracker", {{Step::OpenNoTracker, 1}}, {"failed 1"}},
+        SessionCase{"busyPort", {{Step::OpenBusyUdp, 1}}, {"closed 1", "failed 1"}},
+        SessionCase{"unknownMethod", {{Step::OpenUnknownMethod, 3}}, {"failed 3"}},
+        SessionCase{"secondOpenWhileRunning",
+                    {{Step::OpenUdp, 1}, {Step::OpenUdp, 2}, {Step::Close, 0}},
+                    {"opened 1", "closed 1"}},
+        SessionCase{"pauseAndResume",
+                    {{Step::OpenUdp, 1}, {Step::Pause, 0}, {Step::Resume, 0}, {Step::Close, 0}},
+                    {"opened 1", "closed 1"}},
+        SessionCase{"pausedClose",
+                    {{Step::OpenUdp, 4}, {Step::Pause, 0}, {Step::Close, 0}},
+                    {"opened 4", "closed 4"}},
+        SessionCase{"closeIdle", {{Step::Close, 0}}, {}},
+        SessionCase{"reopenAfterFailure",
+                    {{Step::OpenBusyUdp, 1}, {Step::OpenUdp, 2}, {Step::Close, 0}},
+                    {"closed 1", "failed 1", "opened 2", "closed 2"}},
+        SessionCase{
+            "pausedInIdleThenOpened", {{Step::Pause, 0}, {Step::OpenUdp, 5}}, {"opened 5"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataEngine, SessionMessages)
+{
+    EngineHarness harness;
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));
+    QSignalSpy logs(harness.events.get(), &EngineEvents::logMessage);
+    harness.open(udpConfig(holder.localPort()), sensorOf(SensorInfo::Radar, 4.0), 1);
+    harness.open(udpConfig(0), sensorOf(0), 2);
+    harness.open(udpConfig(0), sensorOf(SensorInfo::Radar, 4.0), 3);
+    harness.open(udpConfig(0), sensorOf(SensorInfo::Radar, 4.0), 4);
+    harness.sync();
+    const QStringList messages = messagesOf(logs);
+    EXPECT_TRUE(
+        messages.contains(QStringLiteral("Failed to bind UDP port %1.").arg(holder.localPort())));
+    EXPECT_TRUE(messages.contains(QStringLiteral("Failed to crate tracker.")));
+    EXPECT_TRUE(messages.contains(QStringLiteral("Create tracker.")));
+    EXPECT_TRUE(messages.contains(QStringLiteral("Input is working now, stop first!")));
+}
+
+struct LifetimeCase
+{
+    int type;
+    double seconds;
+    uint coastMs;
+    uint deleteMs;
+};
+
+class TrackLifetimes : public ::testing::TestWithParam<LifetimeCase>
+{
+};
+
+TEST_P(TrackLifetimes, FollowTheSensor)
+{
+    EngineHarness harness;
+    harness.onEngineThread([&] { harness.engine->trackManager()->setLifetimes(1111, 2222); });
+    Config config = udpConfig(0);
+    config.inputComm = 3; // fails after the lifetimes are set, with nothing to close
+    harness.open(config, sensorOf(GetParam().type, GetParam().seconds), 1);
+    uint times[2] = {};
+    harness.onEngineThread([&] {
+        times[0] = harness.engine->trackManager()->coastTime();
+        times[1] = harness.engine->trackManager()->deleteTime();
+    });
+    EXPECT_EQ(times[0], GetParam().coastMs);
+    EXPECT_EQ(times[1], GetParam().deleteMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataEngine, TrackLifetimes,
+                         ::testing::Values(LifetimeCase{SensorInfo::Radar, 4.0, 5000, 12000},
+                                           LifetimeCase{SensorInfo::Radar, 0.9, 5000, 12000},
+                                           LifetimeCase{SensorInfo::Radar, 2.0, 2500, 6000},
+                                           LifetimeCase{SensorInfo::Radar, std::nan(""), 5000,
+                                                        12000},
+                                           LifetimeCase{SensorInfo::Adsb, 0.5, 750, 1500},
+                                           LifetimeCase{SensorInfo::Adsb, 0.4, 3000, 15000},
+                                           LifetimeCase{SensorInfo::Mlat, 0, 3000, 15000},
+                                           LifetimeCase{SensorInfo::Sdps, 3.9, 10000, 20000},
+                                           LifetimeCase{SensorInfo::Sdps, 4.0, 6000, 12000},
+                                           LifetimeCase{SensorInfo::Smr, 1.0, 1250, 3000},
+                                           LifetimeCase{SensorInfo::Smr, 0.5, 1500, 3000},
+                                           LifetimeCase{0, 0, 1111, 2222}));
+
+TEST(DataEngine, PublishesFromInitAndEachOpen)
+{
+    EngineHarness harness;
+    EXPECT_EQ(harness.snapshots.read().sequence, 1u);
+    ASSERT_TRUE(harness.snapshots.read().value);
+    EXPECT_TRUE(harness.snapshots.read().value->tracks.isEmpty());
+    EXPECT_EQ(harness.video.read().sequence, 0u);
+
+    harness.onEngineThread([&] { harness.engine->trackManager()->createTrack(); });
+    harness.open(udpConfig(0), sensorOf(SensorInfo::Radar, 4.0), 1);
+    harness.sync();
+    // The open drops the earlier session's tracks and publishes at once.
+    EXPECT_EQ(harness.snapshots.read().sequence, 2u);
+    EXPECT_TRUE(harness.snapshots.read().value->tracks.isEmpty());
+    harness.publishSnapshot();
+    EXPECT_EQ(harness.video.read().sequence, 0u);
+}
+
+TEST(DataEngine, TimersArePrecise200Ms)
+{
+    EngineHarness harness;
+    int found = 0;
+    harness.onEngineThread([&] {
+        for (const char* name : {"snapshotTimer", "videoTimer"}) {
+            const auto* timer = harness.engine->findChild<QTimer*>(QLatin1String(name));
+            if (timer && timer->interval() == 200 && timer->timerType() == Qt::PreciseTimer)
+                ++found;
+        }
+    });
+    EXPECT_EQ(found, 2);
+}
+
+TEST(DataEngine, StatisticsWindow)
+{
+    EngineHarness harness; // init published at 0 and started the window
+    QSignalSpy stats(harness.events.get(), &EngineEvents::pipelineStats);
+    for (int tick = 0; tick < 49; ++tick) {
+        harness.advance(200);
+        harness.publishSnapshot();
+    }
+    EXPECT_EQ(stats.size(), 0); // 9800 ms
+    harness.advance(200);
+    harness.publishSnapshot();
+    ASSERT_EQ(stats.size(), 1);
+    const auto first = stats.at(0).at(0).value<PipelineStats>();
+    EXPECT_EQ(first.inputPacketsPerSec, 0);
+    EXPECT_EQ(first.inputKBytesPerSec, 0);
+    EXPECT_EQ(first.videoRadialsPerSec, 0);
+    EXPECT_FALSE(first.weatherIntervalValid);
+
+    // Builds of 3, 4 and 4 ms in the next window; the last one closes it.
+    harness.advance(100);
+    harness.publishSnapshot(3);
+    harness.publishSnapshot(4);
+    harness.advance(10000);
+    harness.publishSnapshot(4);
+    ASSERT_EQ(stats.size(), 2);
+    const auto second = stats.at(1).at(0).value<PipelineStats>();
+    EXPECT_EQ(second.genAvgMs, 3);
+    EXPECT_EQ(second.genMaxMs, 4);
+}
+
+TEST(DataEngine, WeatherPicturesAndVideoBatches)
+{
+    EngineHarness harness;
+    QSignalSpy stats(harness.events.get(), &EngineEvents::pipelineStats);
+    const auto post = [&](int vectors) {
+        WeatherProcessor::Picture picture;
+        picture.vectors.resize(vectors);
+        harness.onEngineThread([&] {
+            QMetaObject::invokeMethod(harness.engine, "publishWeatherPicture",
+                                      Q_ARG(WeatherProcessor::Picture, picture));
+        });
+    };
+    const auto radial = [&](double timeOfDay) {
+        VideoProcessor::Radial value;
+        value.timeOfDay = timeOfDay;
+        harness.onEngineThread([&] {
+            QMetaObject::invokeMethod(harness.engine, "accumulateVideoRadial",
+                                      Q_ARG(VideoProcessor::Radial, value));
+        });
+    };
+    const auto publishVideo = [&] {
+        harness.onEngineThread(
+            [&] { QMetaObject::invokeMethod(harness.engine, "publishVideoBatch"); });
+    };
+
+    post(3);
+    EXPECT_EQ(harness.weather.read().sequence, 1u);
+    harness.advance(4000);
+    post(5);
+    EXPECT_EQ(harness.weather.read().sequence, 2u);
+    EXPECT_EQ(harness.weather.read().value->vectors.size(), 5);
+
+    publishVideo(); // nothing pending: the sequence stays
+    EXPECT_EQ(harness.video.read().sequence, 0u);
+    radial(10.0);
+    radial(10.5);
+    publishVideo();
+    ASSERT_EQ(harness.video.read().sequence, 1u);
+    EXPECT_EQ(harness.video.read().value->radials.size(), 2);
+    EXPECT_EQ(harness.video.read().value->firstTimeOfDay, 10.0);
+    EXPECT_EQ(harness.video.read().value->lastTimeOfDay, 10.5);
+    publishVideo();
+    EXPECT_EQ(harness.video.read().sequence, 1u);
+
+    harness.advance(6000);
+    harness.publishSnapshot();
+    ASSERT_EQ(stats.size(), 1);
+    const auto figures = stats.at(0).at(0).value<PipelineStats>();
+    EXPECT_TRUE(figures.weatherIntervalValid);
+    EXPECT_EQ(figures.weatherSecondsPerPicture, 4.0);
+    EXPECT_EQ(figures.weatherVectors, 5);
+    EXPECT_EQ(figures.videoRadialsPerSec, 0.2); // two radials in 10 s
+}
+
+TEST(DataEngine, UdpSecondPortOnlyWhenEnabled)
+{
+    EngineHarness harness;
+    const quint16 port1 = freePort();
+    const quint16 port2 = freePort();
+    Config config = udpConfig(port1);
+    config.inputUdpPort2 = port2;
+    harness.open(config, sensorOf(SensorInfo::Radar, 4.0), 1);
+    int bound = -1;
+    harness.onEngineThread([&] {
+        const auto sockets = harness.engine->findChildren<QUdpSocket*>();
+        bound = 0;
+        for (const QUdpSocket* socket : sockets)
+            bound += socket->state() == QAbstractSocket::BoundState ? 1 : 0;
+        EXPECT_EQ(sockets.size(), 2);
+    });
+    EXPECT_EQ(bound, 1);
+    harness.close();
+
+    config.inputEnable2 = true;
+    harness.open(config, sensorOf(SensorInfo::Radar, 4.0), 2);
+    harness.sync();
+    // Small CAT048 blocks of one record each with only I048/010.
+    QUdpSocket sender;
+    sender.writeDatagram(QByteArray::fromHex("300006800102"), QHostAddress::LocalHost, port1);
+    sender.writeDatagram(QByteArray::fromHex("300006800103"), QHostAddress::LocalHost, port2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.blockCount() == 2; }, 10000));
+}
+
+TEST(DataEngine, DatagramSplitIntoBlocksUntilOneDoesNotFit)
+{
+    EngineHarness harness;
+    QSignalSpy logs(harness.events.get(), &EngineEvents::logMessage);
+    const quint16 port = freePort();
+    harness.open(udpConfig(port), sensorOf(SensorInfo::Radar, 4.0), 1);
+    harness.sync();
+    QUdpSocket sender;
+    // Two whole blocks, then a header whose LEN runs past the datagram.
+    sender.writeDatagram(QByteArray::fromHex("300006800102300006800103300040"),
+                         QHostAddress::LocalHost, port);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.blockCount() == 2; }, 10000));
+    harness.sync();
+    EXPECT_TRUE(messagesOf(logs).contains(QStringLiteral(
+        "ASTERIX block length 64 does not fit the 3 octets left; rest of the unit skipped.")));
+}
+
+TEST(DataEngine, UdpBlocksReachTheTrackerInOrder)
+{
+    QFile file(QStringLiteral(ORVEX_DATA_DIR "/asterix/cat048_bcn.ast"));
+    if (!file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "real data absent: " << file.fileName().toStdString();
+    const QByteArray data = file.read(64 * 1024);
+    const QList<QByteArray> blocks = enginetestkit::splitBlocks(data);
+    ASSERT_GT(blocks.size(), 100);
+    // What the tracker gets when fed directly: the blocks that decode.
+    QList<QByteArray> decodable;
+    QList<bool> decodes;
+    auto decoded = std::make_unique<ast_datablock_t>();
+    for (const QByteArray& block : blocks) {
+        ast_datablock_decode_into(decoded.get(), reinterpret_cast<const uint8_t*>(block.data()),
+                                  uint64_t(block.size()), AST_UAP_STANDARD);
+        decodes << bool(decoded->valid);
+        if (decoded->valid)
+            decodable << block;
+    }
+    ASSERT_GT(decodable.size(), 100);
+
+    EngineHarness harness;
+    const quint16 port = freePort();
+    QSignalSpy events(harness.events.get(), &EngineEvents::sessionEvent);
+    harness.open(udpConfig(port), sensorOf(SensorInfo::Radar, 4.0), 1);
+    harness.sync();
+    ASSERT_EQ(eventsOf(events), QStringList{"opened 1"});
+
+    QUdpSocket sender;
+    // A paused engine drains what arrives without passing it on; loopback
+    // queues a datagram before the send returns.
+    harness.pause(true);
+    harness.sync();
+    sender.writeDatagram(blocks.first(), QHostAddress::LocalHost, port);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        bool drained = false;
+        harness.onEngineThread([&] {
+            const auto* socket = harness.engine->findChild<QUdpSocket*>();
+            drained = socket && !socket->hasPendingDatagrams();
+        });
+        return drained;
+    }));
+    harness.pause(false);
+    harness.sync();
+    EXPECT_EQ(harness.blockCount(), 0);
+    // Sent in batches that the socket's receive buffer holds even where the
+    // system caps it well below what the engine asks for.
+    constexpr int Batch = 32;
+    int decodableSent = 0;
+    for (qsizetype first = 0; first < blocks.size(); first += Batch) {
+        for (qsizetype i = first; i < qMin(first + Batch, blocks.size()); ++i) {
+            sender.writeDatagram(blocks[i], QHostAddress::LocalHost, port);
+            decodableSent += decodes[i] ? 1 : 0;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return harness.blockCount() >= decodableSent; }, 10000))
+            << "batch from block " << first;
+    }
+    QList<QByteArray> received;
+    harness.onEngineThread([&] { received = harness.trackerLog.blocks; });
+    EXPECT_EQ(received.size(), decodable.size());
+    EXPECT_TRUE(received == decodable);
+}
+
+// A pseudo-terminal pair from socat: the engine reads one end, the test
+// writes the other a few octets at a time.
+TEST(DataEngine, SerialBlocksWrittenInPiecesAllReachTheTracker)
+{
+    const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
+    if (socat.isEmpty())
+        GTEST_SKIP() << "socat is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString engineEnd = dir.filePath(QStringLiteral("engine"));
+    const QString testEnd = dir.filePath(QStringLiteral("test"));
+    QProcess pair;
+    pair.start(socat, {QStringLiteral("pty,raw,echo=0,link=") + engineEnd,
+                       QStringLiteral("pty,raw,echo=0,link=") + testEnd});
+    ASSERT_TRUE(pair.waitForStarted());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QFile::exists(engineEnd) && QFile::exists(testEnd); }, 10000));
+
+    EngineHarness harness;
+    harness.serialPorts = {
+        {QStringLiteral("ttyPair"), engineEnd, QStringLiteral("pty"), QStringLiteral("socat")}};
+    QSignalSpy events(harness.events.get(), &EngineEvents::sessionEvent);
+    QSignalSpy logs(harness.events.get(), &EngineEvents::logMessage);
+    Config config = udpConfig(0);
+    config.inputComm = InputMethod::AsyncSerial;
+    config.inputSerialDevice = QStringLiteral("TTYPAIR"); // the match is case-sensitive
+    harness.open(config, sensorOf(SensorInfo::Radar, 4.0), 1);
+    config.inputSerialDevice = QStringLiteral("ttyPair");
+    harness.open(config, sensorOf(SensorInfo::Radar, 4.0), 2);
+    harness.sync();
+    ASSERT_EQ(eventsOf(events), (QStringList{"failed 1", "opened 2"}));
+    EXPECT_TRUE(messagesOf(logs).contains(QStringLiteral("Serial device not found: TTYPAIR")));
+    EXPECT_TRUE(messagesOf(logs).contains(QStringLiteral("Vendor Identifier: Not exist")));
+
+    const QList<QByteArray> blocks = {QByteArray::fromHex("300006800102"),
+                                      QByteArray::fromHex("300006800103"),
+                                      QByteArray::fromHex("300006800104")};
+    const QByteArray stream = blocks.join();
+    QFile writer(testEnd);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    for (qsizetype offset = 0; offset < stream.size(); offset += 4) {
+        const qsizetype whole = offset / 6; // blocks complete before this piece
+        writer.write(stream.mid(offset, 4));
+        // Wait for what is complete so far, so the next piece is a read of its own.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return harness.blockCount() >= whole; }, 10000));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.blockCount() >= 3; }, 10000));
+    QList<QByteArray> received;
+    harness.onEngineThread([&] { received = harness.trackerLog.blocks; });
+    EXPECT_EQ(received, blocks);
+    harness.close();
+    harness.sync();
+    pair.kill();
+    pair.waitForFinished();
+}
+
+} // namespace
+
+#include "dataengine_test.moc"
