@@ -434,21 +434,16 @@ void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
     const bool detail = m_resolution <= detailResolution;
 
     if (m_showTrail && detail && !track.trailDots.isEmpty()) {
-        // A wide square-capped point is a filled square of the pen's width;
-        // filling the squares in one call skips the stroker for every dot.
         const qsizetype n = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
-        const double w = m_trailPen.widthF();
         m_trailBuffer.clear();
         for (qsizetype i = 0; i < n; ++i) {
             const QPointF p = view.map(track.trailDots[i]);
             if (nearWindow(p))
-                m_trailBuffer.append(QRectF(p.x() - w / 2, p.y() - w / 2, w, w));
+                m_trailBuffer.append(p);
         }
         painter->setTransform(QTransform());
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(m_trailPen.color());
-        painter->drawRects(m_trailBuffer.constData(), int(m_trailBuffer.size()));
-        painter->setBrush(Qt::NoBrush);
+        painter->setPen(m_trailPen);
+        painter->drawPoints(m_trailBuffer.constData(), int(m_trailBuffer.size()));
     }
 
     // From here on: window pixels around the track, unrotated and unscaled.

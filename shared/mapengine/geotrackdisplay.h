@@ -228,6 +228,6 @@ private:
     quint64 m_labelSettings = 1; // bumped when label items change
 
     // Reused between paints so that a frame allocates nothing per track.
-    QVector<QRectF> m_trailBuffer;
+    QVector<QPointF> m_trailBuffer;
     QVector<QLineF> m_vectorBuffer;
 };

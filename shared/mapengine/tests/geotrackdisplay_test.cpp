@@ -459,6 +459,40 @@ TEST_F(GeoTrackDisplayPixels, TrailShowsTheConfiguredNumberOfDots)
     }
 }
 
+TEST_F(GeoTrackDisplayPixels, TrailDotsMatchWidePenPoints)
+{
+    layer.showLabel(false);
+    layer.showTrail(true);
+    layer.setTrailDots(200);
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    const QTransform view = viewTransform(centre, resolution, 17);
+    const QTransform back = view.inverted();
+    track.mapPoint = back.map(QPointF(1800, 1000));
+    QList<QPointF> dots;
+    for (int k = 0; k < 200; ++k)
+        dots.append(QPointF(100 + k * 7.37, 100 + k * 3.21 + (k % 5) * 0.25));
+    for (QPointF& d : dots) {
+        track.trailDots.append(back.map(d));
+        d = view.map(track.trailDots.last()); // where the layer will find it
+    }
+    layer.setSnapshot(snapshotOf({track}));
+
+    for (const int size : {16, 24, 40}) {
+        layer.setSymbolSize(size);
+        const int width = size <= 16 ? 2 : size < 32 ? 3 : 4;
+        QImage reference(screen, QImage::Format_RGB32);
+        reference.fill(Qt::black);
+        QPainter p(&reference);
+        p.setPen(QPen(symbolBlue, width));
+        p.drawPoints(dots.constData(), int(dots.size()));
+        p.end();
+        const QImage image = paintLayer(layer, view);
+        const QRect trail(0, 0, 1700, 950);
+        EXPECT_EQ(image.copy(trail), reference.copy(trail)) << "pen width " << width;
+    }
+}
+
 TEST_F(GeoTrackDisplayPixels, VectorLengthAndTicksInBothModes)
 {
     layer.showLabel(false);
