@@ -35,7 +35,8 @@ QList<SnapshotTrack> makeTracks()
         SnapshotTrack t;
         t.serial = quint64(i + 1);
         t.id = i + 1;
-        t.icaoAddressText = QStringLiteral("%1").arg(0x400000 + i, 6, 16, QLatin1Char('0')).toUpper();
+        t.icaoAddressText =
+            QStringLiteral("%1").arg(0x400000 + i, 6, 16, QLatin1Char('0')).toUpper();
         t.callsign = QStringLiteral("ORX%1").arg(i);
         t.mode3AText = QStringLiteral("%1").arg(i % 4096, 4, 8, QLatin1Char('0'));
         t.mode3AValid = true;
@@ -61,7 +62,8 @@ QList<SnapshotTrack> makeTracks()
 QTransform view(double rotation)
 {
     const double s = 1 / resolution;
-    return QTransform(1, 0, 0, -1, 0, 0) * QTransform::fromScale(s, s) * QTransform().rotate(rotation) *
+    return QTransform(1, 0, 0, -1, 0, 0) * QTransform::fromScale(s, s) *
+           QTransform().rotate(rotation) *
            QTransform::fromTranslate(screen.width() / 2, screen.height() / 2);
 }
 
@@ -98,7 +100,8 @@ void run(const char* name, double rotation)
         const auto layerEnd = Clock::now();
         painter.end();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        const double layerMs = std::chrono::duration<double, std::milli>(layerEnd - layerStart).count();
+        const double layerMs =
+            std::chrono::duration<double, std::milli>(layerEnd - layerStart).count();
         if (frame == 0) {
             first = ms; // every label laid out for the first time
             continue;

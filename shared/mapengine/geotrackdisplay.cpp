@@ -12,11 +12,11 @@ namespace {
 
 // The paths of the track symbols, in the order of GeoTrackDisplay::Symbol.
 const char* const symbolPaths[] = {
-    ":/resource/local/symbol-aircraft.svg", ":/resource/local/symbol-unknown.svg",
-    ":/resource/local/symbol-psr.svg",      ":/resource/local/symbol-ssr.svg",
-    ":/resource/local/symbol-modes.svg",    ":/resource/local/symbol-psr-ssr.svg",
+    ":/resource/local/symbol-aircraft.svg",  ":/resource/local/symbol-unknown.svg",
+    ":/resource/local/symbol-psr.svg",       ":/resource/local/symbol-ssr.svg",
+    ":/resource/local/symbol-modes.svg",     ":/resource/local/symbol-psr-ssr.svg",
     ":/resource/local/symbol-psr-modes.svg", ":/resource/local/symbol-adsb.svg",
-    ":/resource/local/symbol-mlat.svg",     ":/resource/local/symbol-smr.svg",
+    ":/resource/local/symbol-mlat.svg",      ":/resource/local/symbol-smr.svg",
 };
 
 constexpr double metresPerNauticalMile = 1852;
@@ -68,8 +68,7 @@ bool nearWindow(const QPointF& p)
 
 } // namespace
 
-GeoTrackDisplay::GeoTrackDisplay()
-    : m_labelFont(QStringLiteral("Cascadia Code"), 12)
+GeoTrackDisplay::GeoTrackDisplay() : m_labelFont(QStringLiteral("Cascadia Code"), 12)
 {
     m_symbols.reserve(SymbolCount);
     for (const char* path : symbolPaths)
@@ -184,8 +183,14 @@ void GeoTrackDisplay::setPenColor(QPen& pen, const QColor& color)
     emit polluted();
 }
 
-void GeoTrackDisplay::setTargetTypeSymbol(bool yes) { setFlag(m_targetTypeSymbol, yes); }
-void GeoTrackDisplay::setSensorTypeSymbol(bool yes) { setFlag(m_targetTypeSymbol, !yes); }
+void GeoTrackDisplay::setTargetTypeSymbol(bool yes)
+{
+    setFlag(m_targetTypeSymbol, yes);
+}
+void GeoTrackDisplay::setSensorTypeSymbol(bool yes)
+{
+    setFlag(m_targetTypeSymbol, !yes);
+}
 
 void GeoTrackDisplay::setSymbolColor(QColor color)
 {
@@ -209,9 +214,18 @@ void GeoTrackDisplay::setSymbolSize(int size)
     emit polluted();
 }
 
-void GeoTrackDisplay::setLabelColor(QColor color) { setPenColor(m_labelPen, color); }
-void GeoTrackDisplay::setLabelSelectedColor(QColor color) { setPenColor(m_selectedPen, color); }
-void GeoTrackDisplay::setLabelAlertColor(QColor color) { setPenColor(m_alertPen, color); }
+void GeoTrackDisplay::setLabelColor(QColor color)
+{
+    setPenColor(m_labelPen, color);
+}
+void GeoTrackDisplay::setLabelSelectedColor(QColor color)
+{
+    setPenColor(m_selectedPen, color);
+}
+void GeoTrackDisplay::setLabelAlertColor(QColor color)
+{
+    setPenColor(m_alertPen, color);
+}
 
 void GeoTrackDisplay::setLabelBackgroundColor(QColor color)
 {
@@ -244,28 +258,77 @@ double GeoTrackDisplay::labelOffsetDistance() const
 
 double GeoTrackDisplay::labelOffsetAngle() const
 {
-    double angle = std::atan2(double(m_labelOffset.y()), double(m_labelOffset.x())) * -180 / M_PI + 90;
+    double angle =
+        std::atan2(double(m_labelOffset.y()), double(m_labelOffset.x())) * -180 / M_PI + 90;
     if (angle < 0)
         angle += 360;
     return angle;
 }
 
-void GeoTrackDisplay::showLabel(bool show) { setFlag(m_showLabel, show); }
-void GeoTrackDisplay::showAlertIndicator(bool show) { setLabelFlag(m_showAlertIndicator, show); }
-void GeoTrackDisplay::showTrackNum(bool show) { setLabelFlag(m_showTrackNum, show); }
-void GeoTrackDisplay::showCallsign(bool show) { setLabelFlag(m_showCallsign, show); }
-void GeoTrackDisplay::showIcaoAddr(bool show) { setLabelFlag(m_showIcaoAddr, show); }
-void GeoTrackDisplay::showSquawk(bool show) { setLabelFlag(m_showSquawk, show); }
-void GeoTrackDisplay::showLevel(bool show) { setLabelFlag(m_showLevel, show); }
-void GeoTrackDisplay::showSelectedAltitude(bool show) { setLabelFlag(m_showSelectedAltitude, show); }
-void GeoTrackDisplay::showVerticalRate(bool show) { setLabelFlag(m_showVerticalRate, show); }
-void GeoTrackDisplay::showGroundSpeed(bool show) { setLabelFlag(m_showGroundSpeed, show); }
-void GeoTrackDisplay::showHeading(bool show) { setLabelFlag(m_showHeading, show); }
-void GeoTrackDisplay::showBackground(bool show) { setFlag(m_showBackground, show); }
-void GeoTrackDisplay::showTrail(bool show) { setFlag(m_showTrail, show); }
-void GeoTrackDisplay::showVector(bool show) { setFlag(m_showVector, show); }
-void GeoTrackDisplay::showVectorTicks(bool show) { setFlag(m_showVectorTicks, show); }
-void GeoTrackDisplay::setVectorTimeMode(bool timeMode) { setFlag(m_vectorTimeMode, timeMode); }
+void GeoTrackDisplay::showLabel(bool show)
+{
+    setFlag(m_showLabel, show);
+}
+void GeoTrackDisplay::showAlertIndicator(bool show)
+{
+    setLabelFlag(m_showAlertIndicator, show);
+}
+void GeoTrackDisplay::showTrackNum(bool show)
+{
+    setLabelFlag(m_showTrackNum, show);
+}
+void GeoTrackDisplay::showCallsign(bool show)
+{
+    setLabelFlag(m_showCallsign, show);
+}
+void GeoTrackDisplay::showIcaoAddr(bool show)
+{
+    setLabelFlag(m_showIcaoAddr, show);
+}
+void GeoTrackDisplay::showSquawk(bool show)
+{
+    setLabelFlag(m_showSquawk, show);
+}
+void GeoTrackDisplay::showLevel(bool show)
+{
+    setLabelFlag(m_showLevel, show);
+}
+void GeoTrackDisplay::showSelectedAltitude(bool show)
+{
+    setLabelFlag(m_showSelectedAltitude, show);
+}
+void GeoTrackDisplay::showVerticalRate(bool show)
+{
+    setLabelFlag(m_showVerticalRate, show);
+}
+void GeoTrackDisplay::showGroundSpeed(bool show)
+{
+    setLabelFlag(m_showGroundSpeed, show);
+}
+void GeoTrackDisplay::showHeading(bool show)
+{
+    setLabelFlag(m_showHeading, show);
+}
+void GeoTrackDisplay::showBackground(bool show)
+{
+    setFlag(m_showBackground, show);
+}
+void GeoTrackDisplay::showTrail(bool show)
+{
+    setFlag(m_showTrail, show);
+}
+void GeoTrackDisplay::showVector(bool show)
+{
+    setFlag(m_showVector, show);
+}
+void GeoTrackDisplay::showVectorTicks(bool show)
+{
+    setFlag(m_showVectorTicks, show);
+}
+void GeoTrackDisplay::setVectorTimeMode(bool timeMode)
+{
+    setFlag(m_vectorTimeMode, timeMode);
+}
 
 void GeoTrackDisplay::setTrailDots(int dots)
 {
@@ -474,7 +537,8 @@ void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
     SymbolIcon& icon = m_symbols[symbol];
     const QPixmap& pixmap = icon.pixmap(pixelRatio);
     if (!pixmap.isNull())
-        painter->drawPixmap(QPoint(-(icon.size().width() / 2), -(icon.size().height() / 2)), pixmap);
+        painter->drawPixmap(QPoint(-(icon.size().width() / 2), -(icon.size().height() / 2)),
+                            pixmap);
 }
 
 void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track)
@@ -509,12 +573,24 @@ void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track)
 
 const LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QFont& font)
 {
-    LabelSource source{m_labelSettings, t.alertText,  t.id,
-                       t.icaoAddressText, t.callsign, t.coasting,
-                       t.mode3AText,    t.mode3AValid, t.altitude,
-                       t.altitudeValid, t.verticalTrend, t.selectedAltitude,
-                       t.selectedAltitudeValid, t.groundSpeed, t.groundSpeedValid,
-                       t.verticalRate,  t.verticalRateValid, t.heading,
+    LabelSource source{m_labelSettings,
+                       t.alertText,
+                       t.id,
+                       t.icaoAddressText,
+                       t.callsign,
+                       t.coasting,
+                       t.mode3AText,
+                       t.mode3AValid,
+                       t.altitude,
+                       t.altitudeValid,
+                       t.verticalTrend,
+                       t.selectedAltitude,
+                       t.selectedAltitudeValid,
+                       t.groundSpeed,
+                       t.groundSpeedValid,
+                       t.verticalRate,
+                       t.verticalRateValid,
+                       t.heading,
                        t.headingValid};
     LabelCacheEntry& entry = m_labelCache[t.serial];
     // A new entry never matches: its settings generation is 0.
@@ -560,8 +636,9 @@ void GeoTrackDisplay::paintLabel(QPainter* painter, const SnapshotTrack& track)
     const QRect r(offset.x(), -offset.y(), label.size.width(), label.size.height());
     const int p = m_showBackground ? m_labelPadding : 0;
     if (m_showBackground)
-        painter->fillRect(QRect(QPoint(r.left() - p, r.top() - p), QPoint(r.right() + p, r.bottom())),
-                          m_labelBackgroundColor);
+        painter->fillRect(
+            QRect(QPoint(r.left() - p, r.top() - p), QPoint(r.right() + p, r.bottom())),
+            m_labelBackgroundColor);
 
     const bool selected = m_selectedTrackId != 0 && m_selectedTrackId == track.serial;
     const QPen& textPen = selected ? m_selectedPen : m_labelPen;

@@ -174,7 +174,20 @@ signals:
     void polluted();
 
 private:
-    enum Symbol { Aircraft, Unknown, Psr, Ssr, ModeS, PsrSsr, PsrModeS, Adsb, Mlat, Smr, SymbolCount };
+    enum Symbol
+    {
+        Aircraft,
+        Unknown,
+        Psr,
+        Ssr,
+        ModeS,
+        PsrSsr,
+        PsrModeS,
+        Adsb,
+        Mlat,
+        Smr,
+        SymbolCount
+    };
 
     void paintTrack(QPainter* painter, const SnapshotTrack& track, const QTransform& view,
                     double pixelRatio);

@@ -106,8 +106,14 @@ QRect boxOf(const QImage& image, Match match, const QRect& area = QRect())
     return box;
 }
 
-bool inked(QRgb p) { return (p & 0xffffff) != 0; }
-bool isBlue(QRgb p) { return p == symbolBlue.rgb(); }
+bool inked(QRgb p)
+{
+    return (p & 0xffffff) != 0;
+}
+bool isBlue(QRgb p)
+{
+    return p == symbolBlue.rgb();
+}
 
 // Connected groups of matching pixels (4-neighbourhood) inside the area.
 template <typename Match>
@@ -127,7 +133,8 @@ int blobs(const QImage& image, Match match, const QRect& area)
                 const QPoint p = todo.takeLast();
                 for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
                     const QPoint q = p + d;
-                    if (!area.contains(q) || seen.pixelIndex(q.x(), q.y()) || !match(image.pixel(q)))
+                    if (!area.contains(q) || seen.pixelIndex(q.x(), q.y()) ||
+                        !match(image.pixel(q)))
                         continue;
                     seen.setPixel(q.x(), q.y(), 1);
                     todo.append(q);
@@ -146,7 +153,10 @@ struct LabelCase
     QStringList lines;
 };
 
-void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LabelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LabelLines : public ::testing::TestWithParam<LabelCase>
 {
@@ -168,15 +178,17 @@ const QString deg = QString(QChar(0x00b0));
 INSTANTIATE_TEST_SUITE_P(
     Table, LabelLines,
     ::testing::Values(
-        LabelCase{"example", [](SnapshotTrack&) {},
+        LabelCase{"example",
+                  [](SnapshotTrack&) {},
                   {"#0042 A1B2C3", "ABC123 2000", "F350" + up + "F360 452", "+13 360" + deg}},
-        LabelCase{"coasting", [](SnapshotTrack& t) { t.coasting = true; },
-                  {"#0042 A1B2C3", "ABC123" + coast + "2000", "F350" + up + "F360 452",
-                   "+13 360" + deg}},
-        LabelCase{"alert line first",
-                  [](SnapshotTrack& t) { t.alertText = QStringLiteral("STCA"); },
-                  {"STCA", "#0042 A1B2C3", "ABC123 2000", "F350" + up + "F360 452",
-                   "+13 360" + deg}},
+        LabelCase{
+            "coasting",
+            [](SnapshotTrack& t) { t.coasting = true; },
+            {"#0042 A1B2C3", "ABC123" + coast + "2000", "F350" + up + "F360 452", "+13 360" + deg}},
+        LabelCase{
+            "alert line first",
+            [](SnapshotTrack& t) { t.alertText = QStringLiteral("STCA"); },
+            {"STCA", "#0042 A1B2C3", "ABC123 2000", "F350" + up + "F360 452", "+13 360" + deg}},
         LabelCase{"descending, nothing valid",
                   [](SnapshotTrack& t) {
                       t.verticalTrend = 3;
@@ -192,11 +204,14 @@ INSTANTIATE_TEST_SUITE_P(
                       t.groundSpeed = 7.5;
                   },
                   {"#0042 A1B2C3", "ABC123 2000", "F350 F361 008", "+13 360" + deg}},
-        LabelCase{"climb of 500 ft/min", [](SnapshotTrack& t) { t.verticalRate = 500; },
+        LabelCase{"climb of 500 ft/min",
+                  [](SnapshotTrack& t) { t.verticalRate = 500; },
                   {"#0042 A1B2C3", "ABC123 2000", "F350" + up + "F360 452", "+05 360" + deg}},
-        LabelCase{"descent of 500 ft/min", [](SnapshotTrack& t) { t.verticalRate = -500; },
+        LabelCase{"descent of 500 ft/min",
+                  [](SnapshotTrack& t) { t.verticalRate = -500; },
                   {"#0042 A1B2C3", "ABC123 2000", "F350" + up + "F360 452", "-05 360" + deg}},
-        LabelCase{"-40 ft/min rounds to level", [](SnapshotTrack& t) { t.verticalRate = -40; },
+        LabelCase{"-40 ft/min rounds to level",
+                  [](SnapshotTrack& t) { t.verticalRate = -40; },
                   {"#0042 A1B2C3", "ABC123 2000", "F350" + up + "F360 452", " 00 360" + deg}},
         LabelCase{"-60 ft/min rounds away from zero",
                   [](SnapshotTrack& t) { t.verticalRate = -60; },
@@ -214,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                       t.heading = 4.4;
                   },
                   {"#123456 A1B2C3", "ABC123 2000", "F1234" + up + "F-15 1234", "-123 004" + deg}},
-        LabelCase{"a very fast climb", [](SnapshotTrack& t) { t.verticalRate = 12345; },
+        LabelCase{"a very fast climb",
+                  [](SnapshotTrack& t) { t.verticalRate = 12345; },
                   {"#0042 A1B2C3", "ABC123 2000", "F350" + up + "F360 452", "+123 360" + deg}},
         LabelCase{"values that are not numbers show as not valid",
                   [](SnapshotTrack& t) {
@@ -231,8 +247,7 @@ TEST(GeoTrackDisplayLabel, ItemFlagsLeaveOutItemsAndEmptyLines)
     layer.showIcaoAddr(false);
     layer.showSquawk(false);
     layer.showLevel(false);
-    EXPECT_EQ(layer.labelLines(track),
-              QStringList({"ABC123", "F360 452", "+13 360" + deg}));
+    EXPECT_EQ(layer.labelLines(track), QStringList({"ABC123", "F360 452", "+13 360" + deg}));
     layer.showCallsign(false);
     layer.showSelectedAltitude(false);
     layer.showGroundSpeed(false);
@@ -356,7 +371,10 @@ TEST_F(GeoTrackDisplayPixels, AircraftTurnedByHeadingPlusViewRotation)
                     aircraft.pixmap(1.0).toImage().transformed(QTransform().rotate(90)));
     }
 
-    struct Turn { double heading, rotation; };
+    struct Turn
+    {
+        double heading, rotation;
+    };
     for (const Turn turn : {Turn{90, 0}, Turn{60, 30}, Turn{120, -30}, Turn{-90, 180}}) {
         track.heading = turn.heading;
         layer.setSnapshot(snapshotOf({track}));
@@ -378,8 +396,13 @@ TEST_F(GeoTrackDisplayPixels, LabelBoxAtItsOffsetWithLeaderOnTheNearSide)
     const QTransform view = viewTransform(centre, resolution, 0);
     track.mapPoint = view.inverted().map(QPointF(at));
 
-    struct Case { QPoint offset; bool leaderLeft; };
-    for (const Case c : {Case{{30, 30}, true}, Case{{-120, 30}, false}, Case{{-200, -40}, false}, Case{{-60, -40}, true}}) {
+    struct Case
+    {
+        QPoint offset;
+        bool leaderLeft;
+    };
+    for (const Case c : {Case{{30, 30}, true}, Case{{-120, 30}, false}, Case{{-200, -40}, false},
+                         Case{{-60, -40}, true}}) {
         layer.setLabelOffset(c.offset.x(), c.offset.y());
         layer.setSnapshot(snapshotOf({track}));
         const QImage image = paintLayer(layer, view);
@@ -397,8 +420,9 @@ TEST_F(GeoTrackDisplayPixels, LabelBoxAtItsOffsetWithLeaderOnTheNearSide)
         const int leaderX = c.leaderLeft ? fill.left() : fill.right();
         const QPoint end(leaderX, fill.top() + 4);
         auto leaderNear = [&](QPoint p) {
-            return !boxOf(image, [](QRgb q) { return q == leaderGrey; },
-                          QRect(p - QPoint(1, 1), QSize(3, 3)))
+            return !boxOf(
+                        image, [](QRgb q) { return q == leaderGrey; },
+                        QRect(p - QPoint(1, 1), QSize(3, 3)))
                         .isNull();
         };
         EXPECT_TRUE(leaderNear((at + end) / 2)) << "leader to the near edge " << c.offset.x();
@@ -407,8 +431,8 @@ TEST_F(GeoTrackDisplayPixels, LabelBoxAtItsOffsetWithLeaderOnTheNearSide)
 
         // Hits inside the unpadded label rectangle, edges included, not in the padding.
         const QRect label(fill.left() + 3, fill.top() + 3, fill.width() - 6, fill.height() - 3);
-        for (const QPoint inside : {label.topLeft(), label.bottomRight(), label.topRight(),
-                                    label.bottomLeft()})
+        for (const QPoint inside :
+             {label.topLeft(), label.bottomRight(), label.topRight(), label.bottomLeft()})
             EXPECT_EQ(layer.labelAt(view, inside.x(), inside.y()), track.serial);
         for (const QPoint outside :
              {label.topLeft() - QPoint(1, 0), label.topLeft() - QPoint(0, 1),
@@ -506,7 +530,13 @@ TEST_F(GeoTrackDisplayPixels, VectorLengthAndTicksInBothModes)
 
     auto grey = [](QRgb p) { return p == leaderGrey; };
     const QRect right(at.x() + 13, at.y() - 3, 1000, 7);
-    struct Case { bool timeMode; double speed; double length; int ticks; };
+    struct Case
+    {
+        bool timeMode;
+        double speed;
+        double length;
+        int ticks;
+    };
     // 120 kt for 5 minutes is 10 NM: 185.2 px at 100 m per pixel, a tick every 2 NM.
     for (const Case c : {Case{true, 120, 185.2, 4}, Case{false, 120, 92.6, 4},
                          Case{false, 0, 92.6, 4}, Case{true, 0, 0, 0}}) {
@@ -524,8 +554,7 @@ TEST_F(GeoTrackDisplayPixels, VectorLengthAndTicksInBothModes)
         // Ticks stand out two pixels beyond the two-pixel line.
         EXPECT_EQ(blobs(image, grey, QRect(at.x() + 13, at.y() - 2, 1000, 1)), c.ticks);
         layer.showVectorTicks(false);
-        EXPECT_EQ(blobs(paintLayer(layer, view), grey, QRect(at.x() + 13, at.y() - 2, 1000, 1)),
-                  0);
+        EXPECT_EQ(blobs(paintLayer(layer, view), grey, QRect(at.x() + 13, at.y() - 2, 1000, 1)), 0);
         layer.showVectorTicks(true);
     }
 }
@@ -596,13 +625,28 @@ TEST_F(GeoTrackDisplayPixels, BadTracksDrawNothingAndNeverCrash)
         t.callsign = QStringLiteral("<i>%1").arg(i);
         t.mapPoint = centre + QPointF((i % 100 - 50) * 2000.0, (i / 100 - 50) * 1000.0);
         switch (i % 7) {
-        case 0: t.mapPoint = {nan, nan}; break;
-        case 1: t.heading = nan; break;
-        case 2: t.groundSpeed = 1e300; break;
-        case 3: t.trailDots = {QPointF(1e300, -1e300), QPointF(nan, 0), QPointF(inf, inf)}; break;
-        case 4: t.mapPoint = {1e300, -1e300}; break;
-        case 5: t.mapPointValid = false; break;
-        default: t.groundSpeed = -inf; t.verticalRate = std::numeric_limits<int>::min(); break;
+        case 0:
+            t.mapPoint = {nan, nan};
+            break;
+        case 1:
+            t.heading = nan;
+            break;
+        case 2:
+            t.groundSpeed = 1e300;
+            break;
+        case 3:
+            t.trailDots = {QPointF(1e300, -1e300), QPointF(nan, 0), QPointF(inf, inf)};
+            break;
+        case 4:
+            t.mapPoint = {1e300, -1e300};
+            break;
+        case 5:
+            t.mapPointValid = false;
+            break;
+        default:
+            t.groundSpeed = -inf;
+            t.verticalRate = std::numeric_limits<int>::min();
+            break;
         }
         tracks.append(t);
     }
