@@ -1,0 +1,127 @@
+// The track layer repaints every 200 ms with thousands of tracks. Paints 4,096
+// tracks with 100-dot trails, symbols, speed vectors and three-line labels into
+// a 1920 × 1080 image, north up and rotated, with a new snapshot every frame in
+// which a tenth of the labels change, and prints mean and worst frame times and
+// the track layer's share of the frame.
+#include "geotrackdisplay.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int trackCount = 4096;
+constexpr int trailLength = 100;
+constexpr int frames = 50;
+constexpr double resolution = 100; // metres per pixel
+const QSize screen(1920, 1080);
+
+QList<SnapshotTrack> makeTracks()
+{
+    std::mt19937 random(27);
+    std::uniform_real_distribution<double> x(-96000, 96000), y(-54000, 54000), unit(0, 1);
+    QList<SnapshotTrack> tracks;
+    for (int i = 0; i < trackCount; ++i) {
+        SnapshotTrack t;
+        t.serial = quint64(i + 1);
+        t.id = i + 1;
+        t.icaoAddressText =
+            QStringLiteral("%1").arg(0x400000 + i, 6, 16, QLatin1Char('0')).toUpper();
+        t.callsign = QStringLiteral("ORX%1").arg(i);
+        t.mode3AText = QStringLiteral("%1").arg(i % 4096, 4, 8, QLatin1Char('0'));
+        t.mode3AValid = true;
+        t.sensorType = 1 + i % 8;
+        t.mapPoint = QPointF(x(random), y(random));
+        t.mapPointValid = true;
+        t.heading = unit(random) * 360;
+        t.headingValid = true;
+        t.groundSpeed = 150 + unit(random) * 350;
+        t.groundSpeedValid = true;
+        t.altitude = 5000 + int(unit(random) * 35000);
+        t.altitudeValid = true;
+        t.selectedAltitude = 36000;
+        t.selectedAltitudeValid = true;
+        const double a = t.heading * M_PI / 180;
+        for (int k = 1; k <= trailLength; ++k)
+            t.trailDots.append(t.mapPoint - QPointF(std::sin(a), std::cos(a)) * (k * 150.0));
+        tracks.append(t);
+    }
+    return tracks;
+}
+
+QTransform view(double rotation)
+{
+    const double s = 1 / resolution;
+    return QTransform(1, 0, 0, -1, 0, 0) * QTransform::fromScale(s, s) *
+           QTransform().rotate(rotation) *
+           QTransform::fromTranslate(screen.width() / 2, screen.height() / 2);
+}
+
+void run(const char* name, double rotation)
+{
+    GeoTrackDisplay layer;
+    const int font = QFontDatabase::addApplicationFont(
+        QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
+    if (font >= 0)
+        layer.setLabelFont(QFont(QStringLiteral("DejaVu Sans Mono"), 12));
+    layer.showTrail(true);
+    layer.setTrailDots(trailLength);
+    layer.showVector(true);
+    layer.showVerticalRate(false);
+    layer.showHeading(false);
+
+    QList<SnapshotTrack> tracks = makeTracks();
+    QImage image(screen, QImage::Format_ARGB32_Premultiplied);
+    double sum = 0, worst = 0, layerSum = 0, first = 0;
+    for (int frame = 0; frame <= frames; ++frame) {
+        // Every frame a new snapshot: a tenth of the tracks change their speed text.
+        for (int i = frame % 10; i < trackCount; i += 10)
+            tracks[i].groundSpeed += 1;
+        auto snapshot = QSharedPointer<Snapshot>::create();
+        snapshot->tracks = tracks;
+        layer.setSnapshot(snapshot);
+
+        const auto start = Clock::now();
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setTransform(view(rotation));
+        const auto layerStart = Clock::now();
+        layer.paint(&painter);
+        const auto layerEnd = Clock::now();
+        painter.end();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double layerMs =
+            std::chrono::duration<double, std::milli>(layerEnd - layerStart).count();
+        if (frame == 0) {
+            first = ms; // every label laid out for the first time
+            continue;
+        }
+        sum += ms;
+        layerSum += layerMs;
+        worst = std::max(worst, ms);
+    }
+    std::printf("%-10s %d tracks: first frame %.1f ms; mean %.1f ms, worst %.1f ms per frame; "
+                "track layer %.0f%% of the frame\n",
+                name, trackCount, first, sum / frames, worst, 100 * layerSum / sum);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    run("north up", 0);
+    run("rotated", 33);
+    return 0;
+}

@@ -1,0 +1,655 @@
+#include "geotrackdisplay.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The paths of the track symbols, in the order of GeoTrackDisplay::Symbol.
+const char* const symbolPaths[] = {
+    ":/resource/local/symbol-aircraft.svg",  ":/resource/local/symbol-unknown.svg",
+    ":/resource/local/symbol-psr.svg",       ":/resource/local/symbol-ssr.svg",
+    ":/resource/local/symbol-modes.svg",     ":/resource/local/symbol-psr-ssr.svg",
+    ":/resource/local/symbol-psr-modes.svg", ":/resource/local/symbol-adsb.svg",
+    ":/resource/local/symbol-mlat.svg",      ":/resource/local/symbol-smr.svg",
+};
+
+constexpr double metresPerNauticalMile = 1852;
+// Beyond this many map units per pixel only symbols are drawn.
+constexpr double detailResolution = 5000;
+// Tracks this many pixels outside the window may still reach into it.
+constexpr double cullMarginPixels = 500;
+// Window coordinates beyond this are far outside any screen; dropping them keeps
+// absurd positions from reaching the rasteriser and changes no visible pixel.
+constexpr double farPixels = 1e6;
+
+// Rounds half away from zero; false for values no label field can show.
+bool roundedValue(double value, qint64& out)
+{
+    if (!std::isfinite(value) || std::fabs(value) > 1e15)
+        return false;
+    out = qint64(std::round(value));
+    return true;
+}
+
+// A number in at least `digits` characters, zero-padded after the sign; wider
+// numbers are written in full.
+QString padded(qint64 value, int digits)
+{
+    return QStringLiteral("%1").arg(value, digits, 10, QLatin1Char('0'));
+}
+
+QString flightLevel(qint64 hundredsOfFeet, bool valid)
+{
+    return valid ? QLatin1Char('F') + padded(hundredsOfFeet, 3) : QStringLiteral("F---");
+}
+
+bool endsWithTrend(const QString& line)
+{
+    return line.endsWith(QChar(0x2191)) || line.endsWith(QChar(0x2193));
+}
+
+void appendSpaced(QString& line, const QString& item)
+{
+    if (!line.isEmpty() && !endsWithTrend(line))
+        line += QLatin1Char(' ');
+    line += item;
+}
+
+bool nearWindow(const QPointF& p)
+{
+    return std::fabs(p.x()) < farPixels && std::fabs(p.y()) < farPixels;
+}
+
+} // namespace
+
+GeoTrackDisplay::GeoTrackDisplay() : m_labelFont(QStringLiteral("Cascadia Code"), 12)
+{
+    m_symbols.reserve(SymbolCount);
+    for (const char* path : symbolPaths)
+        m_symbols.emplace_back(QString::fromLatin1(path), QSize(m_symbolSize, m_symbolSize),
+                               m_symbolColor);
+    QColor opaque = m_labelBackgroundColor;
+    opaque.setAlpha(255);
+    m_vectorPen = QPen(opaque, 2);
+    m_trailPen = QPen(m_symbolColor, 3);
+}
+
+// Label lines -----------------------------------------------------------------
+
+QStringList GeoTrackDisplay::labelLines(const SnapshotTrack& t) const
+{
+    QStringList lines;
+    if (m_showAlertIndicator && !t.alertText.isEmpty())
+        lines.append(t.alertText);
+
+    QString line;
+    if (m_showTrackNum)
+        line = QLatin1Char('#') + padded(t.id, 4);
+    if (m_showIcaoAddr) {
+        if (!line.isEmpty())
+            line += QLatin1Char(' ');
+        line += t.icaoAddressText;
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+
+    line.clear();
+    if (m_showCallsign) {
+        line = t.callsign;
+        if (t.coasting)
+            line += QChar(0x2798);
+    }
+    if (m_showSquawk) {
+        // The coasting arrow already separates the squawk from the callsign.
+        if (!line.isEmpty() && !t.coasting)
+            line += QLatin1Char(' ');
+        line += t.mode3AValid ? t.mode3AText : QStringLiteral("----");
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+
+    line.clear();
+    qint64 v = 0;
+    if (m_showLevel) {
+        // Flight levels are truncated, not rounded.
+        line = flightLevel(t.altitude / 100, t.altitudeValid);
+        if (t.verticalTrend == 2)
+            line += QChar(0x2191);
+        else if (t.verticalTrend == 3)
+            line += QChar(0x2193);
+    }
+    if (m_showSelectedAltitude) {
+        const bool valid = t.selectedAltitudeValid && roundedValue(t.selectedAltitude / 100.0, v);
+        appendSpaced(line, flightLevel(v, valid));
+    }
+    if (m_showGroundSpeed) {
+        const bool valid = t.groundSpeedValid && roundedValue(t.groundSpeed, v);
+        appendSpaced(line, valid ? padded(v, 3) : QStringLiteral("---"));
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+
+    line.clear();
+    if (m_showVerticalRate) {
+        if (!t.verticalRateValid || !roundedValue(t.verticalRate / 100.0, v))
+            line = QStringLiteral(" --");
+        else if (v > 0)
+            line = QLatin1Char('+') + padded(v, 2);
+        else if (v < 0)
+            line = padded(v, 3);
+        else
+            line = QStringLiteral(" 00");
+    }
+    if (m_showHeading) {
+        if (!line.isEmpty())
+            line += QLatin1Char(' ');
+        const bool valid = t.headingValid && roundedValue(t.heading, v);
+        line += (valid ? padded(v, 3) : QStringLiteral("---")) + QChar(0x00b0);
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+// Settings --------------------------------------------------------------------
+
+void GeoTrackDisplay::setFlag(bool& flag, bool value)
+{
+    if (flag == value)
+        return;
+    flag = value;
+    emit polluted();
+}
+
+void GeoTrackDisplay::setLabelFlag(bool& flag, bool value)
+{
+    if (flag == value)
+        return;
+    ++m_labelSettings;
+    setFlag(flag, value);
+}
+
+void GeoTrackDisplay::setPenColor(QPen& pen, const QColor& color)
+{
+    if (pen.color() == color)
+        return;
+    pen.setColor(color);
+    emit polluted();
+}
+
+void GeoTrackDisplay::setTargetTypeSymbol(bool yes)
+{
+    setFlag(m_targetTypeSymbol, yes);
+}
+void GeoTrackDisplay::setSensorTypeSymbol(bool yes)
+{
+    setFlag(m_targetTypeSymbol, !yes);
+}
+
+void GeoTrackDisplay::setSymbolColor(QColor color)
+{
+    if (color == m_symbolColor)
+        return;
+    m_symbolColor = color;
+    for (SymbolIcon& icon : m_symbols)
+        icon.setColor(color);
+    m_trailPen.setColor(color);
+    emit polluted();
+}
+
+void GeoTrackDisplay::setSymbolSize(int size)
+{
+    if (size == m_symbolSize)
+        return;
+    m_symbolSize = size;
+    for (SymbolIcon& icon : m_symbols)
+        icon.setSize(QSize(size, size));
+    m_trailPen.setWidth(size <= 16 ? 2 : size < 32 ? 3 : 4);
+    emit polluted();
+}
+
+void GeoTrackDisplay::setLabelColor(QColor color)
+{
+    setPenColor(m_labelPen, color);
+}
+void GeoTrackDisplay::setLabelSelectedColor(QColor color)
+{
+    setPenColor(m_selectedPen, color);
+}
+void GeoTrackDisplay::setLabelAlertColor(QColor color)
+{
+    setPenColor(m_alertPen, color);
+}
+
+void GeoTrackDisplay::setLabelBackgroundColor(QColor color)
+{
+    if (color == m_labelBackgroundColor)
+        return;
+    m_labelBackgroundColor = color;
+    color.setAlpha(255);
+    m_vectorPen.setColor(color);
+    emit polluted();
+}
+
+void GeoTrackDisplay::setLabelOffset(int x, int y)
+{
+    if (m_labelOffset == QPoint(x, y))
+        return;
+    m_labelOffset = QPoint(x, y);
+    emit polluted();
+}
+
+void GeoTrackDisplay::setLabelOffset(double offset, double angle)
+{
+    const double a = angle * M_PI / 180;
+    setLabelOffset(int(std::round(std::sin(a) * offset)), int(std::round(std::cos(a) * offset)));
+}
+
+double GeoTrackDisplay::labelOffsetDistance() const
+{
+    return std::hypot(double(m_labelOffset.x()), double(m_labelOffset.y()));
+}
+
+double GeoTrackDisplay::labelOffsetAngle() const
+{
+    double angle =
+        std::atan2(double(m_labelOffset.y()), double(m_labelOffset.x())) * -180 / M_PI + 90;
+    if (angle < 0)
+        angle += 360;
+    return angle;
+}
+
+void GeoTrackDisplay::showLabel(bool show)
+{
+    setFlag(m_showLabel, show);
+}
+void GeoTrackDisplay::showAlertIndicator(bool show)
+{
+    setLabelFlag(m_showAlertIndicator, show);
+}
+void GeoTrackDisplay::showTrackNum(bool show)
+{
+    setLabelFlag(m_showTrackNum, show);
+}
+void GeoTrackDisplay::showCallsign(bool show)
+{
+    setLabelFlag(m_showCallsign, show);
+}
+void GeoTrackDisplay::showIcaoAddr(bool show)
+{
+    setLabelFlag(m_showIcaoAddr, show);
+}
+void GeoTrackDisplay::showSquawk(bool show)
+{
+    setLabelFlag(m_showSquawk, show);
+}
+void GeoTrackDisplay::showLevel(bool show)
+{
+    setLabelFlag(m_showLevel, show);
+}
+void GeoTrackDisplay::showSelectedAltitude(bool show)
+{
+    setLabelFlag(m_showSelectedAltitude, show);
+}
+void GeoTrackDisplay::showVerticalRate(bool show)
+{
+    setLabelFlag(m_showVerticalRate, show);
+}
+void GeoTrackDisplay::showGroundSpeed(bool show)
+{
+    setLabelFlag(m_showGroundSpeed, show);
+}
+void GeoTrackDisplay::showHeading(bool show)
+{
+    setLabelFlag(m_showHeading, show);
+}
+void GeoTrackDisplay::showBackground(bool show)
+{
+    setFlag(m_showBackground, show);
+}
+void GeoTrackDisplay::showTrail(bool show)
+{
+    setFlag(m_showTrail, show);
+}
+void GeoTrackDisplay::showVector(bool show)
+{
+    setFlag(m_showVector, show);
+}
+void GeoTrackDisplay::showVectorTicks(bool show)
+{
+    setFlag(m_showVectorTicks, show);
+}
+void GeoTrackDisplay::setVectorTimeMode(bool timeMode)
+{
+    setFlag(m_vectorTimeMode, timeMode);
+}
+
+void GeoTrackDisplay::setTrailDots(int dots)
+{
+    if (dots == m_trailDots)
+        return;
+    m_trailDots = std::clamp(dots, 1, 512);
+    emit polluted();
+}
+
+void GeoTrackDisplay::setVectorRange(int range)
+{
+    range = std::clamp(range, 1, 20);
+    if (range == m_vectorRange)
+        return;
+    m_vectorRange = range;
+    emit polluted();
+}
+
+void GeoTrackDisplay::setSelected(quint64 trackId)
+{
+    m_selectedTrackId = trackId == m_selectedTrackId ? 0 : trackId;
+    emit polluted();
+}
+
+void GeoTrackDisplay::setLabelFont(const QFont& font)
+{
+    if (font == m_labelFont)
+        return;
+    m_labelFont = font;
+    m_labelCache.clear();
+    emit polluted();
+}
+
+// Snapshot and queries --------------------------------------------------------
+
+void GeoTrackDisplay::setSnapshot(QSharedPointer<Snapshot> snapshot)
+{
+    m_snapshot = std::move(snapshot);
+    if (!m_snapshot) {
+        m_trackLabelOffsets.clear();
+        m_labelCache.clear();
+        return;
+    }
+    QSet<quint64> serials;
+    serials.reserve(m_snapshot->tracks.size());
+    for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks))
+        serials.insert(track.serial);
+    m_trackLabelOffsets.removeIf([&](auto it) { return !serials.contains(it.key()); });
+    m_labelCache.removeIf([&](auto it) { return !serials.contains(it.key()); });
+}
+
+quint64 GeoTrackDisplay::symbolAt(const QTransform& transform, int x, int y) const
+{
+    if (!m_snapshot)
+        return 0;
+    const int half = m_symbolSize / 2;
+    for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
+        if (!track.mapPointValid)
+            continue;
+        const QPointF p = transform.map(track.mapPoint);
+        if (std::fabs(x - p.x()) <= half && std::fabs(y - p.y()) <= half)
+            return track.serial;
+    }
+    return 0;
+}
+
+quint64 GeoTrackDisplay::labelAt(const QTransform& transform, int x, int y) const
+{
+    if (!m_showLabel || !m_snapshot)
+        return 0;
+    for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
+        if (!track.mapPointValid)
+            continue;
+        const auto rect = m_labelRects.constFind(track.serial);
+        if (rect == m_labelRects.cend())
+            continue;
+        const QPointF p = transform.map(track.mapPoint);
+        const double dx = std::trunc(x - p.x());
+        const double dy = std::trunc(y - p.y());
+        if (!nearWindow({dx, dy}))
+            continue;
+        if (rect->contains(QPoint(int(dx), int(dy))))
+            return track.serial;
+    }
+    return 0;
+}
+
+bool GeoTrackDisplay::containsTrack(quint64 serial) const
+{
+    if (!m_snapshot || serial == 0)
+        return false;
+    return std::any_of(m_snapshot->tracks.cbegin(), m_snapshot->tracks.cend(),
+                       [serial](const SnapshotTrack& t) { return t.serial == serial; });
+}
+
+bool GeoTrackDisplay::selectedTrackPosition(QPointF& position) const
+{
+    if (m_selectedTrackId == 0 || !m_snapshot)
+        return false;
+    for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
+        if (track.serial == m_selectedTrackId && track.mapPointValid) {
+            position = track.mapPoint;
+            return true;
+        }
+    }
+    return false;
+}
+
+QPoint GeoTrackDisplay::labelOffsetFor(quint64 serial) const
+{
+    return m_trackLabelOffsets.value(serial, m_labelOffset);
+}
+
+void GeoTrackDisplay::setTrackLabelOffset(quint64 serial, int x, int y)
+{
+    if (serial == 0)
+        return;
+    m_trackLabelOffsets.insert(serial, QPoint(x, y));
+    emit polluted();
+}
+
+// Painting --------------------------------------------------------------------
+
+bool GeoTrackDisplay::anyLabelItem() const
+{
+    return m_showAlertIndicator || m_showTrackNum || m_showCallsign || m_showIcaoAddr ||
+           m_showSquawk || m_showLevel || m_showSelectedAltitude || m_showVerticalRate ||
+           m_showGroundSpeed || m_showHeading;
+}
+
+void GeoTrackDisplay::paint(QPainter* painter)
+{
+    if (!painter)
+        return;
+    const QTransform view = painter->transform();
+    const double det = std::fabs(view.m11() * view.m22() - view.m12() * view.m21());
+    m_resolution = 1 / std::sqrt(det);
+    m_rotation = std::atan2(view.m21(), view.m11()) * 180 / M_PI;
+    m_labelRects.clear();
+    if (!m_snapshot || !std::isfinite(m_resolution) || !view.isInvertible())
+        return;
+
+    painter->save();
+    painter->setFont(m_labelFont);
+    painter->setPen(m_labelPen);
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+
+    // The margin is in pixels: labels, vectors and half symbols of tracks just
+    // outside the window still reach into it at every zoom.
+    const QRect window = view.inverted().mapRect(QRectF(painter->window())).toRect();
+    const double margin = cullMarginPixels * m_resolution;
+    const QRectF cull = QRectF(window).adjusted(-margin, -margin, margin, margin);
+    const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+
+    for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
+        if (track.mapPointValid && cull.contains(track.mapPoint))
+            paintTrack(painter, track, view, pixelRatio);
+    }
+    painter->restore();
+}
+
+void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
+                                 const QTransform& view, double pixelRatio)
+{
+    const bool detail = m_resolution <= detailResolution;
+
+    if (m_showTrail && detail && !track.trailDots.isEmpty()) {
+        const qsizetype n = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
+        m_trailBuffer.clear();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPointF p = view.map(track.trailDots[i]);
+            if (nearWindow(p))
+                m_trailBuffer.append(p);
+        }
+        painter->setTransform(QTransform());
+        painter->setPen(m_trailPen);
+        painter->drawPoints(m_trailBuffer.constData(), int(m_trailBuffer.size()));
+    }
+
+    // From here on: window pixels around the track, unrotated and unscaled.
+    const QPointF at = view.map(track.mapPoint);
+    const QTransform local = QTransform::fromTranslate(at.x(), at.y());
+    painter->setTransform(local);
+
+    const bool heading = track.headingValid && std::isfinite(track.heading);
+    if (m_showVector && detail && heading) {
+        painter->setTransform(QTransform(local).rotate(track.heading + m_rotation));
+        paintVector(painter, track);
+        painter->setTransform(local);
+    }
+
+    if (m_showLabel && detail && anyLabelItem())
+        paintLabel(painter, track);
+
+    Symbol symbol = Unknown;
+    if (m_targetTypeSymbol && heading) {
+        symbol = Aircraft;
+        painter->setTransform(QTransform(local).rotate(track.heading + m_rotation));
+    } else {
+        static constexpr Symbol bySensorType[] = {Unknown,  Psr,  Ssr,  PsrSsr, ModeS,
+                                                  PsrModeS, Adsb, Mlat, Smr};
+        if (track.sensorType >= 1 && track.sensorType <= 8)
+            symbol = bySensorType[track.sensorType];
+    }
+    SymbolIcon& icon = m_symbols[symbol];
+    const QPixmap& pixmap = icon.pixmap(pixelRatio);
+    if (!pixmap.isNull())
+        painter->drawPixmap(QPoint(-(icon.size().width() / 2), -(icon.size().height() / 2)),
+                            pixmap);
+}
+
+void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track)
+{
+    double length = 0;
+    double tick = metresPerNauticalMile;
+    if (m_vectorTimeMode) {
+        if (track.groundSpeedValid && track.groundSpeed > 0) {
+            length = track.groundSpeed * m_vectorRange / 60 * metresPerNauticalMile / m_resolution;
+            tick = track.groundSpeed / 60 * metresPerNauticalMile;
+        }
+    } else {
+        length = m_vectorRange * metresPerNauticalMile / m_resolution;
+    }
+    if (!(length >= 1) || !std::isfinite(length))
+        return;
+
+    // A vector longer than any window is cut where no pixel can show the rest.
+    m_vectorBuffer.clear();
+    m_vectorBuffer.append(QLineF(0, 0, 0, -std::min(length, farPixels)));
+    if (m_showVectorTicks) {
+        for (int i = 1; i < m_vectorRange; ++i) {
+            const double y = -i * tick / m_resolution;
+            if (y < -farPixels)
+                break;
+            m_vectorBuffer.append(QLineF(-2, y, 2, y));
+        }
+    }
+    painter->setPen(m_vectorPen);
+    painter->drawLines(m_vectorBuffer.constData(), int(m_vectorBuffer.size()));
+}
+
+const LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QFont& font)
+{
+    LabelSource source{m_labelSettings,
+                       t.alertText,
+                       t.id,
+                       t.icaoAddressText,
+                       t.callsign,
+                       t.coasting,
+                       t.mode3AText,
+                       t.mode3AValid,
+                       t.altitude,
+                       t.altitudeValid,
+                       t.verticalTrend,
+                       t.selectedAltitude,
+                       t.selectedAltitudeValid,
+                       t.groundSpeed,
+                       t.groundSpeedValid,
+                       t.verticalRate,
+                       t.verticalRateValid,
+                       t.heading,
+                       t.headingValid};
+    LabelCacheEntry& entry = m_labelCache[t.serial];
+    // A new entry never matches: its settings generation is 0.
+    if (entry.source == source)
+        return entry;
+
+    QStringList lines = labelLines(t);
+    entry.source = std::move(source);
+    if (lines == entry.lines)
+        return entry;
+
+    entry.lines = std::move(lines);
+    entry.texts.clear();
+    const QFontMetricsF metrics(font);
+    const double spacing = metrics.lineSpacing();
+    const bool hasAlert = m_showAlertIndicator && !t.alertText.isEmpty();
+    double width = 0;
+    for (int i = 0; i < entry.lines.size(); ++i) {
+        LabelLine line;
+        line.text.setTextFormat(Qt::PlainText); // label texts come from received data
+        line.text.setText(entry.lines[i]);
+        line.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        line.text.prepare(QTransform(), font);
+        line.y = i * spacing;
+        line.alert = i == 0 && hasAlert;
+        width = std::max(width, line.text.size().width());
+        entry.texts.append(line);
+    }
+    entry.size = entry.lines.isEmpty()
+                     ? QSize()
+                     : QSize(int(std::ceil(width)),
+                             int(std::ceil((entry.lines.size() - 1) * spacing + metrics.height())));
+    return entry;
+}
+
+void GeoTrackDisplay::paintLabel(QPainter* painter, const SnapshotTrack& track)
+{
+    const QPoint offset = labelOffsetFor(track.serial);
+    const LabelCacheEntry& label = preparedLabel(track, painter->font());
+    if (label.texts.isEmpty())
+        return;
+
+    const QRect r(offset.x(), -offset.y(), label.size.width(), label.size.height());
+    const int p = m_showBackground ? m_labelPadding : 0;
+    if (m_showBackground)
+        painter->fillRect(
+            QRect(QPoint(r.left() - p, r.top() - p), QPoint(r.right() + p, r.bottom())),
+            m_labelBackgroundColor);
+
+    const bool selected = m_selectedTrackId != 0 && m_selectedTrackId == track.serial;
+    const QPen& textPen = selected ? m_selectedPen : m_labelPen;
+    for (const LabelLine& line : label.texts) {
+        painter->setPen(line.alert ? m_alertPen : textPen);
+        painter->drawStaticText(QPointF(r.left(), r.top() + line.y), line.text);
+    }
+    m_labelRects.insert(track.serial, r);
+
+    // The leader meets the box 4 pixels below its top, on the side facing the track.
+    painter->setPen(m_vectorPen);
+    const int x = r.left() + r.right() > -2 ? r.left() - p : r.right() + p;
+    painter->drawLine(QPoint(0, 0), QPoint(x, r.top() - p + 4));
+}

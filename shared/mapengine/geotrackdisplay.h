@@ -1,0 +1,246 @@
+#pragma once
+
+#include "snapshot.h"
+#include "symbolicon.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QLineF>
+#include <QObject>
+#include <QPen>
+#include <QPoint>
+#include <QRect>
+#include <QSharedPointer>
+#include <QStaticText>
+#include <QStringList>
+#include <QTransform>
+#include <QVector>
+
+#include <vector>
+
+class QPainter;
+
+// One prepared line of a track label.
+struct LabelLine
+{
+    QStaticText text;
+    double y = 0; // from the label's top: line index × line spacing
+    bool alert = false;
+};
+
+// What a label's lines are made of: while none of it changes, the lines stay
+// the same and need not be built again.
+struct LabelSource
+{
+    quint64 settings = 0; // generation of the label item flags
+    QString alertText;
+    int id = 0;
+    QString icaoAddressText;
+    QString callsign;
+    bool coasting = false;
+    QString mode3AText;
+    bool mode3AValid = false;
+    int altitude = 0;
+    bool altitudeValid = false;
+    int verticalTrend = 0;
+    int selectedAltitude = 0;
+    bool selectedAltitudeValid = false;
+    double groundSpeed = 0;
+    bool groundSpeedValid = false;
+    int verticalRate = 0;
+    bool verticalRateValid = false;
+    double heading = 0;
+    bool headingValid = false;
+
+    bool operator==(const LabelSource&) const = default;
+};
+
+// A track's label as laid out when its lines last changed.
+struct LabelCacheEntry
+{
+    QStringList lines;
+    QList<LabelLine> texts;
+    QSize size;
+    LabelSource source;
+};
+
+// The track layer: symbols, trails, speed vectors and labels of the latest
+// snapshot, drawn over the map by the canvas with the canvas's painter. Holds the
+// presentation settings, the selection, dragged label offsets and the caches
+// that keep a repaint of thousands of tracks cheap.
+class GeoTrackDisplay : public QObject
+{
+    Q_OBJECT
+
+public:
+    GeoTrackDisplay();
+
+    // The lines of a track's label with the current item flags, alert line first.
+    QStringList labelLines(const SnapshotTrack& track) const;
+
+    bool isTargetTypeSymbol() const { return m_targetTypeSymbol; }
+    bool isSensorTypeSymbol() const { return !m_targetTypeSymbol; }
+    QColor symbolColor() const { return m_symbolColor; }
+    int symbolSize() const { return m_symbolSize; }
+    QFont labelFont() const { return m_labelFont; }
+    QColor labelColor() const { return m_labelPen.color(); }
+    QColor labelSelectedColor() const { return m_selectedPen.color(); }
+    QColor labelAlertColor() const { return m_alertPen.color(); }
+    QColor labelBackgroundColor() const { return m_labelBackgroundColor; }
+    int labelOffsetX() const { return m_labelOffset.x(); }
+    int labelOffsetY() const { return m_labelOffset.y(); }
+    // Distance of the global label offset from the symbol, pixels.
+    double labelOffsetDistance() const;
+    // Direction of the global label offset, degrees clockwise from up, in [0, 360).
+    double labelOffsetAngle() const;
+    bool isLabelShown() const { return m_showLabel; }
+    bool isAlertIndicatorShown() const { return m_showAlertIndicator; }
+    bool isTrackNumShown() const { return m_showTrackNum; }
+    bool isCallsignShown() const { return m_showCallsign; }
+    bool isIcaoAddrShown() const { return m_showIcaoAddr; }
+    bool isSquawkShown() const { return m_showSquawk; }
+    bool isLevelShown() const { return m_showLevel; }
+    bool isSelectedAltitudeShown() const { return m_showSelectedAltitude; }
+    bool isVerticalRateShown() const { return m_showVerticalRate; }
+    bool isGroundSpeedShown() const { return m_showGroundSpeed; }
+    bool isHeadingShown() const { return m_showHeading; }
+    bool isBackgroundShown() const { return m_showBackground; }
+    bool isTrailShown() const { return m_showTrail; }
+    int trailDots() const { return m_trailDots; }
+    bool isVectorShown() const { return m_showVector; }
+    bool isVectorTimeMode() const { return m_vectorTimeMode; }
+    int vectorRange() const { return m_vectorRange; }
+    bool isVectorTicksShown() const { return m_showVectorTicks; }
+    quint64 selectedTrackId() const { return m_selectedTrackId; }
+
+    // Changes the label font and drops every prepared label.
+    void setLabelFont(const QFont& font);
+
+    // Keeps the snapshot to draw and forgets label offsets and prepared labels
+    // of tracks that are no longer in it.
+    void setSnapshot(QSharedPointer<Snapshot> snapshot);
+    // Draws every track inside the window; the painter carries the canvas's view.
+    void paint(QPainter* painter);
+
+    // Serial of the first track whose symbol covers the window point, else 0.
+    quint64 symbolAt(const QTransform& transform, int x, int y) const;
+    // Serial of the first track whose last drawn label covers the window point, else 0.
+    quint64 labelAt(const QTransform& transform, int x, int y) const;
+    bool containsTrack(quint64 serial) const;
+    // The plane position of the selected track, when it is in the snapshot.
+    bool selectedTrackPosition(QPointF& position) const;
+    bool hasOwnLabelOffset(quint64 serial) const { return m_trackLabelOffsets.contains(serial); }
+    // The track's own label offset, else the global one.
+    QPoint labelOffsetFor(quint64 serial) const;
+    void setTrackLabelOffset(quint64 serial, int x, int y);
+
+public slots:
+    void setTargetTypeSymbol(bool yes);
+    void setSensorTypeSymbol(bool yes);
+    void setSymbolColor(QColor color);
+    void setSymbolSize(int size);
+    void setLabelColor(QColor color);
+    void setLabelSelectedColor(QColor color);
+    void setLabelAlertColor(QColor color);
+    void setLabelBackgroundColor(QColor color);
+    void setLabelOffset(int x, int y);
+    // Offset by distance and direction (degrees clockwise from up).
+    void setLabelOffset(double offset, double angle);
+    void showLabel(bool show);
+    void showAlertIndicator(bool show);
+    void showTrackNum(bool show);
+    void showCallsign(bool show);
+    void showIcaoAddr(bool show);
+    void showSquawk(bool show);
+    void showLevel(bool show);
+    void showSelectedAltitude(bool show);
+    void showVerticalRate(bool show);
+    void showGroundSpeed(bool show);
+    void showHeading(bool show);
+    void showBackground(bool show);
+    void showTrail(bool show);
+    void showVector(bool show);
+    void showVectorTicks(bool show);
+    // Limited to 1 … 512.
+    void setTrailDots(int dots);
+    void setVectorTimeMode(bool timeMode);
+    // Limited to 1 … 20.
+    void setVectorRange(int range);
+    // Selects the track, or clears the selection when it is already selected.
+    void setSelected(quint64 trackId);
+
+signals:
+    void polluted();
+
+private:
+    enum Symbol
+    {
+        Aircraft,
+        Unknown,
+        Psr,
+        Ssr,
+        ModeS,
+        PsrSsr,
+        PsrModeS,
+        Adsb,
+        Mlat,
+        Smr,
+        SymbolCount
+    };
+
+    void paintTrack(QPainter* painter, const SnapshotTrack& track, const QTransform& view,
+                    double pixelRatio);
+    void paintVector(QPainter* painter, const SnapshotTrack& track);
+    void paintLabel(QPainter* painter, const SnapshotTrack& track);
+    const LabelCacheEntry& preparedLabel(const SnapshotTrack& track, const QFont& font);
+    bool anyLabelItem() const;
+    void setFlag(bool& flag, bool value);
+    void setLabelFlag(bool& flag, bool value);
+    void setPenColor(QPen& pen, const QColor& color);
+
+    QSharedPointer<Snapshot> m_snapshot;
+    bool m_targetTypeSymbol = true;
+    QColor m_symbolColor{0x00, 0x8f, 0xcc};
+    int m_symbolSize = 24;
+    std::vector<SymbolIcon> m_symbols;
+    QFont m_labelFont;
+    QPoint m_labelOffset{30, 30};
+    QPen m_vectorPen;
+    bool m_showLabel = true;
+    QPen m_labelPen{Qt::white};
+    QPen m_alertPen{Qt::red};
+    bool m_showAlertIndicator = true;
+    bool m_showTrackNum = true;
+    bool m_showCallsign = true;
+    bool m_showIcaoAddr = true;
+    bool m_showSquawk = true;
+    bool m_showLevel = true;
+    bool m_showSelectedAltitude = true;
+    bool m_showVerticalRate = true;
+    bool m_showGroundSpeed = true;
+    bool m_showHeading = true;
+    bool m_showBackground = true;
+    int m_labelPadding = 3;
+    QColor m_labelBackgroundColor{80, 80, 80, 100};
+    bool m_showTrail = false;
+    int m_trailDots = 10;
+    QPen m_trailPen;
+    bool m_showVector = false;
+    bool m_vectorTimeMode = true;
+    int m_vectorRange = 5;
+    bool m_showVectorTicks = true;
+    quint64 m_selectedTrackId = 0;
+    QPen m_selectedPen{Qt::green};
+    QHash<quint64, QPoint> m_trackLabelOffsets;
+    QHash<quint64, QRect> m_labelRects;
+    QHash<quint64, LabelCacheEntry> m_labelCache;
+    double m_resolution = 1.0;
+    double m_rotation = 0;
+
+    quint64 m_labelSettings = 1; // bumped when label items change
+
+    // Reused between paints so that a frame allocates nothing per track.
+    QVector<QPointF> m_trailBuffer;
+    QVector<QLineF> m_vectorBuffer;
+};

@@ -1,0 +1,664 @@
+#include "geotrackdisplay.h"
+#include "projector.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QSize screen(1920, 1080);
+const QColor symbolBlue(0x00, 0x8f, 0xcc);
+const QRgb leaderGrey = qRgb(80, 80, 80);
+// The label background (80, 80, 80, alpha 100) over opaque black.
+const QRgb labelFill = qRgb(31, 31, 31);
+
+// The canvas's full transform: plane mirrored to y down, the view (scale and
+// rotation about the window centre), then the window centre.
+QTransform viewTransform(QPointF centre, double resolution, double rotation)
+{
+    const double s = 1 / resolution;
+    return QTransform(1, 0, 0, -1, 0, 0) * QTransform(s, 0, 0, s, -s * centre.x(), s * centre.y()) *
+           QTransform().rotate(rotation) *
+           QTransform::fromTranslate(screen.width() / 2, screen.height() / 2);
+}
+
+QPointF project(double latitude, double longitude)
+{
+    double x = 0, y = 0;
+    MercatorProjector().forward(x, y, latitude, longitude);
+    return {x, y};
+}
+
+// A track of the Part's label example: every label item set.
+SnapshotTrack exampleTrack()
+{
+    SnapshotTrack t;
+    t.serial = 7;
+    t.id = 42;
+    t.icaoAddressText = QStringLiteral("A1B2C3");
+    t.callsign = QStringLiteral("ABC123");
+    t.callsignValid = true;
+    t.mode3AText = QStringLiteral("2000");
+    t.mode3AValid = true;
+    t.altitude = 35000;
+    t.altitudeValid = true;
+    t.verticalTrend = 2;
+    t.selectedAltitude = 36000;
+    t.selectedAltitudeValid = true;
+    t.groundSpeed = 452.4;
+    t.groundSpeedValid = true;
+    t.verticalRate = 1250;
+    t.verticalRateValid = true;
+    t.heading = 359.6;
+    t.headingValid = true;
+    t.sensorType = 6;
+    t.mapPointValid = true;
+    return t;
+}
+
+QSharedPointer<Snapshot> snapshotOf(const QList<SnapshotTrack>& tracks)
+{
+    auto snapshot = QSharedPointer<Snapshot>::create();
+    snapshot->tracks = tracks;
+    return snapshot;
+}
+
+// The label font of the tests: the Part's own font is not packaged for Debian.
+bool useKnownFont(GeoTrackDisplay& layer)
+{
+    static const int id = QFontDatabase::addApplicationFont(
+        QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
+    if (id < 0)
+        return false;
+    layer.setLabelFont(QFont(QStringLiteral("DejaVu Sans Mono"), 12));
+    return true;
+}
+
+QImage paintLayer(GeoTrackDisplay& layer, const QTransform& view)
+{
+    QImage image(screen, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setTransform(view);
+    layer.paint(&painter);
+    painter.end();
+    return image;
+}
+
+// Bounding box of the pixels for which `match` holds.
+template <typename Match>
+QRect boxOf(const QImage& image, Match match, const QRect& area = QRect())
+{
+    const QRect region = area.isNull() ? image.rect() : area.intersected(image.rect());
+    QRect box;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (match(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+bool inked(QRgb p)
+{
+    return (p & 0xffffff) != 0;
+}
+bool isBlue(QRgb p)
+{
+    return p == symbolBlue.rgb();
+}
+
+// Connected groups of matching pixels (4-neighbourhood) inside the area.
+template <typename Match>
+int blobs(const QImage& image, Match match, const QRect& area)
+{
+    QImage seen(image.size(), QImage::Format_Mono);
+    seen.fill(0);
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (seen.pixelIndex(x, y) || !match(image.pixel(x, y)))
+                continue;
+            ++count;
+            QList<QPoint> todo{{x, y}};
+            seen.setPixel(x, y, 1);
+            while (!todo.isEmpty()) {
+                const QPoint p = todo.takeLast();
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint q = p + d;
+                    if (!area.contains(q) || seen.pixelIndex(q.x(), q.y()) ||
+                        !match(image.pixel(q)))
+                        continue;
+                    seen.setPixel(q.x(), q.y(), 1);
+                    todo.append(q);
+                }
+            }
+        }
+    return count;
+}
+
+// Label lines -----------------------------------------------------------------
+
+struct LabelCase
+{
+    const char* name;
+    void (*change)(SnapshotTrack&);
+    QStringList lines;
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LabelLines : public ::testing::TestWithParam<LabelCase>
+{
+};
+
+TEST_P(LabelLines, FromSnapshotTrack)
+{
+    GeoTrackDisplay layer;
+    SnapshotTrack track = exampleTrack();
+    GetParam().change(track);
+    EXPECT_EQ(layer.labelLines(track), GetParam().lines);
+}
+
+const QString up = QString(QChar(0x2191));
+const QString down = QString(QChar(0x2193));
+const QString coast = QString(QChar(0x2798));
+const QString deg = QString(QChar(0x00b0));
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LabelLines,
+    ::testing::Values(
+        LabelCase{"example",
+                  [](SnapshotTrack&) {},
+                  {"#0042 A1B2C3", "ABC123 2000", "F350" + up + "F360 452", "+13 360" + deg}},
+        LabelCase{
+            "coasting",
+            [](SnapshotTrack& t) { t.coasting = true; },
+            {"#0042 A1B2C3", "ABC123" + coast + "2000", "F350" + up + "F360 452", "+13 360" + deg}},
+        LabelCase{
+            "alert line first",
+            [](SnapshotTrack& t) { t.alertText = QStringLiteral("STCA"); },
+            {"STCA", "#0042 A1B2C3", "ABC123 2000", "F350" + up + "F360 452", "+13 360" + deg}},
+        LabelCase{"descending, nothing valid",
+                  [](SnapshotTrack& t) {
+                      t.verticalTrend = 3;
+                      t.altitudeValid = t.selectedAltitudeValid = t.groundSpeedValid = false;
+                      t.verticalRateValid = t.headingValid = t.mode3AValid = false;
+                  },
+                  {"#0042 A1B2C3", "ABC123 ----", "F---" + down + "F--- ---", " -- ---" + deg}},
+        LabelCase{"level not rounded, level flight",
+                  [](SnapshotTrack& t) {
+                      t.altitude = 35099;
+                      t.verticalTrend = 1;
+                      t.selectedAltitude = 36050;
+                      t.groundSpeed = 7.5;
+                  },
+                  {"#0042 A1B2C3", "ABC123 2000", "F350 F361 008", "+13 360" + deg}},
+        LabelCase{"climb of 500 ft/min",
+                  [](SnapshotTrack& t) { t.verticalRate = 500; },
+                  {"#0042 A1B2C3", "ABC123 2000", "F350" + up + "F360 452", "+05 360" + deg}},
+        LabelCase{"descent of 500 ft/min",
+                  [](SnapshotTrack& t) { t.verticalRate = -500; },
+                  {"#0042 A1B2C3", "ABC123 2000", "F350" + up + "F360 452", "-05 360" + deg}},
+        LabelCase{"-40 ft/min rounds to level",
+                  [](SnapshotTrack& t) { t.verticalRate = -40; },
+                  {"#0042 A1B2C3", "ABC123 2000", "F350" + up + "F360 452", " 00 360" + deg}},
+        LabelCase{"-60 ft/min rounds away from zero",
+                  [](SnapshotTrack& t) { t.verticalRate = -60; },
+                  {"#0042 A1B2C3", "ABC123 2000", "F350" + up + "F360 452", "-01 360" + deg}},
+        LabelCase{"-50 ft/min is half, away from zero",
+                  [](SnapshotTrack& t) { t.verticalRate = -50; },
+                  {"#0042 A1B2C3", "ABC123 2000", "F350" + up + "F360 452", "-01 360" + deg}},
+        LabelCase{"fields wider than their width",
+                  [](SnapshotTrack& t) {
+                      t.id = 123456;
+                      t.altitude = 123456;
+                      t.selectedAltitude = -1500;
+                      t.groundSpeed = 1234.4;
+                      t.verticalRate = -12345;
+                      t.heading = 4.4;
+                  },
+                  {"#123456 A1B2C3", "ABC123 2000", "F1234" + up + "F-15 1234", "-123 004" + deg}},
+        LabelCase{"a very fast climb",
+                  [](SnapshotTrack& t) { t.verticalRate = 12345; },
+                  {"#0042 A1B2C3", "ABC123 2000", "F350" + up + "F360 452", "+123 360" + deg}},
+        LabelCase{"values that are not numbers show as not valid",
+                  [](SnapshotTrack& t) {
+                      t.groundSpeed = std::numeric_limits<double>::quiet_NaN();
+                      t.heading = std::numeric_limits<double>::infinity();
+                  },
+                  {"#0042 A1B2C3", "ABC123 2000", "F350" + up + "F360 ---", "+13 ---" + deg}}));
+
+TEST(GeoTrackDisplayLabel, ItemFlagsLeaveOutItemsAndEmptyLines)
+{
+    GeoTrackDisplay layer;
+    const SnapshotTrack track = exampleTrack();
+    layer.showTrackNum(false);
+    layer.showIcaoAddr(false);
+    layer.showSquawk(false);
+    layer.showLevel(false);
+    EXPECT_EQ(layer.labelLines(track), QStringList({"ABC123", "F360 452", "+13 360" + deg}));
+    layer.showCallsign(false);
+    layer.showSelectedAltitude(false);
+    layer.showGroundSpeed(false);
+    layer.showVerticalRate(false);
+    EXPECT_EQ(layer.labelLines(track), QStringList({"360" + deg}));
+    layer.showHeading(false);
+    EXPECT_TRUE(layer.labelLines(track).isEmpty());
+}
+
+// Settings --------------------------------------------------------------------
+
+TEST(GeoTrackDisplaySettings, LimitsOffsetsAndSelection)
+{
+    GeoTrackDisplay layer;
+    QSignalSpy polluted(&layer, &GeoTrackDisplay::polluted);
+
+    layer.setLabelOffset(42.43, 45.0);
+    EXPECT_EQ(QPoint(layer.labelOffsetX(), layer.labelOffsetY()), QPoint(30, 30));
+    EXPECT_EQ(polluted.count(), 0) << "the same offset changes nothing";
+    layer.setLabelOffset(30, 0);
+    EXPECT_DOUBLE_EQ(layer.labelOffsetAngle(), 90);
+    layer.setLabelOffset(-30, 0);
+    EXPECT_DOUBLE_EQ(layer.labelOffsetAngle(), 270);
+    EXPECT_DOUBLE_EQ(layer.labelOffsetDistance(), 30);
+
+    layer.setTrailDots(0);
+    EXPECT_EQ(layer.trailDots(), 1);
+    layer.setTrailDots(600);
+    EXPECT_EQ(layer.trailDots(), 512);
+    layer.setVectorRange(25);
+    EXPECT_EQ(layer.vectorRange(), 20);
+
+    layer.setSelected(9);
+    EXPECT_EQ(layer.selectedTrackId(), 9u);
+    layer.setSelected(9);
+    EXPECT_EQ(layer.selectedTrackId(), 0u);
+
+    polluted.clear();
+    layer.setSymbolColor(symbolBlue);
+    layer.setLabelColor(Qt::white);
+    layer.showLabel(true);
+    EXPECT_EQ(polluted.count(), 0) << "unchanged settings do not repaint";
+    layer.setLabelBackgroundColor(QColor(10, 20, 30, 40));
+    EXPECT_EQ(polluted.count(), 1);
+}
+
+TEST(GeoTrackDisplaySnapshot, VanishedTracksLoseOwnOffsets)
+{
+    GeoTrackDisplay layer;
+    SnapshotTrack a = exampleTrack();
+    SnapshotTrack b = exampleTrack();
+    b.serial = 8;
+    layer.setSnapshot(snapshotOf({a, b}));
+    layer.setTrackLabelOffset(7, 1, 2);
+    layer.setTrackLabelOffset(8, 3, 4);
+    layer.setTrackLabelOffset(0, 5, 6);
+    EXPECT_FALSE(layer.hasOwnLabelOffset(0));
+    layer.setSnapshot(snapshotOf({b}));
+    EXPECT_FALSE(layer.hasOwnLabelOffset(7));
+    EXPECT_EQ(layer.labelOffsetFor(8), QPoint(3, 4));
+    EXPECT_EQ(layer.labelOffsetFor(7), QPoint(30, 30));
+    EXPECT_TRUE(layer.containsTrack(8));
+    EXPECT_FALSE(layer.containsTrack(7));
+    layer.setSnapshot({});
+    EXPECT_FALSE(layer.hasOwnLabelOffset(8));
+    EXPECT_FALSE(layer.containsTrack(8));
+}
+
+// Pixels ----------------------------------------------------------------------
+
+class GeoTrackDisplayPixels : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!useKnownFont(layer))
+            GTEST_SKIP() << "DejaVu Sans Mono (fonts-dejavu-core) is not installed";
+    }
+
+    // A view of 100 m per pixel around a point near Ljubljana.
+    QPointF centre = project(46.0, 14.5);
+    double resolution = 100;
+    GeoTrackDisplay layer;
+};
+
+TEST_F(GeoTrackDisplayPixels, SymbolCentredWhereProjectorAndViewPutTheTrack)
+{
+    layer.showLabel(false);
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false; // detection symbol, unrotated
+    track.sensorType = 1;
+    track.mapPoint = project(46.05, 14.4);
+    layer.setSnapshot(snapshotOf({track}));
+    const QTransform view = viewTransform(centre, resolution, 0);
+    const QImage image = paintLayer(layer, view);
+
+    SymbolIcon psr(QStringLiteral(":/resource/local/symbol-psr.svg"), {24, 24}, symbolBlue);
+    const QRect own = boxOf(psr.pixmap(1.0).toImage(), [](QRgb p) { return qAlpha(p) > 128; });
+    const QPointF at = view.map(track.mapPoint);
+    const QRect drawn = boxOf(image, [](QRgb p) { return qBlue(p) > 102; });
+    ASSERT_FALSE(drawn.isNull());
+    const QPointF expected = QPointF(own.center()) + at - QPointF(12, 12);
+    EXPECT_NEAR(drawn.center().x(), expected.x(), 1.0);
+    EXPECT_NEAR(drawn.center().y(), expected.y(), 1.0);
+}
+
+TEST_F(GeoTrackDisplayPixels, AircraftTurnedByHeadingPlusViewRotation)
+{
+    layer.showLabel(false);
+    SnapshotTrack track = exampleTrack();
+    track.mapPoint = centre; // at the window centre whatever the rotation
+    const QRect area(screen.width() / 2 - 16, screen.height() / 2 - 16, 32, 32);
+
+    SymbolIcon aircraft(QStringLiteral(":/resource/local/symbol-aircraft.svg"), {24, 24},
+                        symbolBlue);
+    QImage reference(screen, QImage::Format_RGB32);
+    reference.fill(Qt::black);
+    {
+        QPainter p(&reference);
+        p.drawImage(screen.width() / 2 - 12, screen.height() / 2 - 12,
+                    aircraft.pixmap(1.0).toImage().transformed(QTransform().rotate(90)));
+    }
+
+    struct Turn
+    {
+        double heading, rotation;
+    };
+    for (const Turn turn : {Turn{90, 0}, Turn{60, 30}, Turn{120, -30}, Turn{-90, 180}}) {
+        track.heading = turn.heading;
+        layer.setSnapshot(snapshotOf({track}));
+        const QImage image = paintLayer(layer, viewTransform(centre, resolution, turn.rotation));
+        int differing = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (std::abs(qBlue(image.pixel(x, y)) - qBlue(reference.pixel(x, y))) > 64)
+                    ++differing;
+        EXPECT_LE(differing, 6) << "heading " << turn.heading << " rotation " << turn.rotation;
+    }
+}
+
+TEST_F(GeoTrackDisplayPixels, LabelBoxAtItsOffsetWithLeaderOnTheNearSide)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    const QPoint at(700, 400);
+    const QTransform view = viewTransform(centre, resolution, 0);
+    track.mapPoint = view.inverted().map(QPointF(at));
+
+    struct Case
+    {
+        QPoint offset;
+        bool leaderLeft;
+    };
+    for (const Case c : {Case{{30, 30}, true}, Case{{-120, 30}, false}, Case{{-200, -40}, false},
+                         Case{{-60, -40}, true}}) {
+        layer.setLabelOffset(c.offset.x(), c.offset.y());
+        layer.setSnapshot(snapshotOf({track}));
+        const QImage image = paintLayer(layer, view);
+
+        const QRect fill = boxOf(image, [](QRgb p) { return p == labelFill; });
+        ASSERT_FALSE(fill.isNull());
+        EXPECT_EQ(fill.topLeft(), at + QPoint(c.offset.x() - 3, -c.offset.y() - 3));
+
+        // Four lines of DejaVu Sans Mono; the box is the widest line plus padding.
+        QFontMetricsF metrics(layer.labelFont(), &image);
+        const double text = metrics.horizontalAdvance(QStringLiteral("F350") + up + "F360 452");
+        EXPECT_NEAR(fill.width() - 6, text, 1.5);
+        EXPECT_NEAR(fill.height() - 3, 3 * metrics.lineSpacing() + metrics.height(), 1.5);
+
+        const int leaderX = c.leaderLeft ? fill.left() : fill.right();
+        const QPoint end(leaderX, fill.top() + 4);
+        auto leaderNear = [&](QPoint p) {
+            return !boxOf(
+                        image, [](QRgb q) { return q == leaderGrey; },
+                        QRect(p - QPoint(1, 1), QSize(3, 3)))
+                        .isNull();
+        };
+        EXPECT_TRUE(leaderNear((at + end) / 2)) << "leader to the near edge " << c.offset.x();
+        const QPoint farEnd(c.leaderLeft ? fill.right() : fill.left(), fill.top() + 4);
+        EXPECT_FALSE(leaderNear((at + farEnd) / 2));
+
+        // Hits inside the unpadded label rectangle, edges included, not in the padding.
+        const QRect label(fill.left() + 3, fill.top() + 3, fill.width() - 6, fill.height() - 3);
+        for (const QPoint inside :
+             {label.topLeft(), label.bottomRight(), label.topRight(), label.bottomLeft()})
+            EXPECT_EQ(layer.labelAt(view, inside.x(), inside.y()), track.serial);
+        for (const QPoint outside :
+             {label.topLeft() - QPoint(1, 0), label.topLeft() - QPoint(0, 1),
+              label.bottomRight() + QPoint(1, 0), label.bottomRight() + QPoint(0, 1)})
+            EXPECT_EQ(layer.labelAt(view, outside.x(), outside.y()), 0u);
+    }
+    layer.showLabel(false);
+    EXPECT_EQ(layer.labelAt(view, at.x() + 30, at.y() - 30), 0u);
+}
+
+TEST_F(GeoTrackDisplayPixels, SymbolHitWithinHalfItsSize)
+{
+    SnapshotTrack track = exampleTrack();
+    SnapshotTrack invalid = exampleTrack();
+    invalid.serial = 3;
+    invalid.mapPointValid = false;
+    const QTransform view = viewTransform(centre, resolution, 0);
+    invalid.mapPoint = track.mapPoint = view.inverted().map(QPointF(500, 500));
+    layer.setSnapshot(snapshotOf({invalid, track}));
+    EXPECT_EQ(layer.symbolAt(view, 512, 488), track.serial);
+    EXPECT_EQ(layer.symbolAt(view, 488, 512), track.serial);
+    EXPECT_EQ(layer.symbolAt(view, 513, 500), 0u);
+    EXPECT_EQ(layer.symbolAt(view, 500, 487), 0u);
+    QPointF position;
+    EXPECT_FALSE(layer.selectedTrackPosition(position));
+    layer.setSelected(track.serial);
+    ASSERT_TRUE(layer.selectedTrackPosition(position));
+    EXPECT_EQ(position, track.mapPoint);
+}
+
+TEST_F(GeoTrackDisplayPixels, TrailShowsTheConfiguredNumberOfDots)
+{
+    layer.showLabel(false);
+    layer.showTrail(true);
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    const QTransform view = viewTransform(centre, resolution, 0);
+    const QTransform back = view.inverted();
+    track.mapPoint = back.map(QPointF(900, 500));
+    for (int k = 0; k < 30; ++k)
+        track.trailDots.append(back.map(QPointF(900 - 30 - 10 * k, 500)));
+    layer.setSnapshot(snapshotOf({track}));
+    const QRect trailArea(0, 480, 900 - 20, 40);
+    for (const int dots : {1, 10, 30, 100}) {
+        layer.setTrailDots(dots);
+        EXPECT_EQ(blobs(paintLayer(layer, view), isBlue, trailArea), std::min(dots, 30))
+            << dots << " dots";
+    }
+}
+
+TEST_F(GeoTrackDisplayPixels, TrailDotsMatchWidePenPoints)
+{
+    layer.showLabel(false);
+    layer.showTrail(true);
+    layer.setTrailDots(200);
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    const QTransform view = viewTransform(centre, resolution, 17);
+    const QTransform back = view.inverted();
+    track.mapPoint = back.map(QPointF(1800, 1000));
+    QList<QPointF> dots;
+    for (int k = 0; k < 200; ++k)
+        dots.append(QPointF(100 + k * 7.37, 100 + k * 3.21 + (k % 5) * 0.25));
+    for (QPointF& d : dots) {
+        track.trailDots.append(back.map(d));
+        d = view.map(track.trailDots.last()); // where the layer will find it
+    }
+    layer.setSnapshot(snapshotOf({track}));
+
+    for (const int size : {16, 24, 40}) {
+        layer.setSymbolSize(size);
+        const int width = size <= 16 ? 2 : size < 32 ? 3 : 4;
+        QImage reference(screen, QImage::Format_RGB32);
+        reference.fill(Qt::black);
+        QPainter p(&reference);
+        p.setPen(QPen(symbolBlue, width));
+        p.drawPoints(dots.constData(), int(dots.size()));
+        p.end();
+        const QImage image = paintLayer(layer, view);
+        const QRect trail(0, 0, 1700, 950);
+        EXPECT_EQ(image.copy(trail), reference.copy(trail)) << "pen width " << width;
+    }
+}
+
+TEST_F(GeoTrackDisplayPixels, VectorLengthAndTicksInBothModes)
+{
+    layer.showLabel(false);
+    layer.showVector(true);
+    SnapshotTrack track = exampleTrack();
+    track.heading = 90; // east: the vector runs along the row of the track
+    track.groundSpeed = 120;
+    const QTransform view = viewTransform(centre, resolution, 0);
+    const QPoint at(600, 500);
+    track.mapPoint = view.inverted().map(QPointF(at));
+
+    auto grey = [](QRgb p) { return p == leaderGrey; };
+    const QRect right(at.x() + 13, at.y() - 3, 1000, 7);
+    struct Case
+    {
+        bool timeMode;
+        double speed;
+        double length;
+        int ticks;
+    };
+    // 120 kt for 5 minutes is 10 NM: 185.2 px at 100 m per pixel, a tick every 2 NM.
+    for (const Case c : {Case{true, 120, 185.2, 4}, Case{false, 120, 92.6, 4},
+                         Case{false, 0, 92.6, 4}, Case{true, 0, 0, 0}}) {
+        layer.setVectorTimeMode(c.timeMode);
+        track.groundSpeed = c.speed;
+        layer.setSnapshot(snapshotOf({track}));
+        const QImage image = paintLayer(layer, view);
+        const QRect vector = boxOf(image, grey, right);
+        if (c.length == 0) {
+            EXPECT_TRUE(vector.isNull());
+            continue;
+        }
+        ASSERT_FALSE(vector.isNull());
+        EXPECT_NEAR(vector.right() - at.x(), c.length, 1.5);
+        // Ticks stand out two pixels beyond the two-pixel line.
+        EXPECT_EQ(blobs(image, grey, QRect(at.x() + 13, at.y() - 2, 1000, 1)), c.ticks);
+        layer.showVectorTicks(false);
+        EXPECT_EQ(blobs(paintLayer(layer, view), grey, QRect(at.x() + 13, at.y() - 2, 1000, 1)), 0);
+        layer.showVectorTicks(true);
+    }
+}
+
+TEST_F(GeoTrackDisplayPixels, OnlySymbolsBeyond5000MetresPerPixel)
+{
+    layer.showTrail(true);
+    layer.showVector(true);
+    layer.setVectorTimeMode(false);
+    SnapshotTrack track = exampleTrack();
+    track.mapPoint = centre;
+    for (int k = 1; k <= 10; ++k)
+        track.trailDots.append(centre - QPointF(k * 200000, 0));
+    layer.setSnapshot(snapshotOf({track}));
+    const QPoint middle(screen.width() / 2, screen.height() / 2);
+
+    const QRect coarse = boxOf(paintLayer(layer, viewTransform(centre, 5001, 0)), inked);
+    EXPECT_TRUE(QRect(middle - QPoint(12, 12), QSize(24, 24)).contains(coarse)) << "symbol only";
+    const QRect fine = boxOf(paintLayer(layer, viewTransform(centre, 5000, 0)), inked);
+    EXPECT_GT(fine.width(), 100) << "label, trail and vector at 5000";
+}
+
+TEST_F(GeoTrackDisplayPixels, TracksJustOutsideTheWindowStillReachIn)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    const QTransform view = viewTransform(centre, resolution, 0);
+    // 40 pixels left of the window: its label at (30, 30) reaches inside.
+    track.mapPoint = view.inverted().map(QPointF(-40, 500));
+    layer.setSnapshot(snapshotOf({track}));
+    EXPECT_FALSE(boxOf(paintLayer(layer, view), [](QRgb p) { return p == labelFill; }).isNull());
+}
+
+TEST_F(GeoTrackDisplayPixels, MarkupInReceivedTextsIsShownAsTyped)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    const QTransform view = viewTransform(centre, resolution, 0);
+    track.mapPoint = view.inverted().map(QPointF(500, 500));
+    layer.showTrackNum(false);
+    layer.showIcaoAddr(false);
+    layer.showSquawk(false);
+    layer.showLevel(false);
+    layer.showSelectedAltitude(false);
+    layer.showGroundSpeed(false);
+    layer.showVerticalRate(false);
+    layer.showHeading(false);
+    const QString markup = QStringLiteral("<b>A</b>");
+    track.callsign = markup;
+    layer.setSnapshot(snapshotOf({track}));
+    const QRect fill = boxOf(paintLayer(layer, view), [](QRgb p) { return p == labelFill; });
+    QFontMetricsF metrics(layer.labelFont());
+    EXPECT_NEAR(fill.width() - 6, QFontMetricsF(layer.labelFont()).horizontalAdvance(markup), 1.5);
+}
+
+TEST_F(GeoTrackDisplayPixels, BadTracksDrawNothingAndNeverCrash)
+{
+    layer.showTrail(true);
+    layer.showVector(true);
+    layer.setTrailDots(512);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QList<SnapshotTrack> tracks;
+    for (int i = 0; i < 10000; ++i) {
+        SnapshotTrack t = exampleTrack();
+        t.serial = quint64(i + 1);
+        t.id = i;
+        t.callsign = QStringLiteral("<i>%1").arg(i);
+        t.mapPoint = centre + QPointF((i % 100 - 50) * 2000.0, (i / 100 - 50) * 1000.0);
+        switch (i % 7) {
+        case 0:
+            t.mapPoint = {nan, nan};
+            break;
+        case 1:
+            t.heading = nan;
+            break;
+        case 2:
+            t.groundSpeed = 1e300;
+            break;
+        case 3:
+            t.trailDots = {QPointF(1e300, -1e300), QPointF(nan, 0), QPointF(inf, inf)};
+            break;
+        case 4:
+            t.mapPoint = {1e300, -1e300};
+            break;
+        case 5:
+            t.mapPointValid = false;
+            break;
+        default:
+            t.groundSpeed = -inf;
+            t.verticalRate = std::numeric_limits<int>::min();
+            break;
+        }
+        tracks.append(t);
+    }
+    layer.setSnapshot(snapshotOf(tracks));
+    for (const bool timeMode : {true, false}) {
+        layer.setVectorTimeMode(timeMode);
+        const QImage image = paintLayer(layer, viewTransform(centre, resolution, 33));
+        EXPECT_FALSE(boxOf(image, inked, QRect(900, 500, 100, 100)).isNull());
+    }
+    const QTransform view = viewTransform(centre, resolution, 0);
+    EXPECT_EQ(layer.symbolAt(view, -100000, -100000), 0u);
+    EXPECT_EQ(layer.labelAt(view, -100000, -100000), 0u);
+}
+
+} // namespace
