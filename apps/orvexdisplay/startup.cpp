@@ -4,6 +4,7 @@
 #include "config.h"
 #include "crashreport.h"
 #include "mainwindow/mainwindow.h"
+#include "memorypolicy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,6 +87,7 @@ void showSplash(QSplashScreen& splash)
 int runDisplayTerminal(int argc, char** argv)
 {
     installCrashReport();
+    keepReleasedMemory();
     QApplication app(argc, argv);
     setApplicationIdentity();
     setCrashLog(crashLogPath(), QCoreApplication::applicationVersion());

@@ -2,11 +2,13 @@
 // takes, and the time of one snapshot with 100 trail dots per track, which the
 // engine builds every 200 ms (target: under 5 ms), with and without the C library
 // returning the memory of released snapshots to the system.
+#include "memorypolicy.h"
 #include "trackstore.h"
 
 #include <QCoreApplication>
 
 #include <malloc.h>
+
 
 #include <algorithm>
 #include <chrono>
@@ -100,7 +102,7 @@ int main(int argc, char** argv)
     // A released snapshot hands megabytes back to the C library, which by default
     // returns them to the system and faults them in again for the next one.
     measure("C library defaults");
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    measure("released memory kept by the C library");
+    keepReleasedMemory();
+    measure("as the display terminal runs (released memory kept)");
     return 0;
 }

@@ -4,12 +4,12 @@
 // radar, so an 8x replay keeps up). A released batch hands megabytes back to the
 // C library, which by default returns them to the system and faults them in
 // again for the next batch; the second figure shows the rate when it keeps them.
+#include "memorypolicy.h"
 #include "videoprocessor.h"
 
 #include <catalex.h>
 #include <video.h>
 
-#include <malloc.h>
 
 #include <ctime>
 #include <cstdio>
@@ -72,7 +72,7 @@ int main()
                     label, rate, Cells, rate >= 20000 ? "met" : "MISSED");
     };
     measure("C library defaults");
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    measure("released memory kept by the C library");
+    keepReleasedMemory();
+    measure("as the display terminal runs (released memory kept)");
     return 0;
 }
