@@ -4,6 +4,7 @@
 #define CATALEX_CATEGORIES_CAT021_INTERNAL_H
 
 #include "../core/items_common.h"
+#include "module_common.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,22 +31,13 @@ constexpr double kAngleLsb = 360.0 / 65536.0; // degrees
 constexpr double kRollLsb = 0.01;             // degrees
 constexpr double kAgeLsb = 0.1;               // s
 
-inline bool item_is(const ast_dataitem_t& item, uint32_t id)
-{
-    return item.valid == 1 && item.data != nullptr && item.id == id && item.length > 0;
-}
-inline bool fixed_item_is(const ast_dataitem_t& item, uint32_t id, uint64_t length)
-{
-    return item_is(item, id) && item.length == length;
-}
+using catalex::module::fixed_item_is;
+using catalex::module::flag_text;
+using catalex::module::item_is;
 
 inline const char* yes_no(int flag)
 {
     return flag ? "YES" : "NO";
-}
-inline const char* flag_text(int flag)
-{
-    return flag ? "1" : "0";
 }
 // Altitude reporting capability as I021/040 and I021/903 number it.
 inline const char* arc_text(int32_t arc)

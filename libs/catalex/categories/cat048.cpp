@@ -6,6 +6,7 @@
 #include "../core/convert.h"
 #include "../core/items_common.h"
 #include "../core/registry_internal.h"
+#include "module_common.h"
 
 #include <algorithm>
 #include <array>
@@ -181,36 +182,10 @@ constexpr double kSigmaHLsb = 360.0 / 4096.0; // degrees
 constexpr double kMetresPerNm = 1852.0;
 constexpr uint32_t kBds30 = 0x30;
 
-bool item_is(const ast_dataitem_t& item, uint32_t id)
-{
-    return item.valid == 1 && item.data != nullptr && item.id == id && item.length > 0;
-}
-bool fixed_item_is(const ast_dataitem_t& item, uint32_t id, uint64_t length)
-{
-    return item_is(item, id) && item.length == length;
-}
-
-const char* flag_text(int flag)
-{
-    return flag ? "1" : "0";
-}
-
-// Appends to a one-line text, each fragment bounded by the room left.
-class Line
-{
-public:
-    Line(char* text, size_t size) : text_(text), size_(size) {}
-    void add(const char* fragment)
-    {
-        const size_t used = std::strlen(text_);
-        if (used + 1 < size_)
-            std::snprintf(text_ + used, size_ - used, "%s", fragment);
-    }
-
-private:
-    char* text_;
-    size_t size_;
-};
+using catalex::module::fixed_item_is;
+using catalex::module::flag_text;
+using catalex::module::item_is;
+using catalex::module::Line;
 
 // item, size rule, summary, detail, encoder, decoder, subfields
 constexpr ast_item_row_t kRows[] = {

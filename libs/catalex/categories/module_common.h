@@ -4,6 +4,7 @@
 #ifndef CATALEX_CATEGORIES_MODULE_COMMON_H
 #define CATALEX_CATEGORIES_MODULE_COMMON_H
 
+#include "../core/flat_record.h"
 #include "../core/internal.h"
 #include "../core/items_common.h"
 
@@ -54,16 +55,7 @@ private:
 };
 
 // The first item of the id in record order, null when the record has none.
-inline const ast_dataitem_t* first_item(const ast_datarecord_t& record, uint32_t id)
-{
-    if (record.valid != 1)
-        return nullptr;
-    const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
-    for (uint64_t i = 0; i < count; ++i)
-        if (record.items[i].id == id)
-            return &record.items[i];
-    return nullptr;
-}
+using catalex::flat::first_item;
 
 // The typed value of the record's first item of the id; present 0 without one.
 template <typename Value, Value (*Decode)(ast_dataitem_t)>
