@@ -318,12 +318,17 @@ void TileProvider::sendRequest(const TileIndex& tile)
     m_inFlight.insert(tile, reply);
     connect(reply, &QNetworkReply::finished, this, &TileProvider::procNetworkRequestFinish);
     // A tile is a few kilobytes: a body beyond the bound is not a tile and is not read.
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
-        if (received > MaxTileBytes || total > MaxTileBytes) {
+    const auto refuseBeyond = [reply](qint64 size) {
+        if (size > MaxTileBytes && reply->isRunning()) {
             reply->setProperty("TILE_TOO_LARGE", true);
             reply->abort();
         }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, refuseBeyond] {
+        refuseBeyond(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
     });
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [refuseBeyond](qint64 received, qint64 total) { refuseBeyond(std::max(received, total)); });
 }
 
 void TileProvider::abortRequest(const TileIndex& tile)

@@ -109,6 +109,8 @@ public:
     QColor attributionColor() const;
     // The zoom for a ground resolution within this service's limits.
     int zoomForResolution(double groundResolution) const;
+    // Tiles held ready to draw in memory.
+    int cachedTileCount() const { return int(m_memoryCache.size()); }
 
     // A new view: its north-west and south-east corners and metres per pixel.
     void requestTiles(const QGeoCoordinate& topLeft, const QGeoCoordinate& bottomRight,

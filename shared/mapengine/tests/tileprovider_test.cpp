@@ -1,0 +1,341 @@
+#include "tileprovideropenaip.h"
+#include "tileprovidertianditu.h"
+#include "tiletestserver.h"
+
+#include "projector.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QImage>
+#include <QLocale>
+#include <QNetworkReply>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QByteArray pngTile(QColor colour = Qt::darkCyan, int size = 256)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+MercatorProjector projector;
+const QDateTime start(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+
+struct LogLine
+{
+    LogLevel level;
+    QString text;
+};
+
+// A provider wired to a test server, a manual clock and private folders, with
+// what it announces and logs recorded.
+struct Rig
+{
+    QTemporaryDir dir;
+    QSharedPointer<ManualClock> clock = QSharedPointer<ManualClock>::create(start);
+    std::unique_ptr<TileProvider> provider;
+    QList<GeoImagePtr> tiles;
+    bool all = false;
+    int announcements = 0;
+    QList<LogLine> logs;
+
+    explicit Rig(std::unique_ptr<TileProvider> p, const QUrl& base) : provider(std::move(p))
+    {
+        provider->setBaseUrl(base);
+        provider->setClock(clock);
+        provider->setTileCacheDir(dir.filePath(QStringLiteral("cache")));
+        provider->setOfflineTileDir(dir.filePath(QStringLiteral("offline")));
+        provider->setOfflinePolicy(false, false);
+        QObject::connect(provider.get(), &TileProvider::tilesReady, provider.get(),
+                         [this](QList<GeoImagePtr> t, bool a) {
+                             tiles = t;
+                             all = a;
+                             ++announcements;
+                         });
+        QObject::connect(provider.get(), &TileProvider::logMessage, provider.get(),
+                         [this](LogLevel level, QString text) { logs.append({level, text}); });
+    }
+
+    void on()
+    {
+        provider->setEnabled(true);
+        provider->setVisible(true);
+    }
+
+    // A view whose tile window is x0…x1, y0…y1 at the provider's zoom z.
+    void view(int x0, int y0, int x1, int y1, int z)
+    {
+        const QPointF nw = TileMath::pixelToCoordinate(x0 * 256 + 64, y0 * 256 + 64, z);
+        const QPointF se = TileMath::pixelToCoordinate(x1 * 256 + 192, y1 * 256 + 192, z);
+        const double resolution =
+            TileMath::EarthCircumference / (256 * std::pow(2.0, z - provider->zoomOffset() - 0.5));
+        provider->requestTiles(QGeoCoordinate(nw.y(), nw.x()), QGeoCoordinate(se.y(), se.x()), resolution);
+    }
+
+    int liveReplies() const
+    {
+        int n = 0;
+        for (QNetworkReply* r : provider->findChildren<QNetworkReply*>())
+            n += r->isRunning() ? 1 : 0;
+        return n;
+    }
+
+    void advance(int seconds)
+    {
+        clock->advanceMs(qint64(seconds) * 1000);
+        // What the retry timer does when it fires.
+        QMetaObject::invokeMethod(provider.get(), "pumpRequests");
+    }
+};
+
+qsizetype countPath(const TileTestServer& server, const QString& path)
+{
+    return std::count_if(server.log.cbegin(), server.log.cend(),
+                         [&](const TileRequest& r) { return r.path == path; });
+}
+
+class TileProviderNet : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.9.0"));
+    }
+    void SetUp() override
+    {
+        if (!TestCertificates::instance().ok())
+            GTEST_SKIP() << "openssl is not installed: no test certificates";
+        TestCertificates::instance().trustCa();
+    }
+};
+
+const QString tilePath = QStringLiteral("/api/data/openaip/10/300/400.png");
+const QString awayPath = QStringLiteral("/api/data/openaip/5/10/10.png");
+
+} // namespace
+
+TEST_F(TileProviderNet, NearestFirstAtMostSixCancelledWhenLeftAndHeadersSent)
+{
+    TileTestServer server;
+    server.handler = [](const TileRequest&) { return TileAnswer{TileAnswer::Hold}; };
+    ASSERT_TRUE(server.start());
+    auto openAip = std::make_unique<TileProviderOpenAip>(&projector);
+    openAip->setApiKey(QStringLiteral("aip-key-7"));
+    Rig rig(std::move(openAip), server.baseUrl());
+    rig.on();
+
+    // One at a time the server sees the exact order: the centre (102, 201), its
+    // four neighbours in queue order (x outer, y inner), then the nearest diagonal.
+    rig.provider->setMaxConcurrentRequests(1);
+    rig.view(100, 200, 104, 202, 10);
+    const QStringList expected = {"102/201", "101/201", "102/200", "102/202", "103/201", "101/200"};
+    for (int i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(waitUntil([&] { return server.log.size() == i + 1; })) << i;
+        EXPECT_EQ(server.log.at(i).path, QStringLiteral("/api/data/openaip/10/%1.png").arg(expected.at(i)));
+        server.handler = [](const TileRequest&) { return TileAnswer{TileAnswer::Reply, 200, {}, pngTile()}; };
+        server.release();
+        server.handler = [](const TileRequest&) { return TileAnswer{TileAnswer::Hold}; };
+    }
+    const TileRequest& first = server.log.first();
+    EXPECT_EQ(first.headers.value("user-agent"), QByteArray("Orvex Display/1.9.0"));
+    EXPECT_EQ(first.headers.value("x-openaip-api-key"), QByteArray("aip-key-7"));
+
+    // Six at once, never more, and the six are the nearest of a fresh window.
+    rig.provider->setMaxConcurrentRequests(6);
+    server.log.clear();
+    server.maxOpen = 0;
+    rig.view(200, 300, 204, 302, 10);
+    ASSERT_TRUE(waitUntil([&] { return server.open() == 6; }));
+    QStringList firstSix;
+    for (const TileRequest& r : server.log)
+        firstSix.append(r.path.section(u'/', 5));
+    firstSix.sort();
+    EXPECT_EQ(firstSix.join(u' '), QStringLiteral("201/300.png 201/301.png 202/300.png 202/301.png "
+                                                  "202/302.png 203/301.png"));
+    EXPECT_EQ(server.maxOpen, 6);
+
+    // Leaving the window cancels all six without a message; the new window goes out.
+    rig.view(400, 500, 400, 500, 10);
+    ASSERT_TRUE(waitUntil([&] { return countPath(server, "/api/data/openaip/10/400/500.png") == 1; }));
+    EXPECT_LE(server.maxOpen, 6);
+    EXPECT_TRUE(waitUntil([&] { return server.open() == 1; }));
+    EXPECT_TRUE(rig.logs.isEmpty());
+}
+
+TEST_F(TileProviderNet, ServerBehaviours)
+{
+    const QByteArray pastDate =
+        QLocale::c().toString(start.addSecs(-3600), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")).toLatin1() + " GMT";
+    const TileAnswer ok{TileAnswer::Reply, 200, {}, pngTile()};
+    const auto status = [](int code, QList<std::pair<QByteArray, QByteArray>> headers = {}) {
+        return TileAnswer{TileAnswer::Reply, code, headers, "refused"};
+    };
+    const int never = -1;
+    struct Case
+    {
+        const char* name;
+        QList<TileAnswer> script; // answers to the tile's first requests; later ones get the tile
+        bool present;             // drawn after the script
+        QList<LogLine> logs;      // prefixes of the lines logged, in order
+        int quiet;                // seconds before the tile is asked for again
+        bool saved = false;       // written into the offline tree
+        int timeoutMs = 30000;
+        bool repeat = false;      // the last answer of the script stays (Qt retries a reset itself)
+    };
+    const QString rejected = QStringLiteral("Tile service rejected the request (authentication failed): ");
+    const QString rateLimited = QStringLiteral("Tile service is rate limiting requests: ");
+    const QString serviceError = QStringLiteral("Tile service error: ");
+    const QString networkError = QStringLiteral("Network error while requesting tiles: ");
+    const QString notAvailable = QStringLiteral(
+        "1 tiles are not available from the tile service (outside coverage or zoom limit).");
+    const QList<Case> cases = {
+        {"200", {ok}, true, {}, never, true},
+        {"404", {status(404)}, false, {{LogLevel::Info, notAvailable}}, 3600},
+        {"410", {status(410)}, false, {{LogLevel::Info, notAvailable}}, 3600},
+        {"401 three times", {status(401), status(401), status(401)}, false, {{LogLevel::Critical, rejected}}, 60},
+        {"403 three times", {status(403), status(403), status(403)}, false, {{LogLevel::Critical, rejected}}, 60},
+        {"429 retry after 120", {status(429, {{"Retry-After", "120"}})}, false, {{LogLevel::Warning, rateLimited}}, 120},
+        {"429 retry after 900", {status(429, {{"Retry-After", " 900 "}})}, false, {{LogLevel::Warning, rateLimited}}, 300},
+        {"429 retry after a past date", {status(429, {{"Retry-After", pastDate}})}, false,
+         {{LogLevel::Warning, rateLimited}}, 1},
+        {"503 three times", {status(503), status(503), status(503)}, false, {{LogLevel::Warning, serviceError}}, 300},
+        {"connection reset", {{TileAnswer::Reset}}, false, {{LogLevel::Warning, networkError}}, 1, false, 30000, true},
+        {"redirect to another https path", {status(301, {{"Location", "/moved/tile.png"}})}, true, {}, never, true},
+        {"redirect to plain http", {status(302, {{"Location", "http://127.0.0.1:9/tile.png"}})}, false,
+         {{LogLevel::Warning, networkError}}, 1},
+        {"body that is not an image", {{TileAnswer::Reply, 200, {}, "<html>no tile</html>"}}, false, {}, 300},
+        {"100 MiB body", {{TileAnswer::Huge}}, false, {{LogLevel::Warning, serviceError}}, 300},
+        {"slow answer", {{TileAnswer::Slow, 200, {}, pngTile()}}, true, {}, never, true},
+        {"no answer", {{TileAnswer::Silent}}, false, {{LogLevel::Warning, networkError}}, 1, false, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TileTestServer server;
+        int asked = 0;
+        server.handler = [&](const TileRequest& r) {
+            if (r.path == tilePath && asked < c.script.size())
+                return c.script.at(asked++);
+            if (r.path == tilePath && c.repeat)
+                return c.script.last();
+            return ok;
+        };
+        ASSERT_TRUE(server.start());
+        auto openAip = std::make_unique<TileProviderOpenAip>(&projector);
+        openAip->setApiKey(QStringLiteral("aip-key-7"));
+        Rig rig(std::move(openAip), server.baseUrl());
+        rig.provider->setTransferTimeout(c.timeoutMs);
+        rig.provider->setSaveTileFiles(true);
+        rig.on();
+        rig.view(300, 400, 300, 400, 10);
+
+        // Play the script, stepping the clock a second at a time whenever the
+        // provider waits before asking again.
+        for (int i = 0; i < c.script.size(); ++i) {
+            for (int step = 0; step < 10; ++step) {
+                ASSERT_TRUE(waitUntil(
+                    [&] { return countPath(server, tilePath) > i || rig.liveReplies() == 0; }, 10000));
+                if (countPath(server, tilePath) > i)
+                    break;
+                rig.advance(1);
+            }
+            ASSERT_GE(countPath(server, tilePath), i + 1);
+        }
+        ASSERT_TRUE(waitUntil([&] { return rig.liveReplies() == 0; }, 10000));
+        const qint64 settled = rig.clock->elapsedMs();
+        const qsizetype afterScript = countPath(server, tilePath);
+        if (!c.repeat && afterScript > c.script.size())
+            FAIL() << "asked again at once";
+
+        EXPECT_EQ(!rig.tiles.isEmpty(), c.present);
+        EXPECT_EQ(rig.all, c.present);
+        ASSERT_EQ(rig.logs.size(), c.logs.size());
+        for (int i = 0; i < c.logs.size(); ++i) {
+            EXPECT_EQ(rig.logs.at(i).level, c.logs.at(i).level) << i;
+            EXPECT_TRUE(rig.logs.at(i).text.startsWith(c.logs.at(i).text)) << rig.logs.at(i).text.toStdString();
+            EXPECT_FALSE(rig.logs.at(i).text.contains(QLatin1String("aip-key-7")));
+        }
+        const QString saved = rig.dir.filePath(QStringLiteral("offline/10/300/400.png"));
+        EXPECT_EQ(QFile::exists(saved), c.saved);
+        if (c.saved) {
+            QFile file(saved);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), ok.body) << "the reply's bytes, unchanged";
+        }
+
+        // Looking away and back asks for the tile again only once its quiet time is over.
+        const auto asksAt = [&](int seconds) {
+            rig.clock->setElapsedMs(settled);
+            rig.advance(seconds);
+            rig.view(10, 10, 10, 10, 5);
+            rig.view(300, 400, 300, 400, 10);
+            return waitUntil([&] { return countPath(server, tilePath) > afterScript; }, 150);
+        };
+        if (c.quiet == never) {
+            EXPECT_FALSE(asksAt(4000));
+        } else {
+            EXPECT_FALSE(asksAt(c.quiet - 1)) << "asked before " << c.quiet << " s";
+            EXPECT_TRUE(asksAt(c.quiet)) << "not asked after " << c.quiet << " s";
+        }
+    }
+}
+
+TEST_F(TileProviderNet, UntrustedCertificateGivesNoTileAndOneWarning)
+{
+    TileTestServer server;
+    server.handler = [](const TileRequest&) { return TileAnswer{TileAnswer::Reply, 200, {}, pngTile()}; };
+    ASSERT_TRUE(server.start(false));
+    Rig rig(std::make_unique<TileProviderOpenAip>(&projector), server.baseUrl());
+    rig.on();
+    rig.view(300, 400, 301, 400, 10);
+    ASSERT_TRUE(waitUntil([&] { return !rig.logs.isEmpty() && rig.liveReplies() == 0; }));
+    EXPECT_TRUE(server.log.isEmpty()) << "no request may pass an unverified peer";
+    EXPECT_TRUE(rig.tiles.isEmpty());
+    ASSERT_EQ(rig.logs.size(), 1);
+    EXPECT_EQ(rig.logs.first().level, LogLevel::Warning);
+    EXPECT_TRUE(rig.logs.first().text.startsWith(QLatin1String("Network error while requesting tiles: ")));
+}
+
+TEST_F(TileProviderNet, MapWorldKeyStaysOutOfLogsAndDiskCache)
+{
+    const QString key = QStringLiteral("tk-secret-2931");
+    TileTestServer server;
+    int asked = 0;
+    server.handler = [&](const TileRequest&) {
+        return ++asked == 1 ? TileAnswer{TileAnswer::Reply, 500, {}, "down"}
+                            : TileAnswer{TileAnswer::Reply, 200, {{"Cache-Control", "max-age=86400"}}, pngTile()};
+    };
+    ASSERT_TRUE(server.start());
+    auto mapWorld = std::make_unique<TileProviderTianditu>(&projector);
+    mapWorld->setApiKey(key);
+    Rig rig(std::move(mapWorld), server.baseUrl());
+    rig.on();
+    rig.view(300, 400, 300, 400, 10);
+    ASSERT_TRUE(waitUntil([&] { return rig.logs.size() == 1; }));
+    EXPECT_TRUE(server.log.first().path.contains(QLatin1String("&tk=") + key));
+    EXPECT_TRUE(rig.logs.first().text.startsWith(QLatin1String("Tile service error: ")));
+    EXPECT_FALSE(rig.logs.first().text.contains(key)) << rig.logs.first().text.toStdString();
+    rig.advance(1);
+    ASSERT_TRUE(waitUntil([&] { return rig.all; }));
+
+    QDirIterator files(rig.dir.filePath(QStringLiteral("cache")), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains(key.toLatin1())) << file.fileName().toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(rig.dir.filePath(QStringLiteral("offline/img/10/300/400.jpg"))))
+        << "the offline tree still keeps the tile";
+}
