@@ -43,7 +43,9 @@ QString TileProviderOpenAip::offlineTilePath(const TileIndex& tile) const
 
 void TileProviderOpenAip::prepareRequest(QNetworkRequest& request)
 {
-    request.setRawHeader("x-openaip-api-key", m_apiKey.toLatin1());
+    // Sent also when empty (never null, which would drop the header), so the
+    // service's refusal drives the authentication back-off.
+    request.setRawHeader("x-openaip-api-key", m_apiKey.isEmpty() ? QByteArray("") : m_apiKey.toLatin1());
 }
 
 void TileProviderOpenAip::setApiKey(const QString& apiKey)

@@ -339,3 +339,101 @@ TEST_F(TileProviderNet, MapWorldKeyStaysOutOfLogsAndDiskCache)
     EXPECT_TRUE(QFile::exists(rig.dir.filePath(QStringLiteral("offline/img/10/300/400.jpg"))))
         << "the offline tree still keeps the tile";
 }
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+} // namespace
+
+// No server listens on the base URL: any request would end in a logged network error.
+TEST(TileProviderOffline, PriorityServesThePreparedTreeAndOfflineOnlySendsNothing)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Rig rig(std::make_unique<TileProviderOpenAip>(&projector), QUrl(QStringLiteral("https://127.0.0.1:1")));
+    const QString tree = rig.dir.filePath(QStringLiteral("offline"));
+    for (int x = 300; x <= 301; ++x)
+        writeFile(QStringLiteral("%1/10/%2/400.png").arg(tree).arg(x), pngTile());
+    rig.provider->setOfflinePolicy(true, false);
+    rig.on();
+    rig.view(300, 400, 301, 400, 10);
+    EXPECT_TRUE(rig.all);
+    EXPECT_EQ(rig.tiles.size(), 2);
+    EXPECT_EQ(rig.liveReplies(), 0);
+
+    // Offline only: the missing tile is simply missing, and nothing goes out.
+    rig.provider->setOfflinePolicy(false, true);
+    rig.view(300, 400, 302, 400, 10);
+    EXPECT_FALSE(rig.all);
+    EXPECT_EQ(rig.tiles.size(), 2);
+    EXPECT_EQ(rig.liveReplies(), 0);
+    waitUntil([] { return false; }, 100);
+    EXPECT_TRUE(rig.logs.isEmpty());
+
+    // A tile is placed on its square of the map and drawn upright.
+    const GeoImagePtr tile = rig.tiles.first();
+    const QPointF nw = TileMath::pixelToCoordinate(300 * 256, 400 * 256, 10);
+    double x = 0, y = 0;
+    projector.forward(x, y, nw.y(), nw.x());
+    EXPECT_NEAR(tile->rect.left(), x, 1e-6);
+    EXPECT_NEAR(tile->rect.bottom(), y, 1e-6);
+    EXPECT_GT(tile->rect.width(), 0);
+    EXPECT_EQ(tile->pixmap.size(), QSize(256, 256));
+}
+
+TEST(TileProviderOffline, BrokenFileIsNotPresentAndIsReadAgainLater)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Rig rig(std::make_unique<TileProviderOpenAip>(&projector), QUrl(QStringLiteral("https://127.0.0.1:1")));
+    const QString file = rig.dir.filePath(QStringLiteral("offline/10/300/400.png"));
+    writeFile(file, "not a picture");
+    rig.provider->setOfflinePolicy(true, true);
+    rig.on();
+    const auto look = [&] {
+        rig.view(10, 10, 10, 10, 5);
+        rig.view(300, 400, 300, 400, 10);
+    };
+    look();
+    EXPECT_FALSE(rig.all);
+    EXPECT_TRUE(rig.tiles.isEmpty());
+
+    writeFile(file, pngTile());
+    rig.clock->setElapsedMs((TileProvider::BrokenTileSeconds - 1) * 1000);
+    look();
+    EXPECT_FALSE(rig.all) << "rested for a while";
+    rig.clock->setElapsedMs(TileProvider::BrokenTileSeconds * 1000);
+    look();
+    EXPECT_TRUE(rig.all);
+}
+
+TEST(TileProviderOffline, PanningOverTwentyThousandTilesKeepsTheMemoryCacheBounded)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Rig rig(std::make_unique<TileProviderOpenAip>(&projector), QUrl(QStringLiteral("https://127.0.0.1:1")));
+    const QString column = rig.dir.filePath(QStringLiteral("offline/16/1000"));
+    const QString picture = rig.dir.filePath(QStringLiteral("tile.png"));
+    writeFile(picture, pngTile(Qt::red, 4));
+    QDir().mkpath(column);
+    const int rows = 20000;
+    for (int y = 0; y < rows; ++y)
+        ASSERT_TRUE(QFile::link(picture, QStringLiteral("%1/%2.png").arg(column).arg(y)));
+    rig.provider->setOfflinePolicy(true, true);
+    rig.on();
+    int most = 0;
+    for (int y = 0; y + 9 < rows; y += 10) {
+        rig.view(1000, y, 1000, y + 9, 16);
+        ASSERT_TRUE(rig.all) << y;
+        most = std::max(most, rig.provider->cachedTileCount());
+    }
+    EXPECT_LE(most, TileProvider::MemoryCacheTiles + 64 + 10);
+    EXPECT_GE(most, TileProvider::MemoryCacheTiles);
+    // What was panned past is gone; coming back reads it again.
+    rig.view(1000, 0, 1000, 9, 16);
+    EXPECT_TRUE(rig.all);
+}
