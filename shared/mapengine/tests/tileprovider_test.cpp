@@ -437,3 +437,122 @@ TEST(TileProviderOffline, PanningOverTwentyThousandTilesKeepsTheMemoryCacheBound
     rig.view(1000, 0, 1000, 9, 16);
     EXPECT_TRUE(rig.all);
 }
+
+// A SOCKS5 proxy with user and password on 127.0.0.1 (Debian's microsocks)
+// between the provider and the tile server.
+TEST_F(TileProviderNet, ThroughSocks5WithUserAndPassword)
+{
+    const QString microsocks = QStandardPaths::findExecutable(QStringLiteral("microsocks"));
+    if (microsocks.isEmpty())
+        GTEST_SKIP() << "microsocks is not installed";
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    QProcess proxy;
+    proxy.start(microsocks, {"-i", "127.0.0.1", "-p", QString::number(port), "-u", "orvex", "-P", "s3cret-pw"});
+    ASSERT_TRUE(proxy.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port);
+        return s.waitForConnected(100);
+    }));
+
+    TileTestServer server;
+    server.handler = [](const TileRequest&) { return TileAnswer{TileAnswer::Reply, 200, {}, pngTile()}; };
+    ASSERT_TRUE(server.start());
+    for (const char* password : {"s3cret-pw", "wrong-pw"}) {
+        SCOPED_TRACE(password);
+        server.log.clear();
+        Rig rig(std::make_unique<TileProviderOpenAip>(&projector), server.baseUrl());
+        rig.provider->setProxyEnabled(true);
+        rig.provider->setProxyHost(QStringLiteral("127.0.0.1"), port);
+        rig.provider->setProxyCredentials(QStringLiteral("orvex"), QLatin1String(password));
+        rig.provider->setProxyHostNameLookup(true);
+        rig.on();
+        rig.view(300, 400, 300, 400, 10);
+        const bool right = QLatin1String(password) == QLatin1String("s3cret-pw");
+        ASSERT_TRUE(waitUntil([&] { return right ? rig.all : !rig.logs.isEmpty(); }));
+        EXPECT_EQ(server.log.size(), right ? 1 : 0);
+        for (const LogLine& line : rig.logs)
+            EXPECT_FALSE(line.text.contains(QLatin1String(password))) << line.text.toStdString();
+    }
+    proxy.kill();
+    proxy.waitForFinished();
+}
+
+// The status messages over a run of replies: one summary of missing tiles per
+// five minutes, each error kind once per run, a restored connection after an
+// error, and the authentication back-off doubling until a success clears it.
+TEST_F(TileProviderNet, StatusMessagesAcrossRuns)
+{
+    TileTestServer server;
+    QHash<QString, QList<int>> script; // per path, the statuses of its next requests
+    server.handler = [&](const TileRequest& r) {
+        const int code = script[r.path].isEmpty() ? 200 : script[r.path].takeFirst();
+        return TileAnswer{TileAnswer::Reply, code, {}, code == 200 ? pngTile() : QByteArray("no")};
+    };
+    ASSERT_TRUE(server.start());
+    Rig rig(std::make_unique<TileProviderOpenAip>(&projector), server.baseUrl());
+    rig.on();
+    const auto path = [](int x) { return QStringLiteral("/api/data/openaip/10/%1/400.png").arg(x); };
+    const auto settle = [&] { return waitUntil([&] { return rig.liveReplies() == 0; }, 10000); };
+    const auto texts = [&] {
+        QStringList t;
+        for (const LogLine& l : rig.logs)
+            t.append(l.text.section(u':', 0, 0));
+        rig.logs.clear();
+        return t;
+    };
+
+    // Five missing tiles at once: one summary counting the first.
+    for (int x = 300; x < 305; ++x)
+        script[path(x)] = {404};
+    rig.view(300, 400, 304, 400, 10);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(texts(), QStringList{"1 tiles are not available from the tile service (outside coverage or zoom limit)."});
+    // Five minutes on, the next one reports the four in between and itself.
+    rig.clock->setElapsedMs(300 * 1000);
+    script[path(305)] = {410};
+    rig.view(305, 400, 305, 400, 10);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(texts(), QStringList{"5 tiles are not available from the tile service (outside coverage or zoom limit)."});
+
+    // Two service errors in a row: one warning; the success after them is announced.
+    script[path(306)] = {500};
+    script[path(307)] = {502};
+    rig.view(306, 400, 307, 400, 10);
+    ASSERT_TRUE(settle());
+    for (int s = 0; s < 3 && rig.liveReplies() == 0 && !rig.all; ++s) {
+        rig.advance(1);
+        settle();
+    }
+    EXPECT_TRUE(rig.all);
+    EXPECT_EQ(texts(), (QStringList{"Tile service error", "Tile service connection restored."}));
+
+    // Authentication: two refusals cost nothing, the third closes the service for
+    // 60 s, the next refusal for 120 s; a success clears it all.
+    script[path(310)] = {401, 401, 401, 403};
+    rig.view(310, 400, 310, 400, 10);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(countPath(server, path(310)), 3);
+    EXPECT_EQ(texts(), QStringList{"Tile service rejected the request (authentication failed)"});
+    const qint64 t0 = rig.clock->elapsedMs();
+    rig.advance(59);
+    EXPECT_EQ(rig.liveReplies(), 0);
+    rig.advance(1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(countPath(server, path(310)), 4);
+    rig.clock->setElapsedMs(t0 + 60 * 1000 + 119 * 1000);
+    rig.advance(0);
+    EXPECT_EQ(rig.liveReplies(), 0);
+    rig.advance(1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(countPath(server, path(310)), 5);
+    EXPECT_TRUE(rig.all);
+    EXPECT_EQ(texts(), QStringList{"Tile service connection restored."});
+    script[path(311)] = {401};
+    rig.view(311, 400, 311, 400, 10);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(rig.all) << "one refusal after a success is retried at once";
+}

@@ -14,6 +14,7 @@
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTcpServer>
 #include <QTimer>
 #include <QUrl>
 
