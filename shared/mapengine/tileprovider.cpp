@@ -640,7 +640,7 @@ QString TileProvider::withYear(const QString& text)
 bool TileProvider::isPlainCode(const QString& code)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8}){0,2}$"));
-    return pattern.match(code).hasMatch();
+    return code.isEmpty() || pattern.match(code).hasMatch();
 }
 
 void TileProvider::saveTileFile(const TileIndex& tile, const QByteArray& body)

@@ -169,8 +169,18 @@ protected:
     QString offlinePath(const QString& relative) const;
     // The attribution text with %1 filled by the year, taken once per run.
     static QString withYear(const QString& text);
-    // Whether a language or region code is short and plain enough to go into a URL and a path.
+    // Whether a language or region code is empty, or short and plain enough to go
+    // into a URL and a path.
     static bool isPlainCode(const QString& code);
+    // Stores a changed service option and resets; an unchanged one changes nothing.
+    template <typename T>
+    void setOption(T& option, const T& value)
+    {
+        if (option == value)
+            return;
+        option = value;
+        reset();
+    }
 
 private slots:
     void procNetworkRequestFinish();

@@ -67,7 +67,7 @@ QString TileProviderBing::imageryUrlTemplate(int imagery)
 
 QUrl TileProviderBing::tileUrl(const TileIndex& tile) const
 {
-    if (!m_culture.isEmpty() && !isPlainCode(m_culture))
+    if (!isPlainCode(m_culture))
         return {};
     const bool aerial = rowOf(m_imagery).path == imageryRows[Aerial].path;
     QString url = endpoint(aerial ? imageryHost : composedHost) + imageryUrlTemplate(m_imagery);
@@ -85,7 +85,7 @@ QString TileProviderBing::offlineTilePath(const TileIndex& tile) const
                                .arg(QLatin1String("aerial"))
                                .arg(tile.zoom())
                                .arg(tile.toQuadKey(), extension));
-    if (!m_culture.isEmpty() && !isPlainCode(m_culture))
+    if (!isPlainCode(m_culture))
         return {};
     return offlinePath(QStringLiteral("/%1/%2/%3/%4.%5")
                            .arg(imageryToString(m_imagery), m_culture)
@@ -99,16 +99,10 @@ void TileProviderBing::prepareRequest(QNetworkRequest&)
 
 void TileProviderBing::setImagery(int imagery)
 {
-    if (imagery == m_imagery)
-        return;
-    m_imagery = imagery;
-    reset();
+    setOption(m_imagery, imagery);
 }
 
 void TileProviderBing::setCulture(const QString& culture)
 {
-    if (culture == m_culture)
-        return;
-    m_culture = culture;
-    reset();
+    setOption(m_culture, culture);
 }

@@ -87,8 +87,5 @@ void TileProviderFaa::prepareRequest(QNetworkRequest&)
 
 void TileProviderFaa::setChart(int chart)
 {
-    if (chart == m_chart)
-        return;
-    m_chart = chart;
-    reset();
+    setOption(m_chart, chart);
 }

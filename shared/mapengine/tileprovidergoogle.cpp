@@ -59,8 +59,7 @@ QString TileProviderGoogle::urlTemplate() const
 
 QUrl TileProviderGoogle::tileUrl(const TileIndex& tile) const
 {
-    if ((!m_hostLanguage.isEmpty() && !isPlainCode(m_hostLanguage)) ||
-        (!m_geographyLocation.isEmpty() && !isPlainCode(m_geographyLocation)))
+    if (!isPlainCode(m_hostLanguage) || !isPlainCode(m_geographyLocation))
         return {};
     QString url = endpoint(host) + urlTemplate();
     url.replace(QLatin1String("{layer}"), layerToString(m_layer));
@@ -85,8 +84,7 @@ QString TileProviderGoogle::offlineTilePath(const TileIndex& tile) const
                                .arg(tile.x())
                                .arg(tile.y())
                                .arg(suffix, extension));
-    if ((!m_hostLanguage.isEmpty() && !isPlainCode(m_hostLanguage)) ||
-        (!m_geographyLocation.isEmpty() && !isPlainCode(m_geographyLocation)))
+    if (!isPlainCode(m_hostLanguage) || !isPlainCode(m_geographyLocation))
         return {};
     return offlinePath(QStringLiteral("/%1/%2/%3/%4/%5/%6%7.%8")
                            .arg(code, m_geographyLocation.toLower(), m_hostLanguage.toLower())
@@ -104,32 +102,20 @@ void TileProviderGoogle::prepareRequest(QNetworkRequest& request)
 
 void TileProviderGoogle::setLayer(int layer)
 {
-    if (layer == m_layer)
-        return;
-    m_layer = layer;
-    reset();
+    setOption(m_layer, layer);
 }
 
 void TileProviderGoogle::setHostLanguage(const QString& language)
 {
-    if (language == m_hostLanguage)
-        return;
-    m_hostLanguage = language;
-    reset();
+    setOption(m_hostLanguage, language);
 }
 
 void TileProviderGoogle::setGeographyLocation(const QString& region)
 {
-    if (region == m_geographyLocation)
-        return;
-    m_geographyLocation = region;
-    reset();
+    setOption(m_geographyLocation, region);
 }
 
 void TileProviderGoogle::setHiDpiTiles(bool hiDpi)
 {
-    if (hiDpi == m_hiDpiTiles)
-        return;
-    m_hiDpiTiles = hiDpi;
-    reset();
+    setOption(m_hiDpiTiles, hiDpi);
 }

@@ -50,10 +50,7 @@ void TileProviderOpenAip::prepareRequest(QNetworkRequest& request)
 
 void TileProviderOpenAip::setApiKey(const QString& apiKey)
 {
-    if (apiKey == m_apiKey)
-        return;
-    m_apiKey = apiKey;
-    reset();
+    setOption(m_apiKey, apiKey);
 }
 
 QString TileProviderOpenAip::redact(const QString& text) const

@@ -78,20 +78,15 @@ void TileProviderTianditu::prepareRequest(QNetworkRequest&)
 
 void TileProviderTianditu::setLayer(int layer)
 {
-    if (layer == m_layer)
-        return;
-    m_layer = layer;
-    reset();
+    setOption(m_layer, layer);
 }
 
 void TileProviderTianditu::setApiKey(const QString& apiKey)
 {
-    if (apiKey == m_apiKey)
-        return;
-    m_apiKey = apiKey;
-    if (!apiKey.isEmpty())
+    // A new key re-arms the warning for the next time the key goes missing.
+    if (!apiKey.isEmpty() && apiKey != m_apiKey)
         m_keyWarningShown = false;
-    reset();
+    setOption(m_apiKey, apiKey);
 }
 
 QString TileProviderTianditu::redact(const QString& text) const

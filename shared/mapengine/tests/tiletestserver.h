@@ -101,9 +101,16 @@ struct TileRequest
 struct TileAnswer
 {
     enum Kind { Reply, Hold, Reset, Silent, Slow, Huge };
-    Kind kind = Reply;
-    int status = 200;
-    QList<std::pair<QByteArray, QByteArray>> headers;
+    using Headers = QList<std::pair<QByteArray, QByteArray>>;
+
+    TileAnswer(Kind kind = Reply, int status = 200, Headers headers = {}, QByteArray body = {})
+        : kind(kind), status(status), headers(std::move(headers)), body(std::move(body))
+    {
+    }
+
+    Kind kind;
+    int status;
+    Headers headers;
     QByteArray body;
 };
 
