@@ -358,8 +358,17 @@ TEST(TileProviderOffline, PriorityServesThePreparedTreeAndOfflineOnlySendsNothin
     QStandardPaths::setTestModeEnabled(true);
     Rig rig(std::make_unique<TileProviderOpenAip>(&projector), QUrl(QStringLiteral("https://127.0.0.1:1")));
     const QString tree = rig.dir.filePath(QStringLiteral("offline"));
+    QImage halves(256, 256, QImage::Format_RGB32);
+    halves.fill(Qt::blue);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x)
+            halves.setPixel(x, y, qRgb(255, 0, 0));
+    QByteArray halvesPng;
+    QBuffer buffer(&halvesPng);
+    buffer.open(QIODevice::WriteOnly);
+    halves.save(&buffer, "PNG");
     for (int x = 300; x <= 301; ++x)
-        writeFile(QStringLiteral("%1/10/%2/400.png").arg(tree).arg(x), pngTile());
+        writeFile(QStringLiteral("%1/10/%2/400.png").arg(tree).arg(x), halvesPng);
     rig.provider->setOfflinePolicy(true, false);
     rig.on();
     rig.view(300, 400, 301, 400, 10);
@@ -376,8 +385,12 @@ TEST(TileProviderOffline, PriorityServesThePreparedTreeAndOfflineOnlySendsNothin
     waitUntil([] { return false; }, 100);
     EXPECT_TRUE(rig.logs.isEmpty());
 
-    // A tile is placed on its square of the map and drawn upright.
+    // A tile is placed on its square of the map and stored upside down, because
+    // map y grows north: painted through the map's flip it comes out upright.
     const GeoImagePtr tile = rig.tiles.first();
+    const QImage stored = tile->pixmap.toImage();
+    EXPECT_EQ(stored.pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_EQ(stored.pixelColor(10, 250), QColor(Qt::red));
     const QPointF nw = TileMath::pixelToCoordinate(300 * 256, 400 * 256, 10);
     double x = 0, y = 0;
     projector.forward(x, y, nw.y(), nw.x());
@@ -537,6 +550,15 @@ TEST_F(TileProviderNet, StatusMessagesAcrossRuns)
     ASSERT_TRUE(settle());
     EXPECT_EQ(countPath(server, path(310)), 3);
     EXPECT_EQ(texts(), QStringList{"Tile service rejected the request (authentication failed)"});
+    // A wake-up is due (perhaps an earlier window's); when it comes early, the
+    // pump sleeps again until just past the end of the window.
+    QTimer* retry = rig.provider->findChild<QTimer*>(QStringLiteral("retryTimer"));
+    ASSERT_TRUE(retry);
+    EXPECT_TRUE(retry->isActive());
+    retry->stop();
+    rig.advance(0);
+    EXPECT_TRUE(retry->isActive());
+    EXPECT_EQ(retry->interval(), 61 * 1000);
     const qint64 t0 = rig.clock->elapsedMs();
     rig.advance(59);
     EXPECT_EQ(rig.liveReplies(), 0);
@@ -555,4 +577,41 @@ TEST_F(TileProviderNet, StatusMessagesAcrossRuns)
     rig.view(311, 400, 311, 400, 10);
     ASSERT_TRUE(settle());
     EXPECT_TRUE(rig.all) << "one refusal after a success is retried at once";
+}
+
+// Switches and resets while requests are under way.
+TEST_F(TileProviderNet, HiddenProviderAndResetWhileBusy)
+{
+    TileTestServer server;
+    server.handler = [](const TileRequest&) { return TileAnswer(TileAnswer::Hold); };
+    ASSERT_TRUE(server.start());
+    auto openAip = std::make_unique<TileProviderOpenAip>(&projector);
+    auto* aip = openAip.get();
+    Rig rig(std::move(openAip), server.baseUrl());
+    rig.provider->setEnabled(true);
+
+    // Hidden: the view is taken, nothing is fetched or announced; showing fetches at once.
+    rig.view(100, 200, 104, 202, 10);
+    EXPECT_EQ(rig.liveReplies(), 0);
+    EXPECT_EQ(rig.announcements, 0);
+    rig.provider->setVisible(true);
+    EXPECT_EQ(rig.liveReplies(), 6);
+    EXPECT_EQ(rig.announcements, 1);
+    ASSERT_TRUE(waitUntil([&] { return server.open() == 6; }));
+
+    // A changed option aborts all six silently and asks for the view again.
+    aip->setApiKey(QStringLiteral("another-key"));
+    ASSERT_TRUE(waitUntil([&] { return server.log.size() == 12 && server.open() == 6; }));
+    EXPECT_EQ(server.log.last().headers.value("x-openaip-api-key"), QByteArray("another-key"));
+
+    // Hidden again, a view elsewhere cancels what left it and announces nothing.
+    rig.provider->setVisible(false);
+    const int announced = rig.announcements;
+    rig.view(400, 500, 400, 500, 10);
+    EXPECT_EQ(rig.liveReplies(), 0);
+    ASSERT_TRUE(waitUntil([&] { return server.open() == 0; }));
+    EXPECT_EQ(rig.announcements, announced);
+    EXPECT_EQ(server.log.size(), 12);
+    waitUntil([] { return false; }, 100);
+    EXPECT_TRUE(rig.logs.isEmpty());
 }

@@ -7,6 +7,9 @@
 #include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QImage>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -250,4 +253,34 @@ TEST(TileProviders, MapWorldWithoutKeyWarnsOnceAndRequestsNothing)
         p->setApiKey(QString());
         EXPECT_EQ(logged.size(), 2);
     }
+}
+
+// Logos: an SVG is drawn 30 logical pixels high at its own aspect; other
+// pictures are taken as they are; style 1 and 2 fill one slot, others both.
+TEST(TileProviders, Logos)
+{
+    QTemporaryDir dir;
+    const QString svg = dir.filePath(QStringLiteral("logo.SVG"));
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50">)"
+               R"(<rect width="100" height="50" fill="#ff0000"/></svg>)");
+    file.close();
+    const QString png = dir.filePath(QStringLiteral("logo.png"));
+    QImage small(7, 5, QImage::Format_ARGB32);
+    small.fill(Qt::green);
+    ASSERT_TRUE(small.save(png));
+
+    const auto p = make<TileProviderBing>([](auto&) {});
+    p->setLogo(0, svg);
+    const QPixmap both = p->logoPixmap(1);
+    EXPECT_EQ(both.deviceIndependentSize(), QSizeF(60, 30));
+    EXPECT_EQ(both.toImage().pixelColor(both.width() / 2, both.height() / 2), QColor(Qt::red));
+    EXPECT_EQ(p->logoPixmap(2).deviceIndependentSize(), QSizeF(60, 30));
+    p->setLogo(2, png);
+    EXPECT_EQ(p->logoPixmap(2).size(), QSize(7, 5));
+    EXPECT_EQ(p->logoPixmap(1).deviceIndependentSize(), QSizeF(60, 30));
+    EXPECT_EQ(p->logo().size(), QSize(7, 5)) << "aerial imagery is a dark map";
+    static_cast<TileProviderBing&>(*p).setImagery(2);
+    EXPECT_EQ(p->logo().deviceIndependentSize(), QSizeF(60, 30));
 }
