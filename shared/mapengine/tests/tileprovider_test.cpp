@@ -281,7 +281,11 @@ TEST_F(TileProviderNet, ServerBehaviours)
             rig.advance(seconds);
             rig.view(10, 10, 10, 10, 5);
             rig.view(300, 400, 300, 400, 10);
-            return waitUntil([&] { return countPath(server, tilePath) > afterScript; }, 150);
+            // Requests are made at once: a running reply for the tile is the answer.
+            const QList<QNetworkReply*> replies = rig.provider->findChildren<QNetworkReply*>();
+            return std::any_of(replies.cbegin(), replies.cend(), [](QNetworkReply* r) {
+                return r->isRunning() && r->url().path() == tilePath;
+            });
         };
         if (c.quiet == never) {
             EXPECT_FALSE(asksAt(4000));
