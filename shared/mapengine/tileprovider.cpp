@@ -138,6 +138,11 @@ bool TileProvider::inWindow(const TileIndex& tile) const
            tile.y() >= m_windowYMin && tile.y() <= m_windowYMax;
 }
 
+bool TileProvider::windowTooLarge() const
+{
+    return (qint64(m_windowXMax) - m_windowXMin + 1) * (qint64(m_windowYMax) - m_windowYMin + 1) > MaxWindowTiles;
+}
+
 void TileProvider::requestTiles(const QGeoCoordinate& topLeft, const QGeoCoordinate& bottomRight,
                                 double groundResolution)
 {
@@ -206,6 +211,11 @@ void TileProvider::fetchTiles()
     m_windowXMax = w.xMax;
     m_windowYMin = w.yMin;
     m_windowYMax = w.yMax;
+    if (windowTooLarge()) {
+        qDebug().noquote() << serviceName() << "does not serve a view this coarse at zoom" << m_tileZoom;
+        emitTiles();
+        return;
+    }
     for (int x = m_windowXMin; x <= m_windowXMax; ++x) {
         for (int y = m_windowYMin; y <= m_windowYMax; ++y) {
             const TileIndex tile(x, y, m_tileZoom);
@@ -229,6 +239,10 @@ void TileProvider::emitTiles()
 {
     if (!m_viewSet)
         return;
+    if (windowTooLarge()) {
+        emit tilesReady({}, false);
+        return;
+    }
     QList<GeoImagePtr> tiles;
     bool all = true;
     for (int x = m_windowXMin; x <= m_windowXMax; ++x) {

@@ -65,6 +65,9 @@ public:
     static constexpr qint64 MaxTileBytes = 4 * 1024 * 1024;
     // Seconds a tile that came back as no usable picture waits before it is tried again.
     static constexpr int BrokenTileSeconds = 300;
+    // Largest tile window served: a view far coarser than the service's minimum
+    // zoom would otherwise ask for a good part of the world tile by tile.
+    static constexpr qint64 MaxWindowTiles = 1024;
 
     TileProvider(Projector* projector, QObject* parent = nullptr);
     ~TileProvider() override;
@@ -199,6 +202,7 @@ private:
     void blockTile(const TileIndex& tile, int seconds);
     bool loadOfflineTile(const TileIndex& tile);
     bool inWindow(const TileIndex& tile) const;
+    bool windowTooLarge() const;
     // Places a decoded tile on the map and keeps it; a null image is not kept
     // and blocks the tile for a while instead.
     void cacheTileImage(const TileIndex& tile, const QImage& image);

@@ -284,3 +284,23 @@ TEST(TileProviders, Logos)
     static_cast<TileProviderBing&>(*p).setImagery(2);
     EXPECT_EQ(p->logo().deviceIndependentSize(), QSizeF(60, 30));
 }
+
+// A world view with a chart that starts at zoom 10 would be a million tiles:
+// nothing is fetched and nothing is announced as present.
+TEST(TileProviders, ViewFarCoarserThanTheServiceIsNotFetched)
+{
+    const auto p = make<TileProviderFaa>([](auto& f) { f.setChart(1); });
+    p->setOfflinePolicy(false, false);
+    p->setBaseUrl(QUrl(QStringLiteral("https://127.0.0.1:1")));
+    QSignalSpy announced(p.get(), &TileProvider::tilesReady);
+    p->setEnabled(true);
+    p->setVisible(true);
+    p->requestTiles(QGeoCoordinate(70, -170), QGeoCoordinate(-70, 170), 20000);
+    ASSERT_EQ(announced.size(), 1);
+    EXPECT_TRUE(announced.first().at(0).value<QList<GeoImagePtr>>().isEmpty());
+    EXPECT_FALSE(announced.first().at(1).toBool());
+    EXPECT_TRUE(p->findChildren<QNetworkReply*>().isEmpty());
+    // Zoomed in to a normal view, it serves again.
+    p->requestTiles(QGeoCoordinate(40.1, -100.2), QGeoCoordinate(39.9, -99.8), 100);
+    EXPECT_FALSE(p->findChildren<QNetworkReply*>().isEmpty());
+}
