@@ -58,16 +58,19 @@ Figures fill(const std::function<void(TileProvider&)>& setUp, const QTemporaryDi
         provider.setOfflineTileDir(dir.filePath(QStringLiteral("offline")));
         setUp(provider);
         bool all = false;
-        QObject::connect(&provider, &TileProvider::tilesReady, [&](QList<GeoImagePtr>, bool a) { all = a; });
+        QObject::connect(&provider, &TileProvider::tilesReady,
+                         [&](QList<GeoImagePtr>, bool a) { all = a; });
         provider.setEnabled(true);
         provider.setVisible(true);
         const int x0 = 1000, y0 = 1400;
         const QPointF nw = TileMath::pixelToCoordinate(x0 * 256 + 100, y0 * 256 + 100, zoom);
         const QPointF se = TileMath::pixelToCoordinate((x0 + columns - 1) * 256 + 150,
                                                        (y0 + rows - 1) * 256 + 150, zoom);
-        const double resolution = TileMath::EarthCircumference / (256 * std::pow(2.0, zoom + 1 - 0.5));
+        const double resolution =
+            TileMath::EarthCircumference / (256 * std::pow(2.0, zoom + 1 - 0.5));
         const auto start = Clock::now();
-        provider.requestTiles(QGeoCoordinate(nw.y(), nw.x()), QGeoCoordinate(se.y(), se.x()), resolution);
+        provider.requestTiles(QGeoCoordinate(nw.y(), nw.x()), QGeoCoordinate(se.y(), se.x()),
+                              resolution);
         if (!waitUntil([&] { return all; }, 30000)) {
             std::printf("fill did not complete\n");
             return f;
@@ -123,7 +126,8 @@ int main(int argc, char** argv)
             p.setBaseUrl(server.baseUrl());
         },
         dir);
-    std::printf("tiles: 1920x1080 view, %d tiles, local HTTPS server: mean %.1f ms, worst %.1f ms\n",
-                columns * rows, network.meanMs, network.worstMs);
+    std::printf(
+        "tiles: 1920x1080 view, %d tiles, local HTTPS server: mean %.1f ms, worst %.1f ms\n",
+        columns * rows, network.meanMs, network.worstMs);
     return 0;
 }

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
 
     // A quadkey that parses must give itself back.
-    const QString key = QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(std::min<size_t>(size, 30)));
+    const QString key = QString::fromLatin1(reinterpret_cast<const char*>(data),
+                                            qsizetype(std::min<size_t>(size, 30)));
     const TileIndex tile = TileIndex::fromQuadKey(key);
     if (tile.zoom() > 0 && tile.toQuadKey() != key)
         std::abort();

@@ -51,13 +51,10 @@ Window windowOf(const QGeoCoordinate& topLeft, const QGeoCoordinate& bottomRight
 } // namespace
 
 TileProvider::TileProvider(Projector* projector, QObject* parent)
-    : QObject(parent),
-      m_projector(projector),
+    : QObject(parent), m_projector(projector),
       m_offlineDir(dataDirPath() + QStringLiteral("/OfflineTiles/")),
-      m_retryTimer(new QTimer(this)),
-      m_networkManager(new QNetworkAccessManager(this)),
-      m_diskCache(new QNetworkDiskCache(this)),
-      m_proxy(QNetworkProxy::NoProxy),
+      m_retryTimer(new QTimer(this)), m_networkManager(new QNetworkAccessManager(this)),
+      m_diskCache(new QNetworkDiskCache(this)), m_proxy(QNetworkProxy::NoProxy),
       m_clock(systemClock())
 {
     qRegisterMetaType<TileIndex>("TileIndex");
@@ -140,7 +137,8 @@ bool TileProvider::inWindow(const TileIndex& tile) const
 
 bool TileProvider::windowTooLarge() const
 {
-    return (qint64(m_windowXMax) - m_windowXMin + 1) * (qint64(m_windowYMax) - m_windowYMin + 1) > MaxWindowTiles;
+    return (qint64(m_windowXMax) - m_windowXMin + 1) * (qint64(m_windowYMax) - m_windowYMin + 1) >
+           MaxWindowTiles;
 }
 
 void TileProvider::requestTiles(const QGeoCoordinate& topLeft, const QGeoCoordinate& bottomRight,
@@ -212,7 +210,8 @@ void TileProvider::fetchTiles()
     m_windowYMin = w.yMin;
     m_windowYMax = w.yMax;
     if (windowTooLarge()) {
-        qDebug().noquote() << serviceName() << "does not serve a view this coarse at zoom" << m_tileZoom;
+        qDebug().noquote() << serviceName() << "does not serve a view this coarse at zoom"
+                           << m_tileZoom;
         emitTiles();
         return;
     }
@@ -341,8 +340,9 @@ void TileProvider::sendRequest(const TileIndex& tile)
     connect(reply, &QNetworkReply::metaDataChanged, this, [reply, refuseBeyond] {
         refuseBeyond(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
     });
-    connect(reply, &QNetworkReply::downloadProgress, this,
-            [refuseBeyond](qint64 received, qint64 total) { refuseBeyond(std::max(received, total)); });
+    connect(
+        reply, &QNetworkReply::downloadProgress, this,
+        [refuseBeyond](qint64 received, qint64 total) { refuseBeyond(std::max(received, total)); });
 }
 
 void TileProvider::abortRequest(const TileIndex& tile)
@@ -459,14 +459,16 @@ void TileProvider::cacheTileImage(const TileIndex& tile, const QImage& image)
     const int z = tile.zoom();
     const QPointF nw = TileMath::pixelToCoordinate(tile.x() * TileMath::TileSize,
                                                    tile.y() * TileMath::TileSize, z);
-    const QPointF se = TileMath::pixelToCoordinate(tile.x() * TileMath::TileSize + TileMath::TileSize,
-                                                   tile.y() * TileMath::TileSize + TileMath::TileSize, z);
+    const QPointF se =
+        TileMath::pixelToCoordinate(tile.x() * TileMath::TileSize + TileMath::TileSize,
+                                    tile.y() * TileMath::TileSize + TileMath::TileSize, z);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     m_projector->forward(x1, y1, nw.y(), nw.x());
     m_projector->forward(x2, y2, se.y(), se.x());
 
     auto element = GeoImagePtr::create();
-    element->rect = QRectF(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
+    element->rect =
+        QRectF(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
     // Map y grows north while image rows grow south.
     element->pixmap = QPixmap::fromImage(image.transformed(QTransform::fromScale(1, -1)));
     m_memoryCache.insert(tile, element);
@@ -653,7 +655,8 @@ QString TileProvider::withYear(const QString& text)
 
 bool TileProvider::isPlainCode(const QString& code)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8}){0,2}$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8}){0,2}$"));
     return code.isEmpty() || pattern.match(code).hasMatch();
 }
 

@@ -35,7 +35,8 @@ class TileProvider : public QObject
     Q_OBJECT
 
 public:
-    enum Service : int {
+    enum Service : int
+    {
         NoService = 0,
         Bing = 1,
         OpenAip = 2,
@@ -47,7 +48,8 @@ public:
     Q_ENUM(Service)
 
     // The kinds of outcome that the status messages report.
-    enum RequestStatus : int {
+    enum RequestStatus : int
+    {
         Ok = 0,
         NotAvailable = 1,
         AuthenticationFailed = 2,
@@ -57,7 +59,11 @@ public:
         Ignored = 6,
     };
 
-    enum LogoStyle : int { LightMap = 1, DarkMap = 2 };
+    enum LogoStyle : int
+    {
+        LightMap = 1,
+        DarkMap = 2
+    };
 
     // Tiles held in memory beyond the current window, least recently used first out.
     static constexpr int MemoryCacheTiles = 512;

@@ -8,7 +8,8 @@ namespace {
 
 // Both endpoints are reached over HTTPS; "{subdomain}" picks one of the mirrors.
 const QString imageryHost = QStringLiteral("https://ecn.{subdomain}.tiles.virtualearth.net");
-const QString composedHost = QStringLiteral("https://{subdomain}.ssl.ak.dynamic.tiles.virtualearth.net");
+const QString composedHost =
+    QStringLiteral("https://{subdomain}.ssl.ak.dynamic.tiles.virtualearth.net");
 
 struct ImageryRow
 {
@@ -73,7 +74,8 @@ QUrl TileProviderBing::tileUrl(const TileIndex& tile) const
     QString url = endpoint(aerial ? imageryHost : composedHost) + imageryUrlTemplate(m_imagery);
     url.replace(QLatin1String("{subdomain}"), QLatin1String("t0"));
     url.replace(QLatin1String("{quadkey}"), tile.toQuadKey());
-    url.replace(QLatin1String("{culture}"), QString::fromLatin1(QUrl::toPercentEncoding(m_culture)));
+    url.replace(QLatin1String("{culture}"),
+                QString::fromLatin1(QUrl::toPercentEncoding(m_culture)));
     return QUrl(url, QUrl::TolerantMode);
 }
 
@@ -93,9 +95,7 @@ QString TileProviderBing::offlineTilePath(const TileIndex& tile) const
                            .arg(tile.toQuadKey(), extension));
 }
 
-void TileProviderBing::prepareRequest(QNetworkRequest&)
-{
-}
+void TileProviderBing::prepareRequest(QNetworkRequest&) {}
 
 void TileProviderBing::setImagery(int imagery)
 {

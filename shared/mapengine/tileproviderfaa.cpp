@@ -81,9 +81,7 @@ QString TileProviderFaa::offlineTilePath(const TileIndex& tile) const
                            .arg(tile.y()));
 }
 
-void TileProviderFaa::prepareRequest(QNetworkRequest&)
-{
-}
+void TileProviderFaa::prepareRequest(QNetworkRequest&) {}
 
 void TileProviderFaa::setChart(int chart)
 {

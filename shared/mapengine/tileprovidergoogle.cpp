@@ -16,12 +16,14 @@ struct LayerRow
 
 // Index = Layer value; values outside the table count as JPG on a light map.
 const LayerRow layerRows[] = {
-    {true, false}, {true, false}, {false, true}, {false, true}, {true, false}, {false, true}, {false, false},
+    {true, false}, {true, false}, {false, true},  {false, true},
+    {true, false}, {false, true}, {false, false},
 };
 
 LayerRow rowOf(int layer)
 {
-    return layer >= 0 && layer < int(std::size(layerRows)) ? layerRows[layer] : LayerRow{false, false};
+    return layer >= 0 && layer < int(std::size(layerRows)) ? layerRows[layer]
+                                                           : LayerRow{false, false};
 }
 
 } // namespace
@@ -64,8 +66,10 @@ QUrl TileProviderGoogle::tileUrl(const TileIndex& tile) const
     QString url = endpoint(host) + urlTemplate();
     url.replace(QLatin1String("{layer}"), layerToString(m_layer));
     url.replace(QLatin1String("{scale}"), m_hiDpiTiles ? QLatin1String("2") : QLatin1String("1"));
-    url.replace(QLatin1String("{hl}"), QString::fromLatin1(QUrl::toPercentEncoding(m_hostLanguage)));
-    url.replace(QLatin1String("{gl}"), QString::fromLatin1(QUrl::toPercentEncoding(m_geographyLocation)));
+    url.replace(QLatin1String("{hl}"),
+                QString::fromLatin1(QUrl::toPercentEncoding(m_hostLanguage)));
+    url.replace(QLatin1String("{gl}"),
+                QString::fromLatin1(QUrl::toPercentEncoding(m_geographyLocation)));
     url.replace(QLatin1String("{z}"), QString::number(tile.zoom()));
     url.replace(QLatin1String("{x}"), QString::number(tile.x()));
     url.replace(QLatin1String("{y}"), QString::number(tile.y()));
@@ -96,8 +100,9 @@ QString TileProviderGoogle::offlineTilePath(const TileIndex& tile) const
 
 void TileProviderGoogle::prepareRequest(QNetworkRequest& request)
 {
-    request.setRawHeader("User-Agent",
-                         "Mozilla/5.0 (Windows; U; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 2.0.50727)");
+    request.setRawHeader(
+        "User-Agent",
+        "Mozilla/5.0 (Windows; U; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 2.0.50727)");
 }
 
 void TileProviderGoogle::setLayer(int layer)

@@ -45,7 +45,8 @@ void TileProviderOpenAip::prepareRequest(QNetworkRequest& request)
 {
     // Sent also when empty (never null, which would drop the header), so the
     // service's refusal drives the authentication back-off.
-    request.setRawHeader("x-openaip-api-key", m_apiKey.isEmpty() ? QByteArray("") : m_apiKey.toLatin1());
+    request.setRawHeader("x-openaip-api-key",
+                         m_apiKey.isEmpty() ? QByteArray("") : m_apiKey.toLatin1());
 }
 
 void TileProviderOpenAip::setApiKey(const QString& apiKey)

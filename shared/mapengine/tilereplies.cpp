@@ -182,17 +182,20 @@ void TileProvider::reportStatus(RequestStatus kind, const QString& errorText)
     m_errorRepeatCount = 1;
     switch (kind) {
     case AuthenticationFailed:
-        emit logMessage(LogLevel::Critical,
-                        tr("Tile service rejected the request (authentication failed): %1").arg(errorText));
+        emit logMessage(
+            LogLevel::Critical,
+            tr("Tile service rejected the request (authentication failed): %1").arg(errorText));
         break;
     case RateLimited:
-        emit logMessage(LogLevel::Warning, tr("Tile service is rate limiting requests: %1").arg(errorText));
+        emit logMessage(LogLevel::Warning,
+                        tr("Tile service is rate limiting requests: %1").arg(errorText));
         break;
     case ServiceError:
         emit logMessage(LogLevel::Warning, tr("Tile service error: %1").arg(errorText));
         break;
     default:
-        emit logMessage(LogLevel::Warning, tr("Network error while requesting tiles: %1").arg(errorText));
+        emit logMessage(LogLevel::Warning,
+                        tr("Network error while requesting tiles: %1").arg(errorText));
         break;
     }
 }

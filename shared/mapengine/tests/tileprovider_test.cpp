@@ -65,7 +65,9 @@ struct Rig
                              ++announcements;
                          });
         QObject::connect(provider.get(), &TileProvider::logMessage, provider.get(),
-                         [this](LogLevel level, QString text) { logs.append({level, text}); });
+                         [this](LogLevel level, QString text) {
+                             logs.append({level, text});
+                         });
     }
 
     void on()
@@ -81,7 +83,8 @@ struct Rig
         const QPointF se = TileMath::pixelToCoordinate(x1 * 256 + 192, y1 * 256 + 192, z);
         const double resolution =
             TileMath::EarthCircumference / (256 * std::pow(2.0, z - provider->zoomOffset() - 0.5));
-        provider->requestTiles(QGeoCoordinate(nw.y(), nw.x()), QGeoCoordinate(se.y(), se.x()), resolution);
+        provider->requestTiles(QGeoCoordinate(nw.y(), nw.x()), QGeoCoordinate(se.y(), se.x()),
+                               resolution);
     }
 
     int liveReplies() const
@@ -144,8 +147,11 @@ TEST_F(TileProviderNet, NearestFirstAtMostSixCancelledWhenLeftAndHeadersSent)
     const QStringList expected = {"102/201", "101/201", "102/200", "102/202", "103/201", "101/200"};
     for (int i = 0; i < expected.size(); ++i) {
         ASSERT_TRUE(waitUntil([&] { return server.log.size() == i + 1; })) << i;
-        EXPECT_EQ(server.log.at(i).path, QStringLiteral("/api/data/openaip/10/%1.png").arg(expected.at(i)));
-        server.handler = [](const TileRequest&) { return TileAnswer{TileAnswer::Reply, 200, {}, pngTile()}; };
+        EXPECT_EQ(server.log.at(i).path,
+                  QStringLiteral("/api/data/openaip/10/%1.png").arg(expected.at(i)));
+        server.handler = [](const TileRequest&) {
+            return TileAnswer{TileAnswer::Reply, 200, {}, pngTile()};
+        };
         server.release();
         server.handler = [](const TileRequest&) { return TileAnswer{TileAnswer::Hold}; };
     }
@@ -169,7 +175,8 @@ TEST_F(TileProviderNet, NearestFirstAtMostSixCancelledWhenLeftAndHeadersSent)
 
     // Leaving the window cancels all six without a message; the new window goes out.
     rig.view(400, 500, 400, 500, 10);
-    ASSERT_TRUE(waitUntil([&] { return countPath(server, "/api/data/openaip/10/400/500.png") == 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return countPath(server, "/api/data/openaip/10/400/500.png") == 1; }));
     EXPECT_LE(server.maxOpen, 6);
     EXPECT_TRUE(waitUntil([&] { return server.open() == 1; }));
     EXPECT_TRUE(rig.logs.isEmpty());
@@ -178,7 +185,10 @@ TEST_F(TileProviderNet, NearestFirstAtMostSixCancelledWhenLeftAndHeadersSent)
 TEST_F(TileProviderNet, ServerBehaviours)
 {
     const QByteArray pastDate =
-        QLocale::c().toString(start.addSecs(-3600), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")).toLatin1() + " GMT";
+        QLocale::c()
+            .toString(start.addSecs(-3600), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss"))
+            .toLatin1() +
+        " GMT";
     const TileAnswer ok{TileAnswer::Reply, 200, {}, pngTile()};
     const auto status = [](int code, QList<std::pair<QByteArray, QByteArray>> headers = {}) {
         return TileAnswer{TileAnswer::Reply, code, headers, "refused"};
@@ -193,9 +203,10 @@ TEST_F(TileProviderNet, ServerBehaviours)
         int quiet;                // seconds before the tile is asked for again
         bool saved = false;       // written into the offline tree
         int timeoutMs = 30000;
-        bool repeat = false;      // the last answer of the script stays (Qt retries a reset itself)
+        bool repeat = false; // the last answer of the script stays (Qt retries a reset itself)
     };
-    const QString rejected = QStringLiteral("Tile service rejected the request (authentication failed): ");
+    const QString rejected =
+        QStringLiteral("Tile service rejected the request (authentication failed): ");
     const QString rateLimited = QStringLiteral("Tile service is rate limiting requests: ");
     const QString serviceError = QStringLiteral("Tile service error: ");
     const QString networkError = QStringLiteral("Network error while requesting tiles: ");
@@ -205,21 +216,69 @@ TEST_F(TileProviderNet, ServerBehaviours)
         {"200", {ok}, true, {}, never, true},
         {"404", {status(404)}, false, {{LogLevel::Info, notAvailable}}, 3600},
         {"410", {status(410)}, false, {{LogLevel::Info, notAvailable}}, 3600},
-        {"401 three times", {status(401), status(401), status(401)}, false, {{LogLevel::Critical, rejected}}, 60},
-        {"403 three times", {status(403), status(403), status(403)}, false, {{LogLevel::Critical, rejected}}, 60},
-        {"429 retry after 120", {status(429, {{"Retry-After", "120"}})}, false, {{LogLevel::Warning, rateLimited}}, 120},
-        {"429 retry after 900", {status(429, {{"Retry-After", " 900 "}})}, false, {{LogLevel::Warning, rateLimited}}, 300},
-        {"429 retry after a past date", {status(429, {{"Retry-After", pastDate}})}, false,
-         {{LogLevel::Warning, rateLimited}}, 1},
-        {"503 three times", {status(503), status(503), status(503)}, false, {{LogLevel::Warning, serviceError}}, 300},
-        {"connection reset", {{TileAnswer::Reset}}, false, {{LogLevel::Warning, networkError}}, 1, false, 30000, true},
-        {"redirect to another https path", {status(301, {{"Location", "/moved/tile.png"}})}, true, {}, never, true},
-        {"redirect to plain http", {status(302, {{"Location", "http://127.0.0.1:9/tile.png"}})}, false,
-         {{LogLevel::Warning, networkError}}, 1},
-        {"body that is not an image", {{TileAnswer::Reply, 200, {}, "<html>no tile</html>"}}, false, {}, 300},
+        {"401 three times",
+         {status(401), status(401), status(401)},
+         false,
+         {{LogLevel::Critical, rejected}},
+         60},
+        {"403 three times",
+         {status(403), status(403), status(403)},
+         false,
+         {{LogLevel::Critical, rejected}},
+         60},
+        {"429 retry after 120",
+         {status(429, {{"Retry-After", "120"}})},
+         false,
+         {{LogLevel::Warning, rateLimited}},
+         120},
+        {"429 retry after 900",
+         {status(429, {{"Retry-After", " 900 "}})},
+         false,
+         {{LogLevel::Warning, rateLimited}},
+         300},
+        {"429 retry after a past date",
+         {status(429, {{"Retry-After", pastDate}})},
+         false,
+         {{LogLevel::Warning, rateLimited}},
+         1},
+        {"503 three times",
+         {status(503), status(503), status(503)},
+         false,
+         {{LogLevel::Warning, serviceError}},
+         300},
+        {"connection reset",
+         {{TileAnswer::Reset}},
+         false,
+         {{LogLevel::Warning, networkError}},
+         1,
+         false,
+         30000,
+         true},
+        {"redirect to another https path",
+         {status(301, {{"Location", "/moved/tile.png"}})},
+         true,
+         {},
+         never,
+         true},
+        {"redirect to plain http",
+         {status(302, {{"Location", "http://127.0.0.1:9/tile.png"}})},
+         false,
+         {{LogLevel::Warning, networkError}},
+         1},
+        {"body that is not an image",
+         {{TileAnswer::Reply, 200, {}, "<html>no tile</html>"}},
+         false,
+         {},
+         300},
         {"100 MiB body", {{TileAnswer::Huge}}, false, {{LogLevel::Warning, serviceError}}, 300},
         {"slow answer", {{TileAnswer::Slow, 200, {}, pngTile()}}, true, {}, never, true},
-        {"no answer", {{TileAnswer::Silent}}, false, {{LogLevel::Warning, networkError}}, 1, false, 300},
+        {"no answer",
+         {{TileAnswer::Silent}},
+         false,
+         {{LogLevel::Warning, networkError}},
+         1,
+         false,
+         300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,7 +305,8 @@ TEST_F(TileProviderNet, ServerBehaviours)
         for (int i = 0; i < c.script.size(); ++i) {
             for (int step = 0; step < 10; ++step) {
                 ASSERT_TRUE(waitUntil(
-                    [&] { return countPath(server, tilePath) > i || rig.liveReplies() == 0; }, 10000));
+                    [&] { return countPath(server, tilePath) > i || rig.liveReplies() == 0; },
+                    10000));
                 if (countPath(server, tilePath) > i)
                     break;
                 rig.advance(1);
@@ -264,7 +324,8 @@ TEST_F(TileProviderNet, ServerBehaviours)
         ASSERT_EQ(rig.logs.size(), c.logs.size());
         for (int i = 0; i < c.logs.size(); ++i) {
             EXPECT_EQ(rig.logs.at(i).level, c.logs.at(i).level) << i;
-            EXPECT_TRUE(rig.logs.at(i).text.startsWith(c.logs.at(i).text)) << rig.logs.at(i).text.toStdString();
+            EXPECT_TRUE(rig.logs.at(i).text.startsWith(c.logs.at(i).text))
+                << rig.logs.at(i).text.toStdString();
             EXPECT_FALSE(rig.logs.at(i).text.contains(QLatin1String("aip-key-7")));
         }
         const QString saved = rig.dir.filePath(QStringLiteral("offline/10/300/400.png"));
@@ -299,7 +360,9 @@ TEST_F(TileProviderNet, ServerBehaviours)
 TEST_F(TileProviderNet, UntrustedCertificateGivesNoTileAndOneWarning)
 {
     TileTestServer server;
-    server.handler = [](const TileRequest&) { return TileAnswer{TileAnswer::Reply, 200, {}, pngTile()}; };
+    server.handler = [](const TileRequest&) {
+        return TileAnswer{TileAnswer::Reply, 200, {}, pngTile()};
+    };
     ASSERT_TRUE(server.start(false));
     Rig rig(std::make_unique<TileProviderOpenAip>(&projector), server.baseUrl());
     rig.on();
@@ -309,7 +372,8 @@ TEST_F(TileProviderNet, UntrustedCertificateGivesNoTileAndOneWarning)
     EXPECT_TRUE(rig.tiles.isEmpty());
     ASSERT_EQ(rig.logs.size(), 1);
     EXPECT_EQ(rig.logs.first().level, LogLevel::Warning);
-    EXPECT_TRUE(rig.logs.first().text.startsWith(QLatin1String("Network error while requesting tiles: ")));
+    EXPECT_TRUE(
+        rig.logs.first().text.startsWith(QLatin1String("Network error while requesting tiles: ")));
 }
 
 TEST_F(TileProviderNet, MapWorldKeyStaysOutOfLogsAndDiskCache)
@@ -318,8 +382,10 @@ TEST_F(TileProviderNet, MapWorldKeyStaysOutOfLogsAndDiskCache)
     TileTestServer server;
     int asked = 0;
     server.handler = [&](const TileRequest&) {
-        return ++asked == 1 ? TileAnswer{TileAnswer::Reply, 500, {}, "down"}
-                            : TileAnswer{TileAnswer::Reply, 200, {{"Cache-Control", "max-age=86400"}}, pngTile()};
+        return ++asked == 1
+                   ? TileAnswer{TileAnswer::Reply, 500, {}, "down"}
+                   : TileAnswer{
+                         TileAnswer::Reply, 200, {{"Cache-Control", "max-age=86400"}}, pngTile()};
     };
     ASSERT_TRUE(server.start());
     auto mapWorld = std::make_unique<TileProviderTianditu>(&projector);
@@ -334,7 +400,8 @@ TEST_F(TileProviderNet, MapWorldKeyStaysOutOfLogsAndDiskCache)
     rig.advance(1);
     ASSERT_TRUE(waitUntil([&] { return rig.all; }));
 
-    QDirIterator files(rig.dir.filePath(QStringLiteral("cache")), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator files(rig.dir.filePath(QStringLiteral("cache")), QDir::Files,
+                       QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -360,7 +427,8 @@ void writeFile(const QString& path, const QByteArray& bytes)
 TEST(TileProviderOffline, PriorityServesThePreparedTreeAndOfflineOnlySendsNothing)
 {
     QStandardPaths::setTestModeEnabled(true);
-    Rig rig(std::make_unique<TileProviderOpenAip>(&projector), QUrl(QStringLiteral("https://127.0.0.1:1")));
+    Rig rig(std::make_unique<TileProviderOpenAip>(&projector),
+            QUrl(QStringLiteral("https://127.0.0.1:1")));
     const QString tree = rig.dir.filePath(QStringLiteral("offline"));
     QImage halves(256, 256, QImage::Format_RGB32);
     halves.fill(Qt::blue);
@@ -407,7 +475,8 @@ TEST(TileProviderOffline, PriorityServesThePreparedTreeAndOfflineOnlySendsNothin
 TEST(TileProviderOffline, BrokenFileIsNotPresentAndIsReadAgainLater)
 {
     QStandardPaths::setTestModeEnabled(true);
-    Rig rig(std::make_unique<TileProviderOpenAip>(&projector), QUrl(QStringLiteral("https://127.0.0.1:1")));
+    Rig rig(std::make_unique<TileProviderOpenAip>(&projector),
+            QUrl(QStringLiteral("https://127.0.0.1:1")));
     const QString file = rig.dir.filePath(QStringLiteral("offline/10/300/400.png"));
     writeFile(file, "not a picture");
     rig.provider->setOfflinePolicy(true, true);
@@ -432,7 +501,8 @@ TEST(TileProviderOffline, BrokenFileIsNotPresentAndIsReadAgainLater)
 TEST(TileProviderOffline, PanningOverTwentyThousandTilesKeepsTheMemoryCacheBounded)
 {
     QStandardPaths::setTestModeEnabled(true);
-    Rig rig(std::make_unique<TileProviderOpenAip>(&projector), QUrl(QStringLiteral("https://127.0.0.1:1")));
+    Rig rig(std::make_unique<TileProviderOpenAip>(&projector),
+            QUrl(QStringLiteral("https://127.0.0.1:1")));
     const QString column = rig.dir.filePath(QStringLiteral("offline/16/1000"));
     const QString picture = rig.dir.filePath(QStringLiteral("tile.png"));
     writeFile(picture, pngTile(Qt::red, 4));
@@ -467,7 +537,8 @@ TEST_F(TileProviderNet, ThroughSocks5WithUserAndPassword)
     const quint16 port = probe.serverPort();
     probe.close();
     QProcess proxy;
-    proxy.start(microsocks, {"-i", "127.0.0.1", "-p", QString::number(port), "-u", "orvex", "-P", "s3cret-pw"});
+    proxy.start(microsocks,
+                {"-i", "127.0.0.1", "-p", QString::number(port), "-u", "orvex", "-P", "s3cret-pw"});
     ASSERT_TRUE(proxy.waitForStarted());
     ASSERT_TRUE(waitUntil([&] {
         QTcpSocket s;
@@ -476,7 +547,9 @@ TEST_F(TileProviderNet, ThroughSocks5WithUserAndPassword)
     }));
 
     TileTestServer server;
-    server.handler = [](const TileRequest&) { return TileAnswer{TileAnswer::Reply, 200, {}, pngTile()}; };
+    server.handler = [](const TileRequest&) {
+        return TileAnswer{TileAnswer::Reply, 200, {}, pngTile()};
+    };
     ASSERT_TRUE(server.start());
     for (const char* password : {"s3cret-pw", "wrong-pw"}) {
         SCOPED_TRACE(password);
@@ -512,7 +585,9 @@ TEST_F(TileProviderNet, StatusMessagesAcrossRuns)
     ASSERT_TRUE(server.start());
     Rig rig(std::make_unique<TileProviderOpenAip>(&projector), server.baseUrl());
     rig.on();
-    const auto path = [](int x) { return QStringLiteral("/api/data/openaip/10/%1/400.png").arg(x); };
+    const auto path = [](int x) {
+        return QStringLiteral("/api/data/openaip/10/%1/400.png").arg(x);
+    };
     const auto settle = [&] { return waitUntil([&] { return rig.liveReplies() == 0; }, 10000); };
     const auto texts = [&] {
         QStringList t;
@@ -527,13 +602,19 @@ TEST_F(TileProviderNet, StatusMessagesAcrossRuns)
         script[path(x)] = {404};
     rig.view(300, 400, 304, 400, 10);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(texts(), QStringList{"1 tiles are not available from the tile service (outside coverage or zoom limit)."});
+    EXPECT_EQ(
+        texts(),
+        QStringList{
+            "1 tiles are not available from the tile service (outside coverage or zoom limit)."});
     // Five minutes on, the next one reports the four in between and itself.
     rig.clock->setElapsedMs(300 * 1000);
     script[path(305)] = {410};
     rig.view(305, 400, 305, 400, 10);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(texts(), QStringList{"5 tiles are not available from the tile service (outside coverage or zoom limit)."});
+    EXPECT_EQ(
+        texts(),
+        QStringList{
+            "5 tiles are not available from the tile service (outside coverage or zoom limit)."});
 
     // Two service errors in a row: one warning; the success after them is announced.
     script[path(306)] = {500};

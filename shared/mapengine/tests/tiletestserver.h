@@ -13,8 +13,8 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
@@ -61,17 +61,21 @@ private:
             p.start(openssl, args);
             return p.waitForFinished(30000) && p.exitCode() == 0;
         };
-        const QStringList ec = {QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                                QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
-        m_ok = run(QStringList{"req", "-x509"} + ec +
-                   QStringList{"-keyout", "ca.key", "-out", "ca.crt", "-days", "2", "-subj", "/CN=Orvex Test CA"}) &&
-               run(QStringList{"req"} + ec +
-                   QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"}) &&
-               run({"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
-                    "-CAcreateserial", "-out", "server.crt", "-days", "2", "-extfile", "ext.cnf"}) &&
-               run(QStringList{"req", "-x509"} + ec +
-                   QStringList{"-keyout", "untrusted.key", "-out", "untrusted.crt", "-days", "2", "-subj",
-                               "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+        const QStringList ec = {
+            QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+            QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+        m_ok =
+            run(QStringList{"req", "-x509"} + ec +
+                QStringList{"-keyout", "ca.key", "-out", "ca.crt", "-days", "2", "-subj",
+                            "/CN=Orvex Test CA"}) &&
+            run(QStringList{"req"} + ec +
+                QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj",
+                            "/CN=127.0.0.1"}) &&
+            run({"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+                 "-CAcreateserial", "-out", "server.crt", "-days", "2", "-extfile", "ext.cnf"}) &&
+            run(QStringList{"req", "-x509"} + ec +
+                QStringList{"-keyout", "untrusted.key", "-out", "untrusted.crt", "-days", "2",
+                            "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
         if (!m_ok)
             return;
         const auto read = [&](const char* name) {
@@ -93,14 +97,22 @@ private:
 
 struct TileRequest
 {
-    QString path; // path and query
+    QString path;                          // path and query
     QHash<QByteArray, QByteArray> headers; // names in lower case
 };
 
 // What the server does with one request.
 struct TileAnswer
 {
-    enum Kind { Reply, Hold, Reset, Silent, Slow, Huge };
+    enum Kind
+    {
+        Reply,
+        Hold,
+        Reset,
+        Silent,
+        Slow,
+        Huge
+    };
     using Headers = QList<std::pair<QByteArray, QByteArray>>;
 
     TileAnswer(Kind kind = Reply, int status = 200, Headers headers = {}, QByteArray body = {})
@@ -140,7 +152,10 @@ public:
         return m_server.listen(QHostAddress::LocalHost);
     }
 
-    QUrl baseUrl() const { return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(m_server.serverPort())); }
+    QUrl baseUrl() const
+    {
+        return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(m_server.serverPort()));
+    }
     int open() const { return int(m_open.size()); }
 
     // Answers every held request with the handler's answer for it.
@@ -155,7 +170,8 @@ public:
     }
 
     static QByteArray response(int status, const QByteArray& body,
-                               const QList<std::pair<QByteArray, QByteArray>>& headers, qint64 length = -1)
+                               const QList<std::pair<QByteArray, QByteArray>>& headers,
+                               qint64 length = -1)
     {
         QByteArray r = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\nContent-Length: " +
                        QByteArray::number(length < 0 ? body.size() : length) + "\r\n";
