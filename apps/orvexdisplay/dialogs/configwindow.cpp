@@ -3,9 +3,9 @@
 #include "apppaths.h"
 #include "coordinatetext.h"
 #include "dialoghooks.h"
+#include "inputvalidators.h"
 #include "ui_configwindow.h"
 
-#include <QHostAddress>
 #include <QTreeWidgetItem>
 
 namespace {
@@ -162,8 +162,11 @@ bool ConfigWindow::checkFields()
         QLineEdit* edit;
         QString name;
     };
+    // Only four whole parts make an address: the reader would take "224.0" for 224.0.0.0.
     const auto unfinishedAddress = [](const QLineEdit* edit) {
-        return QHostAddress(edit->text()).protocol() != QAbstractSocket::IPv4Protocol;
+        QString text = edit->text();
+        int position = 0;
+        return ipv4AddressValidator()->validate(text, position) != QValidator::Acceptable;
     };
     const Check checks[] = {
         {!parseCoordinateAnyStyle(ui->edtDisplayCenterCoordinate->text().toUpper()).isValid(), ui->pgDisplay,
