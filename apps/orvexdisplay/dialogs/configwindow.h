@@ -150,7 +150,7 @@ private:
     // the loaded sensors change only through the reload after a good write.
     bool writeSensors(const std::function<void(Quillon&)>& change);
     QString sensorDatabasePath() const;
-    SensorInfoPtr currentSensor(bool warn);
+    SensorInfoPtr currentSensor(bool warnIfNone);
     void runSensorWindow(const QString& title, const SensorInfoPtr& stored, bool copy);
 
     void updateColorButton(QPushButton* button, const QColor& color);

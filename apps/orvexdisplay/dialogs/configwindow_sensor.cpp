@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QHeaderView>
 #include <QTableWidgetItem>
 #include <QTextDocument>
 
