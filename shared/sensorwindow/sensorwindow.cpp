@@ -10,7 +10,8 @@
 
 namespace {
 
-struct TypeItem {
+struct TypeItem
+{
     SensorInfo::Type type;
     const char* icon;
 };
@@ -28,29 +29,33 @@ constexpr TypeItem typeItems[] = {
 // record lists them.
 QList<std::pair<QCheckBox*, QString>> versionBoxes(const Ui::SensorWindow& ui)
 {
-    return {{ui.chkAdsbVersion023, QStringLiteral("0.23")}, {ui.chkAdsbVersion026, QStringLiteral("0.26")},
-            {ui.chkAdsbVersion10, QStringLiteral("1.0")}, {ui.chkAdsbVersion21, QStringLiteral("2.1")},
+    return {{ui.chkAdsbVersion023, QStringLiteral("0.23")},
+            {ui.chkAdsbVersion026, QStringLiteral("0.26")},
+            {ui.chkAdsbVersion10, QStringLiteral("1.0")},
+            {ui.chkAdsbVersion21, QStringLiteral("2.1")},
             {ui.chkAdsbVersion22, QStringLiteral("2.2")}};
 }
 
 } // namespace
 
-SensorWindow::SensorWindow(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::SensorWindow>())
+SensorWindow::SensorWindow(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::SensorWindow>())
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     ui->cboType->clear();
     for (const TypeItem& item : typeItems)
-        ui->cboType->addItem(QIcon(QString::fromLatin1(item.icon)), SensorInfo::typeDisplayName(item.type),
-                             int(item.type));
+        ui->cboType->addItem(QIcon(QString::fromLatin1(item.icon)),
+                             SensorInfo::typeDisplayName(item.type), int(item.type));
 
     ui->edtLocation->setValidator(dmsCoordinateHundredthsValidator());
     ui->edtCommissionYear->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{4}")), this));
 
     connect(ui->cboType, &QComboBox::currentIndexChanged, this, &SensorWindow::changeTypePage);
-    connect(ui->cboManufacturer, &QComboBox::currentTextChanged, this, &SensorWindow::onManufacturerChanged);
+    connect(ui->cboManufacturer, &QComboBox::currentTextChanged, this,
+            &SensorWindow::onManufacturerChanged);
     connect(ui->spnSac, &QSpinBox::valueChanged, this, &SensorWindow::updateSacSicHex);
     connect(ui->spnSic, &QSpinBox::valueChanged, this, &SensorWindow::updateSacSicHex);
     connect(ui->chkPsr, &QCheckBox::toggled, this, &SensorWindow::onChkPsrToggled);
@@ -125,8 +130,11 @@ void SensorWindow::onChkSsrToggled(bool checked)
 
 void SensorWindow::updateSacSicHex()
 {
-    const auto hex = [](int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); };
-    ui->lblSacSicHex->setText(QStringLiteral("0x%1 / 0x%2").arg(hex(ui->spnSac->value()), hex(ui->spnSic->value())));
+    const auto hex = [](int v) {
+        return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper();
+    };
+    ui->lblSacSicHex->setText(
+        QStringLiteral("0x%1 / 0x%2").arg(hex(ui->spnSac->value()), hex(ui->spnSic->value())));
 }
 
 void SensorWindow::setManufacturerModels(const QMap<QString, QStringList>& catalogue)
@@ -147,11 +155,12 @@ void SensorWindow::setSensor(const SensorInfoPtr& sensor)
     ui->cboType->setCurrentIndex(ui->cboType->findData(int(sensor->type())));
     ui->cboManufacturer->setCurrentText(sensor->manufacturer());
     ui->cboModel->setCurrentText(sensor->model());
-    ui->edtCommissionYear->setText(sensor->commissionYear() ? QString::number(sensor->commissionYear())
-                                                            : QString());
+    ui->edtCommissionYear->setText(
+        sensor->commissionYear() ? QString::number(sensor->commissionYear()) : QString());
     ui->spnSac->setValue(sensor->sac());
     ui->spnSic->setValue(sensor->sic());
-    ui->edtLocation->setText(formatCoordinate(sensor->location(), CoordinateTextStyle::DmsHundredths));
+    ui->edtLocation->setText(
+        formatCoordinate(sensor->location(), CoordinateTextStyle::DmsHundredths));
 
     m_otherAdsbVersions.clear();
     if (const auto* radar = qobject_cast<const RadarSensorInfo*>(sensor.get())) {
@@ -207,12 +216,14 @@ SensorInfoPtr SensorWindow::sensor() const
     const uint year = ui->edtCommissionYear->text().trimmed().toUInt(&isNumber);
     sensor->setCommissionYear(isNumber ? quint16(year) : 0);
     sensor->setSacSic(quint8(ui->spnSac->value()), quint8(ui->spnSic->value()));
-    sensor->setLocation(parseCoordinate(ui->edtLocation->text().toUpper(), CoordinateTextStyle::DmsHundredths));
+    sensor->setLocation(
+        parseCoordinate(ui->edtLocation->text().toUpper(), CoordinateTextStyle::DmsHundredths));
 
     if (auto* radar = qobject_cast<RadarSensorInfo*>(sensor.get())) {
         radar->setAntennaAltitude(ui->spnAntennaAltitude->value());
         radar->setRotationPeriod(ui->spnRotationPeriod->value());
-        radar->setCapabilities(ui->chkPsr->isChecked(), ui->chkSsr->isChecked(), ui->chkModeS->isChecked());
+        radar->setCapabilities(ui->chkPsr->isChecked(), ui->chkSsr->isChecked(),
+                               ui->chkModeS->isChecked());
         radar->setPsrCoverage(uint(ui->spnCoveragePsr->value()));
         radar->setSsrCoverage(uint(ui->spnCoverageSsr->value()));
     } else if (auto* adsb = qobject_cast<AdsbSensorInfo*>(sensor.get())) {

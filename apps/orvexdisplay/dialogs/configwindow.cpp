@@ -14,7 +14,8 @@ namespace {
 // another order.
 constexpr int firstItemType = 1001;
 
-struct TreeEntry {
+struct TreeEntry
+{
     const char* caption;
     const char* icon;
     int type;
@@ -38,8 +39,9 @@ constexpr TreeEntry treeEntries[] = {
 
 QList<QWidget*> pagesByType(const Ui::ConfigWindow& ui)
 {
-    return {ui.pgDisplay,       ui.pgInput,   ui.pgProcessor,  ui.pgSensor,    ui.pgMapGeneral, ui.pgMapBackground,
-            ui.pgMapTile,       ui.pgMapWeather, ui.pgMapVideo, ui.pgMapStatic, ui.pgMapDynamic, ui.pgTrack};
+    return {ui.pgDisplay,    ui.pgInput,         ui.pgProcessor,  ui.pgSensor,
+            ui.pgMapGeneral, ui.pgMapBackground, ui.pgMapTile,    ui.pgMapWeather,
+            ui.pgMapVideo,   ui.pgMapStatic,     ui.pgMapDynamic, ui.pgTrack};
 }
 
 } // namespace
@@ -85,7 +87,8 @@ void ConfigWindow::initPageTree()
         auto* item = entry.childOfMap ? new QTreeWidgetItem(map, entry.type)
                                       : new QTreeWidgetItem(ui->treeSettings, entry.type);
         item->setText(0, tr(entry.caption));
-        item->setIcon(0, QIcon(QStringLiteral(":/resource/icons/bootstrap/") + QLatin1String(entry.icon)));
+        item->setIcon(
+            0, QIcon(QStringLiteral(":/resource/icons/bootstrap/") + QLatin1String(entry.icon)));
         if (entry.type == 1005)
             map = item;
         if (entry.type == firstItemType)
@@ -93,7 +96,8 @@ void ConfigWindow::initPageTree()
     }
     ui->treeSettings->expandAll();
     ui->treeSettings->setCurrentItem(display);
-    connect(ui->treeSettings, &QTreeWidget::currentItemChanged, this, &ConfigWindow::changeSettingsPage);
+    connect(ui->treeSettings, &QTreeWidget::currentItemChanged, this,
+            &ConfigWindow::changeSettingsPage);
 }
 
 void ConfigWindow::changeSettingsPage(QTreeWidgetItem* current, QTreeWidgetItem*)
@@ -155,7 +159,8 @@ void ConfigWindow::accept()
 
 bool ConfigWindow::checkFields()
 {
-    struct Check {
+    struct Check
+    {
         bool bad;
         QWidget* page;
         QWidget* tab;
@@ -169,10 +174,10 @@ bool ConfigWindow::checkFields()
         return ipv4AddressValidator()->validate(text, position) != QValidator::Acceptable;
     };
     const Check checks[] = {
-        {!parseCoordinateAnyStyle(ui->edtDisplayCenterCoordinate->text().toUpper()).isValid(), ui->pgDisplay,
-         nullptr, ui->edtDisplayCenterCoordinate, ui->lblCenterCoordinate->text()},
-        {ui->rdoInputUdpMulticast->isChecked() && unfinishedAddress(ui->edtInputUdpMcastAddress), ui->pgInput,
-         ui->tabInputUdp, ui->edtInputUdpMcastAddress,
+        {!parseCoordinateAnyStyle(ui->edtDisplayCenterCoordinate->text().toUpper()).isValid(),
+         ui->pgDisplay, nullptr, ui->edtDisplayCenterCoordinate, ui->lblCenterCoordinate->text()},
+        {ui->rdoInputUdpMulticast->isChecked() && unfinishedAddress(ui->edtInputUdpMcastAddress),
+         ui->pgInput, ui->tabInputUdp, ui->edtInputUdpMcastAddress,
          ui->grpInput1->title() + QStringLiteral(": ") + ui->lblInputUdpMcastAddress->text()},
         {ui->grpInput2->isChecked() && ui->rdoInput2UdpMulticast->isChecked() &&
              unfinishedAddress(ui->edtInput2UdpMcastAddress),
@@ -194,7 +199,8 @@ bool ConfigWindow::checkFields()
 
 void ConfigWindow::warn(const QString& text)
 {
-    dialogHooks().message(this, QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok);
+    dialogHooks().message(this, QMessageBox::Warning, QStringLiteral("Warning"), text,
+                          QMessageBox::Ok);
 }
 
 void ConfigWindow::updateColorButton(QPushButton* button, const QColor& color)
@@ -202,7 +208,8 @@ void ConfigWindow::updateColorButton(QPushButton* button, const QColor& color)
     const double luminance = 0.299 * color.red() + 0.587 * color.green() + 0.114 * color.blue();
     button->setText(color.name().toUpper());
     button->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
-                              .arg(color.name(), luminance > 128 ? QStringLiteral("black") : QStringLiteral("white")));
+                              .arg(color.name(), luminance > 128 ? QStringLiteral("black")
+                                                                 : QStringLiteral("white")));
 }
 
 void ConfigWindow::selectColor(QColor& color, QPushButton* button, const QString& title)
@@ -214,9 +221,9 @@ void ConfigWindow::selectColor(QColor& color, QPushButton* button, const QString
     updateColorButton(button, color);
 }
 
-void ConfigWindow::resetColor(QColor& color, QPushButton* button, const QColor& fallback)
+void ConfigWindow::setColor(QColor& color, QPushButton* button, const QColor& value)
 {
-    color = fallback;
+    color = value;
     updateColorButton(button, color);
 }
 
@@ -231,8 +238,8 @@ void ConfigWindow::selectMapWeatherColor(int level)
 {
     if (level < 0 || level >= mapWeatherColors.size())
         return;
-    const QColor chosen =
-        dialogHooks().getColor(mapWeatherColors.at(level), this, tr("Select Weather Level %1 Color").arg(level));
+    const QColor chosen = dialogHooks().getColor(mapWeatherColors.at(level), this,
+                                                 tr("Select Weather Level %1 Color").arg(level));
     if (!chosen.isValid())
         return;
     mapWeatherColors[level] = chosen;
@@ -241,14 +248,16 @@ void ConfigWindow::selectMapWeatherColor(int level)
 
 void ConfigWindow::selectDirectory(QLineEdit* edit, const QString& title)
 {
-    const QString dir = dialogHooks().getExistingDirectory(this, title, fromAppRelativePath(edit->text()));
+    const QString dir =
+        dialogHooks().getExistingDirectory(this, title, fromAppRelativePath(edit->text()));
     if (!dir.isEmpty())
         edit->setText(dir);
 }
 
 void ConfigWindow::selectFile(QLineEdit* edit, const QString& caption, const QString& filter)
 {
-    const QString file = dialogHooks().getOpenFileName(this, caption, fromAppRelativePath(edit->text()), filter);
+    const QString file =
+        dialogHooks().getOpenFileName(this, caption, fromAppRelativePath(edit->text()), filter);
     if (!file.isEmpty())
         edit->setText(file);
 }
@@ -256,7 +265,9 @@ void ConfigWindow::selectFile(QLineEdit* edit, const QString& caption, const QSt
 void ConfigWindow::showInfoTip(QWidget* anchor, const QString& text)
 {
     const QString wrapped =
-        QStringLiteral("<table width=\"520\" cellspacing=\"0\" cellpadding=\"0\"><tr><td>%1</td></tr></table>").arg(text);
+        QStringLiteral(
+            "<table width=\"520\" cellspacing=\"0\" cellpadding=\"0\"><tr><td>%1</td></tr></table>")
+            .arg(text);
     dialogHooks().showWhatsThis(anchor->mapToGlobal(QPoint(0, anchor->height())), wrapped, anchor);
 }
 

@@ -98,7 +98,8 @@ private:
     // An opacity shown in percent: the alpha it was filled from is written
     // back unchanged unless the control moved, so an untouched OK does not
     // wear it down by rounding.
-    struct Opacity {
+    struct Opacity
+    {
         int alpha = -1;
         int percent = -1;
         int shown(int storedAlpha);
@@ -155,7 +156,8 @@ private:
 
     void updateColorButton(QPushButton* button, const QColor& color);
     void selectColor(QColor& color, QPushButton* button, const QString& title);
-    void resetColor(QColor& color, QPushButton* button, const QColor& fallback);
+    // Sets a working colour and redraws its button.
+    void setColor(QColor& color, QPushButton* button, const QColor& value);
     void updateMapWeatherColorButton(int level);
     void selectMapWeatherColor(int level);
     void selectDirectory(QLineEdit* edit, const QString& title);

@@ -11,13 +11,15 @@
 
 namespace {
 
-struct Language {
+struct Language
+{
     const char* name;
     const char* code;
 };
 
 // Names of the languages in English, whatever language the program runs in.
-constexpr Language languages[] = {{"English", "en"}, {"Simplified Chinese", "zh_CN"}, {"Indonesian", "id"}};
+constexpr Language languages[] = {
+    {"English", "en"}, {"Simplified Chinese", "zh_CN"}, {"Indonesian", "id"}};
 
 } // namespace
 
@@ -37,7 +39,8 @@ void ConfigWindow::initDisplay()
         zone.displayName(now, QTimeZone::OffsetName, locale),
     };
     for (const QString& name : candidates) {
-        if (!name.isEmpty() && ui->cboDisplayLocalTimeZoneName->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        if (!name.isEmpty() && ui->cboDisplayLocalTimeZoneName->findText(
+                                   name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
             ui->cboDisplayLocalTimeZoneName->addItem(name);
     }
 
@@ -57,8 +60,8 @@ void ConfigWindow::setDisplay(const Config& config)
     ui->edtDisplayCenterCoordinate->setText(
         formatCoordinate(config.displayCenterCoordinate, CoordinateTextStyle::DmsCompact));
     ui->cboDisplayLocalTimeZoneName->setEditText(config.displayLocalTimeZoneName);
-    ui->cboDisplayStyle->setCurrentIndex(ui->cboDisplayStyle->findData(config.displayStyle, Qt::UserRole,
-                                                                       Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ui->cboDisplayStyle->setCurrentIndex(ui->cboDisplayStyle->findData(
+        config.displayStyle, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
     ui->cboDisplayLanguage->setCurrentIndex(ui->cboDisplayLanguage->findData(
         config.displayLanguage, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
     ui->chkDisplayToolbarText->setChecked(config.displayToolbarText);
@@ -67,7 +70,8 @@ void ConfigWindow::setDisplay(const Config& config)
 void ConfigWindow::getDisplay(Config& config) const
 {
     // The validator takes lower-case hemisphere letters; the reader wants upper case.
-    config.displayCenterCoordinate = parseCoordinateAnyStyle(ui->edtDisplayCenterCoordinate->text().toUpper());
+    config.displayCenterCoordinate =
+        parseCoordinateAnyStyle(ui->edtDisplayCenterCoordinate->text().toUpper());
     config.displayLocalTimeZoneName = ui->cboDisplayLocalTimeZoneName->currentText();
     config.displayStyle = ui->cboDisplayStyle->currentData().toString();
     config.displayLanguage = ui->cboDisplayLanguage->currentData().toString();

@@ -13,7 +13,8 @@ using velmara::recorvo::RecFile;
 
 namespace {
 
-struct Item {
+struct Item
+{
     const char* text;
     int value;
 };
@@ -21,25 +22,31 @@ struct Item {
 // The data engine hands these numbers to the serial port unchanged.
 static_assert(QSerialPort::Data5 == 5 && QSerialPort::Data6 == 6 && QSerialPort::Data7 == 7 &&
               QSerialPort::Data8 == 8);
-static_assert(QSerialPort::NoParity == 0 && QSerialPort::EvenParity == 2 && QSerialPort::OddParity == 3 &&
-              QSerialPort::SpaceParity == 4 && QSerialPort::MarkParity == 5);
-static_assert(QSerialPort::OneStop == 1 && QSerialPort::OneAndHalfStop == 3 && QSerialPort::TwoStop == 2);
+static_assert(QSerialPort::NoParity == 0 && QSerialPort::EvenParity == 2 &&
+              QSerialPort::OddParity == 3 && QSerialPort::SpaceParity == 4 &&
+              QSerialPort::MarkParity == 5);
+static_assert(QSerialPort::OneStop == 1 && QSerialPort::OneAndHalfStop == 3 &&
+              QSerialPort::TwoStop == 2);
 
-constexpr Item baudRates[] = {{"300", 300},     {"1200", 1200},     {"2400", 2400},     {"4800", 4800},
-                              {"9600", 9600},   {"19200", 19200},   {"38400", 38400},   {"57600", 57600},
-                              {"115200", 115200}, {"460800", 460800}, {"921600", 921600}, {"3000000", 3000000}};
-constexpr Item dataBits[] = {{"5", QSerialPort::Data5}, {"6", QSerialPort::Data6}, {"7", QSerialPort::Data7},
+constexpr Item baudRates[] = {{"300", 300},       {"1200", 1200},     {"2400", 2400},
+                              {"4800", 4800},     {"9600", 9600},     {"19200", 19200},
+                              {"38400", 38400},   {"57600", 57600},   {"115200", 115200},
+                              {"460800", 460800}, {"921600", 921600}, {"3000000", 3000000}};
+constexpr Item dataBits[] = {{"5", QSerialPort::Data5},
+                             {"6", QSerialPort::Data6},
+                             {"7", QSerialPort::Data7},
                              {"8", QSerialPort::Data8}};
-constexpr Item parities[] = {{"None", QSerialPort::NoParity},   {"Even", QSerialPort::EvenParity},
-                             {"Odd", QSerialPort::OddParity},   {"Space", QSerialPort::SpaceParity},
+constexpr Item parities[] = {{"None", QSerialPort::NoParity},
+                             {"Even", QSerialPort::EvenParity},
+                             {"Odd", QSerialPort::OddParity},
+                             {"Space", QSerialPort::SpaceParity},
                              {"Mark", QSerialPort::MarkParity}};
 // One and a half stop bits exist only where the serial port can use them.
-constexpr Item stopBits[] = {
-    {"1", QSerialPort::OneStop},
+constexpr Item stopBits[] = {{"1", QSerialPort::OneStop},
 #ifdef Q_OS_WIN
-    {"1.5", QSerialPort::OneAndHalfStop},
+                             {"1.5", QSerialPort::OneAndHalfStop},
 #endif
-    {"2", QSerialPort::TwoStop}};
+                             {"2", QSerialPort::TwoStop}};
 
 template <size_t N>
 void fill(QComboBox* box, const Item (&items)[N], const char* selected)
@@ -61,14 +68,17 @@ void selectInterface(QComboBox* box, const QNetworkInterface& stored, QNetworkIn
     if (old >= 0)
         box->removeItem(old);
     const QNetworkInterface now = QNetworkInterface::interfaceFromIndex(stored.index());
-    const int found = now.isValid() ? box->findText(now.humanReadableName(), Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
+    const int found = now.isValid() ? box->findText(now.humanReadableName(),
+                                                    Qt::MatchExactly | Qt::MatchCaseSensitive)
+                                    : -1;
     if (found >= 0) {
         box->setCurrentIndex(found);
         return;
     }
     absent = stored;
-    box->addItem(notPresent.arg(stored.isValid() ? stored.humanReadableName() : QString()).trimmed(),
-                 absentInterfaceIndex);
+    box->addItem(
+        notPresent.arg(stored.isValid() ? stored.humanReadableName() : QString()).trimmed(),
+        absentInterfaceIndex);
     box->setCurrentIndex(box->count() - 1);
 }
 
@@ -121,10 +131,13 @@ void ConfigWindow::initInput()
     ui->spnInputUdpPort->setMinimum(1);
     ui->spnInput2UdpPort->setMinimum(1);
     ui->edtInputUdpMcastAddress->setValidator(ipv4AddressValidator());
-    connect(ui->rdoInputUdpMulticast, &QRadioButton::toggled, ui->cboInputUdpMcastLanInterface, &QWidget::setEnabled);
-    connect(ui->rdoInputUdpMulticast, &QRadioButton::toggled, ui->edtInputUdpMcastAddress, &QWidget::setEnabled);
+    connect(ui->rdoInputUdpMulticast, &QRadioButton::toggled, ui->cboInputUdpMcastLanInterface,
+            &QWidget::setEnabled);
+    connect(ui->rdoInputUdpMulticast, &QRadioButton::toggled, ui->edtInputUdpMcastAddress,
+            &QWidget::setEnabled);
     ui->edtInput2UdpMcastAddress->setValidator(ipv4AddressValidator());
-    connect(ui->rdoInput2UdpMulticast, &QRadioButton::toggled, this, &ConfigWindow::updateInput2UdpMcastState);
+    connect(ui->rdoInput2UdpMulticast, &QRadioButton::toggled, this,
+            &ConfigWindow::updateInput2UdpMcastState);
     connect(ui->grpInput2, &QGroupBox::toggled, this, &ConfigWindow::updateInput2UdpMcastState);
 
     fill(ui->cboInputSerialBaudRate, baudRates, "9600");
@@ -147,7 +160,8 @@ void ConfigWindow::setInput(const Config& config)
 
     ui->rdoInputUdpMulticast->setChecked(config.inputUdpMulticast1);
     ui->rdoInputUdpBroadcast->setChecked(!config.inputUdpMulticast1);
-    selectInterface(ui->cboInputUdpMcastLanInterface, config.inputUdpMcastLanInterface1, absentInterface1);
+    selectInterface(ui->cboInputUdpMcastLanInterface, config.inputUdpMcastLanInterface1,
+                    absentInterface1);
     ui->cboInputUdpMcastLanInterface->setEnabled(config.inputUdpMulticast1);
     ui->edtInputUdpMcastAddress->setEnabled(config.inputUdpMulticast1);
     ui->edtInputUdpMcastAddress->setText(config.inputUdpMcastAddress1.toString());
@@ -156,7 +170,8 @@ void ConfigWindow::setInput(const Config& config)
     ui->grpInput2->setChecked(config.inputEnable2);
     ui->rdoInput2UdpMulticast->setChecked(config.inputUdpMulticast2);
     ui->rdoInput2UdpBroadcast->setChecked(!config.inputUdpMulticast2);
-    selectInterface(ui->cboInput2UdpMcastLanInterface, config.inputUdpMcastLanInterface2, absentInterface2);
+    selectInterface(ui->cboInput2UdpMcastLanInterface, config.inputUdpMcastLanInterface2,
+                    absentInterface2);
     ui->edtInput2UdpMcastAddress->setText(config.inputUdpMcastAddress2.toString());
     ui->spnInput2UdpPort->setValue(config.inputUdpPort2);
     updateInput2UdpMcastState();
@@ -189,12 +204,14 @@ void ConfigWindow::getInput(Config& config) const
 {
     config.inputComm = int(ui->cboInputComm->currentData().toUInt());
     config.inputUdpMulticast1 = ui->rdoInputUdpMulticast->isChecked();
-    config.inputUdpMcastLanInterface1 = chosenInterface(ui->cboInputUdpMcastLanInterface, absentInterface1);
+    config.inputUdpMcastLanInterface1 =
+        chosenInterface(ui->cboInputUdpMcastLanInterface, absentInterface1);
     config.inputUdpMcastAddress1 = address(ui->edtInputUdpMcastAddress);
     config.inputUdpPort1 = quint16(ui->spnInputUdpPort->value());
     config.inputEnable2 = ui->grpInput2->isChecked();
     config.inputUdpMulticast2 = ui->rdoInput2UdpMulticast->isChecked();
-    config.inputUdpMcastLanInterface2 = chosenInterface(ui->cboInput2UdpMcastLanInterface, absentInterface2);
+    config.inputUdpMcastLanInterface2 =
+        chosenInterface(ui->cboInput2UdpMcastLanInterface, absentInterface2);
     config.inputUdpMcastAddress2 = address(ui->edtInput2UdpMcastAddress);
     config.inputUdpPort2 = quint16(ui->spnInput2UdpPort->value());
     config.inputSerialDevice = ui->cboInputSerialDevice->currentData().toString();
@@ -215,12 +232,12 @@ void ConfigWindow::updateInput2UdpMcastState()
 
 void ConfigWindow::selectInputFile()
 {
-    const QList<RecFile::Format> formats{RecFile::BinaryRecording, RecFile::XmlRecording,
-                                         RecFile::CompressedXmlRecording, RecFile::RecordingIndex,
-                                         RecFile::PcapCapture, RecFile::PcapngCapture};
-    const QString file =
-        dialogHooks().getOpenFileName(this, QStringLiteral("Select Recording File"),
-                                      fromAppRelativePath(ui->edtInputFileName->text()), RecFile::formatNameFilter(formats));
+    const QList<RecFile::Format> formats{
+        RecFile::BinaryRecording, RecFile::XmlRecording, RecFile::CompressedXmlRecording,
+        RecFile::RecordingIndex,  RecFile::PcapCapture,  RecFile::PcapngCapture};
+    const QString file = dialogHooks().getOpenFileName(
+        this, QStringLiteral("Select Recording File"),
+        fromAppRelativePath(ui->edtInputFileName->text()), RecFile::formatNameFilter(formats));
     if (file.isEmpty())
         return;
     ui->edtInputFileName->setText(file);
@@ -229,7 +246,8 @@ void ConfigWindow::selectInputFile()
 
 void ConfigWindow::showInputFileInfo()
 {
-    QFile help(QStringLiteral(":/resource/docs/filetypes.%1.html").arg(ui->cboDisplayLanguage->currentData().toString()));
+    QFile help(QStringLiteral(":/resource/docs/filetypes.%1.html")
+                   .arg(ui->cboDisplayLanguage->currentData().toString()));
     if (!help.open(QIODevice::ReadOnly | QIODevice::Text)) {
         help.setFileName(QStringLiteral(":/resource/docs/filetypes.html"));
         if (!help.open(QIODevice::ReadOnly | QIODevice::Text))

@@ -11,12 +11,14 @@ const QColor defaultSensor(0x00, 0x66, 0x33);
 const QColor defaultNorthMarker(Qt::red);
 const QColor defaultRangeRing(0x39, 0x3F, 0x42);
 
-struct SymbolSize {
+struct SymbolSize
+{
     const char* text;
     int pixels;
 };
 
-constexpr SymbolSize symbolSizes[] = {{"Small (24x24 px)", 24}, {"Medium (32x32 px)", 32}, {"Large (48x48 px)", 48}};
+constexpr SymbolSize symbolSizes[] = {
+    {"Small (24x24 px)", 24}, {"Medium (32x32 px)", 32}, {"Large (48x48 px)", 48}};
 
 } // namespace
 
@@ -24,8 +26,10 @@ void ConfigWindow::initMap()
 {
     connect(ui->btnMapSmoothPixmapTransformInfo, &QToolButton::clicked, this,
             &ConfigWindow::showMapSmoothPixmapTransformInfo);
-    connect(ui->btnMapBackgroundColor, &QPushButton::clicked, this, &ConfigWindow::selectMapBackgroundColor);
-    connect(ui->btnMapBackgroundColorReset, &QPushButton::clicked, this, &ConfigWindow::resetMapBackgroundColor);
+    connect(ui->btnMapBackgroundColor, &QPushButton::clicked, this,
+            &ConfigWindow::selectMapBackgroundColor);
+    connect(ui->btnMapBackgroundColorReset, &QPushButton::clicked, this,
+            &ConfigWindow::resetMapBackgroundColor);
     resetMapBackgroundColor();
 
     connect(ui->btnMapIndex, &QPushButton::clicked, this, &ConfigWindow::selectMapIndex);
@@ -35,8 +39,10 @@ void ConfigWindow::initMap()
         ui->cboMapStaticSymbolSize->addItem(QLatin1String(size.text), size.pixels);
     ui->cboMapStaticSymbolSize->setCurrentIndex(1);
 
-    connect(ui->btnMapSensorColor, &QPushButton::clicked, this, &ConfigWindow::selectMapSensorColor);
-    connect(ui->btnMapSensorColorReset, &QPushButton::clicked, this, &ConfigWindow::resetMapSensorColor);
+    connect(ui->btnMapSensorColor, &QPushButton::clicked, this,
+            &ConfigWindow::selectMapSensorColor);
+    connect(ui->btnMapSensorColorReset, &QPushButton::clicked, this,
+            &ConfigWindow::resetMapSensorColor);
     connect(ui->btnMapSensorRadarAntennaLineColor, &QPushButton::clicked, this,
             &ConfigWindow::selectMapSensorRadarAntennaLineColor);
     connect(ui->btnMapSensorRadarAntennaLineColorReset, &QPushButton::clicked, this,
@@ -45,8 +51,10 @@ void ConfigWindow::initMap()
             &ConfigWindow::selectMapSensorRadarNorthMarkerColor);
     connect(ui->btnMapSensorRadarNorthMarkerColorReset, &QPushButton::clicked, this,
             &ConfigWindow::resetMapSensorRadarNorthMarkerColor);
-    connect(ui->btnMapRangeRingColor, &QPushButton::clicked, this, &ConfigWindow::selectMapRangeRingColor);
-    connect(ui->btnMapRangeRingColorReset, &QPushButton::clicked, this, &ConfigWindow::resetMapRangeRingColor);
+    connect(ui->btnMapRangeRingColor, &QPushButton::clicked, this,
+            &ConfigWindow::selectMapRangeRingColor);
+    connect(ui->btnMapRangeRingColorReset, &QPushButton::clicked, this,
+            &ConfigWindow::resetMapRangeRingColor);
     resetMapSensorColor();
     resetMapSensorRadarAntennaLineColor();
     resetMapSensorRadarNorthMarkerColor();
@@ -57,8 +65,7 @@ void ConfigWindow::initMap()
 void ConfigWindow::setMapGeneral(const Config& config)
 {
     ui->chkMapSmoothPixmapTransform->setChecked(config.mapSmoothPixmapTransform);
-    mapBackgroundColor = config.mapBackgroundColor;
-    updateColorButton(ui->btnMapBackgroundColor, mapBackgroundColor);
+    setColor(mapBackgroundColor, ui->btnMapBackgroundColor, config.mapBackgroundColor);
 }
 
 void ConfigWindow::getMapGeneral(Config& config) const
@@ -72,7 +79,8 @@ void ConfigWindow::setMapStatic(const Config& config)
     ui->edtMapIndex->setText(config.mapIndex);
     ui->edtMapStyleSheet->setText(config.mapStyleSheet);
     ui->chkMapStaticVisible->setChecked(config.mapStaticVisible);
-    ui->cboMapStaticSymbolSize->setCurrentIndex(ui->cboMapStaticSymbolSize->findData(config.mapStaticSymbolSize));
+    ui->cboMapStaticSymbolSize->setCurrentIndex(
+        ui->cboMapStaticSymbolSize->findData(config.mapStaticSymbolSize));
 }
 
 void ConfigWindow::getMapStatic(Config& config) const
@@ -87,17 +95,15 @@ void ConfigWindow::setMapDynamic(const Config& config)
 {
     ui->chkMapSensorVisible->setChecked(config.mapSensorVisible);
     ui->chkMapSensorCoverageVisible->setChecked(config.mapSensorCoverageVisible);
-    mapSensorColor = config.mapSensorColor;
-    updateColorButton(ui->btnMapSensorColor, mapSensorColor);
+    setColor(mapSensorColor, ui->btnMapSensorColor, config.mapSensorColor);
     ui->chkMapSensorRadarNorthMarkerVisible->setChecked(config.mapSensorRadarNorthMarkerVisible);
-    mapSensorRadarNorthMarkerColor = config.mapSensorRadarNorthMarkerColor;
-    updateColorButton(ui->btnMapSensorRadarNorthMarkerColor, mapSensorRadarNorthMarkerColor);
+    setColor(mapSensorRadarNorthMarkerColor, ui->btnMapSensorRadarNorthMarkerColor,
+             config.mapSensorRadarNorthMarkerColor);
     ui->chkMapSensorRadarAntennaLineVisible->setChecked(config.mapSensorRadarAntennaLineVisible);
-    mapSensorRadarAntennaLineColor = config.mapSensorRadarAntennaLineColor;
-    updateColorButton(ui->btnMapSensorRadarAntennaLineColor, mapSensorRadarAntennaLineColor);
+    setColor(mapSensorRadarAntennaLineColor, ui->btnMapSensorRadarAntennaLineColor,
+             config.mapSensorRadarAntennaLineColor);
     ui->chkMapRangeRingVisible->setChecked(config.mapRangeRingVisible);
-    mapRangeRingColor = config.mapRangeRingColor;
-    updateColorButton(ui->btnMapRangeRingColor, mapRangeRingColor);
+    setColor(mapRangeRingColor, ui->btnMapRangeRingColor, config.mapRangeRingColor);
     ui->spnMapRangeRingNumber->setValue(config.mapRangeRingNumber);
     ui->spnMapRangeRingDistance->setValue(config.mapRangeRingDistance);
 }
@@ -120,9 +126,12 @@ void ConfigWindow::getMapDynamic(Config& config) const
 void ConfigWindow::showMapSmoothPixmapTransformInfo()
 {
     showInfoTip(ui->btnMapSmoothPixmapTransformInfo,
-                tr("<p>Smoothly resamples tile map and static map images when they are scaled by zooming or display "
-                   "rotation, instead of picking the nearest pixel.</p><p>When enabled the map image quality is higher "
-                   "- lines and text stay clean while zooming and rotating - but map zooming and panning are "
+                tr("<p>Smoothly resamples tile map and static map images when they are scaled by "
+                   "zooming or display "
+                   "rotation, instead of picking the nearest pixel.</p><p>When enabled the map "
+                   "image quality is higher "
+                   "- lines and text stay clean while zooming and rotating - but map zooming and "
+                   "panning are "
                    "slower.</p>"));
 }
 
@@ -133,7 +142,7 @@ void ConfigWindow::selectMapBackgroundColor()
 
 void ConfigWindow::resetMapBackgroundColor()
 {
-    resetColor(mapBackgroundColor, ui->btnMapBackgroundColor, defaultBackground);
+    setColor(mapBackgroundColor, ui->btnMapBackgroundColor, defaultBackground);
 }
 
 void ConfigWindow::selectMapIndex()
@@ -143,7 +152,8 @@ void ConfigWindow::selectMapIndex()
 
 void ConfigWindow::selectMapStyleSheet()
 {
-    selectFile(ui->edtMapStyleSheet, QStringLiteral("Select Map Style Sheet"), tr("Map Style Sheet (*.mss)"));
+    selectFile(ui->edtMapStyleSheet, QStringLiteral("Select Map Style Sheet"),
+               tr("Map Style Sheet (*.mss)"));
 }
 
 void ConfigWindow::selectMapSensorColor()
@@ -153,7 +163,7 @@ void ConfigWindow::selectMapSensorColor()
 
 void ConfigWindow::resetMapSensorColor()
 {
-    resetColor(mapSensorColor, ui->btnMapSensorColor, defaultSensor);
+    setColor(mapSensorColor, ui->btnMapSensorColor, defaultSensor);
 }
 
 void ConfigWindow::selectMapSensorRadarAntennaLineColor()
@@ -164,7 +174,7 @@ void ConfigWindow::selectMapSensorRadarAntennaLineColor()
 
 void ConfigWindow::resetMapSensorRadarAntennaLineColor()
 {
-    resetColor(mapSensorRadarAntennaLineColor, ui->btnMapSensorRadarAntennaLineColor, defaultSensor);
+    setColor(mapSensorRadarAntennaLineColor, ui->btnMapSensorRadarAntennaLineColor, defaultSensor);
 }
 
 void ConfigWindow::selectMapSensorRadarNorthMarkerColor()
@@ -175,7 +185,8 @@ void ConfigWindow::selectMapSensorRadarNorthMarkerColor()
 
 void ConfigWindow::resetMapSensorRadarNorthMarkerColor()
 {
-    resetColor(mapSensorRadarNorthMarkerColor, ui->btnMapSensorRadarNorthMarkerColor, defaultNorthMarker);
+    setColor(mapSensorRadarNorthMarkerColor, ui->btnMapSensorRadarNorthMarkerColor,
+             defaultNorthMarker);
 }
 
 void ConfigWindow::selectMapRangeRingColor()
@@ -185,5 +196,5 @@ void ConfigWindow::selectMapRangeRingColor()
 
 void ConfigWindow::resetMapRangeRingColor()
 {
-    resetColor(mapRangeRingColor, ui->btnMapRangeRingColor, defaultRangeRing);
+    setColor(mapRangeRingColor, ui->btnMapRangeRingColor, defaultRangeRing);
 }

@@ -8,7 +8,8 @@ using velmara::modes::ModeSEncapsulation;
 
 namespace {
 
-struct Uap {
+struct Uap
+{
     const char* text;
     int value;
 };
@@ -26,8 +27,9 @@ constexpr Uap uaps[] = {
     {QT_TRANSLATE_NOOP("ConfigWindow", "Thales AX-680"), 8},
 };
 
-constexpr ModeSEncapsulation::Format framings[] = {ModeSEncapsulation::Format(2), ModeSEncapsulation::Format(1),
-                                                   ModeSEncapsulation::Format(4), ModeSEncapsulation::Format(3)};
+constexpr ModeSEncapsulation::Format framings[] = {
+    ModeSEncapsulation::Format(2), ModeSEncapsulation::Format(1), ModeSEncapsulation::Format(4),
+    ModeSEncapsulation::Format(3)};
 
 // A stored number beyond the spin box shows as its nearer bound.
 int bounded(uint value, const QSpinBox* box)
@@ -40,7 +42,8 @@ int bounded(uint value, const QSpinBox* box)
 void ConfigWindow::initProcessor()
 {
     ui->cboProcessor->clear();
-    for (const int type : {ProcessorType::Asterix, ProcessorType::AleniaSirM, ProcessorType::Adsb1090Es})
+    for (const int type :
+         {ProcessorType::Asterix, ProcessorType::AleniaSirM, ProcessorType::Adsb1090Es})
         ui->cboProcessor->addItem(processorTypeName(type), type);
     ui->cboProcessor->setCurrentIndex(0);
     ui->cboProcessor->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -57,8 +60,8 @@ void ConfigWindow::initProcessor()
 
     ui->cboProcessorModesEncapsulation->clear();
     for (const ModeSEncapsulation::Format format : framings)
-        ui->cboProcessorModesEncapsulation->addItem(QString::fromStdString(ModeSEncapsulation::name(format)),
-                                                    uint(format));
+        ui->cboProcessorModesEncapsulation->addItem(
+            QString::fromStdString(ModeSEncapsulation::name(format)), uint(format));
     ui->cboProcessorModesEncapsulation->setCurrentIndex(0);
 
     ui->cboProcessorAleniaSirMFormat->clear();
@@ -80,25 +83,33 @@ void ConfigWindow::initProcessor()
 void ConfigWindow::setProcessor(const Config& config)
 {
     ui->cboProcessor->setCurrentIndex(ui->cboProcessor->findData(config.processorType));
-    ui->cboProcessorAsterixFormat->setCurrentIndex(ui->cboProcessorAsterixFormat->findData(config.processorAsterixFormat));
-    ui->cboProcessorAsterixUap->setCurrentIndex(ui->cboProcessorAsterixUap->findData(config.processorAsterixUap));
-    ui->chkProcessorAsterixIgnoreWgs84Coordinates->setChecked(config.processorAsterixIgnoreWgs84Coordinates);
-    ui->chkProcessorAsterixIgnoreCartesianCoordinates->setChecked(config.processorAsterixIgnoreCartesianCoordinates);
-    ui->chkProcessorAsterixCorrectLongitudeWrap->setChecked(config.processorAsterixCorrectLongitudeWrap);
+    ui->cboProcessorAsterixFormat->setCurrentIndex(
+        ui->cboProcessorAsterixFormat->findData(config.processorAsterixFormat));
+    ui->cboProcessorAsterixUap->setCurrentIndex(
+        ui->cboProcessorAsterixUap->findData(config.processorAsterixUap));
+    ui->chkProcessorAsterixIgnoreWgs84Coordinates->setChecked(
+        config.processorAsterixIgnoreWgs84Coordinates);
+    ui->chkProcessorAsterixIgnoreCartesianCoordinates->setChecked(
+        config.processorAsterixIgnoreCartesianCoordinates);
+    ui->chkProcessorAsterixCorrectLongitudeWrap->setChecked(
+        config.processorAsterixCorrectLongitudeWrap);
     ui->chkProcessorAsterixVerifySacSic->setChecked(config.processorAsterixVerifySacSic);
     const int framing = ui->cboProcessorModesEncapsulation->findText(
         QString::fromStdString(ModeSEncapsulation::name(config.processorModeSEncapsulation)));
     if (framing >= 0)
         ui->cboProcessorModesEncapsulation->setCurrentIndex(framing);
     ui->chkProcessorModesIgnoreTimeStamp->setChecked(config.processorModeSIgnoreTimeStamp);
-    ui->chkProcessorModeSBaroAltituteChecking->setChecked(config.processorModeSBaroAltituteChecking);
+    ui->chkProcessorModeSBaroAltituteChecking->setChecked(
+        config.processorModeSBaroAltituteChecking);
     ui->spnProcessorModeSBaroAltituteCheckingTime->setValue(
-        bounded(config.processorModeSBaroAltituteCheckingTime, ui->spnProcessorModeSBaroAltituteCheckingTime));
-    ui->spnProcessorModeSBaroAltituteMaxChange->setValue(
-        bounded(config.processorModeSBaroAltituteMaxChange, ui->spnProcessorModeSBaroAltituteMaxChange));
+        bounded(config.processorModeSBaroAltituteCheckingTime,
+                ui->spnProcessorModeSBaroAltituteCheckingTime));
+    ui->spnProcessorModeSBaroAltituteMaxChange->setValue(bounded(
+        config.processorModeSBaroAltituteMaxChange, ui->spnProcessorModeSBaroAltituteMaxChange));
     updateProcessorModeSBaroAltituteMaxVerticalRate();
     ui->spnProcessorModeSNoUpdateTargetDeletionTime->setValue(
-        bounded(config.processorModeSNoUpdatedTargetDeletionTime, ui->spnProcessorModeSNoUpdateTargetDeletionTime));
+        bounded(config.processorModeSNoUpdatedTargetDeletionTime,
+                ui->spnProcessorModeSNoUpdateTargetDeletionTime));
     ui->cboProcessorAleniaSirMFormat->setCurrentIndex(
         ui->cboProcessorAleniaSirMFormat->findData(config.processorAleniaSirMFormat));
 }
@@ -108,18 +119,26 @@ void ConfigWindow::getProcessor(Config& config) const
     config.processorType = int(ui->cboProcessor->currentData().toUInt());
     config.processorAsterixFormat = int(ui->cboProcessorAsterixFormat->currentData().toUInt());
     config.processorAsterixUap = int(ui->cboProcessorAsterixUap->currentData().toUInt());
-    config.processorAsterixIgnoreWgs84Coordinates = ui->chkProcessorAsterixIgnoreWgs84Coordinates->isChecked();
-    config.processorAsterixIgnoreCartesianCoordinates = ui->chkProcessorAsterixIgnoreCartesianCoordinates->isChecked();
-    config.processorAsterixCorrectLongitudeWrap = ui->chkProcessorAsterixCorrectLongitudeWrap->isChecked();
+    config.processorAsterixIgnoreWgs84Coordinates =
+        ui->chkProcessorAsterixIgnoreWgs84Coordinates->isChecked();
+    config.processorAsterixIgnoreCartesianCoordinates =
+        ui->chkProcessorAsterixIgnoreCartesianCoordinates->isChecked();
+    config.processorAsterixCorrectLongitudeWrap =
+        ui->chkProcessorAsterixCorrectLongitudeWrap->isChecked();
     config.processorAsterixVerifySacSic = ui->chkProcessorAsterixVerifySacSic->isChecked();
     config.processorModeSEncapsulation =
         ModeSEncapsulation::Format(ui->cboProcessorModesEncapsulation->currentData().toUInt());
     config.processorModeSIgnoreTimeStamp = ui->chkProcessorModesIgnoreTimeStamp->isChecked();
-    config.processorModeSBaroAltituteChecking = ui->chkProcessorModeSBaroAltituteChecking->isChecked();
-    config.processorModeSBaroAltituteCheckingTime = uint(ui->spnProcessorModeSBaroAltituteCheckingTime->value());
-    config.processorModeSBaroAltituteMaxChange = uint(ui->spnProcessorModeSBaroAltituteMaxChange->value());
-    config.processorModeSNoUpdatedTargetDeletionTime = uint(ui->spnProcessorModeSNoUpdateTargetDeletionTime->value());
-    config.processorAleniaSirMFormat = int(ui->cboProcessorAleniaSirMFormat->currentData().toUInt());
+    config.processorModeSBaroAltituteChecking =
+        ui->chkProcessorModeSBaroAltituteChecking->isChecked();
+    config.processorModeSBaroAltituteCheckingTime =
+        uint(ui->spnProcessorModeSBaroAltituteCheckingTime->value());
+    config.processorModeSBaroAltituteMaxChange =
+        uint(ui->spnProcessorModeSBaroAltituteMaxChange->value());
+    config.processorModeSNoUpdatedTargetDeletionTime =
+        uint(ui->spnProcessorModeSNoUpdateTargetDeletionTime->value());
+    config.processorAleniaSirMFormat =
+        int(ui->cboProcessorAleniaSirMFormat->currentData().toUInt());
 }
 
 void ConfigWindow::updateProcessorModeSBaroAltituteMaxVerticalRate()
@@ -133,11 +152,18 @@ void ConfigWindow::updateProcessorModeSBaroAltituteMaxVerticalRate()
 void ConfigWindow::showProcessorModeSBaroAltituteInfo()
 {
     showInfoTip(ui->btnProcessorModeSBaroAltituteInfo,
-                tr("<p>When enabled, Mode-S barometric altitude reports are checked for consistency: if the altitude of "
-                   "the same target changes by more than the <b>Altitude Change Threshold</b> (150 feet by default) "
-                   "within the <b>Checking Time Window</b> (4 seconds by default), the report is considered an "
-                   "abnormal jump and is ignored.</p><p>The <b>Corresponding Vertical Rate</b> is derived from the two "
-                   "parameters above (threshold ÷ window × 60, i.e. 2250 feet per minute with the default values) and "
-                   "is the maximum allowed altitude change rate; it is read-only.</p><p>Purpose: filter out "
-                   "instantaneous barometric altitude jumps caused by decoding errors or interference.</p>"));
+                tr("<p>When enabled, Mode-S barometric altitude reports are checked for "
+                   "consistency: if the altitude of "
+                   "the same target changes by more than the <b>Altitude Change Threshold</b> (150 "
+                   "feet by default) "
+                   "within the <b>Checking Time Window</b> (4 seconds by default), the report is "
+                   "considered an "
+                   "abnormal jump and is ignored.</p><p>The <b>Corresponding Vertical Rate</b> is "
+                   "derived from the two "
+                   "parameters above (threshold ÷ window × 60, i.e. 2250 feet per minute with the "
+                   "default values) and "
+                   "is the maximum allowed altitude change rate; it is read-only.</p><p>Purpose: "
+                   "filter out "
+                   "instantaneous barometric altitude jumps caused by decoding errors or "
+                   "interference.</p>"));
 }

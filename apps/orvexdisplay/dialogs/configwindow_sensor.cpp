@@ -38,8 +38,10 @@ QString altitudeText(int feet)
 void ConfigWindow::initSensor()
 {
     connect(ui->btnSensorDatabase, &QPushButton::clicked, this, &ConfigWindow::openSensorDatabase);
-    connect(ui->btnSensorDatabaseNew, &QPushButton::clicked, this, &ConfigWindow::createSensorDatabase);
-    connect(ui->btnSensorDatabaseReload, &QPushButton::clicked, this, &ConfigWindow::reloadSensorDatabase);
+    connect(ui->btnSensorDatabaseNew, &QPushButton::clicked, this,
+            &ConfigWindow::createSensorDatabase);
+    connect(ui->btnSensorDatabaseReload, &QPushButton::clicked, this,
+            &ConfigWindow::reloadSensorDatabase);
     connect(ui->btnSensorNew, &QPushButton::clicked, this, &ConfigWindow::addSensor);
     connect(ui->btnSensorEdit, &QPushButton::clicked, this, &ConfigWindow::editSensor);
     connect(ui->btnSensorCopy, &QPushButton::clicked, this, &ConfigWindow::copySensor);
@@ -79,8 +81,8 @@ void ConfigWindow::openSensorDatabase()
 
 void ConfigWindow::createSensorDatabase()
 {
-    const QString file = dialogHooks().getSaveFileName(this, QStringLiteral("Create Sensor Database"),
-                                                       sensorDatabasePath(), databaseFilter, true);
+    const QString file = dialogHooks().getSaveFileName(
+        this, QStringLiteral("Create Sensor Database"), sensorDatabasePath(), databaseFilter, true);
     if (file.isEmpty())
         return;
     // The empty database is written from a database of its own: the loaded
@@ -108,7 +110,8 @@ void ConfigWindow::reloadSensorDatabase()
         // that exists but could not be read is left alone.
         sensorWritesBlocked = !path.isEmpty() && QFileInfo::exists(path);
     }
-    int index = ui->cboSensors->findText(configuredSensorName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int index =
+        ui->cboSensors->findText(configuredSensorName, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0 && !remembered.isEmpty())
         index = ui->cboSensors->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0 && ui->cboSensors->count() > 0)
@@ -128,7 +131,8 @@ bool ConfigWindow::writeSensors(const std::function<void(Quillon&)>& change)
 {
     const QString path = sensorDatabasePath();
     if (sensorWritesBlocked) {
-        warn(tr("The sensor database file \"%1\" could not be read, so it is not overwritten.").arg(path));
+        warn(tr("The sensor database file \"%1\" could not be read, so it is not overwritten.")
+                 .arg(path));
         return false;
     }
     Quillon copy;
@@ -164,9 +168,10 @@ bool ConfigWindow::storeSensor(const SensorInfoPtr& sensor, const QString& oldNa
         return false;
     }
     if (oldName.isEmpty() && sensors.contains(sensor->name()) &&
-        dialogHooks().message(this, QMessageBox::Question, QStringLiteral("Overwrite"),
-                              tr("Sensor \"%1\" already exists, do you want to overwrite?").arg(sensor->name()),
-                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        dialogHooks().message(
+            this, QMessageBox::Question, QStringLiteral("Overwrite"),
+            tr("Sensor \"%1\" already exists, do you want to overwrite?").arg(sensor->name()),
+            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     return writeSensors([&](Quillon& db) {
         if (renamed)
@@ -262,7 +267,8 @@ void ConfigWindow::updateSensorInfo()
     row(tr("Type"), SensorInfo::typeDisplayName(sensor->type()));
     row(tr("Manufacturer"), sensor->manufacturer());
     row(tr("Model"), sensor->model());
-    row(tr("Commission Year"), sensor->commissionYear() ? QString::number(sensor->commissionYear()) : QString());
+    row(tr("Commission Year"),
+        sensor->commissionYear() ? QString::number(sensor->commissionYear()) : QString());
     row(tr("SAC"), sacSicText(sensor->sac()));
     row(tr("SIC"), sacSicText(sensor->sic()));
     row(tr("Location"), formatCoordinate(sensor->location(), CoordinateTextStyle::DmsHundredths));

@@ -6,22 +6,33 @@
 
 namespace {
 
-struct Choice {
+struct Choice
+{
     const char* text;
     const char* code;
 };
 
-constexpr Choice bingCultures[] = {{"English", "en-US"},        {"Chinese Simplified", "zh-Hans"},
-                                   {"Chinese Traditional", "zh-Hant"}, {"French", "fr-FR"},
-                                   {"Indonesian", "id"},        {"Malay", "ms"},
+constexpr Choice bingCultures[] = {{"English", "en-US"},
+                                   {"Chinese Simplified", "zh-Hans"},
+                                   {"Chinese Traditional", "zh-Hant"},
+                                   {"French", "fr-FR"},
+                                   {"Indonesian", "id"},
+                                   {"Malay", "ms"},
                                    {"Spanish", "es-ES"}};
-constexpr Choice googleLanguages[] = {{"English", "en"},         {"Chinese Simplified", "zh-Hans"},
-                                      {"Chinese Traditional", "zh-Hant"}, {"French", "fr-FR"},
-                                      {"Indonesian", "id"},      {"Malay", "ms"},
+constexpr Choice googleLanguages[] = {{"English", "en"},
+                                      {"Chinese Simplified", "zh-Hans"},
+                                      {"Chinese Traditional", "zh-Hant"},
+                                      {"French", "fr-FR"},
+                                      {"Indonesian", "id"},
+                                      {"Malay", "ms"},
                                       {"Spanish", "es-ES"}};
-constexpr Choice googleLocations[] = {
-    {"China", "cn"}, {"Indonesia", "id"}, {"Malaysia", "my"}, {"Spain", "es"}, {"United States", "us"}};
-constexpr const char* bingImageries[] = {"Aerial", "Aerial with Labels", "Road", "Road Lite", "Road Gray", "Road Dark"};
+constexpr Choice googleLocations[] = {{"China", "cn"},
+                                      {"Indonesia", "id"},
+                                      {"Malaysia", "my"},
+                                      {"Spain", "es"},
+                                      {"United States", "us"}};
+constexpr const char* bingImageries[] = {"Aerial",    "Aerial with Labels", "Road",
+                                         "Road Lite", "Road Gray",          "Road Dark"};
 constexpr const char* faaCharts[] = {QT_TRANSLATE_NOOP("ConfigWindow", "VFR Sectional"),
                                      QT_TRANSLATE_NOOP("ConfigWindow", "VFR Terminal"),
                                      QT_TRANSLATE_NOOP("ConfigWindow", "IFR AreaLow"),
@@ -41,7 +52,8 @@ void fillCodes(QComboBox* box, const Choice (&choices)[N])
 
 void selectData(QComboBox* box, const QVariant& value)
 {
-    box->setCurrentIndex(box->findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    box->setCurrentIndex(
+        box->findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 int numberOf(const QComboBox* box)
@@ -63,9 +75,11 @@ void ConfigWindow::initTiles()
     for (const int service : {TileProvider::OpenAip, TileProvider::TiandituAnnotation})
         ui->cboMapTileTopLayerProvider->addItem(TileProvider::serviceDisplayName(service), service);
     ui->cboMapTileBottomLayerProvider->clear();
-    for (const int service : {TileProvider::Bing, TileProvider::Google, TileProvider::OpenAip, TileProvider::Tianditu,
-                              TileProvider::TiandituAnnotation, TileProvider::Faa})
-        ui->cboMapTileBottomLayerProvider->addItem(TileProvider::serviceDisplayName(service), service);
+    for (const int service :
+         {TileProvider::Bing, TileProvider::Google, TileProvider::OpenAip, TileProvider::Tianditu,
+          TileProvider::TiandituAnnotation, TileProvider::Faa})
+        ui->cboMapTileBottomLayerProvider->addItem(TileProvider::serviceDisplayName(service),
+                                                   service);
     ui->cboMapBingImagery->clear();
     for (int i = 0; i < int(std::size(bingImageries)); ++i)
         ui->cboMapBingImagery->addItem(QLatin1String(bingImageries[i]), i);
@@ -85,16 +99,25 @@ void ConfigWindow::initTiles()
         ui->cboMapFaaChart->addItem(tr(faaCharts[i]), i);
     ui->cboMapFaaChart->setCurrentIndex(0);
 
-    connect(ui->btnMapTileCacheDir, &QPushButton::clicked, this, &ConfigWindow::selectMapTileCacheDir);
-    connect(ui->btnMapBingTileDir, &QPushButton::clicked, this, &ConfigWindow::selectMapBingTileDir);
-    connect(ui->btnMapGoogleTileDir, &QPushButton::clicked, this, &ConfigWindow::selectMapGoogleTileDir);
-    connect(ui->btnMapOpenAipApiKey, &QPushButton::toggled, this, &ConfigWindow::showMapOpeAipApiKey);
-    connect(ui->btnMapOpenAipTileDir, &QPushButton::clicked, this, &ConfigWindow::selectMapOpenAipTileDir);
-    connect(ui->btnMapTiandituApiKey, &QPushButton::toggled, this, &ConfigWindow::showMapTiandituApiKey);
-    connect(ui->btnMapTiandituTileDir, &QPushButton::clicked, this, &ConfigWindow::selectMapTiandituTileDir);
-    connect(ui->btnMapTiandituApiKeyInfo, &QToolButton::clicked, this, &ConfigWindow::showMapTiandituApiKeyInfo);
+    connect(ui->btnMapTileCacheDir, &QPushButton::clicked, this,
+            &ConfigWindow::selectMapTileCacheDir);
+    connect(ui->btnMapBingTileDir, &QPushButton::clicked, this,
+            &ConfigWindow::selectMapBingTileDir);
+    connect(ui->btnMapGoogleTileDir, &QPushButton::clicked, this,
+            &ConfigWindow::selectMapGoogleTileDir);
+    connect(ui->btnMapOpenAipApiKey, &QPushButton::toggled, this,
+            &ConfigWindow::showMapOpeAipApiKey);
+    connect(ui->btnMapOpenAipTileDir, &QPushButton::clicked, this,
+            &ConfigWindow::selectMapOpenAipTileDir);
+    connect(ui->btnMapTiandituApiKey, &QPushButton::toggled, this,
+            &ConfigWindow::showMapTiandituApiKey);
+    connect(ui->btnMapTiandituTileDir, &QPushButton::clicked, this,
+            &ConfigWindow::selectMapTiandituTileDir);
+    connect(ui->btnMapTiandituApiKeyInfo, &QToolButton::clicked, this,
+            &ConfigWindow::showMapTiandituApiKeyInfo);
     connect(ui->btnMapFaaTileDir, &QPushButton::clicked, this, &ConfigWindow::selectMapFaaTileDir);
-    connect(ui->btnMapFaaChartInfo, &QToolButton::clicked, this, &ConfigWindow::showMapFaaChartInfo);
+    connect(ui->btnMapFaaChartInfo, &QToolButton::clicked, this,
+            &ConfigWindow::showMapFaaChartInfo);
     ui->tabMapTile->setCurrentIndex(0);
 }
 
@@ -122,18 +145,22 @@ void ConfigWindow::setTiles(const Config& c)
     ui->edtMapOpenAipTileDir->setText(c.mapOpenAipTileDir);
     ui->edtMapTiandituTileDir->setText(c.mapTiandituTileDir);
     ui->edtMapFaaTileDir->setText(c.mapFaaTileDir);
-    const struct {
+    const struct
+    {
         QCheckBox *priority, *only, *save;
         bool p, o, s;
     } offline[] = {
         {ui->chkMapBingOfflinePriority, ui->chkMapBingOfflineOnly, ui->chkMapBingSaveTileFiles,
          c.mapBingOfflinePriority, c.mapBingOfflineOnly, c.mapBingSaveTileFiles},
-        {ui->chkMapGoogleOfflinePriority, ui->chkMapGoogleOfflineOnly, ui->chkMapGoogleSaveTileFiles,
-         c.mapGoogleOfflinePriority, c.mapGoogleOfflineOnly, c.mapGoogleSaveTileFiles},
-        {ui->chkMapOpenAipOfflinePriority, ui->chkMapOpenAipOfflineOnly, ui->chkMapOpenAipSaveTileFiles,
-         c.mapOpenAipOfflinePriority, c.mapOpenAipOfflineOnly, c.mapOpenAipSaveTileFiles},
-        {ui->chkMapTiandituOfflinePriority, ui->chkMapTiandituOfflineOnly, ui->chkMapTiandituSaveTileFiles,
-         c.mapTiandituOfflinePriority, c.mapTiandituOfflineOnly, c.mapTiandituSaveTileFiles},
+        {ui->chkMapGoogleOfflinePriority, ui->chkMapGoogleOfflineOnly,
+         ui->chkMapGoogleSaveTileFiles, c.mapGoogleOfflinePriority, c.mapGoogleOfflineOnly,
+         c.mapGoogleSaveTileFiles},
+        {ui->chkMapOpenAipOfflinePriority, ui->chkMapOpenAipOfflineOnly,
+         ui->chkMapOpenAipSaveTileFiles, c.mapOpenAipOfflinePriority, c.mapOpenAipOfflineOnly,
+         c.mapOpenAipSaveTileFiles},
+        {ui->chkMapTiandituOfflinePriority, ui->chkMapTiandituOfflineOnly,
+         ui->chkMapTiandituSaveTileFiles, c.mapTiandituOfflinePriority, c.mapTiandituOfflineOnly,
+         c.mapTiandituSaveTileFiles},
         {ui->chkMapFaaOfflinePriority, ui->chkMapFaaOfflineOnly, ui->chkMapFaaSaveTileFiles,
          c.mapFaaOfflinePriority, c.mapFaaOfflineOnly, c.mapFaaSaveTileFiles},
     };
@@ -160,7 +187,8 @@ void ConfigWindow::getTiles(Config& c) const
     c.mapTileVisible = ui->chkMapTileVisiable->isChecked();
     c.mapTileTopLayerEnable = ui->chkMapTileTopLayer->isChecked();
     c.mapTileTopLayerProvider = TileProvider::Service(numberOf(ui->cboMapTileTopLayerProvider));
-    c.mapTileBottomLayerProvider = TileProvider::Service(numberOf(ui->cboMapTileBottomLayerProvider));
+    c.mapTileBottomLayerProvider =
+        TileProvider::Service(numberOf(ui->cboMapTileBottomLayerProvider));
     c.mapTileCacheDir = toAppRelativePath(ui->edtMapTileCacheDir->text());
     c.mapTileUseProxy = ui->chkMapTileProxy->isChecked();
     c.mapTileProxyHostname = ui->edtMapTileProxyHost->text();
@@ -250,17 +278,22 @@ void ConfigWindow::selectMapFaaTileDir()
 
 void ConfigWindow::showMapTiandituApiKeyInfo()
 {
-    showInfoTip(ui->btnMapTiandituApiKeyInfo,
-                tr("<p>Map World (Tianditu) map services require an API key. Register an account on the Tianditu "
-                   "official website (<u>www.tianditu.gov.cn</u>), then create an application of the server type in "
-                   "the developer console to obtain a key, and paste it into the <b>API Key</b> field.</p>"));
+    showInfoTip(ui->btnMapTiandituApiKeyInfo, tr("<p>Map World (Tianditu) map services require an "
+                                                 "API key. Register an account on the Tianditu "
+                                                 "official website (<u>www.tianditu.gov.cn</u>), "
+                                                 "then create an application of the server type in "
+                                                 "the developer console to obtain a key, and paste "
+                                                 "it into the <b>API Key</b> field.</p>"));
 }
 
 void ConfigWindow::showMapFaaChartInfo()
 {
-    showInfoTip(ui->btnMapFaaChartInfo,
-                tr("<p>FAA charts cover the United States, its territories and adjacent oceanic regions. Areas outside "
-                   "this coverage are displayed blank.</p><p>These charts are provided for geographical reference "
-                   "only, and must not be used for separation assurance, navigation decisions or terrain "
-                   "warning.</p>"));
+    showInfoTip(
+        ui->btnMapFaaChartInfo,
+        tr("<p>FAA charts cover the United States, its territories and adjacent oceanic regions. "
+           "Areas outside "
+           "this coverage are displayed blank.</p><p>These charts are provided for geographical "
+           "reference "
+           "only, and must not be used for separation assurance, navigation decisions or terrain "
+           "warning.</p>"));
 }

@@ -12,39 +12,45 @@ const QColor defaultLabelBackground(0x50, 0x50, 0x50);
 void ConfigWindow::initTrack()
 {
     resetTrackSymbolColor();
-    connect(ui->btnTrackSymbolColor, &QPushButton::clicked, this, &ConfigWindow::selectTrackSymbolColor);
-    connect(ui->btnTrackSymbolColorReset, &QPushButton::clicked, this, &ConfigWindow::resetTrackSymbolColor);
+    connect(ui->btnTrackSymbolColor, &QPushButton::clicked, this,
+            &ConfigWindow::selectTrackSymbolColor);
+    connect(ui->btnTrackSymbolColorReset, &QPushButton::clicked, this,
+            &ConfigWindow::resetTrackSymbolColor);
     resetTrackLabelColor();
     resetTrackLabelSelectedColor();
     resetTrackLabelAlertColor();
     resetTrackLabelBackgroundColor();
-    connect(ui->btnTrackLabelColor, &QPushButton::clicked, this, &ConfigWindow::selectTrackLabelColor);
-    connect(ui->btnTrackLabelColorReset, &QPushButton::clicked, this, &ConfigWindow::resetTrackLabelColor);
-    connect(ui->btnTrackLabelSelectedColor, &QPushButton::clicked, this, &ConfigWindow::selectTrackLabelSelectedColor);
+    connect(ui->btnTrackLabelColor, &QPushButton::clicked, this,
+            &ConfigWindow::selectTrackLabelColor);
+    connect(ui->btnTrackLabelColorReset, &QPushButton::clicked, this,
+            &ConfigWindow::resetTrackLabelColor);
+    connect(ui->btnTrackLabelSelectedColor, &QPushButton::clicked, this,
+            &ConfigWindow::selectTrackLabelSelectedColor);
     connect(ui->btnTrackLabelSelectedColorReset, &QPushButton::clicked, this,
             &ConfigWindow::resetTrackLabelSelectedColor);
-    connect(ui->btnTrackLabelAlertColor, &QPushButton::clicked, this, &ConfigWindow::selectTrackLabelAlertColor);
-    connect(ui->btnTrackLabelAlertColorReset, &QPushButton::clicked, this, &ConfigWindow::resetTrackLabelAlertColor);
+    connect(ui->btnTrackLabelAlertColor, &QPushButton::clicked, this,
+            &ConfigWindow::selectTrackLabelAlertColor);
+    connect(ui->btnTrackLabelAlertColorReset, &QPushButton::clicked, this,
+            &ConfigWindow::resetTrackLabelAlertColor);
     connect(ui->btnTrackLabelBackgroundColor, &QPushButton::clicked, this,
             &ConfigWindow::selectTrackLabelBackgroundColor);
     connect(ui->btnTrackLabelBackgroundColorReset, &QPushButton::clicked, this,
             &ConfigWindow::resetTrackLabelBackgroundColor);
-    connect(ui->sldTrackLabelBackgroundOpacity, &QSlider::valueChanged, ui->lblTrackLabelBackgroundOpacityValue,
-            [this](int v) { ui->lblTrackLabelBackgroundOpacityValue->setText(QStringLiteral("%1%").arg(v)); });
+    connect(ui->sldTrackLabelBackgroundOpacity, &QSlider::valueChanged,
+            ui->lblTrackLabelBackgroundOpacityValue, [this](int v) {
+                ui->lblTrackLabelBackgroundOpacityValue->setText(QStringLiteral("%1%").arg(v));
+            });
 }
 
 void ConfigWindow::setTrack(const Config& config)
 {
-    trackSymbolColor = config.trackSymbolColor;
-    trackLabelColor = config.trackLabelColor;
-    trackLabelSelectedColor = config.trackLabelSelectedColor;
-    trackLabelAlertColor = config.trackLabelAlertColor;
-    trackLabelBackgroundColor = config.trackLabelBackgroundColor;
-    updateColorButton(ui->btnTrackSymbolColor, trackSymbolColor);
-    updateColorButton(ui->btnTrackLabelColor, trackLabelColor);
-    updateColorButton(ui->btnTrackLabelSelectedColor, trackLabelSelectedColor);
-    updateColorButton(ui->btnTrackLabelAlertColor, trackLabelAlertColor);
-    updateColorButton(ui->btnTrackLabelBackgroundColor, trackLabelBackgroundColor);
+    setColor(trackSymbolColor, ui->btnTrackSymbolColor, config.trackSymbolColor);
+    setColor(trackLabelColor, ui->btnTrackLabelColor, config.trackLabelColor);
+    setColor(trackLabelSelectedColor, ui->btnTrackLabelSelectedColor,
+             config.trackLabelSelectedColor);
+    setColor(trackLabelAlertColor, ui->btnTrackLabelAlertColor, config.trackLabelAlertColor);
+    setColor(trackLabelBackgroundColor, ui->btnTrackLabelBackgroundColor,
+             config.trackLabelBackgroundColor);
     const int percent = trackLabelBackgroundOpacity.shown(config.trackLabelBackgroundOpacity);
     ui->sldTrackLabelBackgroundOpacity->setValue(percent);
     ui->lblTrackLabelBackgroundOpacityValue->setText(QStringLiteral("%1%").arg(percent));
@@ -57,7 +63,8 @@ void ConfigWindow::getTrack(Config& config) const
     config.trackLabelSelectedColor = trackLabelSelectedColor;
     config.trackLabelAlertColor = trackLabelAlertColor;
     config.trackLabelBackgroundColor = trackLabelBackgroundColor;
-    config.trackLabelBackgroundOpacity = trackLabelBackgroundOpacity.stored(ui->sldTrackLabelBackgroundOpacity->value());
+    config.trackLabelBackgroundOpacity =
+        trackLabelBackgroundOpacity.stored(ui->sldTrackLabelBackgroundOpacity->value());
 }
 
 void ConfigWindow::selectTrackSymbolColor()
@@ -67,7 +74,7 @@ void ConfigWindow::selectTrackSymbolColor()
 
 void ConfigWindow::resetTrackSymbolColor()
 {
-    resetColor(trackSymbolColor, ui->btnTrackSymbolColor, defaultSymbol);
+    setColor(trackSymbolColor, ui->btnTrackSymbolColor, defaultSymbol);
 }
 
 void ConfigWindow::selectTrackLabelColor()
@@ -77,35 +84,38 @@ void ConfigWindow::selectTrackLabelColor()
 
 void ConfigWindow::resetTrackLabelColor()
 {
-    resetColor(trackLabelColor, ui->btnTrackLabelColor, Qt::white);
+    setColor(trackLabelColor, ui->btnTrackLabelColor, Qt::white);
 }
 
 void ConfigWindow::selectTrackLabelSelectedColor()
 {
-    selectColor(trackLabelSelectedColor, ui->btnTrackLabelSelectedColor, tr("Select Selected Track Label Color"));
+    selectColor(trackLabelSelectedColor, ui->btnTrackLabelSelectedColor,
+                tr("Select Selected Track Label Color"));
 }
 
 void ConfigWindow::resetTrackLabelSelectedColor()
 {
-    resetColor(trackLabelSelectedColor, ui->btnTrackLabelSelectedColor, Qt::green);
+    setColor(trackLabelSelectedColor, ui->btnTrackLabelSelectedColor, Qt::green);
 }
 
 void ConfigWindow::selectTrackLabelAlertColor()
 {
-    selectColor(trackLabelAlertColor, ui->btnTrackLabelAlertColor, tr("Select Track Label Alert Color"));
+    selectColor(trackLabelAlertColor, ui->btnTrackLabelAlertColor,
+                tr("Select Track Label Alert Color"));
 }
 
 void ConfigWindow::resetTrackLabelAlertColor()
 {
-    resetColor(trackLabelAlertColor, ui->btnTrackLabelAlertColor, Qt::red);
+    setColor(trackLabelAlertColor, ui->btnTrackLabelAlertColor, Qt::red);
 }
 
 void ConfigWindow::selectTrackLabelBackgroundColor()
 {
-    selectColor(trackLabelBackgroundColor, ui->btnTrackLabelBackgroundColor, tr("Select Track Label Background Color"));
+    selectColor(trackLabelBackgroundColor, ui->btnTrackLabelBackgroundColor,
+                tr("Select Track Label Background Color"));
 }
 
 void ConfigWindow::resetTrackLabelBackgroundColor()
 {
-    resetColor(trackLabelBackgroundColor, ui->btnTrackLabelBackgroundColor, defaultLabelBackground);
+    setColor(trackLabelBackgroundColor, ui->btnTrackLabelBackgroundColor, defaultLabelBackground);
 }

@@ -19,16 +19,23 @@ void ConfigWindow::initWeather()
     connect(ui->btnMapWeatherAutoVectorWidthInfo, &QToolButton::clicked, this,
             &ConfigWindow::showMapWeatherAutoVectorWidthInfo);
     for (int level = 0; level < 8; ++level) {
-        if (auto* button = findChild<QPushButton*>(QStringLiteral("btnMapWeatherColorLevel%1").arg(level)))
-            connect(button, &QPushButton::clicked, this, [this, level] { selectMapWeatherColor(level); });
+        if (auto* button =
+                findChild<QPushButton*>(QStringLiteral("btnMapWeatherColorLevel%1").arg(level)))
+            connect(button, &QPushButton::clicked, this,
+                    [this, level] { selectMapWeatherColor(level); });
     }
-    connect(ui->sldMapWeatherOpacity, &QSlider::valueChanged, ui->lblMapWeatherOpacityValue,
-            [this](int v) { ui->lblMapWeatherOpacityValue->setText(QStringLiteral("%1%").arg(v)); });
+    connect(
+        ui->sldMapWeatherOpacity, &QSlider::valueChanged, ui->lblMapWeatherOpacityValue,
+        [this](int v) { ui->lblMapWeatherOpacityValue->setText(QStringLiteral("%1%").arg(v)); });
 
-    connect(ui->btnMapVideoHighColor, &QPushButton::clicked, this, &ConfigWindow::selectMapVideoHighColor);
-    connect(ui->btnMapVideoLowColor, &QPushButton::clicked, this, &ConfigWindow::selectMapVideoLowColor);
-    connect(ui->btnMapVideoColorReset, &QPushButton::clicked, this, &ConfigWindow::resetMapVideoColor);
-    connect(ui->btnMapVideoOpacityReset, &QPushButton::clicked, this, &ConfigWindow::resetMapVideoOpacity);
+    connect(ui->btnMapVideoHighColor, &QPushButton::clicked, this,
+            &ConfigWindow::selectMapVideoHighColor);
+    connect(ui->btnMapVideoLowColor, &QPushButton::clicked, this,
+            &ConfigWindow::selectMapVideoLowColor);
+    connect(ui->btnMapVideoColorReset, &QPushButton::clicked, this,
+            &ConfigWindow::resetMapVideoColor);
+    connect(ui->btnMapVideoOpacityReset, &QPushButton::clicked, this,
+            &ConfigWindow::resetMapVideoOpacity);
     resetMapVideoColor();
 }
 
@@ -50,10 +57,8 @@ void ConfigWindow::setWeather(const Config& config)
 void ConfigWindow::setVideo(const Config& config)
 {
     ui->chkMapVideoVisible->setChecked(config.mapVideoVisible);
-    mapVideoHighColor = config.mapVideoHighColor;
-    mapVideoLowColor = config.mapVideoLowColor;
-    updateColorButton(ui->btnMapVideoHighColor, mapVideoHighColor);
-    updateColorButton(ui->btnMapVideoLowColor, mapVideoLowColor);
+    setColor(mapVideoHighColor, ui->btnMapVideoHighColor, config.mapVideoHighColor);
+    setColor(mapVideoLowColor, ui->btnMapVideoLowColor, config.mapVideoLowColor);
     ui->spnMapVideoHighOpacity->setValue(mapVideoHighOpacity.shown(config.mapVideoHighOpacity));
     ui->spnMapVideoLowOpacity->setValue(mapVideoLowOpacity.shown(config.mapVideoLowOpacity));
     ui->spnMapVideoThreshold->setValue(config.mapVideoThreshold);
@@ -85,10 +90,14 @@ void ConfigWindow::getVideo(Config& config) const
 void ConfigWindow::showMapWeatherAutoVectorWidthInfo()
 {
     showInfoTip(ui->btnMapWeatherAutoVectorWidthInfo,
-                tr("<p>When enabled, each polar vector is drawn with the radar's azimuth sampling step derived from "
-                   "the weather picture (the mode of the differences between consecutive vector azimuths), so that "
-                   "adjacent vectors tile seamlessly at every range.</p><p>When the spacing cannot be derived from "
-                   "the picture (e.g. pictures with too few or scattered vectors), the <b>Default Polar Vector "
+                tr("<p>When enabled, each polar vector is drawn with the radar's azimuth sampling "
+                   "step derived from "
+                   "the weather picture (the mode of the differences between consecutive vector "
+                   "azimuths), so that "
+                   "adjacent vectors tile seamlessly at every range.</p><p>When the spacing cannot "
+                   "be derived from "
+                   "the picture (e.g. pictures with too few or scattered vectors), the <b>Default "
+                   "Polar Vector "
                    "Width</b> is used instead.</p>"));
 }
 
@@ -104,8 +113,8 @@ void ConfigWindow::selectMapVideoLowColor()
 
 void ConfigWindow::resetMapVideoColor()
 {
-    resetColor(mapVideoHighColor, ui->btnMapVideoHighColor, defaultVideoHigh);
-    resetColor(mapVideoLowColor, ui->btnMapVideoLowColor, defaultVideoLow);
+    setColor(mapVideoHighColor, ui->btnMapVideoHighColor, defaultVideoHigh);
+    setColor(mapVideoLowColor, ui->btnMapVideoLowColor, defaultVideoLow);
 }
 
 void ConfigWindow::resetMapVideoOpacity()

@@ -12,11 +12,12 @@ DialogHooks defaultDialogHooks()
     hooks.getColor = [](const QColor& initial, QWidget* parent, const QString& title) {
         return QColorDialog::getColor(initial, parent, title);
     };
-    hooks.getOpenFileName = [](QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+    hooks.getOpenFileName = [](QWidget* parent, const QString& caption, const QString& dir,
+                               const QString& filter) {
         return QFileDialog::getOpenFileName(parent, caption, dir, filter);
     };
-    hooks.getSaveFileName = [](QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
-                               bool confirmOverwrite) {
+    hooks.getSaveFileName = [](QWidget* parent, const QString& caption, const QString& dir,
+                               const QString& filter, bool confirmOverwrite) {
         return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr,
                                             confirmOverwrite ? QFileDialog::Options()
                                                              : QFileDialog::DontConfirmOverwrite);
@@ -24,8 +25,8 @@ DialogHooks defaultDialogHooks()
     hooks.getExistingDirectory = [](QWidget* parent, const QString& caption, const QString& dir) {
         return QFileDialog::getExistingDirectory(parent, caption, dir);
     };
-    hooks.message = [](QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
-                       QMessageBox::StandardButtons buttons) {
+    hooks.message = [](QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                       const QString& text, QMessageBox::StandardButtons buttons) {
         // Texts may carry names read from files: never let them format the box.
         QMessageBox box(icon, title, text, buttons, parent);
         box.setTextFormat(Qt::PlainText);

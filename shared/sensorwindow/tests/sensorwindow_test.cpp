@@ -52,7 +52,8 @@ void fillCommon(SensorInfo& s, const char* name)
     s.setModel(QStringLiteral("M-1"));
     s.setCommissionYear(2012);
     s.setSacSic(171, 205);
-    s.setLocation(parseCoordinate(QStringLiteral("475906.30S1483044.01E"), CoordinateTextStyle::DmsHundredths));
+    s.setLocation(parseCoordinate(QStringLiteral("475906.30S1483044.01E"),
+                                  CoordinateTextStyle::DmsHundredths));
 }
 
 // One record per kind with values inside the controls' ranges: it must come
@@ -60,7 +61,8 @@ void fillCommon(SensorInfo& s, const char* name)
 std::vector<std::pair<const char*, std::function<SensorInfoPtr()>>> records()
 {
     return {
-        {"radar psr+ssr+modes", [] {
+        {"radar psr+ssr+modes",
+         [] {
              auto* r = new RadarSensorInfo;
              fillCommon(*r, "R1");
              r->setAntennaAltitude(-1200);
@@ -70,7 +72,8 @@ std::vector<std::pair<const char*, std::function<SensorInfoPtr()>>> records()
              r->setSsrCoverage(256);
              return SensorInfoPtr(r);
          }},
-        {"radar psr only", [] {
+        {"radar psr only",
+         [] {
              auto* r = new RadarSensorInfo;
              fillCommon(*r, "R2");
              r->setRotationPeriod(12.5);
@@ -79,7 +82,8 @@ std::vector<std::pair<const char*, std::function<SensorInfoPtr()>>> records()
              r->setSsrCoverage(250);
              return SensorInfoPtr(r);
          }},
-        {"adsb", [] {
+        {"adsb",
+         [] {
              auto* a = new AdsbSensorInfo;
              fillCommon(*a, "A1");
              a->setCoverage(300);
@@ -87,20 +91,23 @@ std::vector<std::pair<const char*, std::function<SensorInfoPtr()>>> records()
              a->setVersions({QStringLiteral("0.26"), QStringLiteral("2.1")});
              return SensorInfoPtr(a);
          }},
-        {"mlat", [] {
+        {"mlat",
+         [] {
              auto* m = new MlatSensorInfo;
              fillCommon(*m, "M1");
              m->setCoverage(120);
              return SensorInfoPtr(m);
          }},
-        {"sdps", [] {
+        {"sdps",
+         [] {
              auto* s = new SdpsSensorInfo;
              fillCommon(*s, "S1");
              s->setCoverage(512);
              s->setUpdateInterval(4.0);
              return SensorInfoPtr(s);
          }},
-        {"smr", [] {
+        {"smr",
+         [] {
              auto* s = new SmrSensorInfo;
              fillCommon(*s, "G1");
              s->setAntennaAltitude(120);
@@ -138,11 +145,13 @@ TEST(SensorWindow, FreshDialogAndTheOkRule)
     EXPECT_FALSE(okEnabled(w));
     EXPECT_FALSE(w.sensor());
 
-    const struct {
+    const struct
+    {
         SensorInfo::Type type;
         bool ok;
-    } cases[] = {{SensorInfo::Radar, false}, {SensorInfo::Adsb, true}, {SensorInfo::Mlat, true},
-                 {SensorInfo::Sdps, true},   {SensorInfo::Smr, true},   {SensorInfo::Unknown, false}};
+    } cases[] = {{SensorInfo::Radar, false}, {SensorInfo::Adsb, true},
+                 {SensorInfo::Mlat, true},   {SensorInfo::Sdps, true},
+                 {SensorInfo::Smr, true},    {SensorInfo::Unknown, false}};
     for (const auto& c : cases) {
         chooseType(w, c.type);
         EXPECT_EQ(okEnabled(w), c.ok) << int(c.type);
@@ -191,7 +200,8 @@ TEST(SensorWindow, RadarInterlocks)
 
 TEST(SensorWindow, SacSicHexPreview)
 {
-    const struct {
+    const struct
+    {
         int sac, sic;
         const char* text;
     } cases[] = {{0, 7, "0x00 / 0x07"}, {171, 205, "0xAB / 0xCD"}, {10, 255, "0x0A / 0xFF"}};
@@ -205,13 +215,18 @@ TEST(SensorWindow, SacSicHexPreview)
 
 TEST(SensorWindow, CommissionYearMustBeWholeBeforeOk)
 {
-    const struct {
+    const struct
+    {
         const char* typed;
         const char* shown;
         bool ok;
         quint16 stored;
-    } cases[] = {{"", "", true, 0},         {"2", "2", false, 0},     {"20", "20", false, 0},
-                 {"201", "201", false, 0},  {"2012", "2012", true, 2012}, {"20x1", "201", false, 0},
+    } cases[] = {{"", "", true, 0},
+                 {"2", "2", false, 0},
+                 {"20", "20", false, 0},
+                 {"201", "201", false, 0},
+                 {"2012", "2012", true, 2012},
+                 {"20x1", "201", false, 0},
                  {"20123", "2012", true, 2012}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -231,7 +246,8 @@ TEST(SensorWindow, AdsbVersionsTheDialogDoesNotOfferPassThrough)
 {
     auto* a = new AdsbSensorInfo;
     fillCommon(*a, "A");
-    a->setVersions({QStringLiteral("2.2"), QStringLiteral("3.0"), QStringLiteral("0.23"), QStringLiteral("x")});
+    a->setVersions({QStringLiteral("2.2"), QStringLiteral("3.0"), QStringLiteral("0.23"),
+                    QStringLiteral("x")});
     SensorWindow w;
     w.setSensor(SensorInfoPtr(a));
     EXPECT_TRUE(child<QCheckBox>(w, "chkAdsbVersion22")->isChecked());
@@ -274,8 +290,8 @@ TEST(SensorWindow, LocationTextAndUnfinishedLocation)
     // Lower-case hemisphere letters pass the validator and are read as upper case.
     location->clear();
     QTest::keyClicks(location, QStringLiteral("475906.30s1483044.01e"));
-    EXPECT_EQ(w.sensor()->location(),
-              parseCoordinate(QStringLiteral("475906.30S1483044.01E"), CoordinateTextStyle::DmsHundredths));
+    EXPECT_EQ(w.sensor()->location(), parseCoordinate(QStringLiteral("475906.30S1483044.01E"),
+                                                      CoordinateTextStyle::DmsHundredths));
     location->clear();
     QTest::keyClicks(location, QStringLiteral("4759x06"));
     EXPECT_EQ(location->text(), QStringLiteral("475906"));

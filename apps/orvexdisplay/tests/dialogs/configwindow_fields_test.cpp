@@ -22,12 +22,16 @@ Act typed(const char* name, const QString& text)
 
 Act tick(const char* name, bool on)
 {
-    return [=](ConfigWindow& w, FakeDesktop&) { child<QAbstractButton>(w, QLatin1String(name))->setChecked(on); };
+    return [=](ConfigWindow& w, FakeDesktop&) {
+        child<QAbstractButton>(w, QLatin1String(name))->setChecked(on);
+    };
 }
 
 Act group(const char* name, bool on)
 {
-    return [=](ConfigWindow& w, FakeDesktop&) { child<QGroupBox>(w, QLatin1String(name))->setChecked(on); };
+    return [=](ConfigWindow& w, FakeDesktop&) {
+        child<QGroupBox>(w, QLatin1String(name))->setChecked(on);
+    };
 }
 
 Act pick(const char* name, const QString& text)
@@ -37,17 +41,23 @@ Act pick(const char* name, const QString& text)
 
 Act spin(const char* name, int value)
 {
-    return [=](ConfigWindow& w, FakeDesktop&) { child<QSpinBox>(w, QLatin1String(name))->setValue(value); };
+    return [=](ConfigWindow& w, FakeDesktop&) {
+        child<QSpinBox>(w, QLatin1String(name))->setValue(value);
+    };
 }
 
 Act dspin(const char* name, double value)
 {
-    return [=](ConfigWindow& w, FakeDesktop&) { child<QDoubleSpinBox>(w, QLatin1String(name))->setValue(value); };
+    return [=](ConfigWindow& w, FakeDesktop&) {
+        child<QDoubleSpinBox>(w, QLatin1String(name))->setValue(value);
+    };
 }
 
 Act slide(const char* name, int value)
 {
-    return [=](ConfigWindow& w, FakeDesktop&) { child<QSlider>(w, QLatin1String(name))->setValue(value); };
+    return [=](ConfigWindow& w, FakeDesktop&) {
+        child<QSlider>(w, QLatin1String(name))->setValue(value);
+    };
 }
 
 // A colour chosen in the colour dialog that the button opens.
@@ -68,7 +78,8 @@ Act browse(const char* button, const QString& path)
     };
 }
 
-struct Row {
+struct Row
+{
     const char* key;
     Act act;
     QString expected;
@@ -91,9 +102,12 @@ std::vector<Row> rows()
     const QString key40 = QStringLiteral("0123456789abcdefghij0123456789ABCDEFGHIJ");
     const QString key32 = QStringLiteral("k3y-0123456789abcdefghijklmnopqr");
     return {
-        {"displayCenterCoordinate", typed("edtDisplayCenterCoordinate", "512030n0001530w"), "512030.00N0001530.00W"},
+        {"displayCenterCoordinate", typed("edtDisplayCenterCoordinate", "512030n0001530w"),
+         "512030.00N0001530.00W"},
         {"displayLocalTimeZoneName",
-         [](ConfigWindow& w, FakeDesktop&) { child<QComboBox>(w, "cboDisplayLocalTimeZoneName")->setEditText("Zulu"); },
+         [](ConfigWindow& w, FakeDesktop&) {
+             child<QComboBox>(w, "cboDisplayLocalTimeZoneName")->setEditText("Zulu");
+         },
          "Zulu"},
         {"displayStyle", pick("cboDisplayStyle", "Fusion"), "Fusion"},
         {"displayLanguage", pick("cboDisplayLanguage", "Indonesian"), "id"},
@@ -113,29 +127,38 @@ std::vector<Row> rows()
         {"inputSerialDataBits", pick("cboInputSerialDataBits", "7"), "7"},
         {"inputSerialParity", pick("cboInputSerialParity", "Mark"), "5"},
         {"inputSerialStopBits", pick("cboInputSerialStopBits", "2"), "2"},
-        {"inputFileName", browse("btnInputFileName", "/recordings/day one.reb"), "/recordings/day one.reb"},
+        {"inputFileName", browse("btnInputFileName", "/recordings/day one.reb"),
+         "/recordings/day one.reb"},
         {"inputFileAutoRewind", tick("chkInputFileAutoRewind", true), "true"},
         {"processorType", pick("cboProcessor", "1090ES ADS-B Processor"), "1"},
         {"processorAsterixFormat", pick("cboProcessorAsterixFormat", "ManagAir Message"), "2"},
         {"processorAsterixUap", pick("cboProcessorAsterixUap", "Raytheon ASR-10SS"), "3"},
-        {"processorAsterixIgnoreWgs84Coordinates", tick("chkProcessorAsterixIgnoreWgs84Coordinates", true), "true"},
-        {"processorAsterixIgnoreCartesianCoordinates", tick("chkProcessorAsterixIgnoreCartesianCoordinates", true),
-         "true"},
-        {"processorAsterixCorrectLongitudeWrap", tick("chkProcessorAsterixCorrectLongitudeWrap", true), "true"},
+        {"processorAsterixIgnoreWgs84Coordinates",
+         tick("chkProcessorAsterixIgnoreWgs84Coordinates", true), "true"},
+        {"processorAsterixIgnoreCartesianCoordinates",
+         tick("chkProcessorAsterixIgnoreCartesianCoordinates", true), "true"},
+        {"processorAsterixCorrectLongitudeWrap",
+         tick("chkProcessorAsterixCorrectLongitudeWrap", true), "true"},
         {"processorAsterixVerifySacSic", tick("chkProcessorAsterixVerifySacSic", true), "true"},
         {"processorModeSEncapsulation", pick("cboProcessorModesEncapsulation", "Beast"), "4"},
         {"processorModeSIgnoreTimeStamp", tick("chkProcessorModesIgnoreTimeStamp", false), "false"},
-        {"processorModeSBaroAltituteChecking", tick("chkProcessorModeSBaroAltituteChecking", true), "true"},
-        {"processorModeSBaroAltituteCheckingTime", spin("spnProcessorModeSBaroAltituteCheckingTime", 12), "12"},
-        {"processorModeSBaroAltituteMaxChange", spin("spnProcessorModeSBaroAltituteMaxChange", 475), "475"},
-        {"processorModeSNoUpdatedTargetDeletionTime", spin("spnProcessorModeSNoUpdateTargetDeletionTime", 99), "99"},
+        {"processorModeSBaroAltituteChecking", tick("chkProcessorModeSBaroAltituteChecking", true),
+         "true"},
+        {"processorModeSBaroAltituteCheckingTime",
+         spin("spnProcessorModeSBaroAltituteCheckingTime", 12), "12"},
+        {"processorModeSBaroAltituteMaxChange", spin("spnProcessorModeSBaroAltituteMaxChange", 475),
+         "475"},
+        {"processorModeSNoUpdatedTargetDeletionTime",
+         spin("spnProcessorModeSNoUpdateTargetDeletionTime", 99), "99"},
         {"processorAleniaSirMFormat", pick("cboProcessorAleniaSirMFormat", "HDLC Frame"), "1"},
         {"mapSmoothPixmapTransform", tick("chkMapSmoothPixmapTransform", true), "true"},
-        {"mapBackgroundColor", color("btnMapBackgroundColor", QColor(0x10, 0x20, 0x30)), "#ff102030"},
+        {"mapBackgroundColor", color("btnMapBackgroundColor", QColor(0x10, 0x20, 0x30)),
+         "#ff102030"},
         {"mapTileService", tick("chkMapTileService", false), "false"},
         {"mapTileVisible", tick("chkMapTileVisiable", false), "false"},
         {"mapTileTopLayerEnable", tick("chkMapTileTopLayer", true), "true"},
-        {"mapTileTopLayerProvider", pick("cboMapTileTopLayerProvider", "Map World Annotation"), "5"},
+        {"mapTileTopLayerProvider", pick("cboMapTileTopLayerProvider", "Map World Annotation"),
+         "5"},
         {"mapTileBottomLayerProvider", pick("cboMapTileBottomLayerProvider", "FAA Charts"), "6"},
         {"mapTileCacheDir", browse("btnMapTileCacheDir", "/var/tiles/cache"), "/var/tiles/cache"},
         {"mapTileUseProxy", group("chkMapTileProxy", true), "true"},
@@ -175,7 +198,8 @@ std::vector<Row> rows()
         {"mapFaaOfflinePriority", tick("chkMapFaaOfflinePriority", false), "false"},
         {"mapFaaOfflineOnly", tick("chkMapFaaOfflineOnly", true), "true"},
         {"mapWeatherVisible", tick("chkMapWeatherVisible", true), "true"},
-        {"mapWeatherColors", color("btnMapWeatherColorLevel3", QColor(1, 2, 3)), weatherListWithLevel3(QColor(1, 2, 3))},
+        {"mapWeatherColors", color("btnMapWeatherColorLevel3", QColor(1, 2, 3)),
+         weatherListWithLevel3(QColor(1, 2, 3))},
         {"mapWeatherOpacity", slide("sldMapWeatherOpacity", 40), "102"},
         {"mapWeatherValidity", spin("spnMapWeatherValidity", 0), "0"},
         {"mapWeatherVectorWidth", dspin("spnMapWeatherVectorWidth", 2.5), "2.5"},
@@ -194,20 +218,26 @@ std::vector<Row> rows()
         {"mapStaticSymbolSize", pick("cboMapStaticSymbolSize", "Large (48x48 px)"), "48"},
         {"mapSensorVisible", tick("chkMapSensorVisible", false), "false"},
         {"mapSensorCoverageVisible", tick("chkMapSensorCoverageVisible", false), "false"},
-        {"mapSensorRadarNorthMarkerVisible", tick("chkMapSensorRadarNorthMarkerVisible", false), "false"},
-        {"mapSensorRadarAntennaLineVisible", tick("chkMapSensorRadarAntennaLineVisible", false), "false"},
+        {"mapSensorRadarNorthMarkerVisible", tick("chkMapSensorRadarNorthMarkerVisible", false),
+         "false"},
+        {"mapSensorRadarAntennaLineVisible", tick("chkMapSensorRadarAntennaLineVisible", false),
+         "false"},
         {"mapSensorColor", color("btnMapSensorColor", QColor(0x01, 0x01, 0x01)), "#ff010101"},
-        {"mapSensorRadarNorthMarkerColor", color("btnMapSensorRadarNorthMarkerColor", QColor(0x02, 0, 0)), "#ff020000"},
-        {"mapSensorRadarAntennaLineColor", color("btnMapSensorRadarAntennaLineColor", QColor(0, 3, 0)), "#ff000300"},
+        {"mapSensorRadarNorthMarkerColor",
+         color("btnMapSensorRadarNorthMarkerColor", QColor(0x02, 0, 0)), "#ff020000"},
+        {"mapSensorRadarAntennaLineColor",
+         color("btnMapSensorRadarAntennaLineColor", QColor(0, 3, 0)), "#ff000300"},
         {"mapRangeRingVisible", tick("chkMapRangeRingVisible", true), "true"},
         {"mapRangeRingColor", color("btnMapRangeRingColor", QColor(0, 0, 4)), "#ff000004"},
         {"mapRangeRingNumber", spin("spnMapRangeRingNumber", 10), "10"},
         {"mapRangeRingDistance", dspin("spnMapRangeRingDistance", 12.5), "12.5"},
         {"trackSymbolColor", color("btnTrackSymbolColor", QColor(5, 5, 5)), "#ff050505"},
         {"trackLabelColor", color("btnTrackLabelColor", QColor(6, 6, 6)), "#ff060606"},
-        {"trackLabelSelectedColor", color("btnTrackLabelSelectedColor", QColor(7, 7, 7)), "#ff070707"},
+        {"trackLabelSelectedColor", color("btnTrackLabelSelectedColor", QColor(7, 7, 7)),
+         "#ff070707"},
         {"trackLabelAlertColor", color("btnTrackLabelAlertColor", QColor(8, 8, 8)), "#ff080808"},
-        {"trackLabelBackgroundColor", color("btnTrackLabelBackgroundColor", QColor(9, 9, 9)), "#ff090909"},
+        {"trackLabelBackgroundColor", color("btnTrackLabelBackgroundColor", QColor(9, 9, 9)),
+         "#ff090909"},
         {"trackLabelBackgroundOpacity", slide("sldTrackLabelBackgroundOpacity", 100), "255"},
     };
 }
@@ -233,16 +263,19 @@ TEST(ConfigWindowFields, EveryEditedFieldReachesTheFileAndComesBack)
     for (const Row& row : table)
         row.act(*w, desktop);
     pressOk(*w);
-    ASSERT_EQ(w->result(), QDialog::Accepted) << (desktop.messages.empty() ? "" : desktop.messages.back().text.toStdString());
+    ASSERT_EQ(w->result(), QDialog::Accepted)
+        << (desktop.messages.empty() ? "" : desktop.messages.back().text.toStdString());
     w->getConfig(edited);
 
     std::set<std::string> covered;
     for (const Row& row : table) {
         covered.insert(row.key);
-        if (QByteArray(row.key).contains("LanInterface") && QNetworkInterface::allInterfaces().isEmpty())
+        if (QByteArray(row.key).contains("LanInterface") &&
+            QNetworkInterface::allInterfaces().isEmpty())
             continue;
         EXPECT_EQ(fieldText(edited, fieldNamed(row.key)), row.expected) << row.key;
-        EXPECT_NE(fieldText(edited, fieldNamed(row.key)), fieldText(base, fieldNamed(row.key))) << row.key;
+        EXPECT_NE(fieldText(edited, fieldNamed(row.key)), fieldText(base, fieldNamed(row.key)))
+            << row.key;
     }
     // Every field but the sensor's (the sensor page's own tests) is in the table.
     for (const ConfigFields::Field& f : ConfigFields::fields()) {

@@ -39,9 +39,11 @@ TEST(ConfigWindowProcessor, VerticalRateReadOut)
     auto* window = child<QSpinBox>(*w, "spnProcessorModeSBaroAltituteCheckingTime");
     auto* rate = child<QSpinBox>(*w, "spnProcessorModeSBaroAltituteMaxVerticalRate");
     EXPECT_TRUE(rate->isReadOnly());
-    const struct {
+    const struct
+    {
         int feet, seconds, rate;
-    } cases[] = {{150, 4, 2250}, {175, 4, 2625}, {175, 8, 1313}, {500, 1, 9999}, {0, 7, 0}, {25, 12, 125}};
+    } cases[] = {{150, 4, 2250}, {175, 4, 2625}, {175, 8, 1313},
+                 {500, 1, 9999}, {0, 7, 0},      {25, 12, 125}};
     for (const auto& c : cases) {
         threshold->setValue(c.feet);
         window->setValue(c.seconds);
@@ -57,8 +59,9 @@ TEST(ConfigWindowProcessor, ListsInTheirOrderWithTheirValues)
     FakeDesktop desktop;
     auto w = openDialog(Config());
     const auto* processors = child<QComboBox>(*w, "cboProcessor");
-    EXPECT_EQ(itemTexts(processors), QStringList({"ASTERIX Processor", "Alenia SIR-M Radar Processor",
-                                                  "1090ES ADS-B Processor"}));
+    EXPECT_EQ(itemTexts(processors),
+              QStringList(
+                  {"ASTERIX Processor", "Alenia SIR-M Radar Processor", "1090ES ADS-B Processor"}));
     EXPECT_EQ(itemNumbers(processors), QList<int>({0, 2, 1}));
     const auto* uaps = child<QComboBox>(*w, "cboProcessorAsterixUap");
     EXPECT_EQ(itemNumbers(uaps), QList<int>({0, 1, 2, 4, 5, 6, 7, 3, 8}));
@@ -84,8 +87,10 @@ TEST(ConfigWindowInput, SerialListsCarryTheSerialPortValues)
 {
     FakeDesktop desktop;
     auto w = openDialog(Config());
-    EXPECT_EQ(itemNumbers(child<QComboBox>(*w, "cboInputSerialParity")), QList<int>({0, 2, 3, 4, 5}));
-    EXPECT_EQ(itemNumbers(child<QComboBox>(*w, "cboInputSerialDataBits")), QList<int>({5, 6, 7, 8}));
+    EXPECT_EQ(itemNumbers(child<QComboBox>(*w, "cboInputSerialParity")),
+              QList<int>({0, 2, 3, 4, 5}));
+    EXPECT_EQ(itemNumbers(child<QComboBox>(*w, "cboInputSerialDataBits")),
+              QList<int>({5, 6, 7, 8}));
     const auto* stop = child<QComboBox>(*w, "cboInputSerialStopBits");
 #ifdef Q_OS_WIN
     EXPECT_EQ(itemTexts(stop), QStringList({"1", "1.5", "2"}));
@@ -193,7 +198,8 @@ TEST(ConfigWindowPages, StoredValuesOutsideTheControlsShowClampedOrEmpty)
     c.mapVideoThreshold = 250;
     auto w = openDialog(c);
     const Config back = afterOk(*w, c);
-    const struct {
+    const struct
+    {
         const char* key;
         const char* stored;
     } cases[] = {
@@ -226,12 +232,14 @@ TEST(ConfigWindowPages, WeatherLevelsFollowTheRecordsList)
 {
     FakeDesktop desktop;
     Config c;
-    c.mapWeatherColors = {QColor(1, 1, 1), QColor(2, 2, 2), QColor(3, 3, 3), QColor(4, 4, 4), QColor(5, 5, 5)};
+    c.mapWeatherColors = {QColor(1, 1, 1), QColor(2, 2, 2), QColor(3, 3, 3), QColor(4, 4, 4),
+                          QColor(5, 5, 5)};
     auto w = std::make_unique<ConfigWindow>();
     w->setConfig(Config());
     const QString level6 = child<QPushButton>(*w, "btnMapWeatherColorLevel6")->text();
     w->setConfig(c);
-    EXPECT_EQ(child<QPushButton>(*w, "btnMapWeatherColorLevel4")->text(), QStringLiteral("#050505"));
+    EXPECT_EQ(child<QPushButton>(*w, "btnMapWeatherColorLevel4")->text(),
+              QStringLiteral("#050505"));
     EXPECT_EQ(child<QPushButton>(*w, "btnMapWeatherColorLevel6")->text(), level6);
     // A level beyond the list opens nothing and changes nothing.
     desktop.nextColor = QColor(9, 9, 9);
@@ -299,20 +307,24 @@ TEST(ConfigWindowTiles, ProxyGroupKeepsItsValuesWhileOff)
     EXPECT_FALSE(back.mapTileUseProxy);
     EXPECT_EQ(back.mapTileProxyHostname, QStringLiteral("socks.local"));
     EXPECT_EQ(itemTexts(child<QComboBox>(*w, "cboMapGoogleLanguage")).size(), 7);
-    EXPECT_EQ(child<QComboBox>(*w, "cboMapGoogleLanguage")->itemData(4).toString(), QStringLiteral("id"));
-    EXPECT_EQ(child<QComboBox>(*w, "cboMapGoogleLocation")->itemData(1).toString(), QStringLiteral("id"));
+    EXPECT_EQ(child<QComboBox>(*w, "cboMapGoogleLanguage")->itemData(4).toString(),
+              QStringLiteral("id"));
+    EXPECT_EQ(child<QComboBox>(*w, "cboMapGoogleLocation")->itemData(1).toString(),
+              QStringLiteral("id"));
 }
 
 TEST(ConfigWindowDisplay, CentreShownCompactAndStoredAsShown)
 {
     FakeDesktop desktop;
     Config c;
-    c.displayCenterCoordinate =
-        parseCoordinate(QStringLiteral("400300.49N1164400.51E"), CoordinateTextStyle::DmsHundredths);
+    c.displayCenterCoordinate = parseCoordinate(QStringLiteral("400300.49N1164400.51E"),
+                                                CoordinateTextStyle::DmsHundredths);
     c.displayLocalTimeZoneName = QStringLiteral("Typed Zone");
     auto w = openDialog(c);
-    EXPECT_EQ(child<QLineEdit>(*w, "edtDisplayCenterCoordinate")->text(), QStringLiteral("400300N1164400E"));
-    EXPECT_EQ(child<QComboBox>(*w, "cboDisplayLocalTimeZoneName")->currentText(), QStringLiteral("Typed Zone"));
+    EXPECT_EQ(child<QLineEdit>(*w, "edtDisplayCenterCoordinate")->text(),
+              QStringLiteral("400300N1164400E"));
+    EXPECT_EQ(child<QComboBox>(*w, "cboDisplayLocalTimeZoneName")->currentText(),
+              QStringLiteral("Typed Zone"));
     auto* zones = child<QComboBox>(*w, "cboDisplayLocalTimeZoneName");
     EXPECT_EQ(zones->findText(QStringLiteral("Typed Zone")), -1);
     const QStringList zoneNames = itemTexts(zones);

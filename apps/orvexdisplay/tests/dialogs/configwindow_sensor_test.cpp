@@ -40,7 +40,8 @@ QList<QStringList> namesByPython(const QStringList& paths)
     p.start(python, QStringList{QStringLiteral("-c"),
                                 QStringLiteral("import json,sys\n"
                                                "for f in sys.argv[1:]:\n"
-                                               "  print('|'.join(sorted(o['name'] for o in json.load(open(f, encoding='utf-8')))))")} +
+                                               "  print('|'.join(sorted(o['name'] for o in "
+                                               "json.load(open(f, encoding='utf-8')))))")} +
                         paths);
     p.waitForFinished(60000);
     if (p.exitCode() != 0)
@@ -110,7 +111,8 @@ void setName(SensorWindow& s, const QString& name)
 
 TEST_F(SensorPage, StoringARecordChecksItAndWritesTheFile)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         const char* selectFirst;
         const char* button;
@@ -119,42 +121,93 @@ TEST_F(SensorPage, StoringARecordChecksItAndWritesTheFile)
         const char* message;
         QStringList inFile;
     } cases[] = {
-        {"add, empty name", "", "btnSensorNew",
-         [](SensorWindow& s) { s.setSensor(sensorOf(SensorInfo::Mlat, QStringLiteral("  "))); setName(s, "  "); },
-         {}, "Sensor name is empty", {"Alpha", "Bravo"}},
+        {"add, empty name",
+         "",
+         "btnSensorNew",
+         [](SensorWindow& s) {
+             s.setSensor(sensorOf(SensorInfo::Mlat, QStringLiteral("  ")));
+             setName(s, "  ");
+         },
+         {},
+         "Sensor name is empty",
+         {"Alpha", "Bravo"}},
         {"add, unknown type", "", "btnSensorNew", [](SensorWindow&) {}, {}, "", {"Alpha", "Bravo"}},
-        {"add, invalid location", "", "btnSensorNew",
+        {"add, invalid location",
+         "",
+         "btnSensorNew",
          [](SensorWindow& s) {
              s.setSensor(sensorOf(SensorInfo::Mlat, QStringLiteral("Charlie")));
              child<QLineEdit>(s, QStringLiteral("edtLocation"))->setText(QStringLiteral("4759"));
          },
-         {}, "Sensor location is invalid", {"Alpha", "Bravo"}},
-        {"edit, rename onto a taken name", "Alpha", "btnSensorEdit", [](SensorWindow& s) { setName(s, "Bravo"); },
-         {}, "Sensor \"Bravo\" already exists.", {"Alpha", "Bravo"}},
-        {"add, taken name, keep", "", "btnSensorNew",
-         [](SensorWindow& s) { s.setSensor(sensorOf(SensorInfo::Sdps, QStringLiteral("Alpha"))); },
-         {QMessageBox::No}, "Sensor \"Alpha\" already exists, do you want to overwrite?", {"Alpha", "Bravo"}},
-        {"add, taken name, overwrite", "", "btnSensorNew",
-         [](SensorWindow& s) { s.setSensor(sensorOf(SensorInfo::Sdps, QStringLiteral("Alpha"))); },
-         {QMessageBox::Yes}, "Sensor \"Alpha\" already exists, do you want to overwrite?", {"Alpha", "Bravo"}},
-        {"edit, rename to a free name", "Alpha", "btnSensorEdit", [](SensorWindow& s) { setName(s, "Alpha 2"); },
-         {}, "", {"Alpha 2", "Bravo"}},
-        {"edit in place", "Alpha", "btnSensorEdit",
-         [](SensorWindow& s) { child<QSpinBox>(s, QStringLiteral("spnSac"))->setValue(9); }, {}, "",
+         {},
+         "Sensor location is invalid",
          {"Alpha", "Bravo"}},
-        {"add a new one", "", "btnSensorNew",
-         [](SensorWindow& s) { s.setSensor(sensorOf(SensorInfo::Smr, QStringLiteral("Charlie"))); }, {}, "",
+        {"edit, rename onto a taken name",
+         "Alpha",
+         "btnSensorEdit",
+         [](SensorWindow& s) { setName(s, "Bravo"); },
+         {},
+         "Sensor \"Bravo\" already exists.",
+         {"Alpha", "Bravo"}},
+        {"add, taken name, keep",
+         "",
+         "btnSensorNew",
+         [](SensorWindow& s) { s.setSensor(sensorOf(SensorInfo::Sdps, QStringLiteral("Alpha"))); },
+         {QMessageBox::No},
+         "Sensor \"Alpha\" already exists, do you want to overwrite?",
+         {"Alpha", "Bravo"}},
+        {"add, taken name, overwrite",
+         "",
+         "btnSensorNew",
+         [](SensorWindow& s) { s.setSensor(sensorOf(SensorInfo::Sdps, QStringLiteral("Alpha"))); },
+         {QMessageBox::Yes},
+         "Sensor \"Alpha\" already exists, do you want to overwrite?",
+         {"Alpha", "Bravo"}},
+        {"edit, rename to a free name",
+         "Alpha",
+         "btnSensorEdit",
+         [](SensorWindow& s) { setName(s, "Alpha 2"); },
+         {},
+         "",
+         {"Alpha 2", "Bravo"}},
+        {"edit in place",
+         "Alpha",
+         "btnSensorEdit",
+         [](SensorWindow& s) { child<QSpinBox>(s, QStringLiteral("spnSac"))->setValue(9); },
+         {},
+         "",
+         {"Alpha", "Bravo"}},
+        {"add a new one",
+         "",
+         "btnSensorNew",
+         [](SensorWindow& s) { s.setSensor(sensorOf(SensorInfo::Smr, QStringLiteral("Charlie"))); },
+         {},
+         "",
          {"Alpha", "Bravo", "Charlie"}},
-        {"copy under a new name", "Alpha", "btnSensorCopy",
+        {"copy under a new name",
+         "Alpha",
+         "btnSensorCopy",
          [](SensorWindow& s) {
              EXPECT_TRUE(child<QLineEdit>(s, QStringLiteral("edtName"))->text().isEmpty());
              setName(s, "delta");
          },
-         {}, "", {"Alpha", "Bravo", "delta"}},
-        {"delete, no", "Alpha", "btnSensorDelete", nullptr, {QMessageBox::No},
-         "Do you want to delete sensor \"Alpha\"?", {"Alpha", "Bravo"}},
-        {"delete, yes", "Alpha", "btnSensorDelete", nullptr, {QMessageBox::Yes},
-         "Do you want to delete sensor \"Alpha\"?", {"Bravo"}},
+         {},
+         "",
+         {"Alpha", "Bravo", "delta"}},
+        {"delete, no",
+         "Alpha",
+         "btnSensorDelete",
+         nullptr,
+         {QMessageBox::No},
+         "Do you want to delete sensor \"Alpha\"?",
+         {"Alpha", "Bravo"}},
+        {"delete, yes",
+         "Alpha",
+         "btnSensorDelete",
+         nullptr,
+         {QMessageBox::Yes},
+         "Do you want to delete sensor \"Alpha\"?",
+         {"Bravo"}},
     };
     QStringList written;
     QList<QStringList> expectedInFiles;
@@ -188,14 +241,16 @@ TEST_F(SensorPage, StoringARecordChecksItAndWritesTheFile)
         expected.sort();
         EXPECT_EQ(shown, expected);
         if (changed && QByteArray(c.button) != "btnSensorDelete") {
-            EXPECT_TRUE(list()->currentText() == c.inFile.last() || c.inFile.contains(list()->currentText()));
+            EXPECT_TRUE(list()->currentText() == c.inFile.last() ||
+                        c.inFile.contains(list()->currentText()));
         }
     }
     EXPECT_EQ(namesByPython(written), expectedInFiles);
     // Overwriting replaced the radar by the processing system.
     SetUp();
     desktop.answers = {QMessageBox::Yes};
-    fillWith([](SensorWindow& s) { s.setSensor(sensorOf(SensorInfo::Sdps, QStringLiteral("Alpha"))); });
+    fillWith(
+        [](SensorWindow& s) { s.setSensor(sensorOf(SensorInfo::Sdps, QStringLiteral("Alpha"))); });
     click("btnSensorNew");
     Quillon q;
     ASSERT_TRUE(q.load(QFileInfo(db)));
@@ -222,17 +277,22 @@ TEST_F(SensorPage, FailedWriteLeavesMemoryFileAndListAsTheyWere)
         desktop.messages.clear();
         desktop.answers = {QMessageBox::Yes};
         select(QStringLiteral("Alpha"));
-        fillWith([](SensorWindow& s) { s.setSensor(sensorOf(SensorInfo::Adsb, QStringLiteral("Echo"))); });
+        fillWith([](SensorWindow& s) {
+            s.setSensor(sensorOf(SensorInfo::Adsb, QStringLiteral("Echo")));
+        });
         click(button);
         ASSERT_FALSE(desktop.messages.empty());
-        EXPECT_EQ(desktop.messages.back().text, QStringLiteral("Failed to save sensor database file."));
+        EXPECT_EQ(desktop.messages.back().text,
+                  QStringLiteral("Failed to save sensor database file."));
         EXPECT_EQ(list()->count(), 2);
         EXPECT_EQ(fileBytes(moved + QStringLiteral("/sensors.json")), before);
     }
     // Nothing of the failed changes was kept to be written later.
     ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("sub"))));
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sub"))));
-    fillWith([](SensorWindow& s) { s.setSensor(sensorOf(SensorInfo::Mlat, QStringLiteral("Foxtrot"))); });
+    fillWith([](SensorWindow& s) {
+        s.setSensor(sensorOf(SensorInfo::Mlat, QStringLiteral("Foxtrot")));
+    });
     click("btnSensorNew");
     EXPECT_EQ(namesIn(blocked), QStringList({"Alpha", "Bravo", "Foxtrot"}));
 }
@@ -245,7 +305,8 @@ TEST_F(SensorPage, AFileThatCannotBeReadIsNeverOverwritten)
     click("btnSensorDatabase");
     EXPECT_EQ(child<QLineEdit>(*w, "edtSensorDatabase")->text(), broken);
     EXPECT_EQ(list()->count(), 2);
-    fillWith([](SensorWindow& s) { s.setSensor(sensorOf(SensorInfo::Mlat, QStringLiteral("Golf"))); });
+    fillWith(
+        [](SensorWindow& s) { s.setSensor(sensorOf(SensorInfo::Mlat, QStringLiteral("Golf"))); });
     click("btnSensorNew");
     EXPECT_EQ(fileBytes(broken), QByteArray("{\"not\": \"a list\"}"));
     ASSERT_FALSE(desktop.messages.empty());
@@ -269,7 +330,8 @@ TEST_F(SensorPage, CreateWritesAnEmptyDatabaseOrChangesNothing)
     EXPECT_EQ(child<QLineEdit>(*w, "edtSensorDatabase")->text(), db);
     EXPECT_EQ(list()->count(), 2);
     // The sensors were not emptied by the failed attempt.
-    fillWith([](SensorWindow& s) { s.setSensor(sensorOf(SensorInfo::Mlat, QStringLiteral("Hotel"))); });
+    fillWith(
+        [](SensorWindow& s) { s.setSensor(sensorOf(SensorInfo::Mlat, QStringLiteral("Hotel"))); });
     click("btnSensorNew");
     EXPECT_EQ(namesIn(db), QStringList({"Alpha", "Bravo", "Hotel"}));
 
@@ -292,7 +354,8 @@ TEST_F(SensorPage, ReloadReturnsToTheConfiguredSensorAndOkTakesTheSelection)
 {
     // F5 works while the sensor page is shown.
     const QList<QTreeWidgetItem*> page =
-        child<QTreeWidget>(*w, "treeSettings")->findItems(QStringLiteral("Sensor"), Qt::MatchExactly);
+        child<QTreeWidget>(*w, "treeSettings")
+            ->findItems(QStringLiteral("Sensor"), Qt::MatchExactly);
     child<QTreeWidget>(*w, "treeSettings")->setCurrentItem(page.first());
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -300,7 +363,8 @@ TEST_F(SensorPage, ReloadReturnsToTheConfiguredSensorAndOkTakesTheSelection)
     select(QStringLiteral("Alpha"));
     QTest::keyClick(w.get(), Qt::Key_F5);
     // A shortcut presses its button the way a click looks: released a moment later.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return list()->currentText() == QStringLiteral("Bravo"); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return list()->currentText() == QStringLiteral("Bravo"); }, 5000));
 
     select(QStringLiteral("Alpha"));
     Config after = config;
@@ -336,14 +400,16 @@ TEST_F(SensorPage, PropertyTableAndFileTextsShownAsPlainText)
     QStringList rows;
     for (int i = 0; i < table->rowCount(); ++i)
         rows.append(table->item(i, 0)->text() + QStringLiteral("=") + table->item(i, 1)->text());
-    EXPECT_EQ(rows, QStringList({"Name=<b>Kilo</b>", "Description=<i>first</i>", "Type=Radar", "Manufacturer=",
-                                 "Model=", "Commission Year=", "SAC=007 / 0x07", "SIC=171 / 0xAB",
-                                 "Location=475906.30S1483044.01E", "Antenna Altitude=100 FT / 30.48 M",
-                                 "Rotation Period=4.5 S", "Radar Type=PSR", "PSR Coverage=60 NM"}));
+    EXPECT_EQ(rows, QStringList({"Name=<b>Kilo</b>", "Description=<i>first</i>", "Type=Radar",
+                                 "Manufacturer=", "Model=", "Commission Year=", "SAC=007 / 0x07",
+                                 "SIC=171 / 0xAB", "Location=475906.30S1483044.01E",
+                                 "Antenna Altitude=100 FT / 30.48 M", "Rotation Period=4.5 S",
+                                 "Radar Type=PSR", "PSR Coverage=60 NM"}));
     EXPECT_TRUE(table->item(1, 1)->toolTip().contains(QStringLiteral("&lt;i&gt;first&lt;/i&gt;")));
     desktop.answers = {QMessageBox::No};
     click("btnSensorDelete");
-    EXPECT_EQ(desktop.messages.back().text, QStringLiteral("Do you want to delete sensor \"<b>Kilo</b>\"?"));
+    EXPECT_EQ(desktop.messages.back().text,
+              QStringLiteral("Do you want to delete sensor \"<b>Kilo</b>\"?"));
 }
 
 } // namespace

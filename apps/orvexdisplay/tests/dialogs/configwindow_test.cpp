@@ -26,7 +26,8 @@ TEST(ConfigWindowFrame, PageTreeInDisplayOrder)
 {
     FakeDesktop desktop;
     auto w = openDialog(Config());
-    const struct {
+    const struct
+    {
         const char* caption;
         int type;
         const char* page;
@@ -68,7 +69,8 @@ TEST(ConfigWindowFrame, PageAndSizeLastWithinTheRun)
     FakeDesktop desktop;
     auto w = openDialog(Config());
     w->show();
-    const QList<QTreeWidgetItem*> track = tree(*w)->findItems(QStringLiteral("Track"), Qt::MatchExactly);
+    const QList<QTreeWidgetItem*> track =
+        tree(*w)->findItems(QStringLiteral("Track"), Qt::MatchExactly);
     ASSERT_EQ(track.size(), 1);
     tree(*w)->setCurrentItem(track.first());
     w->resize(900, 600);
@@ -80,7 +82,8 @@ TEST(ConfigWindowFrame, PageAndSizeLastWithinTheRun)
 }
 
 // The main window's way: fill, run, and only on OK write back and save.
-struct Run {
+struct Run
+{
     Config config;
     QString path;
     QByteArray fileBefore;
@@ -90,19 +93,24 @@ TEST(ConfigWindowFrame, EnterAcceptsWhileEscapeCancelAndCloseLeaveRecordAndFileA
 {
     SecretsInTempDir secrets;
     FakeDesktop desktop;
-    const struct {
+    const struct
+    {
         const char* name;
         std::function<void(ConfigWindow&)> close;
         bool accepted;
     } cases[] = {
         {"escape", [](ConfigWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); }, false},
-        {"cancel", [](ConfigWindow& w) {
+        {"cancel",
+         [](ConfigWindow& w) {
              child<QDialogButtonBox>(w, "btnBox")->button(QDialogButtonBox::Cancel)->click();
-         }, false},
+         },
+         false},
         {"close button", [](ConfigWindow& w) { w.close(); }, false},
-        {"enter", [](ConfigWindow& w) {
+        {"enter",
+         [](ConfigWindow& w) {
              QTest::keyClick(child<QLineEdit>(w, "edtDisplayCenterCoordinate"), Qt::Key_Return);
-         }, true},
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,7 +133,8 @@ TEST(ConfigWindowFrame, EnterAcceptsWhileEscapeCancelAndCloseLeaveRecordAndFileA
         if (w->result() == QDialog::Accepted) {
             w->getConfig(config);
             config.save(path);
-            EXPECT_EQ(fieldText(config, fieldNamed("mapRangeRingColor")), QStringLiteral("#ff000000"));
+            EXPECT_EQ(fieldText(config, fieldNamed("mapRangeRingColor")),
+                      QStringLiteral("#ff000000"));
             continue;
         }
         EXPECT_EQ(fileBytes(path), before);
@@ -133,7 +142,8 @@ TEST(ConfigWindowFrame, EnterAcceptsWhileEscapeCancelAndCloseLeaveRecordAndFileA
             EXPECT_EQ(fieldText(config, f), fieldText(stored, f)) << f.key;
         // Reopening shows the stored values, not the abandoned ones.
         w->setConfig(config);
-        EXPECT_EQ(child<QPushButton>(*w, "btnMapRangeRingColor")->text(), QStringLiteral("#112233"));
+        EXPECT_EQ(child<QPushButton>(*w, "btnMapRangeRingColor")->text(),
+                  QStringLiteral("#112233"));
         EXPECT_FALSE(child<QCheckBox>(*w, "chkMapRangeRingVisible")->isChecked());
     }
 }
@@ -143,7 +153,8 @@ TEST(ConfigWindowFrame, ColourButtonsTextStyleAndContrast)
     FakeDesktop desktop;
     auto w = openDialog(Config());
     auto* button = child<QPushButton>(*w, "btnMapBackgroundColor");
-    const struct {
+    const struct
+    {
         QColor color;
         const char* text;
         const char* style;
@@ -172,14 +183,17 @@ TEST(ConfigWindowFrame, ResetButtonsGiveTheDefaults)
 {
     FakeDesktop desktop;
     Config config;
-    for (QColor* c : {&config.mapBackgroundColor, &config.mapSensorColor, &config.mapSensorRadarAntennaLineColor,
-                      &config.mapSensorRadarNorthMarkerColor, &config.mapRangeRingColor, &config.trackSymbolColor,
-                      &config.trackLabelColor, &config.trackLabelSelectedColor, &config.trackLabelAlertColor,
-                      &config.trackLabelBackgroundColor, &config.mapVideoHighColor, &config.mapVideoLowColor})
+    for (QColor* c :
+         {&config.mapBackgroundColor, &config.mapSensorColor,
+          &config.mapSensorRadarAntennaLineColor, &config.mapSensorRadarNorthMarkerColor,
+          &config.mapRangeRingColor, &config.trackSymbolColor, &config.trackLabelColor,
+          &config.trackLabelSelectedColor, &config.trackLabelAlertColor,
+          &config.trackLabelBackgroundColor, &config.mapVideoHighColor, &config.mapVideoLowColor})
         *c = QColor(1, 2, 3);
     config.trackLabelBackgroundOpacity = 200;
     auto w = openDialog(config);
-    const struct {
+    const struct
+    {
         const char* reset;
         const char* button;
         const char* text;
@@ -206,8 +220,8 @@ TEST(ConfigWindowFrame, ResetButtonsGiveTheDefaults)
     Config after = config;
     w->getConfig(after);
     const Config defaults;
-    for (const char* key : {"mapBackgroundColor", "mapSensorColor", "mapRangeRingColor", "trackLabelBackgroundColor",
-                            "mapVideoHighColor", "mapVideoLowColor"})
+    for (const char* key : {"mapBackgroundColor", "mapSensorColor", "mapRangeRingColor",
+                            "trackLabelBackgroundColor", "mapVideoHighColor", "mapVideoLowColor"})
         EXPECT_EQ(fieldText(after, fieldNamed(key)), fieldText(defaults, fieldNamed(key))) << key;
     // Resetting the background colour leaves its opacity alone.
     EXPECT_EQ(after.trackLabelBackgroundOpacity, 200);
@@ -217,7 +231,8 @@ TEST(ConfigWindowFrame, ValidatorsKeepRefusedKeysOutOfTheEdits)
 {
     FakeDesktop desktop;
     auto w = openDialog(Config());
-    const struct {
+    const struct
+    {
         const char* edit;
         const char* typed;
         const char* shown;
@@ -244,40 +259,54 @@ TEST(ConfigWindowFrame, ValidatorsKeepRefusedKeysOutOfTheEdits)
 
 TEST(ConfigWindowFrame, OkRefusesTextThatIsNoValueAndShowsItsPage)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         std::function<void(ConfigWindow&)> edit;
         const char* page;
         const char* field;
     } cases[] = {
-        {"incomplete centre", [](ConfigWindow& w) {
+        {"incomplete centre",
+         [](ConfigWindow& w) {
              auto* e = child<QLineEdit>(w, "edtDisplayCenterCoordinate");
              e->clear();
              QTest::keyClicks(e, QStringLiteral("400300N11644"));
-         }, "pgDisplay", "Center Coordinate"},
-        {"cleared centre", [](ConfigWindow& w) { child<QLineEdit>(w, "edtDisplayCenterCoordinate")->clear(); },
+         },
          "pgDisplay", "Center Coordinate"},
-        {"unfinished multicast address", [](ConfigWindow& w) {
+        {"cleared centre",
+         [](ConfigWindow& w) { child<QLineEdit>(w, "edtDisplayCenterCoordinate")->clear(); },
+         "pgDisplay", "Center Coordinate"},
+        {"unfinished multicast address",
+         [](ConfigWindow& w) {
              auto* e = child<QLineEdit>(w, "edtInputUdpMcastAddress");
              e->clear();
              QTest::keyClicks(e, QStringLiteral("239.1."));
-         }, "pgInput", "LAN Input 1: Multicast Address"},
-        {"unfinished multicast address, second input", [](ConfigWindow& w) {
+         },
+         "pgInput", "LAN Input 1: Multicast Address"},
+        {"unfinished multicast address, second input",
+         [](ConfigWindow& w) {
              child<QGroupBox>(w, "grpInput2")->setChecked(true);
              child<QLineEdit>(w, "edtInput2UdpMcastAddress")->setText(QStringLiteral("224.0"));
-         }, "pgInput", "LAN Input 2: Multicast Address"},
-        {"empty address, unicast input", [](ConfigWindow& w) {
+         },
+         "pgInput", "LAN Input 2: Multicast Address"},
+        {"empty address, unicast input",
+         [](ConfigWindow& w) {
              child<QLineEdit>(w, "edtInputUdpMcastAddress")->clear();
              child<QAbstractButton>(w, "rdoInputUdpBroadcast")->setChecked(true);
-         }, "", ""},
-        {"unfinished address, second input off", [](ConfigWindow& w) {
+         },
+         "", ""},
+        {"unfinished address, second input off",
+         [](ConfigWindow& w) {
              child<QLineEdit>(w, "edtInput2UdpMcastAddress")->setText(QStringLiteral("224.0"));
-         }, "", ""},
-        {"lower-case hemispheres", [](ConfigWindow& w) {
+         },
+         "", ""},
+        {"lower-case hemispheres",
+         [](ConfigWindow& w) {
              auto* e = child<QLineEdit>(w, "edtDisplayCenterCoordinate");
              e->clear();
              QTest::keyClicks(e, QStringLiteral("400300s1164400w"));
-         }, "", ""},
+         },
+         "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,7 +314,8 @@ TEST(ConfigWindowFrame, OkRefusesTextThatIsNoValueAndShowsItsPage)
         const Config config;
         auto w = openDialog(config);
         w->show();
-        const QList<QTreeWidgetItem*> track = tree(*w)->findItems(QStringLiteral("Track"), Qt::MatchExactly);
+        const QList<QTreeWidgetItem*> track =
+            tree(*w)->findItems(QStringLiteral("Track"), Qt::MatchExactly);
         tree(*w)->setCurrentItem(track.first());
         c.edit(*w);
         child<QDialogButtonBox>(*w, "btnBox")->button(QDialogButtonBox::Ok)->click();
@@ -297,7 +327,8 @@ TEST(ConfigWindowFrame, OkRefusesTextThatIsNoValueAndShowsItsPage)
             continue;
         }
         ASSERT_EQ(desktop.messages.size(), 1u);
-        EXPECT_TRUE(desktop.messages[0].text.contains(QLatin1String(c.field))) << desktop.messages[0].text.toStdString();
+        EXPECT_TRUE(desktop.messages[0].text.contains(QLatin1String(c.field)))
+            << desktop.messages[0].text.toStdString();
         EXPECT_EQ(desktop.messages[0].icon, QMessageBox::Warning);
         EXPECT_EQ(currentPage(*w), QLatin1String(c.page));
     }
@@ -319,17 +350,20 @@ TEST(ConfigWindowFrame, TabOrderFollowsTheRows)
     FakeDesktop desktop;
     auto w = openDialog(Config());
     const std::vector<std::vector<const char*>> pages = {
-        {"edtDisplayCenterCoordinate", "cboDisplayLocalTimeZoneName", "cboDisplayStyle", "cboDisplayLanguage",
-         "chkDisplayToolbarText"},
-        {"rdoInputUdpMulticast", "rdoInputUdpBroadcast", "cboInputUdpMcastLanInterface", "edtInputUdpMcastAddress",
-         "spnInputUdpPort", "grpInput2", "spnInput2UdpPort"},
+        {"edtDisplayCenterCoordinate", "cboDisplayLocalTimeZoneName", "cboDisplayStyle",
+         "cboDisplayLanguage", "chkDisplayToolbarText"},
+        {"rdoInputUdpMulticast", "rdoInputUdpBroadcast", "cboInputUdpMcastLanInterface",
+         "edtInputUdpMcastAddress", "spnInputUdpPort", "grpInput2", "spnInput2UdpPort"},
         {"chkProcessorModeSBaroAltituteChecking", "btnProcessorModeSBaroAltituteInfo",
          "spnProcessorModeSBaroAltituteMaxChange", "spnProcessorModeSBaroAltituteCheckingTime",
-         "spnProcessorModeSBaroAltituteMaxVerticalRate", "spnProcessorModeSNoUpdateTargetDeletionTime"},
-        {"edtSensorDatabase", "btnSensorDatabaseNew", "btnSensorDatabase", "btnSensorDatabaseReload", "cboSensors",
-         "btnSensorNew", "btnSensorEdit", "btnSensorCopy", "btnSensorDelete", "tblSensorInfo"},
-        {"btnTrackSymbolColor", "btnTrackSymbolColorReset", "btnTrackLabelColor", "btnTrackLabelSelectedColor",
-         "btnTrackLabelAlertColor", "btnTrackLabelBackgroundColor", "sldTrackLabelBackgroundOpacity"},
+         "spnProcessorModeSBaroAltituteMaxVerticalRate",
+         "spnProcessorModeSNoUpdateTargetDeletionTime"},
+        {"edtSensorDatabase", "btnSensorDatabaseNew", "btnSensorDatabase",
+         "btnSensorDatabaseReload", "cboSensors", "btnSensorNew", "btnSensorEdit", "btnSensorCopy",
+         "btnSensorDelete", "tblSensorInfo"},
+        {"btnTrackSymbolColor", "btnTrackSymbolColorReset", "btnTrackLabelColor",
+         "btnTrackLabelSelectedColor", "btnTrackLabelAlertColor", "btnTrackLabelBackgroundColor",
+         "sldTrackLabelBackgroundOpacity"},
     };
     QList<QWidget*> chain;
     QWidget* start = w.get();
@@ -353,14 +387,17 @@ TEST(ConfigWindowFrame, PercentLabelsAndInfoTips)
     config.trackLabelBackgroundOpacity = 255;
     auto w = openDialog(config);
     EXPECT_EQ(child<QLabel>(*w, "lblMapWeatherOpacityValue")->text(), QStringLiteral("50%"));
-    EXPECT_EQ(child<QLabel>(*w, "lblTrackLabelBackgroundOpacityValue")->text(), QStringLiteral("100%"));
+    EXPECT_EQ(child<QLabel>(*w, "lblTrackLabelBackgroundOpacityValue")->text(),
+              QStringLiteral("100%"));
     child<QSlider>(*w, "sldMapWeatherOpacity")->setValue(7);
     EXPECT_EQ(child<QLabel>(*w, "lblMapWeatherOpacityValue")->text(), QStringLiteral("7%"));
 
-    const struct {
+    const struct
+    {
         const char* language;
         const char* expected;
-    } languages[] = {{"Simplified Chinese", "支持的文件类型"}, {"English", "Supported file types:"},
+    } languages[] = {{"Simplified Chinese", "支持的文件类型"},
+                     {"English", "Supported file types:"},
                      {"Indonesian", "Supported file types:"}};
     for (const auto& l : languages) {
         selectText(*w, "cboDisplayLanguage", QString::fromUtf8(l.language));
@@ -370,8 +407,9 @@ TEST(ConfigWindowFrame, PercentLabelsAndInfoTips)
             QStringLiteral("<table width=\"520\" cellspacing=\"0\" cellpadding=\"0\"><tr><td>")));
         EXPECT_TRUE(desktop.tips.last().contains(QString::fromUtf8(l.expected))) << l.language;
     }
-    for (const char* info : {"btnProcessorModeSBaroAltituteInfo", "btnMapSmoothPixmapTransformInfo",
-                             "btnMapTiandituApiKeyInfo", "btnMapFaaChartInfo", "btnMapWeatherAutoVectorWidthInfo"}) {
+    for (const char* info :
+         {"btnProcessorModeSBaroAltituteInfo", "btnMapSmoothPixmapTransformInfo",
+          "btnMapTiandituApiKeyInfo", "btnMapFaaChartInfo", "btnMapWeatherAutoVectorWidthInfo"}) {
         const qsizetype before = desktop.tips.size();
         child<QAbstractButton>(*w, QLatin1String(info))->click();
         EXPECT_EQ(desktop.tips.size(), before + 1) << info;

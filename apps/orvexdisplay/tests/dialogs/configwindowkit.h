@@ -36,7 +36,8 @@ T* child(const QWidget& w, const QString& name)
 class FakeDesktop
 {
 public:
-    struct Message {
+    struct Message
+    {
         QMessageBox::Icon icon;
         QString title;
         QString text;
@@ -49,11 +50,13 @@ public:
             colorTitles.append(title);
             return nextColor;
         };
-        h.getOpenFileName = [this](QWidget*, const QString& caption, const QString& dir, const QString& filter) {
+        h.getOpenFileName = [this](QWidget*, const QString& caption, const QString& dir,
+                                   const QString& filter) {
             fileRequests.append({caption, dir, filter});
             return take(fileAnswers);
         };
-        h.getSaveFileName = [this](QWidget*, const QString& caption, const QString& dir, const QString& filter, bool) {
+        h.getSaveFileName = [this](QWidget*, const QString& caption, const QString& dir,
+                                   const QString& filter, bool) {
             fileRequests.append({caption, dir, filter});
             return take(fileAnswers);
         };
@@ -61,8 +64,8 @@ public:
             fileRequests.append({caption, dir, QString()});
             return take(fileAnswers);
         };
-        h.message = [this](QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
-                           QMessageBox::StandardButtons) {
+        h.message = [this](QWidget*, QMessageBox::Icon icon, const QString& title,
+                           const QString& text, QMessageBox::StandardButtons) {
             messages.push_back({icon, title, text});
             if (answers.empty())
                 return QMessageBox::Ok;
@@ -70,7 +73,9 @@ public:
             answers.pop_front();
             return answer;
         };
-        h.showWhatsThis = [this](const QPoint&, const QString& text, QWidget*) { tips.append(text); };
+        h.showWhatsThis = [this](const QPoint&, const QString& text, QWidget*) {
+            tips.append(text);
+        };
         // Every interface of the machine, loopback included, so that any machine has one.
         h.multicastInterfaces = [] {
             QList<std::pair<QString, int>> list;
@@ -78,7 +83,9 @@ public:
                 list.append({i.humanReadableName(), i.index()});
             return list;
         };
-        h.serialPorts = [] { return QStringList{QStringLiteral("ttyFAKE0"), QStringLiteral("ttyFAKE1")}; };
+        h.serialPorts = [] {
+            return QStringList{QStringLiteral("ttyFAKE0"), QStringLiteral("ttyFAKE1")};
+        };
         h.exec = [this](QDialog& dialog) {
             ++subDialogs;
             return subDialog ? subDialog(dialog) : int(QDialog::Rejected);
