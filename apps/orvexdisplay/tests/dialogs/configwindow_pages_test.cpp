@@ -4,7 +4,9 @@
 #include "configwindowkit.h"
 
 #include <QSerialPort>
+
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -196,6 +198,13 @@ TEST(ConfigWindowPages, StoredValuesOutsideTheControlsShowClampedOrEmpty)
     c.displayStyle = QStringLiteral("no such style");
     c.displayLanguage = QStringLiteral("fr");
     c.mapVideoThreshold = 250;
+    c.processorType = 7;
+    c.inputComm = 9;
+    c.mapBingImagery = 99;
+    c.mapGoogleLayer = -1;
+    c.mapRangeRingDistance = std::numeric_limits<double>::quiet_NaN();
+    c.mapWeatherVectorWidth = std::numeric_limits<double>::infinity();
+    c.mapWeatherColors = QList<QColor>(12, QColor(1, 2, 3));
     auto w = openDialog(c);
     const Config back = afterOk(*w, c);
     const struct
@@ -212,7 +221,7 @@ TEST(ConfigWindowPages, StoredValuesOutsideTheControlsShowClampedOrEmpty)
         {"mapTileProxyPort", "1"},
         {"mapWeatherOpacity", "255"},
         {"mapVideoLowOpacity", "0"},
-        {"mapWeatherVectorWidth", "0.0054999999999999997"},
+        {"mapWeatherVectorWidth", "3"},
         {"mapTileTopLayerProvider", "0"},
         {"mapTileBottomLayerProvider", "0"},
         {"mapBingCulture", ""},
@@ -220,10 +229,23 @@ TEST(ConfigWindowPages, StoredValuesOutsideTheControlsShowClampedOrEmpty)
         {"displayStyle", ""},
         {"displayLanguage", ""},
         {"mapVideoThreshold", "100"},
+        {"processorType", "0"},
+        {"inputComm", "0"},
+        {"mapBingImagery", "0"},
+        {"mapGoogleLayer", "0"},
     };
     for (const auto& k : cases)
         EXPECT_EQ(fieldText(back, fieldNamed(k.key)), QLatin1String(k.stored)) << k.key;
     EXPECT_EQ(child<QSpinBox>(*w, "spnProcessorModeSBaroAltituteMaxVerticalRate")->value(), 2500);
+    EXPECT_EQ(back.mapWeatherColors.size(), 12);
+    // The ends of the ranges the two out-of-range spin boxes were first meant for.
+    Config ends = c;
+    ends.mapRangeRingDistance = 80;
+    ends.mapWeatherVectorWidth = 360.0 / 65536.0;
+    w->setConfig(ends);
+    EXPECT_EQ(afterOk(*w, ends).mapRangeRingDistance, 50.0);
+    EXPECT_EQ(fieldText(afterOk(*w, ends), fieldNamed("mapWeatherVectorWidth")),
+              QStringLiteral("0.0054999999999999997"));
     EXPECT_EQ(child<QComboBox>(*w, "cboMapTileTopLayerProvider")->currentText(), QString());
     EXPECT_EQ(child<QComboBox>(*w, "cboDisplayStyle")->currentText(), QString());
 }
