@@ -322,3 +322,24 @@ TEST(SensorWindow, CatalogueSuggestionsAndClearName)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SensorWindow, TabGoesThroughTheGeneralFieldsInTheirOrder)
+{
+    SensorWindow w;
+    const char* order[] = {
+        "edtName", "txtDescription", "cboType",     "cboManufacturer",   "cboModel",
+        "spnSac",  "spnSic",         "edtLocation", "edtCommissionYear", "spnAntennaAltitude"};
+    QList<QWidget*> chain;
+    for (QWidget* next = w.nextInFocusChain(); next != &w; next = next->nextInFocusChain())
+        chain.append(next);
+    qsizetype previous = -1;
+    for (const char* name : order) {
+        const qsizetype at = chain.indexOf(child<QWidget>(w, name));
+        EXPECT_GT(at, previous) << name;
+        previous = at;
+    }
+}
+
+} // namespace
