@@ -121,7 +121,7 @@ private:
     int m_lowOpacity = 64;
     int m_threshold = 30;
     int m_validity = 5;
-    QTimer m_expiryTimer;
+    QTimer m_expiryTimer{this}; // children, so that tests can find them
     QGeoCoordinate m_sensorLocation;
     bool m_hasSensor = false;
     quint32 m_azimuthResolution = 2048;
@@ -140,7 +140,7 @@ private:
     PipelineClockPtr m_clock;
     qint64 m_radialEmittedMs = -1; // -1: never
     qint64 m_lookupBuiltMs = -1;
-    QTimer m_repaintTimer;
+    QTimer m_repaintTimer{this};
     QTransform m_imageTransform;
     quint64 m_radialCount = 0;
     quint64 m_imageRadialCount = 0;
