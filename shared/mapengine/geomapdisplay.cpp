@@ -1,11 +1,18 @@
 #include "geomapdisplay.h"
 #include "georangeringmap.h"
 #include "geosensormap.h"
+#include "geovideomap.h"
 #include "geoweathermap.h"
 #include "mapstylesheet.h"
 #include "orvexbinmapfile.h"
 #include "orvexxmlmapfile.h"
 #include "projector.h"
+#include "tileproviderbing.h"
+#include "tileproviderfaa.h"
+#include "tileprovidergoogle.h"
+#include "tileprovideropenaip.h"
+#include "tileprovidertianditu.h"
+#include "tileprovidertiandituannotation.h"
 
 #include <QDebug>
 #include <QDir>
@@ -49,13 +56,33 @@ bool byPriority(const GeoElement* a, const GeoElement* b)
 
 } // namespace
 
+// Providers and layers are owned by their shared pointers alone: a QObject
+// parent as well would delete them twice.
 GeoMapDisplay::GeoMapDisplay(Projector* projector, QObject* parent)
     : QObject(parent), projector(projector), clock(systemClock())
 {
     registerMapResources();
+    bingProvider = QSharedPointer<TileProviderBing>::create(projector);
+    bingProvider->setLogo(0, QStringLiteral(":/resource/local/bing-maps-logo.svg"));
+    bingProvider->setLogo(2, QStringLiteral(":/resource/local/bing-maps-logo-light.svg"));
+    openAipProvider = QSharedPointer<TileProviderOpenAip>::create(projector);
+    openAipProvider->setLogo(0, QStringLiteral(":/resource/local/openaip-logo.svg"));
+    googleProvider = QSharedPointer<TileProviderGoogle>::create(projector);
+    googleProvider->setLogo(0, QStringLiteral(":/resource/local/google-maps-logo.svg"));
+    googleProvider->setLogo(2, QStringLiteral(":/resource/local/google-maps-logo-light.svg"));
+    tiandituProvider = QSharedPointer<TileProviderTianditu>::create(projector);
+    tiandituProvider->setLogo(0, QStringLiteral(":/resource/local/tianditu-logo.svg"));
+    tiandituAnnotationProvider = QSharedPointer<TileProviderTiandituAnnotation>::create(projector);
+    tiandituAnnotationProvider->setLogo(0, QStringLiteral(":/resource/local/tianditu-logo.svg"));
+    faaProvider = QSharedPointer<TileProviderFaa>::create(projector);
+    faaProvider->setLogo(0, QStringLiteral(":/resource/local/faa-logo.svg"));
+    setTileMapProvider(1, false, TileProvider::Bing);
+    setTileMapProvider(0, false, TileProvider::OpenAip);
+
     m_sensorMap = QSharedPointer<GeoSensorMap>::create(nullptr, projector);
     m_rangeRingMap = QSharedPointer<GeoRangeRingMap>::create(nullptr, projector);
     m_weatherMap = QSharedPointer<GeoWeatherMap>::create(nullptr, projector);
+    m_videoMap = QSharedPointer<GeoVideoMap>::create(nullptr, projector);
     connect(m_sensorMap.data(), &GeoSensorMap::visibilityChanged, this, &GeoMapDisplay::polluted);
     connect(m_sensorMap.data(), &GeoSensorMap::sensorChanged, this, &GeoMapDisplay::polluted);
     connect(m_rangeRingMap.data(), &GeoRangeRingMap::visibilityChanged, this,
@@ -64,6 +91,8 @@ GeoMapDisplay::GeoMapDisplay(Projector* projector, QObject* parent)
     connect(m_weatherMap.data(), &GeoWeatherMap::visibilityChanged, this,
             &GeoMapDisplay::polluted);
     connect(m_weatherMap.data(), &GeoWeatherMap::styleChanged, this, &GeoMapDisplay::polluted);
+    connect(m_videoMap.data(), &GeoVideoMap::visibilityChanged, this, &GeoMapDisplay::polluted);
+    connect(m_videoMap.data(), &GeoVideoMap::pictureChanged, this, &GeoMapDisplay::polluted);
     std::srand(unsigned(std::time(nullptr)));
 }
 
@@ -81,6 +110,9 @@ void GeoMapDisplay::setClock(PipelineClockPtr newClock)
         return;
     clock = newClock;
     m_sensorMap->setClock(newClock);
+    m_videoMap->setClock(newClock);
+    for (int service = TileProvider::Bing; service <= TileProvider::Faa; ++service)
+        provider(service)->setClock(newClock);
 }
 
 void GeoMapDisplay::setBackgroundColor(const QColor& color)
@@ -148,6 +180,205 @@ bool GeoMapDisplay::loadStyleSheet(const QString& path)
     }
     raiseVersion();
     return true;
+}
+
+// ---- tile layers ----------------------------------------------------------
+
+QSharedPointer<TileProvider> GeoMapDisplay::provider(int service) const
+{
+    switch (service) {
+    case TileProvider::Bing:
+        return bingProvider;
+    case TileProvider::OpenAip:
+        return openAipProvider;
+    case TileProvider::Google:
+        return googleProvider;
+    case TileProvider::Tianditu:
+        return tiandituProvider;
+    case TileProvider::TiandituAnnotation:
+        return tiandituAnnotationProvider;
+    case TileProvider::Faa:
+        return faaProvider;
+    default:
+        return {};
+    }
+}
+
+QSharedPointer<TileProvider> GeoMapDisplay::tileMapProvider(int layer) const
+{
+    return layer == 0 ? topProvider : layer == 1 ? bottomProvider : nullptr;
+}
+
+QList<GeoImagePtr> GeoMapDisplay::tileMapTiles(int layer) const
+{
+    return layer == 0 ? topTiles : layer == 1 ? bottomTiles : QList<GeoImagePtr>();
+}
+
+bool GeoMapDisplay::setTileMapProvider(int layer, bool enabled, int service)
+{
+    if (layer != 0 && layer != 1)
+        return false;
+    const bool bottom = layer == 1;
+    const bool accepted = bottom ? (service >= TileProvider::Bing && service <= TileProvider::Faa)
+                                 : (service == TileProvider::OpenAip ||
+                                    service == TileProvider::TiandituAnnotation);
+    if (!accepted) {
+        emit logMessage(LogLevel::Warning, bottom ? tr("Invalid Tiles Map Provider (Bottom Layer).")
+                                                  : tr("Invalid Tiles Map Provider (Top Layer)."));
+        return false;
+    }
+    QSharedPointer<TileProvider>& current = bottom ? bottomProvider : topProvider;
+    if (!current || current->service() != service) {
+        if (current)
+            disconnect(current.data(), nullptr, this, nullptr);
+        current = provider(service);
+        emit logMessage(LogLevel::Info,
+                        (bottom ? tr("Reset Tiles Map Provider (Bottom Layer): %1")
+                                : tr("Reset Tiles Map Provider (Top Layer): %1"))
+                            .arg(current->serviceName()));
+        (bottom ? bottomTiles : topTiles).clear();
+        connect(current.data(), &TileProvider::tilesReady, this,
+                bottom ? &GeoMapDisplay::updateTileMapBottomLayer
+                       : &GeoMapDisplay::updateTileMapTopLayer);
+        connect(current.data(), &TileProvider::logMessage, this, &GeoMapDisplay::procLogMessage);
+    }
+    current->setEnabled(enabled);
+    current->setVisible(tileMapVisible);
+    if (viewKnown)
+        current->requestTiles(viewTopLeft, viewBottomRight, viewResolution);
+    emit polluted();
+    return true;
+}
+
+void GeoMapDisplay::requestTileMap(QPoint geoTopLeft, QPoint geoBottomRight, double groundResolution)
+{
+    auto inverse = [this](const QPoint& p) {
+        double latitude = 0, longitude = 0;
+        projector->inverse(latitude, longitude, p.x(), p.y());
+        return QGeoCoordinate(latitude, longitude);
+    };
+    viewTopLeft = inverse(geoTopLeft);
+    viewBottomRight = inverse(geoBottomRight);
+    viewResolution = groundResolution;
+    viewKnown = true;
+    if (bottomProvider)
+        bottomProvider->requestTiles(viewTopLeft, viewBottomRight, viewResolution);
+    if (topProvider)
+        topProvider->requestTiles(viewTopLeft, viewBottomRight, viewResolution);
+}
+
+void GeoMapDisplay::updateTileMapBottomLayer(QList<GeoImagePtr> tiles, bool)
+{
+    bottomTiles = tiles;
+    emit polluted();
+}
+
+void GeoMapDisplay::updateTileMapTopLayer(QList<GeoImagePtr> tiles, bool)
+{
+    topTiles = tiles;
+    emit polluted();
+}
+
+void GeoMapDisplay::setTileMapVisibility(bool visible)
+{
+    if (visible == tileMapVisible)
+        return;
+    tileMapVisible = visible;
+    if (bottomProvider)
+        bottomProvider->setVisible(visible);
+    if (topProvider)
+        topProvider->setVisible(visible);
+    emit polluted();
+}
+
+void GeoMapDisplay::procLogMessage(LogLevel level, QString message)
+{
+    emit logMessage(level, message);
+}
+
+void GeoMapDisplay::setTileCacheDir(const QString& path)
+{
+    for (int service = TileProvider::Bing; service <= TileProvider::Faa; ++service)
+        provider(service)->setTileCacheDir(path);
+}
+
+void GeoMapDisplay::setTileProxy(bool enabled, const QString& host, quint16 port,
+                                 const QString& user, const QString& password, bool hostNameLookup)
+{
+    for (int service = TileProvider::Bing; service <= TileProvider::Faa; ++service) {
+        TileProvider& p = *provider(service);
+        p.setProxyEnabled(enabled);
+        p.setProxyHost(host, port);
+        p.setProxyCredentials(user, password);
+        p.setProxyHostNameLookup(hostNameLookup);
+    }
+}
+
+void GeoMapDisplay::optionsCommon(TileProvider& p, const QString& offlineDir, bool saveTileFiles,
+                                  bool offlinePriority, bool offlineOnly)
+{
+    p.setOfflineTileDir(offlineDir);
+    p.setSaveTileFiles(saveTileFiles);
+    p.setOfflinePolicy(offlinePriority, offlineOnly);
+}
+
+void GeoMapDisplay::setBingTileOptions(int imagery, const QString& culture,
+                                       const QString& offlineDir, bool saveTileFiles,
+                                       bool offlinePriority, bool offlineOnly)
+{
+    auto& p = static_cast<TileProviderBing&>(*bingProvider);
+    p.setImagery(imagery);
+    p.setCulture(culture);
+    optionsCommon(p, offlineDir, saveTileFiles, offlinePriority, offlineOnly);
+}
+
+void GeoMapDisplay::setOpenAipTileOptions(const QString& apiKey, const QString& offlineDir,
+                                          bool saveTileFiles, bool offlinePriority, bool offlineOnly)
+{
+    auto& p = static_cast<TileProviderOpenAip&>(*openAipProvider);
+    p.setApiKey(apiKey);
+    optionsCommon(p, offlineDir, saveTileFiles, offlinePriority, offlineOnly);
+}
+
+void GeoMapDisplay::setGoogleTileOptions(int layer, const QString& hostLanguage,
+                                         const QString& geographyLocation, bool hiDpiTiles,
+                                         const QString& offlineDir, bool saveTileFiles,
+                                         bool offlinePriority, bool offlineOnly)
+{
+    auto& p = static_cast<TileProviderGoogle&>(*googleProvider);
+    p.setLayer(layer);
+    p.setHostLanguage(hostLanguage);
+    p.setGeographyLocation(geographyLocation);
+    p.setHiDpiTiles(hiDpiTiles);
+    optionsCommon(p, offlineDir, saveTileFiles, offlinePriority, offlineOnly);
+}
+
+void GeoMapDisplay::setTiandituTileOptions(int layer, const QString& apiKey,
+                                           const QString& offlineDir, bool saveTileFiles,
+                                           bool offlinePriority, bool offlineOnly)
+{
+    auto& p = static_cast<TileProviderTianditu&>(*tiandituProvider);
+    p.setLayer(layer);
+    p.setApiKey(apiKey);
+    optionsCommon(p, offlineDir, saveTileFiles, offlinePriority, offlineOnly);
+}
+
+void GeoMapDisplay::setTiandituAnnotationTileOptions(int layer, const QString& apiKey,
+                                                     const QString& offlineDir, bool saveTileFiles,
+                                                     bool offlinePriority, bool offlineOnly)
+{
+    auto& p = static_cast<TileProviderTianditu&>(*tiandituAnnotationProvider);
+    p.setLayer(layer);
+    p.setApiKey(apiKey);
+    optionsCommon(p, offlineDir, saveTileFiles, offlinePriority, offlineOnly);
+}
+
+void GeoMapDisplay::setFaaTileOptions(int chart, const QString& offlineDir, bool saveTileFiles,
+                                      bool offlinePriority, bool offlineOnly)
+{
+    auto& p = static_cast<TileProviderFaa&>(*faaProvider);
+    p.setChart(chart);
+    optionsCommon(p, offlineDir, saveTileFiles, offlinePriority, offlineOnly);
 }
 
 // ---- static maps ----------------------------------------------------------
@@ -329,6 +560,8 @@ void GeoMapDisplay::paint(QPainter* painter)
 
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, smoothPixmapTransform);
+    paintTiles(painter, bottomProvider, bottomTiles, true);
+    paintTiles(painter, topProvider, topTiles, false);
     if (m_weatherMap->hasPicture() && m_weatherMap->isVisible())
         m_weatherMap->paint(painter);
     if (m_staticMapsVisible)
@@ -340,6 +573,39 @@ void GeoMapDisplay::paint(QPainter* painter)
         m_sensorMap->paint(painter);
     if (m_rangeRingMap->isValid() && m_rangeRingMap->isVisible())
         m_rangeRingMap->paint(painter);
+    if (m_videoMap->isValid() && m_videoMap->isVisible())
+        m_videoMap->paint(painter);
+}
+
+// Tiles scale and turn with the map; the service's logo and attribution sit in
+// the window's lower corners, upright.
+void GeoMapDisplay::paintTiles(QPainter* painter, const QSharedPointer<TileProvider>& provider,
+                               const QList<GeoImagePtr>& tiles, bool withLogo)
+{
+    if (!provider || !provider->isEnabled() || !provider->isVisible())
+        return;
+    for (const GeoImagePtr& tile : tiles)
+        tile->paint(painter);
+    if (!withLogo)
+        return;
+    const QPixmap logo = provider->logo();
+    if (logo.isNull())
+        return;
+    const QRect window = logicalWindow(painter);
+    const QPen pen = painter->pen();
+    const QTransform transform = painter->transform();
+    painter->resetTransform();
+    const QSizeF logoSize = logo.deviceIndependentSize();
+    painter->drawPixmap(QPointF(5, (window.height() - 1) - logoSize.height() - 4), logo);
+    const QString text = provider->attribution();
+    QColor colour = provider->attributionColor();
+    colour.setAlpha(255);
+    painter->setPen(colour);
+    painter->setFont(QFont());
+    const int advance = QFontMetrics(QFont()).horizontalAdvance(text);
+    painter->drawText(QPointF((window.width() - 1) - advance - 4, (window.height() - 1) - 4), text);
+    painter->setPen(pen);
+    painter->setTransform(transform);
 }
 
 void GeoMapDisplay::drawCachedPicture(QPainter* painter, const QTransform& transform)

@@ -1,12 +1,15 @@
 #include "geomapdisplay.h"
 #include "georangeringmap.h"
 #include "geosensormap.h"
+#include "geovideomap.h"
 #include "geoweathermap.h"
 #include "layerfixtures.h"
 #include "mapstylesheet.h"
 #include "orvexbinmapfile.h"
 #include "orvexxmlmapfile.h"
 #include "testfiles.h"
+#include "tileindex.h"
+#include "tileprovider.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -42,6 +45,26 @@ void writeMap(const QString& path, MapFile::Format format, const MapData& data)
     ASSERT_TRUE(file.close());
 }
 
+// Fills the offline tree of a provider with tiles of one colour around the spot,
+// at the zoom the provider picks for `resolution`.
+void writeOfflineTiles(const TileProvider& provider, double resolution, const QColor& colour)
+{
+    const int zoom = provider.zoomForResolution(resolution);
+    const QPoint centre = TileMath::pixelToTile(
+        TileMath::coordinateToPixel(spot.latitude(), spot.longitude(), zoom));
+    QImage tile(256, 256, QImage::Format_ARGB32);
+    tile.fill(colour);
+    for (int x = centre.x() - 2; x <= centre.x() + 2; ++x) {
+        for (int y = centre.y() - 2; y <= centre.y() + 2; ++y) {
+            const QString path = provider.offlineTilePath(TileIndex(x, y, quint8(zoom)));
+            ASSERT_FALSE(path.isEmpty());
+            QDir().mkpath(QFileInfo(path).path());
+            // Tiles are recognised by their content, whatever the file's suffix.
+            ASSERT_TRUE(tile.save(path, "PNG")) << path.toStdString();
+        }
+    }
+}
+
 // Debug lines written while a test runs.
 QStringList debugLines;
 void collectDebug(QtMsgType, const QMessageLogContext&, const QString& text)
@@ -71,6 +94,19 @@ struct Compositor
     }
 
     QRgb centre(const QTransform& transform) { return paint(transform).pixel(100, 100); }
+
+    // Both tile layers read only their offline trees in `dir`: FAA charts at the
+    // bottom, OpenAIP on top.
+    void offlineTiles(const QTemporaryDir& dir, double resolution)
+    {
+        display.setFaaTileOptions(0, dir.filePath("faa"), false, true, true);
+        display.setOpenAipTileOptions(QString(), dir.filePath("openaip"), false, true, true);
+        const QPointF c = mercator(spot);
+        const QPointF half(size.width() / 2.0 * resolution, size.height() / 2.0 * resolution);
+        display.requestTileMap(QPoint(int(c.x() - half.x()), int(c.y() + half.y())),
+                               QPoint(int(c.x() + half.x()), int(c.y() - half.y())), resolution);
+        display.setTileMapVisibility(true);
+    }
 
     MercatorProjector projector;
     GeoMapDisplay display;
@@ -302,10 +338,20 @@ TEST(GeoMapDisplay, StaticSymbolSize)
 // the bottom up, the top pixel is always the layer just switched on.
 TEST(GeoMapDisplay, PaintOrder)
 {
+    QTemporaryDir dir;
     Compositor c;
     const QTransform view = c.view();
     c.display.setBackgroundColor(QColor(1, 2, 3));
     EXPECT_EQ(c.centre(view), qRgb(1, 2, 3));
+
+    c.offlineTiles(dir, 20);
+    writeOfflineTiles(*c.display.provider(TileProvider::Faa), 20, QColor(200, 100, 0));
+    writeOfflineTiles(*c.display.provider(TileProvider::OpenAip), 20, QColor(100, 0, 200));
+    ASSERT_TRUE(c.display.setTileMapProvider(1, true, TileProvider::Faa));
+    EXPECT_FALSE(c.display.tileMapTiles(1).isEmpty());
+    EXPECT_EQ(c.centre(view), qRgb(200, 100, 0));
+    ASSERT_TRUE(c.display.setTileMapProvider(0, true, TileProvider::OpenAip));
+    EXPECT_EQ(c.centre(view), qRgb(100, 0, 200));
 
     GeoWeatherMap& weather = *c.display.weatherMap();
     weather.setColors({Qt::cyan, Qt::cyan, Qt::cyan}, 255);
@@ -333,6 +379,99 @@ TEST(GeoMapDisplay, PaintOrder)
     rings.setRings(spot, 3, 1);
     rings.setVisibility(true);
     EXPECT_EQ(c.centre(view), qRgb(0, 0, 255));
+
+    // Radar video all around a surface radar 1 km west of the spot.
+    GeoVideoMap& video = *c.display.videoMap();
+    const QGeoCoordinate smrSite = spot.atDistanceAndAzimuth(1000, 270);
+    auto smr = QSharedPointer<SmrSensorInfo>::create();
+    smr->setLocation(smrSite);
+    video.setSensor(smr);
+    video.setHighColor(QColor(10, 20, 30));
+    video.setThreshold(0);
+    for (int azimuth = 0; azimuth < 360; ++azimuth) {
+        VideoProcessor::Radial radial;
+        radial.startAzimuth = azimuth;
+        radial.endAzimuth = azimuth + 1;
+        radial.cellRange = 10;
+        radial.cellCount = 300;
+        radial.valueMask = 255;
+        radial.amplitudes = QByteArray(300, char(255));
+        video.addRadials(radial, smrSite);
+    }
+    video.setVisibility(true);
+    EXPECT_EQ(c.centre(view), qRgb(10, 20, 30));
+}
+
+// The bottom layer's logo sits 5 pixels from the left and 4 above the bottom
+// row, its attribution ends 4 pixels inside the right edge, in black over a
+// light map; both stay upright in a rotated view.
+TEST(GeoMapDisplay, LogoAndAttribution)
+{
+    QTemporaryDir dir;
+    Compositor c;
+    c.display.setBackgroundColor(Qt::white);
+    c.offlineTiles(dir, 20);
+    c.display.setTileMapProvider(1, true, TileProvider::Faa);
+    const TileProvider& faa = *c.display.provider(TileProvider::Faa);
+    const QPixmap logo = faa.logo();
+    ASSERT_FALSE(logo.isNull());
+    const int logoHeight = int(logo.deviceIndependentSize().height());
+    const int advance = QFontMetrics(QFont()).horizontalAdvance(faa.attribution());
+    for (double rotation : {0.0, 40.0}) {
+        const QImage image = c.paint(c.view(20, rotation));
+        // The placeholder logo's disc, 15 pixels into a 30-pixel-high logo.
+        const QColor disc = image.pixelColor(5 + 15, 199 - logoHeight - 4 + 15);
+        EXPECT_EQ(disc, QColor(0x00, 0x26, 0x64)) << rotation;
+        EXPECT_EQ(image.pixelColor(4, 199 - logoHeight - 4 + 15), QColor(Qt::white)) << rotation;
+
+        QRect text;
+        for (int y = 150; y < 200; ++y)
+            for (int x = 68; x < 200; ++x) // right of the 60-pixel-wide logo
+                if (qGray(image.pixel(x, y)) < 128)
+                    text |= QRect(x, y, 1, 1);
+        EXPECT_LE(text.right(), 199 - 4) << rotation;
+        EXPECT_GE(text.right(), 199 - 4 - 2) << rotation;
+        EXPECT_NEAR(text.left(), 199 - advance - 4, 2) << rotation;
+        EXPECT_LE(text.bottom(), 199 - 4 + 3) << rotation; // descenders only below the baseline
+        EXPECT_GE(text.bottom(), 199 - 4 - 1) << rotation;
+    }
+}
+
+TEST(GeoMapDisplay, TileProviderChoice)
+{
+    Compositor c;
+    QSignalSpy log(&c.display, &GeoMapDisplay::logMessage);
+    QSignalSpy polluted(&c.display, &GeoMapDisplay::polluted);
+    const QSharedPointer<TileProvider> top = c.display.tileMapProvider(0);
+    EXPECT_EQ(top->service(), TileProvider::OpenAip);
+    EXPECT_EQ(c.display.tileMapProvider(1)->service(), TileProvider::Bing);
+
+    EXPECT_FALSE(c.display.setTileMapProvider(0, true, TileProvider::Bing));
+    ASSERT_EQ(log.count(), 1);
+    EXPECT_EQ(log[0][0].value<LogLevel>(), LogLevel::Warning);
+    EXPECT_EQ(log[0][1].toString(), "Invalid Tiles Map Provider (Top Layer).");
+    EXPECT_EQ(c.display.tileMapProvider(0), top);
+    EXPECT_FALSE(top->isEnabled());
+
+    EXPECT_FALSE(c.display.setTileMapProvider(1, true, 7));
+    EXPECT_EQ(log[1][1].toString(), "Invalid Tiles Map Provider (Bottom Layer).");
+    EXPECT_FALSE(c.display.setTileMapProvider(2, true, 1));
+    EXPECT_EQ(log.count(), 2);
+    EXPECT_EQ(polluted.count(), 0);
+
+    // The same service again: no message, but enabled and repainted.
+    EXPECT_TRUE(c.display.setTileMapProvider(0, true, TileProvider::OpenAip));
+    EXPECT_EQ(log.count(), 2);
+    EXPECT_TRUE(top->isEnabled());
+    EXPECT_EQ(polluted.count(), 1);
+
+    EXPECT_TRUE(c.display.setTileMapProvider(0, true, TileProvider::TiandituAnnotation));
+    EXPECT_EQ(log.count(), 3);
+    EXPECT_EQ(log[2][0].value<LogLevel>(), LogLevel::Info);
+    EXPECT_TRUE(log[2][1].toString().startsWith("Reset Tiles Map Provider (Top Layer): "));
+    // The old provider no longer feeds the layer.
+    emit top->tilesReady({GeoImagePtr::create()}, true);
+    EXPECT_TRUE(c.display.tileMapTiles(0).isEmpty());
 }
 
 // The sensor shows up to 5000 map units per pixel.
