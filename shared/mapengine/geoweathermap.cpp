@@ -162,8 +162,9 @@ double GeoWeatherMap::estimateVectorWidth(const QList<WeatherProcessor::PolarVec
     std::sort(azimuths.begin(), azimuths.end());
 
     QMap<qint64, int> counts;
+    // No spacing exceeds a full turn; azimuths out of range must not overflow a key.
     auto count = [&counts](double gap) {
-        if (gap >= minVectorWidth)
+        if (gap >= minVectorWidth && gap <= 360.0)
             ++counts[qint64(gap * 100 + 0.5)];
     };
     for (size_t i = 0; i + 1 < azimuths.size(); ++i)
