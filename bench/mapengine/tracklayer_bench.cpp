@@ -130,13 +130,25 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // An argument picks the runs whose name contains it, for profiling one part.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    auto wanted = [&](const char* name) { return QString::fromLatin1(name).contains(only); };
     for (const int tracks : {1000, 4096}) {
-        run("north up", tracks, 0);
-        run("rotated", tracks, 33);
+        if (wanted("north up"))
+            run("north up", tracks, 0);
+        if (wanted("rotated"))
+            run("rotated", tracks, 33);
     }
-    run("trails only", 4096, 33, {true, false, false});
-    run("vectors only", 4096, 33, {false, true, false});
-    run("labels only", 4096, 33, {false, false, true});
-    run("symbols only", 4096, 33, {false, false, false});
+    const struct
+    {
+        const char* name;
+        Parts parts;
+    } alone[] = {{"trails only", {true, false, false}},
+                 {"vectors only", {false, true, false}},
+                 {"labels only", {false, false, true}},
+                 {"symbols only", {false, false, false}}};
+    for (const auto& a : alone)
+        if (wanted(a.name))
+            run(a.name, 4096, 33, a.parts);
     return 0;
 }

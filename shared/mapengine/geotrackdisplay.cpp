@@ -471,6 +471,9 @@ void GeoTrackDisplay::paint(QPainter* painter)
     if (!m_snapshot || !std::isfinite(m_resolution) || !view.isInvertible())
         return;
 
+    // One rectangle per drawn label: reserving keeps the frame from growing the table.
+    m_labelRects.reserve(m_snapshot->tracks.size());
+
     painter->save();
     painter->setFont(m_labelFont);
     painter->setPen(m_labelPen);
@@ -637,6 +640,9 @@ const LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, co
     if (lines == entry.lines)
         return entry;
 
+    // Usually one line changes (a level or a speed): the others keep their layout.
+    QList<LabelLine> previous = std::move(entry.texts);
+    const QStringList previousLines = std::move(entry.lines);
     entry.lines = std::move(lines);
     entry.texts.clear();
     const QFontMetricsF metrics(font);
@@ -645,10 +651,14 @@ const LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, co
     double width = 0;
     for (int i = 0; i < entry.lines.size(); ++i) {
         LabelLine line;
-        line.text.setTextFormat(Qt::PlainText); // label texts come from received data
-        line.text.setText(entry.lines[i]);
-        line.text.setPerformanceHint(QStaticText::AggressiveCaching);
-        line.text.prepare(QTransform(), font);
+        if (i < previousLines.size() && i < previous.size() && previousLines[i] == entry.lines[i]) {
+            line.text = previous[i].text;
+        } else {
+            line.text.setTextFormat(Qt::PlainText); // label texts come from received data
+            line.text.setText(entry.lines[i]);
+            line.text.setPerformanceHint(QStaticText::AggressiveCaching);
+            line.text.prepare(QTransform(), font);
+        }
         line.y = i * spacing;
         line.alert = i == 0 && hasAlert;
         width = std::max(width, line.text.size().width());
