@@ -35,10 +35,7 @@ struct Canvas
     }
 
     QPointF toWindow(QPointF plane) const { return widget.fullTransform().map(plane); }
-    QPointF toPlane(QPointF window) const
-    {
-        return widget.fullTransform().inverted().map(window);
-    }
+    QPointF toPlane(QPointF window) const { return widget.fullTransform().inverted().map(window); }
 };
 
 void sendMouse(QWidget& w, QEvent::Type type, Qt::MouseButton button, QPointF pos,
@@ -106,8 +103,8 @@ TEST(CanvasZoom, LimitsAreTestedBeforeTheStep)
         double start;
         bool in;
         double once;
-    } cases[] = {{0.3, true, 0.24}, {14000, false, 14000 / 0.8}, {100, true, 80},
-                 {100, false, 125}};
+    } cases[] = {
+        {0.3, true, 0.24}, {14000, false, 14000 / 0.8}, {100, true, 80}, {100, false, 125}};
     for (const Case& k : cases) {
         Canvas c;
         c.widget.setView(0, 0, k.start);
@@ -129,8 +126,8 @@ TEST(CanvasRotation, ReportedInTheHalfOpenTurn)
     {
         QList<double> steps;
         double rotation;
-    } cases[] = {{{200}, -160}, {{-180}, 180}, {{90, 90}, 180}, {{-10, -10, -10}, -30},
-                 {{370}, 10}};
+    } cases[] = {
+        {{200}, -160}, {{-180}, 180}, {{90, 90}, 180}, {{-10, -10, -10}, -30}, {{370}, 10}};
     for (const Case& k : cases) {
         Canvas c;
         QSignalSpy rotation(&c.widget, &GeoWidget::rotationChanged);
@@ -206,15 +203,16 @@ TEST_P(CanvasMove, MovesThePictureInWindowPixels)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CanvasMove,
-    ::testing::Values(
-        MoveCase{"move", [](GeoWidget& w) { w.move(7, -3); }, {100, 100}, {107, 97}},
-        MoveCase{"left", [](GeoWidget& w) { w.moveLeft(); }, {100, 100}, {150, 100}},
-        MoveCase{"right", [](GeoWidget& w) { w.moveRight(); }, {100, 100}, {50, 100}},
-        MoveCase{"up", [](GeoWidget& w) { w.moveUp(); }, {100, 100}, {100, 150}},
-        MoveCase{"down", [](GeoWidget& w) { w.moveDown(); }, {100, 100}, {100, 50}},
-        MoveCase{"to", [](GeoWidget& w) { w.moveTo(10, 20); }, {10, 20}, {400, 300}},
-        MoveCase{"zoom in about the centre", [](GeoWidget& w) { w.zoomIn(); }, {500, 300},
-                 {525, 300}}));
+    ::testing::Values(MoveCase{"move", [](GeoWidget& w) { w.move(7, -3); }, {100, 100}, {107, 97}},
+                      MoveCase{"left", [](GeoWidget& w) { w.moveLeft(); }, {100, 100}, {150, 100}},
+                      MoveCase{"right", [](GeoWidget& w) { w.moveRight(); }, {100, 100}, {50, 100}},
+                      MoveCase{"up", [](GeoWidget& w) { w.moveUp(); }, {100, 100}, {100, 150}},
+                      MoveCase{"down", [](GeoWidget& w) { w.moveDown(); }, {100, 100}, {100, 50}},
+                      MoveCase{"to", [](GeoWidget& w) { w.moveTo(10, 20); }, {10, 20}, {400, 300}},
+                      MoveCase{"zoom in about the centre",
+                               [](GeoWidget& w) { w.zoomIn(); },
+                               {500, 300},
+                               {525, 300}}));
 
 TEST(CanvasView, JumpToCentresAPlanePoint)
 {
@@ -282,8 +280,7 @@ TEST_P(CanvasWheel, ZoomKeepsThePointUnderTheMouse)
     const QPointF mouse(123, 456);
     const QPointF plane = c.toPlane(mouse);
     QSignalSpy zoom(&c.widget, &GeoWidget::zoomChanged);
-    sendWheel(c.widget, mouse, k.horizontal ? QPoint(k.delta, 0) : QPoint(0, k.delta),
-              k.modifiers);
+    sendWheel(c.widget, mouse, k.horizontal ? QPoint(k.delta, 0) : QPoint(0, k.delta), k.modifiers);
     EXPECT_NEAR(c.widget.zoom(), 100 / k.factor, 1e-9);
     EXPECT_TRUE(near(c.toWindow(plane), mouse, 1e-6));
     EXPECT_EQ(zoom.count(), k.factor == 1 ? 0 : 1);
@@ -322,7 +319,9 @@ TEST(CanvasMouse, CursorReportsTheRoundedPlanePoint)
     {
         QPointF window;
         QPoint plane;
-    } cases[] = {{{400.5, 300}, {50, 0}}, {{399.5, 300}, {-50, 0}}, {{400.004, 299.996}, {0, 0}},
+    } cases[] = {{{400.5, 300}, {50, 0}},
+                 {{399.5, 300}, {-50, 0}},
+                 {{400.004, 299.996}, {0, 0}},
                  {{400.006, 299.994}, {1, 1}}};
     for (const auto& k : cases) {
         sendMouse(c.widget, QEvent::MouseMove, Qt::NoButton, k.window, Qt::NoButton);
