@@ -47,9 +47,8 @@ void GeoVideoMap::setSensor(SensorInfoPtr sensor)
     if (sensor && sensor->type() == SensorInfo::Smr) {
         // The pulse count is taken as unsigned, so a negative count is the finest grid.
         const quint32 acp = quint32(static_cast<SmrSensorInfo*>(sensor.data())->acp());
-        const quint32 rows =
-            acp == 0 ? defaultAzimuthResolution
-                     : std::clamp(acp, minAzimuthResolution, maxAzimuthResolution);
+        const quint32 rows = acp == 0 ? defaultAzimuthResolution
+                                      : std::clamp(acp, minAzimuthResolution, maxAzimuthResolution);
         if (m_hasSensor && sensor->location() == m_sensorLocation && rows == m_azimuthResolution)
             return;
         m_sensorLocation = sensor->location();
@@ -136,9 +135,9 @@ void GeoVideoMap::addRadials(const VideoProcessor::Radial& radial,
     }
     if (need > qint64(maxCellCount) && !m_overflowWarned) {
         m_overflowWarned = true;
-        emit message(LogLevel::Warning,
-                     tr("Video map: video range exceeds %1 cells, excess cells dropped.")
-                         .arg(maxCellCount));
+        emit message(
+            LogLevel::Warning,
+            tr("Video map: video range exceeds %1 cells, excess cells dropped.").arg(maxCellCount));
     }
 
     // Rows whose centre lies inside the radial's sector; a radial narrower than a
@@ -254,10 +253,9 @@ void GeoVideoMap::buildRamp()
             continue;
         const double f = std::clamp(span > 0 ? (v - t0) / span : 1.0, 0.0, 1.0);
         auto mix = [f](int low, int high) { return roundHalfAway(low * (1 - f) + high * f); };
-        m_ramp[v] = qPremultiply(qRgba(mix(m_lowColor.red(), m_highColor.red()),
-                                       mix(m_lowColor.green(), m_highColor.green()),
-                                       mix(m_lowColor.blue(), m_highColor.blue()),
-                                       mix(m_lowOpacity, m_highOpacity)));
+        m_ramp[v] = qPremultiply(qRgba(
+            mix(m_lowColor.red(), m_highColor.red()), mix(m_lowColor.green(), m_highColor.green()),
+            mix(m_lowColor.blue(), m_highColor.blue()), mix(m_lowOpacity, m_highOpacity)));
     }
     m_rampValid = true;
 }
@@ -297,8 +295,7 @@ void GeoVideoMap::buildLookup(const QTransform& transform, const QRect& window)
     const QPointF c = t.map(QPointF(0, 0));
     const double hx = r * std::hypot(t.m11(), t.m12());
     const double hy = r * std::hypot(t.m21(), t.m22());
-    if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(hx) ||
-        !std::isfinite(hy))
+    if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(hx) || !std::isfinite(hy))
         return;
     const QRectF disc = QRectF(c.x() - hx, c.y() - hy, 2 * hx, 2 * hy) & QRectF(window);
     if (disc.isEmpty())
@@ -310,14 +307,24 @@ void GeoVideoMap::buildLookup(const QTransform& transform, const QRect& window)
     m_lookup.resize(qsizetype(width) * height);
     qint32* entry = m_lookup.data();
     const double cells = m_cellCount;
+    // An affine inverse steps along a pixel row by adding its first column.
+    const bool affine = inverse.isAffine();
+    const double stepX = inverse.m11();
+    const double stepY = inverse.m12();
     for (int py = 0; py < height; ++py) {
+        const QPointF start =
+            inverse.map(QPointF(m_imageRect.left() + 0.5, m_imageRect.top() + py + 0.5));
         for (int px = 0; px < width; ++px) {
-            const QPointF p = inverse.map(
-                QPointF(m_imageRect.left() + px + 0.5, m_imageRect.top() + py + 0.5));
-            const double distance = std::hypot(p.x(), p.y()) / m_cellRange;
+            QPointF p(start.x() + px * stepX, start.y() + px * stepY);
+            if (!affine)
+                p = inverse.map(
+                    QPointF(m_imageRect.left() + px + 0.5, m_imageRect.top() + py + 0.5));
+            const double x = p.x();
+            const double y = p.y();
+            const double distance = std::sqrt(x * x + y * y) / m_cellRange;
             qint32 value = -1;
             if (distance < cells) {
-                double a = std::atan2(p.x(), p.y()) * degreesPerRadian;
+                double a = std::atan2(x, y) * degreesPerRadian;
                 if (a < 0)
                     a += 360;
                 const quint32 row = quint32(m_azimuthResolution * a / 360);
@@ -377,8 +384,8 @@ void GeoVideoMap::paint(QPainter* painter)
         return;
 
     const QTransform transform = painter->transform();
-    const View view{transform, painter->window(), sensorPoint, m_cellRange, m_azimuthResolution,
-                    m_cellCount};
+    const View view{transform,   painter->window(),   sensorPoint,
+                    m_cellRange, m_azimuthResolution, m_cellCount};
     const qint64 now = m_clock->elapsedMs();
     if (!m_lookupValid || view != m_view) {
         if (m_lookupBuiltMs >= 0 && now - m_lookupBuiltMs < throttleMs && m_imageValid) {

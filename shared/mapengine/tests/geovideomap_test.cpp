@@ -78,7 +78,10 @@ struct Fixture
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     GeoVideoMap map{nullptr, &projector};
 
-    Fixture() { map.setClock(PipelineClockPtr(clock.get(), [](const PipelineClock*) {})); }
+    Fixture()
+    {
+        map.setClock(PipelineClockPtr(clock.get(), [](const PipelineClock*) {}));
+    }
 
     QImage paint(const QTransform& view)
     {
@@ -114,13 +117,11 @@ TEST_P(VideoRows, SectorFillsTheRowsWhoseCentreItHolds)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, VideoRows,
-    ::testing::Values(RowCase{2048, 359.9, 0.1, {2047, 0}},  // across north
-                      RowCase{2048, 10.00, 10.05, {57}},     // narrower than a row
-                      RowCase{2048, 0, 1, {0, 1, 2, 3, 4, 5}},
-                      RowCase{1024, 90, 90.3515625, {256}},
+    ::testing::Values(RowCase{2048, 359.9, 0.1, {2047, 0}}, // across north
+                      RowCase{2048, 10.00, 10.05, {57}},    // narrower than a row
+                      RowCase{2048, 0, 1, {0, 1, 2, 3, 4, 5}}, RowCase{1024, 90, 90.3515625, {256}},
                       RowCase{2048, 720.0, 721.0, {0, 1, 2, 3, 4, 5}}, // beyond one turn
                       RowCase{2048, -1.0, 0.0, {2042, 2043, 2044, 2045, 2046, 2047}}));
-
 
 struct ResolutionCase
 {
@@ -300,16 +301,15 @@ TEST_P(VideoRamp, AmplitudeGivesColour)
 // Low colour #FFFFBE at alpha 64 up to #FFFF00 at 255; 8-bit video unless said.
 INSTANTIATE_TEST_SUITE_P(
     Table, VideoRamp,
-    ::testing::Values(
-        RampCase{30, 255, 0, 0}, RampCase{30, 255, 76, 0},
-        // f = (77 − 76.5) / 178.5: almost the low colour at alpha 64.
-        RampCase{30, 255, 77, qPremultiply(qRgba(255, 255, 189, 65))},
-        RampCase{30, 255, 255, qRgba(255, 255, 0, 255)},
-        RampCase{100, 255, 254, 0}, RampCase{100, 255, 255, qRgba(255, 255, 0, 255)},
-        RampCase{0, 255, 1, qPremultiply(qRgba(255, 255, 189, 65))},
-        // 4-bit video: amplitudes above the mask take the top colour.
-        RampCase{30, 15, 15, qRgba(255, 255, 0, 255)},
-        RampCase{30, 15, 200, qRgba(255, 255, 0, 255)}, RampCase{30, 15, 4, 0}));
+    ::testing::Values(RampCase{30, 255, 0, 0}, RampCase{30, 255, 76, 0},
+                      // f = (77 − 76.5) / 178.5: almost the low colour at alpha 64.
+                      RampCase{30, 255, 77, qPremultiply(qRgba(255, 255, 189, 65))},
+                      RampCase{30, 255, 255, qRgba(255, 255, 0, 255)}, RampCase{100, 255, 254, 0},
+                      RampCase{100, 255, 255, qRgba(255, 255, 0, 255)},
+                      RampCase{0, 255, 1, qPremultiply(qRgba(255, 255, 189, 65))},
+                      // 4-bit video: amplitudes above the mask take the top colour.
+                      RampCase{30, 15, 15, qRgba(255, 255, 0, 255)},
+                      RampCase{30, 15, 200, qRgba(255, 255, 0, 255)}, RampCase{30, 15, 4, 0}));
 
 TEST(VideoSettings, SettingsAreLimitedAndColoursMadeOpaque)
 {
@@ -357,11 +357,11 @@ TEST_P(VideoPaintRotated, RowAtNinetyDegreesLightsOnlyPixelsEastOfTheSensor)
     const QImage image = f.paint(viewTransform({0, 0}, 10, GetParam().rotation));
     const QRect box = litBox(image);
     ASSERT_FALSE(box.isEmpty());
-    EXPECT_TRUE(GetParam().box.contains(box)) << box.x() << "," << box.y() << " " << box.width()
-                                              << "x" << box.height();
+    EXPECT_TRUE(GetParam().box.contains(box))
+        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
     // The row reaches the end of the 1000 m range, 100 pixels away.
-    const int reach = std::max({200 - box.left(), box.right() - 200, 200 - box.top(),
-                                box.bottom() - 200});
+    const int reach =
+        std::max({200 - box.left(), box.right() - 200, 200 - box.top(), box.bottom() - 200});
     EXPECT_GE(reach, 98);
 }
 
@@ -418,8 +418,8 @@ TEST(VideoPaint, ViewChangesFasterThanTheThrottleMoveTheOldImage)
     f.clock->advanceMs(150);
     const QRect fresh = litBox(f.paint(panned));
     EXPECT_EQ(fresh.bottom(), first.bottom());
-    EXPECT_NEAR(fresh.top(), 100, 1); // the sector north reaches 100 pixels up
-    EXPECT_NEAR(fresh.left(), 170, 2);  // from the sensor, now 30 pixels left
+    EXPECT_NEAR(fresh.top(), 100, 1);  // the sector north reaches 100 pixels up
+    EXPECT_NEAR(fresh.left(), 170, 2); // from the sensor, now 30 pixels left
 }
 
 TEST(VideoPaint, NewRadialsRefillWithoutANewView)
