@@ -1,9 +1,8 @@
 // The map layers under a 1920 × 1080 view. Prints mean and worst frame times of
 // the compositor panning and zooming a static map of 100,000 vertices (60
-// frames per second is 16.7 ms a frame), the radar video layer's lookup rebuild
-// and refill, and the build of a 10,000-vector weather picture.
+// frames per second is 16.7 ms a frame) and the build of a 10,000-vector
+// weather picture. The radar video layer has a benchmark of its own.
 #include "geomapdisplay.h"
-#include "geovideomap.h"
 #include "geoweathermap.h"
 #include "pipelineclock.h"
 #include "projector.h"
@@ -145,55 +144,6 @@ void staticMaps(int penWidth)
     }
 }
 
-void video()
-{
-    MercatorProjector projector;
-    GeoVideoMap layer(nullptr, &projector);
-    auto clock = QSharedPointer<ManualClock>::create();
-    layer.setClock(clock);
-    auto smr = QSharedPointer<SmrSensorInfo>::create();
-    smr->setLocation(centre);
-    layer.setSensor(smr);
-    layer.setVisibility(true);
-    layer.setThreshold(0);
-    std::mt19937 random(3);
-    auto sweep = [&] {
-        for (int k = 0; k < 4096; ++k) {
-            VideoProcessor::Radial radial;
-            radial.startAzimuth = k * 360.0 / 4096;
-            radial.endAzimuth = (k + 1) * 360.0 / 4096;
-            radial.cellRange = 10;
-            radial.cellCount = 1024;
-            radial.valueMask = 255;
-            radial.amplitudes.resize(1024);
-            for (char& a : radial.amplitudes)
-                a = char(random() & 0xff);
-            layer.addRadials(radial, centre);
-        }
-    };
-    sweep();
-    const QPointF middle = project(projector, centre);
-    QImage image(screen, QImage::Format_ARGB32_Premultiplied);
-    auto paint = [&](const QTransform& transform) {
-        return timeMs([&] {
-            image.fill(Qt::black);
-            QPainter painter(&image);
-            painter.setTransform(transform);
-            layer.paint(&painter);
-        });
-    };
-    Frames rebuild, refill;
-    for (int i = 0; i < 20; ++i) {
-        clock->advanceMs(250);
-        rebuild.add(paint(view(middle, 10 + i, 0)));
-        sweep();
-        clock->advanceMs(250);
-        refill.add(paint(view(middle, 10 + i, 0)));
-    }
-    rebuild.print("video lookup rebuild, 1080p");
-    refill.print("video refill, 1080p");
-}
-
 void weather()
 {
     MercatorProjector projector;
@@ -227,7 +177,6 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     staticMaps(1);
     staticMaps(2);
-    video();
     weather();
     return 0;
 }
