@@ -30,9 +30,9 @@ struct SensorScene
         map.setSensor(radar(true, true, 80, 250));
     }
 
-    QImage paint()
+    QImage paint(double ratio = 1.0)
     {
-        QImage image = layerCanvas(size);
+        QImage image = layerCanvas(size, ratio);
         QPainter painter(&image);
         painter.setTransform(viewTransform(mercator(site), 2000, 0, size));
         map.paint(&painter);
@@ -175,10 +175,18 @@ TEST(GeoSensorMap, NorthMarkerWithoutAzimuth)
 TEST(GeoSensorMap, SymbolCentredAndCoverageDrawn)
 {
     SensorScene scene;
-    const QImage image = scene.paint();
     const QRgb green = qRgb(0x00, 0x66, 0x33);
-    // The 32-pixel symbol lies within 16 pixels of the sensor.
-    EXPECT_GT(countColour(image, green, QRect(184, 184, 32, 32)), 50);
+    // The 32-pixel symbol lies within 16 device-independent pixels of the sensor.
+    for (double ratio : {1.0, 1.5}) {
+        scene.map.setCoverageVisibility(false);
+        const QImage image = scene.paint(ratio);
+        const QRect box(int(184 * ratio), int(184 * ratio), int(32 * ratio), int(32 * ratio));
+        const int inside = countColour(image, green, box);
+        EXPECT_GT(inside, 50 * ratio * ratio) << ratio;
+        EXPECT_EQ(countColour(image, green), inside) << ratio;
+    }
+    scene.map.setCoverageVisibility(true);
+    const QImage image = scene.paint();
     // The 80 NM circle crosses the line east of the sensor: 148,160 m at 50 N are
     // about 230,500 Mercator metres, 115 pixels.
     const int x = 200 + int((scene.map.coverage1().right() - mercator(site).x()) / 2000);
