@@ -10,6 +10,7 @@
 using namespace catalex::items;
 using catalex::cat062::announced;
 using catalex::cat062::asked_subfield;
+using catalex::cat062::prepare;
 using catalex::cat062::split_into;
 using catalex::cat062::table;
 using catalex::module::flag_text;
@@ -203,6 +204,27 @@ void decode_subfield(Value& v, unsigned n, const ast_subfield_t& sf)
     default:
         break;
     }
+}
+
+void constants(Value& v)
+{
+    v.mhg.lsb = kAngleLsb;
+    v.ias.ias_lsb = kSpeedLsb;
+    v.ias.mach_lsb = 0.001;
+    v.sal.lsb = 25.0;
+    v.fss.lsb = 25.0;
+    v.bvr.lsb = 6.25;
+    v.gvr.lsb = 6.25;
+    v.ran.lsb = 0.01;
+    v.tar.lsb = 0.25;
+    v.tan.lsb = kAngleLsb;
+    v.gsp.lsb = kSpeedLsb;
+    v.met.temperature_lsb = 0.25;
+    v.pos.latitude_lsb = kPositionLsb;
+    v.pos.longitude_lsb = kPositionLsb;
+    v.gal.lsb = 6.25;
+    v.mac.lsb = 0.008;
+    v.bps.lsb = 0.1;
 }
 
 // ---- texts ----
@@ -588,42 +610,15 @@ extern "C" {
 
 void ast_dataitem_062_380_init(ast_dataitem_062_380_t* value)
 {
-    if (value == nullptr)
-        return;
-    std::memset(value, 0, sizeof *value);
-    value->mhg.lsb = kAngleLsb;
-    value->ias.ias_lsb = kSpeedLsb;
-    value->ias.mach_lsb = 0.001;
-    value->sal.lsb = 25.0;
-    value->fss.lsb = 25.0;
-    value->bvr.lsb = 6.25;
-    value->gvr.lsb = 6.25;
-    value->ran.lsb = 0.01;
-    value->tar.lsb = 0.25;
-    value->tan.lsb = kAngleLsb;
-    value->gsp.lsb = kSpeedLsb;
-    value->met.temperature_lsb = 0.25;
-    value->pos.latitude_lsb = kPositionLsb;
-    value->pos.longitude_lsb = kPositionLsb;
-    value->gal.lsb = 6.25;
-    value->mac.lsb = 0.008;
-    value->bps.lsb = 0.1;
+    if (value != nullptr)
+        catalex::cat062::prepare<Value, constants>(*value, false);
 }
 
 ast_dataitem_062_380_t* ast_dataitem_062_380_decode(ast_dataitem_062_380_t* value,
                                                     ast_dataitem_t item)
 {
-    if (value == nullptr)
-        return nullptr;
-    ast_dataitem_062_380_init(value);
-    if (!split_into(*value, item, kId380)) {
-        ast_dataitem_062_380_init(value);
-        return value;
-    }
-    for (unsigned n = 1; n <= 28; ++n)
-        if (const ast_subfield_t* sf = announced(*value, n))
-            decode_subfield(*value, n, *sf);
-    value->present = 1;
+    if (value != nullptr)
+        catalex::cat062::fill_380(*value, item, false);
     return value;
 }
 
@@ -655,3 +650,17 @@ void ast_subfield_062_380_get_detail_html(char* text, size_t size, ast_dataitem_
 }
 
 } // extern "C"
+
+void catalex::cat062::fill_380(ast_dataitem_062_380_t& value, const ast_dataitem_t& item,
+                               bool zeroed)
+{
+    prepare<Value, constants>(value, zeroed);
+    if (!split_into<kId380>(value, item)) {
+        ast_dataitem_062_380_init(&value);
+        return;
+    }
+    for (unsigned n = 1; n <= 28; ++n)
+        if (const ast_subfield_t* sf = announced(value, n))
+            decode_subfield(value, n, *sf);
+    value.present = 1;
+}

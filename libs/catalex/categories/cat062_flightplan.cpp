@@ -9,6 +9,7 @@
 using namespace catalex::items;
 using catalex::cat062::announced;
 using catalex::cat062::asked_subfield;
+using catalex::cat062::prepare;
 using catalex::cat062::split_into;
 using catalex::cat062::table;
 using catalex::module::Line;
@@ -100,6 +101,11 @@ void decode_times(Plan& v, const ast_subfield_t& sf)
         t.seconds_available = (g[3] >> 7) == 0;
         t.second = t.seconds_available ? g[3] & 0x3F : 0;
     }
+}
+
+void plan_constants(Plan& v)
+{
+    v.cfl.lsb = 25.0;
 }
 
 void decode_plan_subfield(Plan& v, unsigned n, const ast_subfield_t& sf)
@@ -338,6 +344,19 @@ void plan_detail(char* text, size_t size, const Plan& v, unsigned n, const ast_s
 
 // ---- I062/500: one standard deviation per field, as data ----
 
+void accuracy_constants(Accuracy& v)
+{
+    constexpr double kDegreesLsb = 180.0 / 33554432.0; // 180/2^25
+    v.apc.x.lsb = v.apc.y.lsb = 0.5;
+    v.cov.lsb = 0.5;
+    v.apw.latitude.lsb = v.apw.longitude.lsb = kDegreesLsb;
+    v.aga.sigma.lsb = 6.25;
+    v.aba.sigma.lsb = 25.0;
+    v.atv.x.lsb = v.atv.y.lsb = 0.25;
+    v.aa.x.lsb = v.aa.y.lsb = 0.25;
+    v.arc.sigma.lsb = 6.25;
+}
+
 void sigma(ast_dataitem_062_sigma_t& s, uint32_t raw)
 {
     s.raw = raw;
@@ -488,26 +507,15 @@ extern "C" {
 
 void ast_dataitem_062_390_init(ast_dataitem_062_390_t* value)
 {
-    if (value == nullptr)
-        return;
-    std::memset(value, 0, sizeof *value);
-    value->cfl.lsb = 25.0;
+    if (value != nullptr)
+        prepare<Plan, plan_constants>(*value, false);
 }
 
 ast_dataitem_062_390_t* ast_dataitem_062_390_decode(ast_dataitem_062_390_t* value,
                                                     ast_dataitem_t item)
 {
-    if (value == nullptr)
-        return nullptr;
-    ast_dataitem_062_390_init(value);
-    if (!split_into(*value, item, kId390)) {
-        ast_dataitem_062_390_init(value);
-        return value;
-    }
-    for (unsigned n = 1; n <= 18; ++n)
-        if (const ast_subfield_t* sf = announced(*value, n))
-            decode_plan_subfield(*value, n, *sf);
-    value->present = 1;
+    if (value != nullptr)
+        catalex::cat062::fill_390(*value, item, false);
     return value;
 }
 
@@ -542,34 +550,15 @@ void ast_subfield_062_390_get_detail_html(char* text, size_t size, ast_dataitem_
 
 void ast_dataitem_062_500_init(ast_dataitem_062_500_t* value)
 {
-    if (value == nullptr)
-        return;
-    std::memset(value, 0, sizeof *value);
-    constexpr double kDegreesLsb = 180.0 / 33554432.0; // 180/2^25
-    value->apc.x.lsb = value->apc.y.lsb = 0.5;
-    value->cov.lsb = 0.5;
-    value->apw.latitude.lsb = value->apw.longitude.lsb = kDegreesLsb;
-    value->aga.sigma.lsb = 6.25;
-    value->aba.sigma.lsb = 25.0;
-    value->atv.x.lsb = value->atv.y.lsb = 0.25;
-    value->aa.x.lsb = value->aa.y.lsb = 0.25;
-    value->arc.sigma.lsb = 6.25;
+    if (value != nullptr)
+        prepare<Accuracy, accuracy_constants>(*value, false);
 }
 
 ast_dataitem_062_500_t* ast_dataitem_062_500_decode(ast_dataitem_062_500_t* value,
                                                     ast_dataitem_t item)
 {
-    if (value == nullptr)
-        return nullptr;
-    ast_dataitem_062_500_init(value);
-    if (!split_into(*value, item, kId500)) {
-        ast_dataitem_062_500_init(value);
-        return value;
-    }
-    for (unsigned n = 1; n <= 8; ++n)
-        if (const ast_subfield_t* sf = announced(*value, n))
-            decode_accuracy_subfield(*value, n, sf->data);
-    value->present = 1;
+    if (value != nullptr)
+        catalex::cat062::fill_500(*value, item, false);
     return value;
 }
 
@@ -657,3 +646,31 @@ void ast_dataitem_062_510_get_detail_html(char* text, size_t size, ast_dataitem_
 }
 
 } // extern "C"
+
+void catalex::cat062::fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item,
+                               bool zeroed)
+{
+    prepare<Plan, plan_constants>(value, zeroed);
+    if (!split_into<kId390>(value, item)) {
+        ast_dataitem_062_390_init(&value);
+        return;
+    }
+    for (unsigned n = 1; n <= 18; ++n)
+        if (const ast_subfield_t* sf = announced(value, n))
+            decode_plan_subfield(value, n, *sf);
+    value.present = 1;
+}
+
+void catalex::cat062::fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item,
+                               bool zeroed)
+{
+    prepare<Accuracy, accuracy_constants>(value, zeroed);
+    if (!split_into<kId500>(value, item)) {
+        ast_dataitem_062_500_init(&value);
+        return;
+    }
+    for (unsigned n = 1; n <= 8; ++n)
+        if (const ast_subfield_t* sf = announced(value, n))
+            decode_accuracy_subfield(value, n, sf->data);
+    value.present = 1;
+}

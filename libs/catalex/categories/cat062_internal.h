@@ -5,7 +5,9 @@
 #define CATALEX_CATEGORIES_CAT062_INTERNAL_H
 
 #include "../core/items_common.h"
+#include "../core/registry_internal.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace catalex::cat062 {
@@ -14,19 +16,39 @@ namespace catalex::cat062 {
 extern const ast_datarecord_getters_t kGetters;
 
 // Splits the item by the layout of the compound item `id`, whatever id the view carries,
-// and copies the entries into the value; false when the primary subfield is invalid or an
-// announced subfield does not fit.
-template <typename Value>
-bool split_into(Value& value, ast_dataitem_t item, uint32_t id)
+// straight into the value's entries (the tracker splits several such items per record);
+// false when the primary subfield is invalid or an announced subfield does not fit.
+template <uint32_t id, typename Value>
+bool split_into(Value& value, const ast_dataitem_t& item)
 {
     if (item.valid != 1 || item.data == nullptr || item.length == 0)
         return false;
-    item.id = id;
-    const ast_subfields_t split = ast_dataitem_subfields_decode(item);
-    if (split.valid != 1)
+    const ast_compound_layout_t* layout = ast_compound_layout_of(id);
+    const ast_fspec_t primary = ast_fspec_decode(item.data, item.length);
+    if (layout == nullptr || primary.valid != 1)
         return false;
-    std::memcpy(value.subfields, split.subfields, sizeof value.subfields);
-    value.subfield_count = split.count;
+    const uint64_t listed = std::min<uint64_t>(
+        {layout->count, primary.frn_count, static_cast<uint64_t>(AST_MAX_SUBFIELDS)});
+    uint64_t position = primary.octets;
+    for (uint64_t k = 1; k <= listed; ++k) {
+        ast_subfield_t& entry = value.subfields[k - 1];
+        entry = ast_subfield_t{0, nullptr, 0, static_cast<uint32_t>(id * 1000 + k), 1};
+        const unsigned bit = static_cast<unsigned>(k - 1);
+        if ((item.data[bit / 7] & (0x80u >> (bit % 7))) == 0)
+            continue;
+        const ast_subfield_size_t& layout_entry = layout->subfields[k - 1];
+        const uint64_t remaining = item.length - position;
+        const uint64_t length = ast_subfield_size_of(layout_entry, item.data + position, remaining);
+        // An item built too short for what it announces is refused rather than read past.
+        if (length > remaining ||
+            (length == 0 && layout_entry.kind != ast_subfield_size_kind::spare))
+            return false;
+        entry.present = 1;
+        entry.data = item.data + position;
+        entry.length = length;
+        position += length;
+    }
+    value.subfield_count = listed;
     return true;
 }
 
@@ -48,6 +70,27 @@ unsigned asked_subfield(const Value& value, uint32_t subfield_id)
     const unsigned n = subfield_id % 1000;
     return value.present == 1 && announced(value, n) != nullptr ? n : 0;
 }
+
+// The absent state of a compound value is zero apart from its constants (the LSBs). A
+// value already in that state, as every member of a freshly zeroed ast_cat062_t is,
+// needs only the constants: that spares the disassembly rewriting kilobytes per record.
+template <typename Value, void (*Constants)(Value&)>
+void prepare(Value& value, bool zeroed)
+{
+    if (!zeroed)
+        std::memset(&value, 0, sizeof value);
+    Constants(value);
+}
+
+// The compound values filled in place: the absent state, then what the item holds (the
+// absent state again when it does not split). zeroed: the value is in the absent state.
+void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, bool zeroed);
+void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item, bool zeroed);
+void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item, bool zeroed);
+void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item, bool zeroed);
+void fill_380(ast_dataitem_062_380_t& value, const ast_dataitem_t& item, bool zeroed);
+void fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item, bool zeroed);
+void fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item, bool zeroed);
 
 // The decode adapter of a value decoded in the caller's buffer.
 template <typename Value, Value* (*Decode)(Value*, ast_dataitem_t)>

@@ -11,6 +11,7 @@
 using namespace catalex::items;
 using catalex::cat062::announced;
 using catalex::cat062::asked_subfield;
+using catalex::cat062::prepare;
 using catalex::cat062::split_into;
 using catalex::cat062::table;
 using catalex::module::flag_text;
@@ -50,9 +51,17 @@ void flag_words(char* text, size_t size, std::initializer_list<std::pair<int, co
 
 // ---- I062/110 ----
 
+void constants_110(ast_dataitem_062_110_t& v)
+{
+    v.pos.latitude_lsb = kPositionLsb;
+    v.pos.longitude_lsb = kPositionLsb;
+    v.ga.lsb = 25.0;
+    v.tos.lsb = 1.0 / 128.0;
+}
+
 void decode_110_into(ast_dataitem_062_110_t& v, const ast_dataitem_t& item)
 {
-    if (!split_into(v, item, kId110))
+    if (!split_into<kId110>(v, item))
         return;
     if (const ast_subfield_t* sf = announced(v, 1)) {
         const uint8_t o = sf->data[0];
@@ -99,9 +108,15 @@ void decode_110_into(ast_dataitem_062_110_t& v, const ast_dataitem_t& item)
 // ---- I062/290 and I062/295: one age per subfield ----
 
 template <typename Value>
-void decode_ages_into(Value& v, const ast_dataitem_t& item, uint32_t id)
+void age_constants(Value& v)
 {
-    if (!split_into(v, item, id))
+    v.age_lsb = kAgeLsb;
+}
+
+template <uint32_t id, typename Value>
+void decode_ages_into(Value& v, const ast_dataitem_t& item)
+{
+    if (!split_into<id>(v, item))
         return;
     for (unsigned n = 1; n <= std::size(v.ages); ++n) {
         const ast_subfield_t* sf = announced(v, n);
@@ -137,9 +152,16 @@ void age_detail(char* text, size_t size, const Value& v, uint32_t subfield_id)
 
 // ---- I062/340 ----
 
+void constants_340(ast_dataitem_062_340_t& v)
+{
+    v.pos.rho_lsb = kRhoLsb;
+    v.pos.theta_lsb = kThetaLsb;
+    v.hei.lsb = 25.0;
+}
+
 void decode_340_into(ast_dataitem_062_340_t& v, const ast_dataitem_t& item)
 {
-    if (!split_into(v, item, kId340))
+    if (!split_into<kId340>(v, item))
         return;
     if (const ast_subfield_t* sf = announced(v, 1))
         v.sid = {1, sf->data[0], sf->data[1]};
@@ -198,22 +220,14 @@ extern "C" {
 
 void ast_dataitem_062_110_init(ast_dataitem_062_110_t* value)
 {
-    if (value == nullptr)
-        return;
-    *value = ast_dataitem_062_110_t{};
-    value->pos.latitude_lsb = kPositionLsb;
-    value->pos.longitude_lsb = kPositionLsb;
-    value->ga.lsb = 25.0;
-    value->tos.lsb = 1.0 / 128.0;
+    if (value != nullptr)
+        prepare<ast_dataitem_062_110_t, constants_110>(*value, false);
 }
 
 ast_dataitem_062_110_t ast_dataitem_062_110_decode(ast_dataitem_t item)
 {
     ast_dataitem_062_110_t value;
-    ast_dataitem_062_110_init(&value);
-    decode_110_into(value, item);
-    if (!value.present)
-        ast_dataitem_062_110_init(&value);
+    catalex::cat062::fill_110(value, item, false);
     return value;
 }
 
@@ -270,19 +284,14 @@ void ast_subfield_062_110_get_detail_html(char* text, size_t size, ast_dataitem_
 
 void ast_dataitem_062_290_init(ast_dataitem_062_290_t* value)
 {
-    if (value == nullptr)
-        return;
-    *value = ast_dataitem_062_290_t{};
-    value->age_lsb = kAgeLsb;
+    if (value != nullptr)
+        prepare<ast_dataitem_062_290_t, age_constants>(*value, false);
 }
 
 ast_dataitem_062_290_t ast_dataitem_062_290_decode(ast_dataitem_t item)
 {
     ast_dataitem_062_290_t value;
-    ast_dataitem_062_290_init(&value);
-    decode_ages_into(value, item, kId290);
-    if (!value.present)
-        ast_dataitem_062_290_init(&value);
+    catalex::cat062::fill_290(value, item, false);
     return value;
 }
 
@@ -302,19 +311,14 @@ void ast_subfield_062_290_get_detail_html(char* text, size_t size, ast_dataitem_
 
 void ast_dataitem_062_295_init(ast_dataitem_062_295_t* value)
 {
-    if (value == nullptr)
-        return;
-    *value = ast_dataitem_062_295_t{};
-    value->age_lsb = kAgeLsb;
+    if (value != nullptr)
+        prepare<ast_dataitem_062_295_t, age_constants>(*value, false);
 }
 
 ast_dataitem_062_295_t ast_dataitem_062_295_decode(ast_dataitem_t item)
 {
     ast_dataitem_062_295_t value;
-    ast_dataitem_062_295_init(&value);
-    decode_ages_into(value, item, kId295);
-    if (!value.present)
-        ast_dataitem_062_295_init(&value);
+    catalex::cat062::fill_295(value, item, false);
     return value;
 }
 
@@ -339,21 +343,14 @@ void ast_subfield_062_295_get_detail_html(char* text, size_t size, ast_dataitem_
 
 void ast_dataitem_062_340_init(ast_dataitem_062_340_t* value)
 {
-    if (value == nullptr)
-        return;
-    *value = ast_dataitem_062_340_t{};
-    value->pos.rho_lsb = kRhoLsb;
-    value->pos.theta_lsb = kThetaLsb;
-    value->hei.lsb = 25.0;
+    if (value != nullptr)
+        prepare<ast_dataitem_062_340_t, constants_340>(*value, false);
 }
 
 ast_dataitem_062_340_t ast_dataitem_062_340_decode(ast_dataitem_t item)
 {
     ast_dataitem_062_340_t value;
-    ast_dataitem_062_340_init(&value);
-    decode_340_into(value, item);
-    if (!value.present)
-        ast_dataitem_062_340_init(&value);
+    catalex::cat062::fill_340(value, item, false);
     return value;
 }
 
@@ -462,3 +459,39 @@ void ast_subfield_062_340_get_detail_html(char* text, size_t size, ast_dataitem_
 }
 
 } // extern "C"
+
+namespace catalex::cat062 {
+
+void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, bool zeroed)
+{
+    prepare<ast_dataitem_062_110_t, constants_110>(value, zeroed);
+    decode_110_into(value, item);
+    if (!value.present)
+        ast_dataitem_062_110_init(&value);
+}
+
+void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item, bool zeroed)
+{
+    prepare<ast_dataitem_062_290_t, age_constants>(value, zeroed);
+    decode_ages_into<kId290>(value, item);
+    if (!value.present)
+        ast_dataitem_062_290_init(&value);
+}
+
+void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item, bool zeroed)
+{
+    prepare<ast_dataitem_062_295_t, age_constants>(value, zeroed);
+    decode_ages_into<kId295>(value, item);
+    if (!value.present)
+        ast_dataitem_062_295_init(&value);
+}
+
+void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item, bool zeroed)
+{
+    prepare<ast_dataitem_062_340_t, constants_340>(value, zeroed);
+    decode_340_into(value, item);
+    if (!value.present)
+        ast_dataitem_062_340_init(&value);
+}
+
+} // namespace catalex::cat062

@@ -25,6 +25,12 @@ void in_place(Flat& flat, const ast_dataitem_t& item)
 {
     Decode(&(flat.*Member), item);
 }
+// A compound member: in the absent state while not present (see prepare).
+template <auto Member, auto Fill>
+void filled(Flat& flat, const ast_dataitem_t& item)
+{
+    Fill(flat.*Member, item, (flat.*Member).present == 0);
+}
 
 struct Row
 {
@@ -42,7 +48,7 @@ constexpr Row kRows[] = {
     {80, by_value<&Flat::i062_080, ast_dataitem_062_080_decode>},
     {100, by_value<&Flat::i062_100, ast_dataitem_position_cartesian_decode>},
     {105, by_value<&Flat::i062_105, ast_dataitem_position_wgs84_decode>},
-    {110, by_value<&Flat::i062_110, ast_dataitem_062_110_decode>},
+    {110, filled<&Flat::i062_110, catalex::cat062::fill_110>},
     {120, by_value<&Flat::i062_120, ast_dataitem_mode_3a_code_decode>},
     {130, by_value<&Flat::i062_130, ast_dataitem_062_130_decode>},
     {135, by_value<&Flat::i062_135, ast_dataitem_062_135_decode>},
@@ -53,13 +59,13 @@ constexpr Row kRows[] = {
     {220, by_value<&Flat::i062_220, ast_dataitem_062_220_decode>},
     {245, by_value<&Flat::i062_245, ast_dataitem_target_id_decode>},
     {270, by_value<&Flat::i062_270, ast_dataitem_062_270_decode>},
-    {290, by_value<&Flat::i062_290, ast_dataitem_062_290_decode>},
-    {295, by_value<&Flat::i062_295, ast_dataitem_062_295_decode>},
+    {290, filled<&Flat::i062_290, catalex::cat062::fill_290>},
+    {295, filled<&Flat::i062_295, catalex::cat062::fill_295>},
     {300, by_value<&Flat::i062_300, ast_dataitem_062_300_decode>},
-    {340, by_value<&Flat::i062_340, ast_dataitem_062_340_decode>},
-    {380, in_place<&Flat::i062_380, ast_dataitem_062_380_decode>},
-    {390, in_place<&Flat::i062_390, ast_dataitem_062_390_decode>},
-    {500, in_place<&Flat::i062_500, ast_dataitem_062_500_decode>},
+    {340, filled<&Flat::i062_340, catalex::cat062::fill_340>},
+    {380, filled<&Flat::i062_380, catalex::cat062::fill_380>},
+    {390, filled<&Flat::i062_390, catalex::cat062::fill_390>},
+    {500, filled<&Flat::i062_500, catalex::cat062::fill_500>},
     {510, in_place<&Flat::i062_510, ast_dataitem_062_510_decode>},
     // The special purpose field is skipped without a word; REF is logged as unmapped.
     {AST_ITEM_SPF, [](Flat&, const ast_dataitem_t&) {}},
