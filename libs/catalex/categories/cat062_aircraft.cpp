@@ -654,13 +654,5 @@ void ast_subfield_062_380_get_detail_html(char* text, size_t size, ast_dataitem_
 void catalex::cat062::fill_380(ast_dataitem_062_380_t& value, const ast_dataitem_t& item,
                                bool zeroed)
 {
-    prepare<Value, constants>(value, zeroed);
-    if (!split_into<kId380>(value, item)) {
-        ast_dataitem_062_380_init(&value);
-        return;
-    }
-    for (unsigned n = 1; n <= 28; ++n)
-        if (const ast_subfield_t* sf = announced(value, n))
-            decode_subfield(value, n, *sf);
-    value.present = 1;
+    fill_compound<kId380, 28, Value, constants>(value, item, zeroed, decode_subfield);
 }

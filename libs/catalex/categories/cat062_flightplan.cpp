@@ -650,27 +650,15 @@ void ast_dataitem_062_510_get_detail_html(char* text, size_t size, ast_dataitem_
 void catalex::cat062::fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item,
                                bool zeroed)
 {
-    prepare<Plan, plan_constants>(value, zeroed);
-    if (!split_into<kId390>(value, item)) {
-        ast_dataitem_062_390_init(&value);
-        return;
-    }
-    for (unsigned n = 1; n <= 18; ++n)
-        if (const ast_subfield_t* sf = announced(value, n))
-            decode_plan_subfield(value, n, *sf);
-    value.present = 1;
+    fill_compound<kId390, 18, Plan, plan_constants>(value, item, zeroed, decode_plan_subfield);
 }
 
 void catalex::cat062::fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item,
                                bool zeroed)
 {
-    prepare<Accuracy, accuracy_constants>(value, zeroed);
-    if (!split_into<kId500>(value, item)) {
-        ast_dataitem_062_500_init(&value);
-        return;
-    }
-    for (unsigned n = 1; n <= 8; ++n)
-        if (const ast_subfield_t* sf = announced(value, n))
-            decode_accuracy_subfield(value, n, sf->data);
-    value.present = 1;
+    fill_compound<kId500, 8, Accuracy, accuracy_constants>(
+        value, item, zeroed,
+        [](Accuracy& v, unsigned n, const ast_subfield_t& sf) {
+            decode_accuracy_subfield(v, n, sf.data);
+        });
 }

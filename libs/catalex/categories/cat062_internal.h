@@ -82,6 +82,23 @@ void prepare(Value& value, bool zeroed)
     Constants(value);
 }
 
+// Fills a compound value of `count` subfields: the absent state, the split of item `id`,
+// then every announced subfield through decode(value, n, subfield); the absent state
+// again when the item does not split.
+template <uint32_t id, unsigned count, typename Value, void (*Constants)(Value&), typename Decode>
+void fill_compound(Value& value, const ast_dataitem_t& item, bool zeroed, Decode decode)
+{
+    prepare<Value, Constants>(value, zeroed);
+    if (!split_into<id>(value, item)) {
+        prepare<Value, Constants>(value, false);
+        return;
+    }
+    for (unsigned n = 1; n <= count; ++n)
+        if (const ast_subfield_t* sf = announced(value, n))
+            decode(value, n, *sf);
+    value.present = 1;
+}
+
 // The compound values filled in place: the absent state, then what the item holds (the
 // absent state again when it does not split). zeroed: the value is in the absent state.
 void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, bool zeroed);

@@ -113,22 +113,14 @@ void age_constants(Value& v)
     v.age_lsb = kAgeLsb;
 }
 
-template <uint32_t id, typename Value>
-void decode_ages_into(Value& v, const ast_dataitem_t& item)
+// One age: one octet, but for the ADS-C age of I062/290, which has two.
+template <typename Value>
+void decode_age(Value& v, unsigned n, const ast_subfield_t& sf)
 {
-    if (!split_into<id>(v, item))
-        return;
-    for (unsigned n = 1; n <= std::size(v.ages); ++n) {
-        const ast_subfield_t* sf = announced(v, n);
-        if (sf == nullptr)
-            continue;
-        // Only the ADS-C age of I062/290 has two octets.
-        v.age_raw[n - 1] = unsigned_field(sf->data, sf->length >= 2 ? 2 : 1, 0);
-        v.age[n - 1] = v.age_raw[n - 1] * kAgeLsb;
-        v.age_present[n - 1] = 1;
-        v.ages[n - 1] = {1, v.age[n - 1]};
-    }
-    v.present = 1;
+    v.age_raw[n - 1] = unsigned_field(sf.data, sf.length >= 2 ? 2 : 1, 0);
+    v.age[n - 1] = v.age_raw[n - 1] * kAgeLsb;
+    v.age_present[n - 1] = 1;
+    v.ages[n - 1] = {1, v.age[n - 1]};
 }
 
 template <typename Value>
@@ -282,59 +274,33 @@ void ast_subfield_062_110_get_detail_html(char* text, size_t size, ast_dataitem_
 // How long ago the system last updated the track from each kind of sensor (290), and
 // how old each aircraft-derived value in the track is (295), in quarter seconds.
 
-void ast_dataitem_062_290_init(ast_dataitem_062_290_t* value)
-{
-    if (value != nullptr)
-        prepare<ast_dataitem_062_290_t, age_constants>(*value, false);
-}
-
-ast_dataitem_062_290_t ast_dataitem_062_290_decode(ast_dataitem_t item)
-{
-    ast_dataitem_062_290_t value;
-    catalex::cat062::fill_290(value, item, false);
-    return value;
-}
-
-void ast_subfield_062_290_get_summary(char* text, size_t size, ast_dataitem_t item,
-                                      uint32_t subfield_id)
-{
-    if (text_reset(text, size) && subfield_id / 1000 == kId290)
-        age_summary(text, size, ast_dataitem_062_290_decode(item), subfield_id);
-}
-
-void ast_subfield_062_290_get_detail_html(char* text, size_t size, ast_dataitem_t item,
-                                          uint32_t subfield_id)
-{
-    if (text_reset(text, size) && subfield_id / 1000 == kId290)
-        age_detail(text, size, ast_dataitem_062_290_decode(item), subfield_id);
-}
-
-void ast_dataitem_062_295_init(ast_dataitem_062_295_t* value)
-{
-    if (value != nullptr)
-        prepare<ast_dataitem_062_295_t, age_constants>(*value, false);
-}
-
-ast_dataitem_062_295_t ast_dataitem_062_295_decode(ast_dataitem_t item)
-{
-    ast_dataitem_062_295_t value;
-    catalex::cat062::fill_295(value, item, false);
-    return value;
-}
-
-void ast_subfield_062_295_get_summary(char* text, size_t size, ast_dataitem_t item,
-                                      uint32_t subfield_id)
-{
-    if (text_reset(text, size) && subfield_id / 1000 == kId295)
-        age_summary(text, size, ast_dataitem_062_295_decode(item), subfield_id);
-}
-
-void ast_subfield_062_295_get_detail_html(char* text, size_t size, ast_dataitem_t item,
-                                          uint32_t subfield_id)
-{
-    if (text_reset(text, size) && subfield_id / 1000 == kId295)
-        age_detail(text, size, ast_dataitem_062_295_decode(item), subfield_id);
-}
+#define AST_062_AGES(iii)                                                                          \
+    void ast_dataitem_062_##iii##_init(ast_dataitem_062_##iii##_t* value)                          \
+    {                                                                                              \
+        if (value != nullptr)                                                                      \
+            prepare<ast_dataitem_062_##iii##_t, age_constants>(*value, false);                     \
+    }                                                                                              \
+    ast_dataitem_062_##iii##_t ast_dataitem_062_##iii##_decode(ast_dataitem_t item)                \
+    {                                                                                              \
+        ast_dataitem_062_##iii##_t value;                                                          \
+        catalex::cat062::fill_##iii(value, item, false);                                           \
+        return value;                                                                              \
+    }                                                                                              \
+    void ast_subfield_062_##iii##_get_summary(char* text, size_t size, ast_dataitem_t item,        \
+                                              uint32_t subfield_id)                                \
+    {                                                                                              \
+        if (text_reset(text, size) && subfield_id / 1000 == 62##iii)                               \
+            age_summary(text, size, ast_dataitem_062_##iii##_decode(item), subfield_id);           \
+    }                                                                                              \
+    void ast_subfield_062_##iii##_get_detail_html(char* text, size_t size, ast_dataitem_t item,    \
+                                                  uint32_t subfield_id)                            \
+    {                                                                                              \
+        if (text_reset(text, size) && subfield_id / 1000 == 62##iii)                               \
+            age_detail(text, size, ast_dataitem_062_##iii##_decode(item), subfield_id);            \
+    }
+AST_062_AGES(290)
+AST_062_AGES(295)
+#undef AST_062_AGES
 
 // ======================= I062/340 Measured Information =======================
 // The last plot that updated the track: which sensor, where it saw the target (polar,
@@ -472,18 +438,14 @@ void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, bool ze
 
 void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item, bool zeroed)
 {
-    prepare<ast_dataitem_062_290_t, age_constants>(value, zeroed);
-    decode_ages_into<kId290>(value, item);
-    if (!value.present)
-        ast_dataitem_062_290_init(&value);
+    fill_compound<kId290, 10, ast_dataitem_062_290_t, age_constants>(
+        value, item, zeroed, decode_age<ast_dataitem_062_290_t>);
 }
 
 void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item, bool zeroed)
 {
-    prepare<ast_dataitem_062_295_t, age_constants>(value, zeroed);
-    decode_ages_into<kId295>(value, item);
-    if (!value.present)
-        ast_dataitem_062_295_init(&value);
+    fill_compound<kId295, 31, ast_dataitem_062_295_t, age_constants>(
+        value, item, zeroed, decode_age<ast_dataitem_062_295_t>);
 }
 
 void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item, bool zeroed)
