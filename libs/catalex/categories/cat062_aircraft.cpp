@@ -606,50 +606,7 @@ void detail(char* text, size_t size, const Value& v, unsigned n)
 
 } // namespace
 
-extern "C" {
-
-void ast_dataitem_062_380_init(ast_dataitem_062_380_t* value)
-{
-    if (value != nullptr)
-        catalex::cat062::prepare<Value, constants>(*value, false);
-}
-
-ast_dataitem_062_380_t* ast_dataitem_062_380_decode(ast_dataitem_062_380_t* value,
-                                                    ast_dataitem_t item)
-{
-    if (value != nullptr)
-        catalex::cat062::fill_380(*value, item, false);
-    return value;
-}
-
-ast_dataitem_value_t ast_dataitem_062_380_decode_ex(void* value, uint64_t size, ast_dataitem_t item)
-{
-    return catalex::cat062::decode_in_place<Value, ast_dataitem_062_380_decode>(value, size, item);
-}
-
-void ast_subfield_062_380_get_summary(char* text, size_t size, ast_dataitem_t item,
-                                      uint32_t subfield_id)
-{
-    if (!text_reset(text, size))
-        return;
-    Value v;
-    ast_dataitem_062_380_decode(&v, item);
-    if (const unsigned n = asked_subfield(v, subfield_id))
-        summary(text, size, v, n);
-}
-
-void ast_subfield_062_380_get_detail_html(char* text, size_t size, ast_dataitem_t item,
-                                          uint32_t subfield_id)
-{
-    if (!text_reset(text, size))
-        return;
-    Value v;
-    ast_dataitem_062_380_decode(&v, item);
-    if (const unsigned n = asked_subfield(v, subfield_id))
-        detail(text, size, v, n);
-}
-
-} // extern "C"
+AST_062_IN_PLACE_ITEM(380, ast_dataitem_062_380_t, constants, summary, detail)
 
 void catalex::cat062::fill_380(ast_dataitem_062_380_t& value, const ast_dataitem_t& item,
                                bool zeroed)

@@ -267,8 +267,9 @@ void times_detail(char* text, size_t size, const Plan& v)
     html.table_end();
 }
 
-void plan_detail(char* text, size_t size, const Plan& v, unsigned n, const ast_subfield_t& sf)
+void plan_detail(char* text, size_t size, const Plan& v, unsigned n)
 {
+    const ast_subfield_t& sf = *announced(v, n);
     if (const TextField* f = text_field_of(n)) {
         text_detail(text, size, v, *f, sf);
         return;
@@ -501,94 +502,11 @@ bool pairs_qualify(const ast_dataitem_t& item)
 
 } // namespace
 
+AST_062_IN_PLACE_ITEM(390, ast_dataitem_062_390_t, plan_constants, plan_summary, plan_detail)
+AST_062_IN_PLACE_ITEM(500, ast_dataitem_062_500_t, accuracy_constants, accuracy_summary,
+                      accuracy_detail)
+
 extern "C" {
-
-// ======================= I062/390 Flight Plan Related Data =======================
-
-void ast_dataitem_062_390_init(ast_dataitem_062_390_t* value)
-{
-    if (value != nullptr)
-        prepare<Plan, plan_constants>(*value, false);
-}
-
-ast_dataitem_062_390_t* ast_dataitem_062_390_decode(ast_dataitem_062_390_t* value,
-                                                    ast_dataitem_t item)
-{
-    if (value != nullptr)
-        catalex::cat062::fill_390(*value, item, false);
-    return value;
-}
-
-ast_dataitem_value_t ast_dataitem_062_390_decode_ex(void* value, uint64_t size, ast_dataitem_t item)
-{
-    return catalex::cat062::decode_in_place<Plan, ast_dataitem_062_390_decode>(value, size, item);
-}
-
-void ast_subfield_062_390_get_summary(char* text, size_t size, ast_dataitem_t item,
-                                      uint32_t subfield_id)
-{
-    if (!text_reset(text, size))
-        return;
-    Plan v;
-    ast_dataitem_062_390_decode(&v, item);
-    if (const unsigned n = asked_subfield(v, subfield_id))
-        plan_summary(text, size, v, n);
-}
-
-void ast_subfield_062_390_get_detail_html(char* text, size_t size, ast_dataitem_t item,
-                                          uint32_t subfield_id)
-{
-    if (!text_reset(text, size))
-        return;
-    Plan v;
-    ast_dataitem_062_390_decode(&v, item);
-    if (const unsigned n = asked_subfield(v, subfield_id))
-        plan_detail(text, size, v, n, *announced(v, n));
-}
-
-// ======================= I062/500 Estimated Accuracies =======================
-
-void ast_dataitem_062_500_init(ast_dataitem_062_500_t* value)
-{
-    if (value != nullptr)
-        prepare<Accuracy, accuracy_constants>(*value, false);
-}
-
-ast_dataitem_062_500_t* ast_dataitem_062_500_decode(ast_dataitem_062_500_t* value,
-                                                    ast_dataitem_t item)
-{
-    if (value != nullptr)
-        catalex::cat062::fill_500(*value, item, false);
-    return value;
-}
-
-ast_dataitem_value_t ast_dataitem_062_500_decode_ex(void* value, uint64_t size, ast_dataitem_t item)
-{
-    return catalex::cat062::decode_in_place<Accuracy, ast_dataitem_062_500_decode>(value, size,
-                                                                                  item);
-}
-
-void ast_subfield_062_500_get_summary(char* text, size_t size, ast_dataitem_t item,
-                                      uint32_t subfield_id)
-{
-    if (!text_reset(text, size))
-        return;
-    Accuracy v;
-    ast_dataitem_062_500_decode(&v, item);
-    if (const unsigned n = asked_subfield(v, subfield_id))
-        accuracy_summary(text, size, v, n);
-}
-
-void ast_subfield_062_500_get_detail_html(char* text, size_t size, ast_dataitem_t item,
-                                          uint32_t subfield_id)
-{
-    if (!text_reset(text, size))
-        return;
-    Accuracy v;
-    ast_dataitem_062_500_decode(&v, item);
-    if (const unsigned n = asked_subfield(v, subfield_id))
-        accuracy_detail(text, size, v, n);
-}
 
 // ======================= I062/510 Composed Track Number =======================
 // The system track's master local track (first group) and its slaves: per group the

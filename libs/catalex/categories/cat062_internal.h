@@ -122,6 +122,53 @@ ast_dataitem_value_t decode_in_place(void* value, uint64_t size, ast_dataitem_t 
     return result;
 }
 
+// A subfield text of a compound item decoded in place: empty unless the item decodes
+// and holds the subfield asked for; else writer(text, size, value, n).
+template <typename Value, Value* (*Decode)(Value*, ast_dataitem_t), typename Writer>
+void subfield_text(char* text, size_t size, const ast_dataitem_t& item, uint32_t subfield_id,
+                   Writer writer)
+{
+    if (!items::text_reset(text, size))
+        return;
+    Value value;
+    Decode(&value, item);
+    if (const unsigned n = asked_subfield(value, subfield_id))
+        writer(text, size, value, n);
+}
+
+// The C entry points of compound item iii decoded in place: init, decode, decode adapter
+// and the two subfield texts.
+#define AST_062_IN_PLACE_ITEM(iii, Value, Constants, Summary, Detail)                              \
+    extern "C" void ast_dataitem_062_##iii##_init(Value* value)                                    \
+    {                                                                                              \
+        if (value != nullptr)                                                                      \
+            catalex::cat062::prepare<Value, Constants>(*value, false);                             \
+    }                                                                                              \
+    extern "C" Value* ast_dataitem_062_##iii##_decode(Value* value, ast_dataitem_t item)          \
+    {                                                                                              \
+        if (value != nullptr)                                                                      \
+            catalex::cat062::fill_##iii(*value, item, false);                                      \
+        return value;                                                                              \
+    }                                                                                              \
+    extern "C" ast_dataitem_value_t ast_dataitem_062_##iii##_decode_ex(void* value, uint64_t size, \
+                                                                      ast_dataitem_t item)         \
+    {                                                                                              \
+        return catalex::cat062::decode_in_place<Value, ast_dataitem_062_##iii##_decode>(value,     \
+                                                                                      size, item); \
+    }                                                                                              \
+    extern "C" void ast_subfield_062_##iii##_get_summary(char* text, size_t size,                  \
+                                                         ast_dataitem_t item, uint32_t id)         \
+    {                                                                                              \
+        catalex::cat062::subfield_text<Value, ast_dataitem_062_##iii##_decode>(text, size, item,   \
+                                                                               id, Summary);       \
+    }                                                                                              \
+    extern "C" void ast_subfield_062_##iii##_get_detail_html(char* text, size_t size,              \
+                                                             ast_dataitem_t item, uint32_t id)     \
+    {                                                                                              \
+        catalex::cat062::subfield_text<Value, ast_dataitem_062_##iii##_decode>(text, size, item,   \
+                                                                               id, Detail);        \
+    }
+
 // A header row (first, "Item", "Value"), the rows, the end: the shape of most details.
 template <typename Rows>
 void table(char* text, size_t size, const char* first, Rows rows)

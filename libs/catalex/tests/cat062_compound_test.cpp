@@ -16,23 +16,11 @@ using kit::hex;
 using kit::item_of;
 using kit::Octets;
 using kit::row;
+using kit::subfield_detail_of;
+using kit::subfield_summary_of;
 using kit::summary_of;
 
 namespace {
-
-std::string subfield_summary(const ast_dataitem_t& item, uint32_t subfield_id)
-{
-    char text[256];
-    ast_subfield_get_summary(text, sizeof text, item, subfield_id);
-    return text;
-}
-
-std::string subfield_detail(const ast_dataitem_t& item, uint32_t subfield_id)
-{
-    std::vector<char> text(16384);
-    ast_subfield_get_detail_html(text.data(), text.size(), item, subfield_id);
-    return text.data();
-}
 
 // One subfield of one item: the whole item is sized by the registry, and the subfield's
 // one-line text is what a display shows beside its title.
@@ -98,7 +86,7 @@ TEST(Cat062Compound, SubfieldSummaries)
         const Octets o = hex(c.octets);
         SCOPED_TRACE(std::to_string(c.id) + " " + c.octets);
         ASSERT_EQ(ast_dataitem_get_size(o.data(), o.size(), c.id), o.size());
-        EXPECT_EQ(subfield_summary(item_of(c.id, o), c.id * 1000 + c.subfield), c.summary);
+        EXPECT_EQ(subfield_summary_of(item_of(c.id, o), c.id * 1000 + c.subfield), c.summary);
     }
 }
 
@@ -106,8 +94,8 @@ TEST(Cat062Compound, AbsentOrForeignSubfieldsGiveNoText)
 {
     const Octets o = hex("10 3fff"); // I062/340 holding only MDC
     const ast_dataitem_t item = item_of(62340, o);
-    EXPECT_EQ(subfield_summary(item, 62340006), "");
-    EXPECT_EQ(subfield_detail(item, 62340006), "");
+    EXPECT_EQ(subfield_summary_of(item, 62340006), "");
+    EXPECT_EQ(subfield_detail_of(item, 62340006), "");
     EXPECT_EQ(ast_subfield_062_380_get_size(o.data(), o.size(), 62380029), 0u);
     EXPECT_STREQ(ast_subfield_062_380_get_id(62380029), "---");
     EXPECT_STREQ(ast_subfield_062_500_get_name(62500009), "UNKNOWN_SUBFIELD_NAME");
@@ -181,8 +169,8 @@ TEST(Cat062Compound, ChainsAreFollowedAndTruncationRefused)
     // starts one octet later instead of being misread.
     const Octets tis = hex("01 81 10 01 00 0100");
     ASSERT_EQ(ast_dataitem_get_size(tis.data(), tis.size(), 62380), tis.size());
-    EXPECT_EQ(subfield_summary(item_of(62380, tis), 62380008), "AVAILABLE VALID");
-    EXPECT_EQ(subfield_summary(item_of(62380, tis), 62380018), "56.25 KT");
+    EXPECT_EQ(subfield_summary_of(item_of(62380, tis), 62380008), "AVAILABLE VALID");
+    EXPECT_EQ(subfield_summary_of(item_of(62380, tis), 62380018), "56.25 KT");
     // Items the data end inside: not sized, so the record is refused, not misaligned.
     for (const char* cut : {"01 80 01", "01 01 01 10 02 00000000000000", "08 01"}) {
         const Octets o = hex(cut);
@@ -243,12 +231,12 @@ TEST(Cat062Compound, FlightPlanTextsAreEscapedInHtml)
     EXPECT_STREQ(v->csn.text, "<b>&'\"A");
     EXPECT_STREQ(v->ast.text, "</p>");
     for (uint32_t id : {62390002u, 62390013u}) {
-        const std::string d = subfield_detail(item_of(62390, o), id);
+        const std::string d = subfield_detail_of(item_of(62390, o), id);
         EXPECT_EQ(d.find("<b>"), std::string::npos) << d;
         EXPECT_EQ(d.find("Stand: </p>"), std::string::npos) << d;
         EXPECT_EQ(d.find("<td><</td>"), std::string::npos) << d;
     }
-    const std::string csn = subfield_detail(item_of(62390, o), 62390002);
+    const std::string csn = subfield_detail_of(item_of(62390, o), 62390002);
     EXPECT_NE(csn.find("&lt;b&gt;&amp;"), std::string::npos) << csn;
     EXPECT_NE(csn.find(row({"Octet[1]", "0x3C", "060", "&lt;"})), std::string::npos) << csn;
     const std::string whole = detail_of(item_of(62390, o));
@@ -276,7 +264,7 @@ TEST(Cat062Compound, DepartureAndArrivalTimes)
     EXPECT_EQ(first.seconds_available, 0);
     EXPECT_EQ(first.second, 0);
     EXPECT_EQ(v->tod.times[13].second, 3);
-    const std::string d = subfield_detail(item_of(62390, o), 62390012);
+    const std::string d = subfield_detail_of(item_of(62390, o), 62390012);
     EXPECT_NE(d.find(row({"ATD", "Actual take-off time", "YESTERDAY", "12:30"})), std::string::npos)
         << d;
     EXPECT_NE(d.find(row({"SOBT", "Scheduled off-block time", "TODAY", "01:02:03"})),
@@ -286,17 +274,17 @@ TEST(Cat062Compound, DepartureAndArrivalTimes)
 TEST(Cat062Compound, DetailsOfMeasuredAndAccuracy)
 {
     const Octets typ = hex("04 38");
-    EXPECT_NE(subfield_detail(item_of(62340, typ), 62340006)
+    EXPECT_NE(subfield_detail_of(item_of(62340, typ), 62340006)
                   .find(row({"Bit[0-2]", "TARGET_TYPE", "PSR"})),
               std::string::npos);
     const Octets sid = hex("80 0105");
-    EXPECT_NE(subfield_detail(item_of(62340, sid), 62340001).find("Unknown System"),
+    EXPECT_NE(subfield_detail_of(item_of(62340, sid), 62340001).find("Unknown System"),
               std::string::npos);
     const Octets cov = hex("40 fffe");
-    const std::string d = subfield_detail(item_of(62500, cov), 62500002);
+    const std::string d = subfield_detail_of(item_of(62500, cov), 62500002);
     EXPECT_NE(d.find(row({"Octet[0-1]", "XY_COVARIANCE LSB=0.5M", "-2"})), std::string::npos) << d;
     const Octets ads = hex("08 0100");
-    EXPECT_NE(subfield_detail(item_of(62290, ads), 62290005)
+    EXPECT_NE(subfield_detail_of(item_of(62290, ads), 62290005)
                   .find(row({"Octet[0]", "AGE LSB:1/4 SEC", "256"})),
               std::string::npos);
 }
