@@ -2,6 +2,7 @@
 
 #include "pipeline/sdpstracker.h"
 #include "trackertestkit.h"
+#include "tshark_fields.h"
 
 #include <QLineF>
 
@@ -174,4 +175,56 @@ TEST_F(SdpsTrackerTest, IdentityStatusAndVelocity)
     Block other(48, {record(48, {{10, "0102"}, {161, "0006"}})});
     tracker->procAsterixBlock(&other);
     EXPECT_EQ(store->count(), 1);
+}
+
+// Real system track messages, each record in a block of its own, against tshark.
+TEST_F(SdpsTrackerTest, RealSystemTracksAgreeWithTshark)
+{
+    std::vector<kit::Octets> records;
+    for (const char* f : {"asterix/single/cat062ed1.12.bin", "asterix/single/cat062ed1.16.bin"}) {
+        const std::string path = kit::data_file(f);
+        if (path.empty())
+            GTEST_SKIP() << "recording " << f << " is not available (ORVEX_DATA_DIR)";
+        for (const kit::Octets& octets : kit::split_blocks(kit::read_file(path))) {
+            Block block(octets);
+            ASSERT_TRUE(block.decoded.valid);
+            for (uint64_t i = 0; i < block.decoded.record_count; ++i)
+                records.push_back(kit::wrap_record(block.decoded.records[i]));
+        }
+    }
+    const std::string why = kit::tshark_missing();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const std::string p = "asterix.062_";
+    std::vector<std::string> fields;
+    for (const char* f : {"040_VALUE", "105_LAT", "105_LON", "136_VALUE", "060_MODE3A",
+                          "380_ADR_VALUE", "390_CS_VALUE"})
+        fields.push_back(p + f);
+    std::vector<kit::Fields> theirs;
+    std::string error;
+    ASSERT_TRUE(kit::tshark_fields(records, fields, &theirs, &error)) << error;
+    const auto trimmed = [](std::string s) {
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        return s;
+    };
+    for (size_t i = 0; i < records.size(); ++i) {
+        const kit::Fields& f = theirs[i];
+        Block block(records[i]);
+        tracker->procAsterixBlock(&block);
+        const QSharedPointer<Track> track =
+            store->trackByTrackNumber(int(std::stol(f.at(p + "040_VALUE"), nullptr, 0)));
+        ASSERT_TRUE(track) << i;
+        EXPECT_NEAR(track->position().latitude(), std::stod(f.at(p + "105_LAT")), 1e-9);
+        EXPECT_NEAR(track->position().longitude(), std::stod(f.at(p + "105_LON")), 1e-9);
+        EXPECT_EQ(track->altitude(), std::lround(std::stod(f.at(p + "136_VALUE")) * 100));
+        EXPECT_EQ(track->mode3A(), std::stoi(f.at(p + "060_MODE3A")));
+        if (f.count(p + "380_ADR_VALUE")) {
+            EXPECT_EQ(track->icaoAddress(), std::stoul(f.at(p + "380_ADR_VALUE"), nullptr, 0));
+        }
+        if (f.count(p + "390_CS_VALUE")) {
+            EXPECT_EQ(trimmed(track->callsign().toStdString()), trimmed(f.at(p + "390_CS_VALUE")));
+        }
+    }
+    EXPECT_EQ(store->count(), int(records.size()));
 }
