@@ -1,7 +1,9 @@
-/* CAT062, system tracks of a surveillance data processing system: the item titles and
- * the typed values, decoders and texts of the category's simple own items (track status,
- * altitudes, mode of movement, acceleration, rate of climb, target size, vehicle fleet).
- * Items shared with other categories use the common typed values of catalex_items.h. */
+/* CAT062, system tracks of a surveillance data processing system: the item titles; the
+ * typed values, decoders and texts of the category's own items (track status, altitudes,
+ * mode of movement, acceleration, rate of climb, target size, vehicle fleet, the compound
+ * items from Mode 5 data to estimated accuracies, the composed track number); and the
+ * record level (ast_cat062_t and the getters). Items shared with other categories use
+ * the common typed values of catalex_items.h. */
 #ifndef CATALEX_CAT062_H
 #define CATALEX_CAT062_H
 
