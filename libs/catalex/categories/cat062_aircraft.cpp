@@ -8,10 +8,6 @@
 #include <iterator>
 
 using namespace catalex::items;
-using catalex::cat062::announced;
-using catalex::cat062::asked_subfield;
-using catalex::cat062::prepare;
-using catalex::cat062::split_into;
 using catalex::cat062::table;
 using catalex::module::flag_text;
 using catalex::module::Line;

@@ -8,9 +8,6 @@
 
 using namespace catalex::items;
 using catalex::cat062::announced;
-using catalex::cat062::asked_subfield;
-using catalex::cat062::prepare;
-using catalex::cat062::split_into;
 using catalex::cat062::table;
 using catalex::module::Line;
 
