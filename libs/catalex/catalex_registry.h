@@ -214,7 +214,7 @@ CATALEX_API uint64_t ast_dataitem_021_A07_get_size(const uint8_t* octets, uint64
 /* I023/101: 2 octets, 3 when the second's FX bit is set; a further extension is refused. */
 CATALEX_API uint64_t ast_dataitem_023_101_get_size(const uint8_t* octets, uint64_t remaining);
 /* Chain of 3-octet elements; an element whose third octet has bit 1 set is followed
- * by another when three more octets remain. */
+ * by another; 0 for a chain the data end inside. */
 CATALEX_API uint64_t ast_dataitem_062_510_get_size(const uint8_t* octets, uint64_t remaining);
 
 #ifdef __cplusplus

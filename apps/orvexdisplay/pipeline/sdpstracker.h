@@ -2,6 +2,8 @@
 
 #include "tracker.h"
 
+#include <memory>
+
 // Tracks of a surveillance data processing system (CAT062), keyed by track number, then address.
 class SdpsTracker : public Tracker
 {
@@ -10,6 +12,7 @@ class SdpsTracker : public Tracker
 public:
     SdpsTracker(QSharedPointer<SdpsSensorInfo> sensor, QSharedPointer<TrackManager> trackManager,
                Projector* projector, QObject* parent = nullptr);
+    ~SdpsTracker() override;
 
     int type() const override { return SensorInfo::Sdps; }
     void procAsterixBlock(const ast_datablock_t* block) override;
@@ -23,7 +26,10 @@ public:
     void setCorrectLongitudeWrap(bool correct) { m_longitudeWrap = correct; }
 
 private:
+    void update(const ast_cat062_t& r);
+
     QSharedPointer<SdpsSensorInfo> m_sensor;
+    std::unique_ptr<ast_cat062_t> m_record;
     bool m_ignoreWgs84 = false;
     bool m_ignoreCartesian = false;
     bool m_longitudeWrap = false;

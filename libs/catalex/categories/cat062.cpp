@@ -4,6 +4,7 @@
 #include "../core/access_internal.h"
 #include "../core/items_common.h"
 #include "../core/registry_internal.h"
+#include "cat062_internal.h"
 
 #include <iterator>
 
@@ -53,13 +54,132 @@ constexpr ast_subfield_size_t kI062_500[] = {
     {"ABA", fixed, 1}, {"ATV", fixed, 2}, {"AA", fixed, 2},  {"ARC", fixed, 1},
 };
 
-constexpr ast_compound_layout_t kI062_110Layout = ast_compound_layout(kI062_110);
-constexpr ast_compound_layout_t kI062_290Layout = ast_compound_layout(kI062_290);
-constexpr ast_compound_layout_t kI062_295Layout = ast_compound_layout(kI062_295);
-constexpr ast_compound_layout_t kI062_340Layout = ast_compound_layout(kI062_340);
-constexpr ast_compound_layout_t kI062_380Layout = ast_compound_layout(kI062_380);
-constexpr ast_compound_layout_t kI062_390Layout = ast_compound_layout(kI062_390);
-constexpr ast_compound_layout_t kI062_500Layout = ast_compound_layout(kI062_500);
+// Subfield titles, in the same order.
+constexpr const char* kI062_110Titles[] = {
+    "Mode 5 Summary",
+    "Mode 5 PIN/ National",
+    "Mode 5 Reported Position",
+    "Mode 5 GNSS-derived Altitude",
+    "Extended Mode 1 Code in Octal Representation",
+    "Time Offset for POS and GA",
+    "X Pulse Presence",
+};
+constexpr const char* kI062_290Titles[] = {
+    "Track age",     "PSR age",       "SSR age",  "Mode S age",          "ADS-C age",
+    "ADS-B Extended Squitter age",    "ADS-B VDL Mode 4 age",            "ADS-B UAT age",
+    "Loop age",      "Multilateration age",
+};
+constexpr const char* kI062_295Titles[] = {
+    "Measured Flight Level age",
+    "Mode 1 age",
+    "Mode 2 age",
+    "Mode 3/A age",
+    "Mode 4 age",
+    "Mode 5 age",
+    "Magnetic Heading age",
+    "Indicated Airspeed/Mach Nb age",
+    "True Airspeed age",
+    "Selected Altitude age",
+    "Final State Selected Altitude age",
+    "Trajectory Intent Data age",
+    "Communications / ACAS Capability and Flight Status age",
+    "Status Reported by ADS-B age",
+    "ACAS Resolution Advisory Report age",
+    "Barometric Vertical Rate age",
+    "Geometric Vertical Rate age",
+    "Roll Angle age",
+    "Track Angle Rate age",
+    "Track Angle age",
+    "Ground Speed age",
+    "Velocity Uncertanty age",
+    "Meteorological Data age",
+    "Emitter Category age",
+    "Position Data age",
+    "Geometric Altitude Data age",
+    "Position Uncertainty Data age",
+    "Mode S MB Data age",
+    "Indicated Airspeed Data age",
+    "Mach Number Data age",
+    "Barometric Pressure Setting Data age",
+};
+constexpr const char* kI062_340Titles[] = {
+    "Sensor Identification",     "Measured Position",           "Measured 3-D Height",
+    "Last Measured Mode C Code", "Last Measured Mode 3/A Code", "Report Type",
+};
+constexpr const char* kI062_380Titles[] = {
+    "Target Address",
+    "Target Identification",
+    "Magnetic Heading",
+    "Indicated Airspeed / Mach No",
+    "True Airspeed",
+    "Selected Altitude",
+    "Final State Selected Altitude",
+    "Trajectory Intent Status",
+    "Trajectory Intent Data",
+    "Communications / ACAS Capability and Flight Status reported by Mode-S",
+    "Status reported by ADS-B",
+    "ACAS Resolution Avisory Report",
+    "Brometric Vertical Rate",
+    "Geometric Vertical Rate",
+    "Roll Angle",
+    "Track Angle Rate",
+    "Track Angle",
+    "Ground Speed",
+    "Velocity Uncertainty Category",
+    "Met Data",
+    "Emitter Category",
+    "Position",
+    "Geometric Altitude",
+    "Position Uncertainty",
+    "Mode-S MB Data",
+    "Indicated Airspeed",
+    "Mach Number",
+    "Barometric Pressure Setting",
+};
+constexpr const char* kI062_390Titles[] = {
+    "FPPS Identification Tag",
+    "Callsign",
+    "IFPS Flight ID",
+    "Flight Category",
+    "Type of Aircraft",
+    "Wake Turbulence Category",
+    "Departure Airport",
+    "Destination Airport",
+    "Runway Designation",
+    "Current Cleared Flight Level",
+    "Current Control Position",
+    "Time of Departure / Arrival",
+    "Aircraft Stand",
+    "Stand Status",
+    "Standard Instrument Departure",
+    "Standard Instrument Arrival",
+    "Pre-emergency Mode 3/A Code",
+    "Pre-emergency Callsign",
+};
+constexpr const char* kI062_500Titles[] = {
+    "Estimated Accuracy Of Track Position (Cartesian)",
+    "XY Covariance",
+    "Estimated Accuracy Of Track Position (WGS-84)",
+    "Estimated Accuracy Of Calculated Track Geometric Altitude",
+    "Estimated Accuracy Of Calculated Track Barometric Altitude",
+    "Estimated Accuracy Of Track Velocity (Cartesian)",
+    "Estimated Accuracy Of Acceleration",
+    "Estimated Accuracy Of Rate Of Climb/Descent",
+};
+
+#define AST_062_LAYOUT(iii)                                                                        \
+    static_assert(std::size(kI062_##iii) == std::size(kI062_##iii##Titles));                       \
+    constexpr ast_compound_layout_t kI062_##iii##Layout = ast_compound_layout(                     \
+        kI062_##iii, {ast_subfield_062_##iii##_get_name, ast_subfield_062_##iii##_get_summary,     \
+                      ast_subfield_062_##iii##_get_detail_html});
+AST_062_LAYOUT(110)
+AST_062_LAYOUT(290)
+AST_062_LAYOUT(295)
+AST_062_LAYOUT(340)
+AST_062_LAYOUT(380)
+AST_062_LAYOUT(390)
+AST_062_LAYOUT(500)
+#undef AST_062_LAYOUT
 
 // item (number without its leading zeros), size rule, then summary, detail, encoder and
 // decoder: null until the module has them
@@ -111,6 +231,7 @@ constexpr ast_item_row_t kRows[] = {
      .get_size = ast_dataitem_062_110_get_size,
      .get_summary = ast_dataitem_subfields_get_summary,
      .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .decode_ex = ast_dataitem_062_110_decode_ex,
      .subfields = &kI062_110Layout},
     {.item = 120,
      .get_size = ast_dataitem_get_size_fixed_2_byte,
@@ -146,11 +267,13 @@ constexpr ast_item_row_t kRows[] = {
      .get_size = ast_dataitem_062_290_get_size,
      .get_summary = ast_dataitem_subfields_get_summary,
      .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .decode_ex = ast_dataitem_062_290_decode_ex,
      .subfields = &kI062_290Layout},
     {.item = 295,
      .get_size = ast_dataitem_062_295_get_size,
      .get_summary = ast_dataitem_subfields_get_summary,
      .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .decode_ex = ast_dataitem_062_295_decode_ex,
      .subfields = &kI062_295Layout},
     {300, ast_dataitem_get_size_fixed_1_byte, ast_dataitem_062_300_get_summary,
      ast_dataitem_062_300_get_detail_html, nullptr, ast_dataitem_062_300_decode_ex},
@@ -158,23 +281,28 @@ constexpr ast_item_row_t kRows[] = {
      .get_size = ast_dataitem_062_340_get_size,
      .get_summary = ast_dataitem_subfields_get_summary,
      .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .decode_ex = ast_dataitem_062_340_decode_ex,
      .subfields = &kI062_340Layout},
     {.item = 380,
      .get_size = ast_dataitem_062_380_get_size,
      .get_summary = ast_dataitem_subfields_get_summary,
      .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .decode_ex = ast_dataitem_062_380_decode_ex,
      .subfields = &kI062_380Layout},
     {.item = 390,
      .get_size = ast_dataitem_062_390_get_size,
      .get_summary = ast_dataitem_subfields_get_summary,
      .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .decode_ex = ast_dataitem_062_390_decode_ex,
      .subfields = &kI062_390Layout},
     {.item = 500,
      .get_size = ast_dataitem_062_500_get_size,
      .get_summary = ast_dataitem_subfields_get_summary,
      .get_detail_html = ast_dataitem_subfields_get_detail_html,
+     .decode_ex = ast_dataitem_062_500_decode_ex,
      .subfields = &kI062_500Layout},
-    {510, ast_dataitem_062_510_get_size},
+    {510, ast_dataitem_062_510_get_size, ast_dataitem_062_510_get_summary,
+     ast_dataitem_062_510_get_detail_html, nullptr, ast_dataitem_062_510_decode_ex},
     {.item = AST_ITEM_REF,
      .get_size = ast_dataitem_reserved_expansion_field_get_size,
      .get_summary = catalex::access::ast_reserved_expansion_field_summary_of_item,
@@ -189,7 +317,7 @@ constexpr ast_item_row_t kRows[] = {
 
 } // namespace
 
-AST_CATEGORY_OPS(062, 62, ast_dataitem_062_get_name, kRows)
+AST_CATEGORY_OPS_WITH_GETTERS(062, 62, ast_dataitem_062_get_name, kRows, catalex::cat062::kGetters)
 
 // Typed access: each item bound to a common typed item reaches it through its own
 // adapter pair, which stamps the item id.
@@ -254,6 +382,49 @@ uint64_t ast_dataitem_062_500_get_size(const uint8_t* octets, uint64_t remaining
 {
     return ast_compound_get_size(octets, remaining, 62500, kI062_500Layout);
 }
+
+} // extern "C"
+
+namespace {
+
+// A subfield id of the item: its number 1..count, else 0.
+unsigned subfield_number(uint32_t subfield_id, uint32_t item_id, size_t count)
+{
+    const uint32_t n = subfield_id - item_id * 1000;
+    return subfield_id / 1000 == item_id && n >= 1 && n <= count ? n : 0;
+}
+
+} // namespace
+
+// The table answers of every compound item's subfields: size by the layout, code, title.
+#define AST_062_SUBFIELD_TABLE(iii)                                                                \
+    extern "C" uint64_t ast_subfield_062_##iii##_get_size(const uint8_t* octets,                   \
+                                                          uint64_t remaining, uint32_t id)         \
+    {                                                                                              \
+        return subfield_number(id, 62##iii, std::size(kI062_##iii)) != 0                           \
+                   ? ast_subfield_layout_get_size(octets, remaining, id)                           \
+                   : 0;                                                                            \
+    }                                                                                              \
+    extern "C" const char* ast_subfield_062_##iii##_get_id(uint32_t id)                            \
+    {                                                                                              \
+        const unsigned n = subfield_number(id, 62##iii, std::size(kI062_##iii));                   \
+        return n != 0 ? kI062_##iii[n - 1].code : "---";                                           \
+    }                                                                                              \
+    extern "C" const char* ast_subfield_062_##iii##_get_name(uint32_t id)                          \
+    {                                                                                              \
+        const unsigned n = subfield_number(id, 62##iii, std::size(kI062_##iii));                   \
+        return n != 0 ? kI062_##iii##Titles[n - 1] : "UNKNOWN_SUBFIELD_NAME";                      \
+    }
+AST_062_SUBFIELD_TABLE(110)
+AST_062_SUBFIELD_TABLE(290)
+AST_062_SUBFIELD_TABLE(295)
+AST_062_SUBFIELD_TABLE(340)
+AST_062_SUBFIELD_TABLE(380)
+AST_062_SUBFIELD_TABLE(390)
+AST_062_SUBFIELD_TABLE(500)
+#undef AST_062_SUBFIELD_TABLE
+
+extern "C" {
 
 // I062/510 composed track number: 3-octet elements (system unit, track number); bit 1
 // of an element's third octet says another element follows. A chain that the data end

@@ -158,4 +158,8 @@ const ast_compound_layout_t* ast_compound_layout_of(uint32_t id);
 uint64_t ast_subfield_layout_get_size(const uint8_t* octets, uint64_t remaining,
                                       uint32_t subfield_id);
 
+// Size of one subfield by its layout entry, for modules that split with a layout at hand.
+uint64_t ast_subfield_size_of(const ast_subfield_size_t& subfield, const uint8_t* octets,
+                              uint64_t remaining);
+
 #endif

@@ -104,3 +104,9 @@ uint64_t ast_dataitem_subfields_get_size(const uint8_t* octets, uint64_t remaini
 }
 
 } // extern "C"
+
+uint64_t ast_subfield_size_of(const ast_subfield_size_t& subfield, const uint8_t* octets,
+                              uint64_t remaining)
+{
+    return subfield_size(subfield, octets, remaining);
+}

@@ -40,6 +40,21 @@ inline std::string row(std::initializer_list<const char*> cells)
     return out;
 }
 
+// The one-line text and the HTML detail of one subfield of a compound item.
+inline std::string subfield_summary_of(const ast_dataitem_t& item, uint32_t subfield_id)
+{
+    char text[256];
+    ast_subfield_get_summary(text, sizeof text, item, subfield_id);
+    return text;
+}
+
+inline std::string subfield_detail_of(const ast_dataitem_t& item, uint32_t subfield_id)
+{
+    std::vector<char> text(16384);
+    ast_subfield_get_detail_html(text.data(), text.size(), item, subfield_id);
+    return text.data();
+}
+
 } // namespace kit
 
 #endif
