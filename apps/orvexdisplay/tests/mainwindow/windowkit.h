@@ -1,0 +1,95 @@
+#pragma once
+
+// What the main window's tests share: the settings file the window reads, a
+// live UDP session on loopback, and finding the form's objects by name.
+#include "apppaths.h"
+#include "config.h"
+#include "mainwindow/mainwindow.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <gtest/gtest.h>
+
+namespace windowkit {
+
+// A port of 127.0.0.1 that is free at the moment of asking.
+inline quint16 freePort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress::LocalHost, 0);
+    return probe.localPort();
+}
+
+// Live UDP on one loopback port, raw ASTERIX, a radar without SAC/SIC check.
+inline Config liveConfig(quint16 port)
+{
+    Config config;
+    config.inputComm = InputMethod::Udp;
+    config.inputUdpPort1 = port;
+    config.inputUdpMulticast1 = false;
+    config.inputEnable2 = false;
+    config.processorType = ProcessorType::Asterix;
+    config.processorAsterixFormat = AsterixFormat::RawDatablock;
+    config.sensorType = SensorInfo::Radar;
+    config.sensorName = QStringLiteral("Test radar");
+    config.mapTileService = false;
+    return config;
+}
+
+// Replaces the settings file that the next window's init reads.
+inline void writeSettings(const Config& config)
+{
+    QDir().mkpath(QFileInfo(settingsFilePath()).absolutePath());
+    QFile::remove(settingsFilePath());
+    ASSERT_TRUE(config.save(settingsFilePath()));
+}
+
+inline void removeSettings()
+{
+    QFile::remove(settingsFilePath());
+    QFile::remove(configFilePath(QStringLiteral("uistate")));
+}
+
+template <typename T = QObject>
+T* child(const QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+inline QAction* action(const QWidget& window, const char* name)
+{
+    return child<QAction>(window, name);
+}
+
+inline QString logText(const QWidget& window)
+{
+    return child<QPlainTextEdit>(window, "txtLog")->toPlainText();
+}
+
+// Clicks a button of the next message box that comes up.
+inline void answerNextMessageBox(QMessageBox::StandardButton button)
+{
+    QTimer::singleShot(0, [button] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                box->button(button)->click();
+                return;
+            }
+        }
+        answerNextMessageBox(button); // not shown yet
+    });
+}
+
+} // namespace windowkit
