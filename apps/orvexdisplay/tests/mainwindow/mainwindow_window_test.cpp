@@ -232,7 +232,7 @@ TEST(MainWindowLog, LibraryLinesArriveFromOtherThreadsAndAreDroppedAfterTheWindo
     libraryLines();
     const QString before = logText(*window);
     EXPECT_FALSE(before.contains(QLatin1String("catalex warning"))); // posted, not yet run
-    QTRY_VERIFY(logText(*window).contains(QLatin1String("a library warning")));
+    ASSERT_TRUE(eventually([&] { return logText(*window).contains(QLatin1String("a library warning")); }));
     const QString text = logText(*window);
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\[WARNING \\]\\[[^]]+\\] catalex warning"))));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\[DEBUG   \\]\\[[^]]+\\] catalex level seven"))));

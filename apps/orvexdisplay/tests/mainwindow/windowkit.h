@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -76,6 +77,14 @@ inline QAction* action(const QWidget& window, const char* name)
 inline QString logText(const QWidget& window)
 {
     return child<QPlainTextEdit>(window, "txtLog")->toPlainText();
+}
+
+// Processes events until the condition holds or the time is up. (Qt's own
+// QTRY macros report to Qt's test log, which these tests do not read.)
+template <typename Condition>
+bool eventually(Condition condition, int timeoutMs = 5000)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
 }
 
 // Clicks a button of the next message box that comes up.
