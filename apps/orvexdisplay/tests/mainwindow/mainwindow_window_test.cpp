@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
+#include <QDataStream>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolBar>
 
@@ -298,5 +300,69 @@ TEST(MainWindowStart, SettingsFileThatCannotBeReadIsLeftAsItIs)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged);
     EXPECT_TRUE(logText(window).contains(QLatin1String("[WARNING ]")));
+    removeSettings();
+}
+
+namespace {
+// A little-endian pcap file: the global header, then one UDP datagram unless empty.
+QByteArray pcapFile(bool withPacket)
+{
+    QByteArray file;
+    QDataStream out(&file, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint32(0xa1b2c3d4) << quint16(2) << quint16(4) << qint32(0) << quint32(0) << quint32(65535)
+        << quint32(1);
+    if (!withPacket)
+        return file;
+    const QByteArray payload = QByteArray::fromHex("300006800102");
+    QByteArray frame = QByteArray::fromHex("ffffffffffff0000000000010800"); // Ethernet, IPv4
+    QByteArray ip = QByteArray::fromHex("4500000000004000401100007f0000017f000001");
+    const quint16 ipLength = quint16(20 + 8 + payload.size());
+    ip[2] = char(ipLength >> 8);
+    ip[3] = char(ipLength);
+    QByteArray udp = QByteArray::fromHex("1f401f4000000000");
+    udp[4] = char((8 + payload.size()) >> 8);
+    udp[5] = char(8 + payload.size());
+    frame += ip + udp + payload;
+    out << quint32(1700000000) << quint32(250000) << quint32(frame.size()) << quint32(frame.size());
+    out.writeRawData(frame.constData(), int(frame.size()));
+    return file;
+}
+} // namespace
+
+TEST(MainWindowStart, RecordingFileIsCheckedByItsNameAndFirstPacket)
+{
+    QTemporaryDir dir;
+    const struct
+    {
+        const char* name;
+        QByteArray content;
+        bool valid;
+    } files[] = {
+        {"one.pcap", pcapFile(true), true},
+        {"empty.pcap", pcapFile(false), false}, // the first read ends the file
+        {"blocks.ast", QByteArray::fromHex("300006800102"), false}, // a format the display does not replay
+        {"missing.pcap", QByteArray(), false},
+    };
+    for (const auto& f : files) {
+        const QString path = dir.filePath(QString::fromLatin1(f.name));
+        if (!f.content.isEmpty()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(f.content);
+        }
+        Config config;
+        config.inputComm = InputMethod::RecordingFile;
+        config.inputFileName = QFileInfo(path);
+        writeSettings(config);
+        MainWindow window;
+        window.init();
+        const QString log = logText(window);
+        const bool warned = log.contains(QStringLiteral("[WARNING ]")) &&
+                            log.contains(QStringLiteral("Recording file is invalid: ") + path);
+        EXPECT_EQ(warned, !f.valid) << f.name;
+        EXPECT_TRUE(log.contains(QStringLiteral("Recording file: ") + QString::fromLatin1(f.name))) << f.name;
+        EXPECT_TRUE(action(window, "actReplaySpeed")->isEnabled()) << f.name;
+    }
     removeSettings();
 }
