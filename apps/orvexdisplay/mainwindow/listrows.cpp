@@ -10,6 +10,20 @@
 namespace {
 constexpr int addressRole = Qt::UserRole + 1; // the address the CTRY cell was made for
 
+// Only a real change reaches the model: every set emits a change signal,
+// which thousands of unchanged rows a second would pay for.
+void setText(QStandardItem* item, const QString& text)
+{
+    if (item->text() != text)
+        item->setText(text);
+}
+
+void setBackground(QStandardItem* item, const QBrush& brush)
+{
+    if (item->background() != brush)
+        item->setBackground(brush);
+}
+
 void centre(QStandardItem* item)
 {
     item->setData(int(Qt::AlignHCenter | Qt::AlignVCenter), Qt::TextAlignmentRole);
@@ -63,27 +77,27 @@ void fillTrackRow(const KeyedRows::Items& items, const SnapshotTrack& track, boo
     const QVariant shownFor = items[1]->data(addressRole);
     if (created || !shownFor.isValid() || shownFor.toUInt() != track.icaoAddress)
         fillCountry(items[1], track.icaoAddress, country, flag);
-    items[2]->setText(track.icaoAddressText);
+    setText(items[2], track.icaoAddressText);
     if (created)
         items[2]->setBackground(QBrush(Qt::green));
     else
-        items[2]->setBackground(track.coasting ? QBrush(Qt::yellow) : QBrush(Qt::transparent));
-    items[3]->setText(track.callsign);
-    items[4]->setText(track.mode3AText);
+        setBackground(items[2], track.coasting ? QBrush(Qt::yellow) : QBrush(Qt::transparent));
+    setText(items[3], track.callsign);
+    setText(items[4], track.mode3AText);
 }
 
 void fillAlertRow(const KeyedRows::Items& items, const SnapshotAlert& alert, bool created)
 {
     if (created)
         makeRow(items, alert.id, 5);
-    items[1]->setText(Alert::typeName(alert.type).toUpper());
-    items[2]->setText(alert.statusText.toUpper());
+    setText(items[1], Alert::typeName(alert.type).toUpper());
+    setText(items[2], alert.statusText.toUpper());
     switch (alert.status) {
-    case Alert::Active: items[2]->setBackground(QBrush(Qt::red)); break;
-    case Alert::End: items[2]->setBackground(QBrush(Qt::lightGray)); break;
-    case Alert::Terminated: items[2]->setBackground(QBrush(Qt::darkGray)); break;
-    default: items[2]->setBackground(QBrush(Qt::transparent)); break;
+    case Alert::Active: setBackground(items[2], QBrush(Qt::red)); break;
+    case Alert::End: setBackground(items[2], QBrush(Qt::lightGray)); break;
+    case Alert::Terminated: setBackground(items[2], QBrush(Qt::darkGray)); break;
+    default: setBackground(items[2], QBrush(Qt::transparent)); break;
     }
-    items[3]->setText(alert.track1Text);
-    items[4]->setText(alert.track2Text);
+    setText(items[3], alert.track1Text);
+    setText(items[4], alert.track2Text);
 }

@@ -26,12 +26,14 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSet>
 #include <QStatusBar>
+#include <QTableView>
 #include <QThread>
 #include <QToolButton>
 
@@ -48,6 +50,16 @@ ModeSLogHandler* modeSLogHandler()
 {
     static ModeSLogHandler* const handler = new ModeSLogHandler;
     return handler;
+}
+
+// Rows hold one line each: the height of one new row serves them all.
+void fitRowHeight(QTableView* table, int row)
+{
+    QHeaderView* rows = table->verticalHeader();
+    table->resizeRowToContents(row);
+    const int height = table->rowHeight(row);
+    if (height > rows->defaultSectionSize())
+        rows->setDefaultSectionSize(height);
 }
 
 const QString& inactiveAlertStyle()
@@ -843,15 +855,18 @@ void MainWindow::updateTrackList()
     QSet<int> present;
     for (const SnapshotTrack& track : currentSnapshot->tracks) {
         present.insert(track.id);
-        created |= trackRows.upsert(track.id, [&](const KeyedRows::Items& items, bool isNew) {
-            fillTrackRow(items, track, isNew, country, flag);
-        });
+        if (trackRows.upsert(track.id, [&](const KeyedRows::Items& items, bool isNew) {
+                fillTrackRow(items, track, isNew, country, flag);
+            })) {
+            if (!created)
+                fitRowHeight(ui->tblTrackList, trackRows.rowOf(track.id));
+            created = true;
+        }
     }
-    // One resize per refresh, not per new row: a first refresh may bring thousands.
-    if (created) {
+    // Columns once per refresh; rows take one measured height, since
+    // measuring thousands of one-line rows costs more than all the rest.
+    if (created)
         ui->tblTrackList->resizeColumnsToContents();
-        ui->tblTrackList->resizeRowsToContents();
-    }
     QItemSelectionModel* selection = ui->tblTrackList->selectionModel();
     trackRows.removeAbsent(present, [&](int row) {
         if (selection && selection->isRowSelected(row, QModelIndex())) {
@@ -870,14 +885,16 @@ void MainWindow::updateAlertList()
     QSet<int> present;
     for (const SnapshotAlert& alert : currentSnapshot->alerts) {
         present.insert(alert.id);
-        created |= alertRows.upsert(alert.id, [&](const KeyedRows::Items& items, bool isNew) {
-            fillAlertRow(items, alert, isNew);
-        });
+        if (alertRows.upsert(alert.id, [&](const KeyedRows::Items& items, bool isNew) {
+                fillAlertRow(items, alert, isNew);
+            })) {
+            if (!created)
+                fitRowHeight(ui->tblAlertList, alertRows.rowOf(alert.id));
+            created = true;
+        }
     }
-    if (created) {
+    if (created)
         ui->tblAlertList->resizeColumnsToContents();
-        ui->tblAlertList->resizeRowsToContents();
-    }
     alertRows.removeAbsent(present);
     ui->dwAlertList->setWindowTitle(tr("Alert List - %1").arg(alertListModel.rowCount()));
 }

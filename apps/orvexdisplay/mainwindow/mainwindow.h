@@ -129,6 +129,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The benchmark drives the pull and the list refresh directly.
+    friend class MainWindowBench;
+
     void initUi();
     void restoreWindowState();
     void saveWindowState();
