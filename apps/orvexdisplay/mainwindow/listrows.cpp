@@ -14,7 +14,9 @@ constexpr int addressRole = Qt::UserRole + 1; // the address the CTRY cell was m
 // which thousands of unchanged rows a second would pay for.
 void setText(QStandardItem* item, const QString& text)
 {
-    if (item->text() != text)
+    // An unset cell sorts apart from an empty text: set it once anyway.
+    const QVariant shown = item->data(Qt::DisplayRole);
+    if (!shown.isValid() || shown.toString() != text)
         item->setText(text);
 }
 
