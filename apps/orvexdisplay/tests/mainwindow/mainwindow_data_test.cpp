@@ -7,6 +7,7 @@
 #include "tshark_lists.h"
 #include "uistate.h"
 
+#include <QBrush>
 #include <QDockWidget>
 #include <QSettings>
 #include <QTest>
@@ -272,6 +273,16 @@ TEST(MainWindowData, LiveRadarBlocksFillTheTrackListAndTheMapAsTsharkReadsThem)
     EXPECT_EQ(child<QDockWidget>(window, "dwTrackList")->windowTitle(),
               QStringLiteral("Track List - %1").arg(model->rowCount()));
 
+    // New rows' addresses show green for one refresh only.
+    const auto anyGreen = [&] {
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 2).data(Qt::BackgroundRole).value<QBrush>().color() == QColor(Qt::green))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(anyGreen());
+    EXPECT_TRUE(eventually([&] { return !anyGreen(); }, 3000));
+
     // Track symbols on the map: the symbol colour where the background was.
     QWidget* canvas = child<QWidget>(window, "geoWidget");
     const QImage picture = canvas->grab().toImage();
@@ -284,6 +295,9 @@ TEST(MainWindowData, LiveRadarBlocksFillTheTrackListAndTheMapAsTsharkReadsThem)
                                 std::abs(c.blue() - symbol.blue()) < 60;
         }
     EXPECT_GT(symbolPixels, 200);
+    // scripts/screenshots keeps a picture of the window with live traffic.
+    if (const QString shots = qEnvironmentVariable("ORVEX_SCREENSHOT_DIR"); !shots.isEmpty())
+        window.grab().save(shots + QStringLiteral("/orvexdisplay-traffic.png"));
 
     action(window, "actStop")->trigger();
     ASSERT_TRUE(eventually([&] { return idle(window); }));
