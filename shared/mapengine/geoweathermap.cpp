@@ -1,4 +1,5 @@
 #include "geoweathermap.h"
+#include "geoprojection.h"
 #include "projector.h"
 #include "weathercolorscheme.h"
 
@@ -208,10 +209,8 @@ void GeoWeatherMap::build()
 
     const double half = width / 2;
     auto corner = [this](double nauticalMiles, double azimuth) {
-        const QGeoCoordinate c = radarLocation.atDistanceAndAzimuth(nauticalMiles * 1852.0, azimuth);
-        double x = 0, y = 0;
-        projector->forward(x, y, c.latitude(), c.longitude());
-        return QPointF(x, y);
+        return projectCoordinate(*projector,
+                                 radarLocation.atDistanceAndAzimuth(nauticalMiles * 1852.0, azimuth));
     };
     for (const WeatherProcessor::PolarVector& v : vectors) {
         // An unknown level has no colour, an empty range no area; NaN fails the test too.

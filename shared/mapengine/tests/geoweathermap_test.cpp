@@ -232,7 +232,7 @@ TEST(GeoWeatherMap, PaintsLevelsInOrder)
         map.setColors(colours, opacity);
         QImage image = layerCanvas(size);
         QPainter painter(&image);
-        painter.setTransform(layerView(centre, 500, 30, size));
+        painter.setTransform(viewTransform(centre, 500, 30, size));
         map.paint(&painter);
         painter.end();
         return image.pixel(100, 100);
