@@ -3,9 +3,12 @@
 // refresh, first when every row is new and then in the steady state where
 // callsigns change and a few tracks come and go. Prints milliseconds.
 #include "mainwindow/mainwindow.h"
+#include "apppaths.h"
+#include "config.h"
 #include "projector.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -68,6 +71,11 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The tile maps stay off: a benchmark sends nothing over the network.
+    Config settings;
+    settings.mapTileService = false;
+    QDir().mkpath(QFileInfo(settingsFilePath()).absolutePath());
+    settings.save(settingsFilePath());
     MainWindow window;
     window.show();
     window.init();

@@ -7,7 +7,13 @@
 #include "coordinatetext.h"
 #include "pipeline/dataengine.h"
 #include "filereader.h"
+#include "geomapdisplay.h"
+#include "georangeringmap.h"
+#include "geosensormap.h"
 #include "geotrackdisplay.h"
+#include "geovideomap.h"
+#include "geoweathermap.h"
+#include "geowidget.h"
 #include "listrows.h"
 #include "maplayout.h"
 #include "messagelog.h"
@@ -85,6 +91,22 @@ QString siblingProgramPath(const QString& baseName)
     return QCoreApplication::applicationDirPath() + u'/' + baseName + suffix;
 }
 
+bool loadAndCompleteSettings(Config& config, const QString& path,
+                             const std::function<void(LogLevel, const QString&)>& log)
+{
+    // An unreadable file is left alone: writing the defaults over it would
+    // lose the user's settings.
+    if (!config.load(path)) {
+        log(LogLevel::Warning,
+            QCoreApplication::translate("MainWindow", "Settings file cannot be read, it is left unchanged: %1")
+                .arg(path));
+        return false;
+    }
+    if (!config.save(path))
+        log(LogLevel::Warning, QCoreApplication::translate("MainWindow", "Failed to save settings file: %1").arg(path));
+    return true;
+}
+
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), lblScale(new QLabel(this)),
       lblRotation(new QLabel(this)), lblCanvasPos(new QLabel(this)), lblCursorCoord(new QLabel(this)),
@@ -100,6 +122,8 @@ MainWindow::MainWindow(QWidget* parent)
     configDir = QDir(configDirPath());
     settingsFile = settingsFilePath();
     projector = new MercatorProjector;
+    mapDisplay = new GeoMapDisplay(projector);
+    ui->geoWidget->setMapDisplay(mapDisplay);
     layoutFile = configFilePath(QStringLiteral("layout"));
     mapLayout = new MapLayout(this);
     trackDisplay = new GeoTrackDisplay;
@@ -112,6 +136,7 @@ MainWindow::MainWindow(QWidget* parent)
     // The queued commands carry a Config, a sensor and a speed: registered
     // before the first call.
     DataEngine::registerMetaTypes();
+    qRegisterMetaType<PaintStats>("PaintStats");
     qRegisterMetaType<DropStats>("DropStats");
 
     if (DataEngine::wantsDataThread()) {
@@ -132,6 +157,10 @@ MainWindow::MainWindow(QWidget* parent)
     connect(dataEngine, &DataEngine::inputClosed, this, &MainWindow::onInputClosed, Qt::QueuedConnection);
     connect(dataEngine, &DataEngine::replayProgress, this, &MainWindow::onReplayProgress,
             Qt::QueuedConnection);
+    connect(dataEngine, &DataEngine::antennaRotated, mapDisplay,
+            &GeoMapDisplay::updateRadarSensorMapAntennaAzimuth, Qt::QueuedConnection);
+    connect(dataEngine, &DataEngine::antennaNorthCrossed, mapDisplay,
+            &GeoMapDisplay::updateRadarSensorMapAntennaNorthMark, Qt::QueuedConnection);
 
     pullTimer.setTimerType(Qt::PreciseTimer);
     connect(&pullTimer, &QTimer::timeout, this, &MainWindow::pullSnapshots);
@@ -148,15 +177,30 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->actSaveLayout, &QAction::triggered, this, &MainWindow::showLayoutSaveWindow);
     connect(ui->actRotate, &QAction::triggered, this, &MainWindow::showRotationWindow);
     connect(ui->actSetCenter, &QAction::triggered, this, &MainWindow::showSetCenterWindow);
+    // The layers stay with the compositor for its lifetime; only the objects are wired.
+    GeoSensorMap* sensorLayer = mapDisplay->sensorMap().data();
+    GeoWeatherMap* weatherLayer = mapDisplay->weatherMap().data();
+    GeoRangeRingMap* ringLayer = mapDisplay->rangeRingMap().data();
+    GeoVideoMap* videoLayer = mapDisplay->videoMap().data();
+    GeoWidget* canvas = ui->geoWidget;
+    connect(ui->actSensorMap, &QAction::toggled, sensorLayer, &GeoSensorMap::setVisibility);
+    connect(ui->actWeatherMap, &QAction::toggled, weatherLayer, &GeoWeatherMap::setVisibility);
+    connect(weatherLayer, &GeoWeatherMap::message, this, &MainWindow::showLog);
     connect(ui->actWeatherIntensity, &QAction::triggered, this, &MainWindow::showWeatherIntensityWindow);
+    connect(ui->actRangeRingsMap, &QAction::toggled, ringLayer, &GeoRangeRingMap::setVisibility);
+    connect(ui->actRangeRingsSetCenter, &QAction::triggered, canvas, &GeoWidget::startSettingRangeRingsCenter);
     connect(ui->actRangeRingsSettings, &QAction::triggered, this, &MainWindow::showRangeRingWindow);
     connect(ui->actMapStatic, &QAction::triggered, this, &MainWindow::showMapWindow);
+    connect(ui->actToggleStaticMaps, &QAction::toggled, mapDisplay, &GeoMapDisplay::setStaticMapsVisibility);
+    connect(ui->actTileMap, &QAction::triggered, mapDisplay,
+            [this] { mapDisplay->setTileMapVisibility(ui->actTileMap->isChecked()); });
     connect(ui->actBingMapsDownloader, &QAction::triggered, this, &MainWindow::showBingMapsDownloaderWindow);
     connect(ui->actStaticPlotara, &QAction::triggered, this, &MainWindow::launchStaticPlotara);
     connect(ui->actTrackList, &QAction::toggled, ui->dwTrackList, &QWidget::setVisible);
     connect(ui->dwTrackList, &QDockWidget::visibilityChanged, ui->actTrackList, &QAction::setChecked);
     connect(ui->actTrackLabel, &QAction::toggled, trackDisplay, &GeoTrackDisplay::showLabel);
     connect(ui->actTrackLabelFormat, &QAction::triggered, this, &MainWindow::showTrackLabelFormatWindow);
+    connect(ui->actFollowSelectedTrack, &QAction::toggled, canvas, &GeoWidget::setFollowSelectedTrack);
     connect(ui->actAlertList, &QAction::toggled, ui->dwAlertList, &QWidget::setVisible);
     connect(ui->dwAlertList, &QDockWidget::visibilityChanged, ui->actAlertList, &QAction::setChecked);
     connect(ui->actChangeLog, &QAction::triggered, this, &MainWindow::showChangelog);
@@ -166,10 +210,27 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->actQuillon, &QAction::triggered, this, &MainWindow::launchQuillon);
     connect(ui->actStatistics, &QAction::triggered, this, &MainWindow::showStatsWindow);
     connect(ui->actResizeMainWindow, &QAction::triggered, this, &MainWindow::resizeMainWindow);
-    connect(mapLayout, &MapLayout::currentLayoutChanged, ui->geoWidget, &MapCanvasStandIn::changeViewPort);
-    connect(mapLayout, &MapLayout::saveViewport, ui->geoWidget, &MapCanvasStandIn::saveViewport);
+    connect(ui->actZoomIn, &QAction::triggered, canvas, &GeoWidget::zoomIn);
+    connect(ui->actZoomOut, &QAction::triggered, canvas, &GeoWidget::zoomOut);
+    connect(ui->actRotateRight, &QAction::triggered, canvas, &GeoWidget::rotateClockWise);
+    connect(ui->actRotateLeft, &QAction::triggered, canvas, &GeoWidget::rotateCounterClockWise);
+    connect(ui->actRotateNorthUp, &QAction::triggered, canvas, &GeoWidget::rotateNorthUp);
+    connect(ui->actMoveLeft, &QAction::triggered, canvas, &GeoWidget::moveLeft);
+    connect(ui->actMoveRight, &QAction::triggered, canvas, &GeoWidget::moveRight);
+    connect(ui->actMoveUp, &QAction::triggered, canvas, &GeoWidget::moveUp);
+    connect(ui->actMoveDown, &QAction::triggered, canvas, &GeoWidget::moveDown);
+    connect(mapLayout, &MapLayout::currentLayoutChanged, canvas, &GeoWidget::changeViewPort);
+    connect(mapLayout, &MapLayout::saveViewport, canvas, &GeoWidget::saveViewport);
+    connect(ringLayer, &GeoRangeRingMap::visibilityChanged, ui->actRangeRingsMap, &QAction::setChecked);
+    connect(mapDisplay, &GeoMapDisplay::staticMapLoaded, this, &MainWindow::showMapLoadInfo);
+    connect(mapDisplay, &GeoMapDisplay::logMessage, this, &MainWindow::showLog);
+    connect(canvas, &GeoWidget::cursorMoved, this, &MainWindow::showCursorPosition);
+    connect(canvas, &GeoWidget::zoomChanged, this, &MainWindow::showCurrentZoom);
+    connect(canvas, &GeoWidget::rotationChanged, this, &MainWindow::showCurrentRotation);
+    connect(canvas, &GeoWidget::trackSelected, this, &MainWindow::selectTrackInList);
     connect(&trackListTimer, &QTimer::timeout, this, &MainWindow::updateTrackList);
     connect(&alertListTimer, &QTimer::timeout, this, &MainWindow::updateAlertList);
+    connect(ui->actVideoMap, &QAction::toggled, videoLayer, &GeoVideoMap::setVisibility);
 
     ShutdownSequence::Hooks hooks;
     hooks.requestInputClose = [this] {
@@ -286,13 +347,8 @@ void MainWindow::init()
     showLogInfo(tr("Config dir: ") + configDir.absolutePath());
     showLogInfo(tr("Loading configuration: ") + settingsFile);
 
-    // An unreadable file is left alone: writing the defaults over it would
-    // lose the user's settings.
-    if (m_config.load(settingsFile))
-        saveConfig();
-    else
-        showLog(LogLevel::Warning,
-                tr("Settings file cannot be read, it is left unchanged: %1").arg(settingsFile));
+    loadAndCompleteSettings(m_config, settingsFile,
+                            [this](LogLevel level, const QString& text) { showLog(level, text); });
     applyConfig();
 
     const QFileInfo reference(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("stellbase.dat")));
@@ -309,14 +365,25 @@ void MainWindow::init()
             &MainWindow::trackListSelectionChanged);
     clearAlertList();
 
+    setTileProviders();
+    mapDisplay->setTileMapVisibility(m_config.mapTileVisible);
     ui->actTileMap->setChecked(m_config.mapTileVisible);
     logOfflineProviders();
     findMapDirectory();
     showLogInfo(tr("Map dir: %1").arg(mapDir.absolutePath()));
+    loadStaticMaps();
+
+    mapDisplay->setStaticMapsVisibility(m_config.mapStaticVisible);
     ui->actToggleStaticMaps->setChecked(m_config.mapStaticVisible);
+    GeoRangeRingMap* rings = mapDisplay->rangeRingMap().data();
+    rings->setRings(m_config.displayCenterCoordinate, m_config.mapRangeRingNumber, m_config.mapRangeRingDistance);
+    rings->setVisibility(m_config.mapRangeRingVisible);
     ui->actRangeRingsMap->setChecked(m_config.mapRangeRingVisible);
+    mapDisplay->sensorMap()->setVisibility(m_config.mapSensorVisible);
     ui->actSensorMap->setChecked(m_config.mapSensorVisible);
+    mapDisplay->weatherMap()->setVisibility(m_config.mapWeatherVisible);
     ui->actWeatherMap->setChecked(m_config.mapWeatherVisible);
+    mapDisplay->videoMap()->setVisibility(m_config.mapVideoVisible);
     ui->actVideoMap->setChecked(m_config.mapVideoVisible);
 
     double x = 0;
@@ -326,7 +393,6 @@ void MainWindow::init()
     mapLayout->initDefaultLayout(x, y);
     showLogInfo(tr("Loading layouts: ") + layoutFile);
     mapLayout->load(layoutFile);
-    ui->geoWidget->changeViewPort(mapLayout->currentTransform());
     showLogInfo(tr("Current layout: ") + mapLayout->currentLayout());
     showLogInfo(name + tr(" initilized."));
 }
@@ -381,6 +447,27 @@ void MainWindow::findMapDirectory()
     mapIndexFile = dir.absoluteFilePath(QStringLiteral("map.idx"));
 }
 
+void MainWindow::loadStaticMaps()
+{
+    // The style sheet first, so that the maps are built with its styles.
+    QFileInfo styleSheet(fromAppRelativePath(m_config.mapStyleSheet));
+    if (m_config.mapStyleSheet.isEmpty() || !styleSheet.exists())
+        styleSheet = QFileInfo(mapDir.filePath(QStringLiteral("style.mss")));
+    if (styleSheet.exists()) {
+        showLogInfo(tr("Loading stylesheet: %1").arg(styleSheet.fileName()));
+        mapDisplay->loadStyleSheet(styleSheet.absoluteFilePath());
+    } else {
+        showLogInfo(tr("Loading stylesheet: NOT FOUND"));
+    }
+    const QFileInfo index(mapIndexFile);
+    if (index.exists()) {
+        showLogInfo(tr("Loading map index: %1").arg(index.fileName()));
+        mapDisplay->loadMapIndex(index.absoluteFilePath());
+    } else {
+        showLogInfo(tr("Loading map index: NOT FOUND"));
+    }
+}
+
 void MainWindow::applyConfig()
 {
     const Qt::ToolButtonStyle style =
@@ -405,7 +492,58 @@ void MainWindow::applyConfig()
         showLogInfo(tr("Failed to update sensor."));
     }
 
-    ui->geoWidget->setBackgroundColor(m_config.mapBackgroundColor);
+    const Config& c = m_config;
+    mapDisplay->setStaticSymbolSize(QSize(c.mapStaticSymbolSize, c.mapStaticSymbolSize));
+    GeoSensorMap* sensorLayer = mapDisplay->sensorMap().data();
+    sensorLayer->setSensor(currentSensor);
+    sensorLayer->setCoverageVisibility(c.mapSensorCoverageVisible);
+    sensorLayer->setNorthMarkerVisibility(c.mapSensorRadarNorthMarkerVisible);
+    sensorLayer->setAntennaLineVisibility(c.mapSensorRadarAntennaLineVisible);
+    sensorLayer->setColor(c.mapSensorColor);
+    sensorLayer->setNorthMarkerColor(c.mapSensorRadarNorthMarkerColor);
+    sensorLayer->setAntennaLineColor(c.mapSensorRadarAntennaLineColor);
+    GeoVideoMap* videoLayer = mapDisplay->videoMap().data();
+    videoLayer->setSensor(currentSensor);
+    mapDisplay->rangeRingMap()->setColor(c.mapRangeRingColor);
+    mapDisplay->setSmoothPixmapTransform(c.mapSmoothPixmapTransform);
+    mapDisplay->setBackgroundColor(c.mapBackgroundColor);
+
+    GeoWeatherMap* weatherLayer = mapDisplay->weatherMap().data();
+    if (!currentSensor || currentSensor->type() != SensorInfo::Radar)
+        weatherLayer->clearPicture();
+    weatherLayer->setColors(c.mapWeatherColors, c.mapWeatherOpacity);
+    weatherLayer->setValidity(c.mapWeatherValidity);
+    weatherLayer->setAutoVectorWidth(c.mapWeatherAutoVectorWidth);
+    weatherLayer->setVectorWidth(c.mapWeatherVectorWidth);
+
+    videoLayer->setHighColor(c.mapVideoHighColor);
+    videoLayer->setLowColor(c.mapVideoLowColor);
+    videoLayer->setHighOpacity(c.mapVideoHighOpacity);
+    videoLayer->setLowOpacity(c.mapVideoLowOpacity);
+    videoLayer->setThreshold(c.mapVideoThreshold);
+    videoLayer->setValidity(c.mapVideoValidity);
+
+    setTileProviders();
+    mapDisplay->setTileCacheDir(fromAppRelativePath(c.mapTileCacheDir));
+    mapDisplay->setTileProxy(c.mapTileUseProxy, c.mapTileProxyHostname, c.mapTileProxyPort, c.mapTileProxyUser,
+                             c.mapTileProxyPassword, c.mapTileProxyHostnameLookup);
+    mapDisplay->setBingTileOptions(c.mapBingImagery, c.mapBingCulture, fromAppRelativePath(c.mapBingTileDir),
+                                   c.mapBingSaveTileFiles, c.mapBingOfflinePriority, c.mapBingOfflineOnly);
+    mapDisplay->setOpenAipTileOptions(c.mapOpenAipApiKey, fromAppRelativePath(c.mapOpenAipTileDir),
+                                      c.mapOpenAipSaveTileFiles, c.mapOpenAipOfflinePriority,
+                                      c.mapOpenAipOfflineOnly);
+    mapDisplay->setGoogleTileOptions(c.mapGoogleLayer, c.mapGoogleHostLanguage, c.mapGoogleGeographyLocation,
+                                     c.mapGoogleHiDpiTiles, fromAppRelativePath(c.mapGoogleTileDir),
+                                     c.mapGoogleSaveTileFiles, c.mapGoogleOfflinePriority, c.mapGoogleOfflineOnly);
+    const QString tiandituDir = fromAppRelativePath(c.mapTiandituTileDir);
+    mapDisplay->setTiandituTileOptions(c.mapTiandituLayer, c.mapTiandituApiKey, tiandituDir,
+                                       c.mapTiandituSaveTileFiles, c.mapTiandituOfflinePriority,
+                                       c.mapTiandituOfflineOnly);
+    mapDisplay->setTiandituAnnotationTileOptions(c.mapTiandituLayer, c.mapTiandituApiKey, tiandituDir,
+                                                 c.mapTiandituSaveTileFiles, c.mapTiandituOfflinePriority,
+                                                 c.mapTiandituOfflineOnly);
+    mapDisplay->setFaaTileOptions(c.mapFaaChart, fromAppRelativePath(c.mapFaaTileDir), c.mapFaaSaveTileFiles,
+                                  c.mapFaaOfflinePriority, c.mapFaaOfflineOnly);
 
     trackDisplay->setSymbolColor(m_config.trackSymbolColor);
     trackDisplay->setLabelColor(m_config.trackLabelColor);
@@ -414,6 +552,14 @@ void MainWindow::applyConfig()
     QColor background = m_config.trackLabelBackgroundColor;
     background.setAlpha(m_config.trackLabelBackgroundOpacity);
     trackDisplay->setLabelBackgroundColor(background);
+}
+
+void MainWindow::setTileProviders()
+{
+    mapDisplay->setTileMapProvider(0, m_config.mapTileService && m_config.mapTileTopLayerEnable,
+                                   int(m_config.mapTileTopLayerProvider));
+    mapDisplay->setTileMapProvider(1, m_config.mapTileService, int(m_config.mapTileBottomLayerProvider));
+    ui->actTileMap->setEnabled(m_config.mapTileService);
 }
 
 void MainWindow::restoreWindowState()
@@ -736,7 +882,6 @@ void MainWindow::pullSnapshots()
         currentSnapshot = snapshot.value;
         // The layer only reads the snapshot; published objects are never changed.
         trackDisplay->setSnapshot(qSharedPointerConstCast<Snapshot>(currentSnapshot));
-        ui->geoWidget->update();
         if (currentSnapshot) {
             const bool flags[3] = {currentSnapshot->msawActive, currentSnapshot->apwActive,
                                    currentSnapshot->stcaActive};
@@ -781,13 +926,20 @@ void MainWindow::pullSnapshots()
                 if (live)
                     drops.measureVideoDelay(video.value->lastTimeOfDay);
             }
+            // The layer is fetched once per batch, not per radial.
+            GeoVideoMap* videoLayer = mapDisplay->videoMap().data();
             for (const VideoProcessor::Radial& radial : video.value->radials)
-                handleVideoRadial(radial);
+                handleVideoRadial(radial, videoLayer);
         }
     }
 
-    if (drops.statsDue())
-        emit dropStats(drops.takeStats(0, 0, 0));
+    if (drops.statsDue()) {
+        qint64 builds = 0;
+        double buildAvgMs = 0;
+        double buildMaxMs = 0;
+        mapDisplay->weatherMap()->takeBuildStats(&builds, &buildAvgMs, &buildMaxMs);
+        emit dropStats(drops.takeStats(builds, buildAvgMs, buildMaxMs));
+    }
 }
 
 void MainWindow::handleWeatherPicture(const WeatherProcessor::Picture& picture)
@@ -798,6 +950,7 @@ void MainWindow::handleWeatherPicture(const WeatherProcessor::Picture& picture)
         return;
     }
     if (currentSensor && currentSensor->type() == SensorInfo::Radar) {
+        mapDisplay->weatherMap()->setPicture(picture, currentSensor->location());
         showLog(LogLevel::Debug, tr("Weather picture updated: %1 vector(s).").arg(picture.vectors.size()));
         return;
     }
@@ -805,10 +958,12 @@ void MainWindow::handleWeatherPicture(const WeatherProcessor::Picture& picture)
     showLog(LogLevel::Warning, tr("Weather picture received but the current sensor is not a radar, picture dropped."));
 }
 
-void MainWindow::handleVideoRadial(const VideoProcessor::Radial&)
+void MainWindow::handleVideoRadial(const VideoProcessor::Radial& radial, GeoVideoMap* videoLayer)
 {
-    if (currentSensor && currentSensor->type() == SensorInfo::Smr)
+    if (currentSensor && currentSensor->type() == SensorInfo::Smr) {
+        videoLayer->addRadials(radial, currentSensor->location());
         return;
+    }
     if (!videoWarningClock.isValid() || videoWarningClock.elapsed() >= 1000) {
         videoWarningClock.restart();
         showLog(LogLevel::Warning, tr("Video radial received but the current sensor is not an SMR, radial dropped."));

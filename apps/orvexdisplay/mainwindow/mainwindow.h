@@ -23,9 +23,12 @@
 #include <QStandardItemModel>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class DataEngine;
+class GeoMapDisplay;
+class GeoVideoMap;
 class GeoTrackDisplay;
 class MapLayout;
 class MercatorProjector;
@@ -49,6 +52,12 @@ extern velmara::stellbase::Stellbase referenceDatabase;
 // The sibling program's file beside this one ("quillon" gives quillon.exe on
 // Windows).
 QString siblingProgramPath(const QString& baseName);
+
+// Loads the settings record and writes it back at once, so that the file
+// holds every key; a file that cannot be read is left as it is (false).
+// Warnings go to log.
+bool loadAndCompleteSettings(Config& config, const QString& path,
+                             const std::function<void(LogLevel, const QString&)>& log);
 
 // The display terminal's only top-level window: builds the display from the
 // track layer and the data pipeline, runs the data engine on its own thread,
@@ -137,7 +146,7 @@ private:
     void saveWindowState();
     void pullSnapshots();
     void handleWeatherPicture(const WeatherProcessor::Picture& picture);
-    void handleVideoRadial(const VideoProcessor::Radial& radial);
+    void handleVideoRadial(const VideoProcessor::Radial& radial, GeoVideoMap* videoLayer);
     void onInputOpened(qulonglong session);
     void onInputOpenFailed(qulonglong session);
     void onInputClosed(qulonglong session);
@@ -151,6 +160,8 @@ private:
     void stopDataThread();
     void logOfflineProviders();
     void findMapDirectory();
+    void loadStaticMaps();
+    void setTileProviders();
     void saveConfig();
     QIcon flagIcon(const QString& isoCode2);
 
@@ -166,6 +177,7 @@ private:
     Config m_config;
     int logThreshold = int(LogLevel::Info);
     MercatorProjector* projector = nullptr;
+    GeoMapDisplay* mapDisplay = nullptr;
     QDir mapDir;
     QString mapIndexFile;
     QString layoutFile;

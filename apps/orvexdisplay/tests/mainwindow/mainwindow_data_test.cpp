@@ -98,7 +98,7 @@ TEST(MainWindowData, StartWithoutASensorSendsNothing)
 
 TEST(MainWindowData, CloseAsksWhileInputRunsThenStopsTheEngineAndSavesTheState)
 {
-    removeSettings();
+    freshSettings();
     Started started(liveConfig(freePort()));
     MainWindow& window = started.window;
     action(window, "actStart")->trigger();

@@ -44,7 +44,7 @@ QString lastLogLine(const QWidget& window)
 
 TEST(MainWindowForm, MenusToolBarsDocksAndStatusBar)
 {
-    removeSettings();
+    freshSettings();
     MainWindow window;
     EXPECT_EQ(window.objectName(), QLatin1String("MainWindow"));
     const struct
@@ -139,7 +139,7 @@ TEST(MainWindowForm, MenusToolBarsDocksAndStatusBar)
 
 TEST(MainWindowForm, StatusBarSlotsAndDocksFollowTheirActions)
 {
-    removeSettings();
+    freshSettings();
     MainWindow window;
     window.show();
     QTest::qWaitForWindowExposed(&window);
@@ -176,7 +176,7 @@ TEST(MainWindowForm, StatusBarSlotsAndDocksFollowTheirActions)
 
 TEST(MainWindowLog, ThresholdLineFormatStatusBarAndCap)
 {
-    removeSettings();
+    freshSettings();
     MainWindow window;
     window.show();
     QTest::qWaitForWindowExposed(&window);
@@ -220,7 +220,7 @@ TEST(MainWindowLog, ThresholdLineFormatStatusBarAndCap)
 
 TEST(MainWindowLog, LibraryLinesArriveFromOtherThreadsAndAreDroppedAfterTheWindow)
 {
-    removeSettings();
+    freshSettings();
     auto window = std::make_unique<MainWindow>();
     window->setLogThreshold(int(LogLevel::Debug));
     const auto libraryLines = [] {
@@ -250,7 +250,7 @@ TEST(MainWindowLog, LibraryLinesArriveFromOtherThreadsAndAreDroppedAfterTheWindo
 
 TEST(MainWindowStart, FirstStartLogsEveryStepAndLeavesACompleteSettingsFile)
 {
-    removeSettings();
+    freshSettings();
     const QString reference = QDir::temp().filePath(QStringLiteral("orvex-reference.conf"));
     ASSERT_TRUE(Config().save(reference));
     const QStringList expected = QSettings(reference, QSettings::IniFormat).allKeys();
@@ -277,30 +277,45 @@ TEST(MainWindowStart, FirstStartLogsEveryStepAndLeavesACompleteSettingsFile)
 
 TEST(MainWindowStart, SettingsFileThatCannotBeReadIsLeftAsItIs)
 {
-    removeSettings();
-    QDir().mkpath(QFileInfo(settingsFilePath()).absolutePath());
-    const QByteArray damaged("[General\ninputComm=\"unterminated\n\x01\x02");
+    QTemporaryDir dir;
+    const struct
     {
-        QFile file(settingsFilePath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(damaged);
+        const char* story;
+        QByteArray content; // empty: no file
+        bool readable;
+    } files[] = {
+        {"missing", QByteArray(), true},
+        {"partial", QByteArray("[General]\nmapTileService=false\n"), true},
+        {"damaged", QByteArray("[General\ninputComm=\"unterminated\n\x01\x02"), false},
+    };
+    int n = 0;
+    for (const auto& f : files) {
+        const QString path = dir.filePath(QStringLiteral("settings%1.conf").arg(++n));
+        if (!f.content.isEmpty()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(f.content);
+        }
+        QStringList warnings;
+        Config config;
+        EXPECT_EQ(loadAndCompleteSettings(config, path,
+                                          [&](LogLevel level, const QString& text) {
+                                              if (level == LogLevel::Warning)
+                                                  warnings << text;
+                                          }),
+                  f.readable)
+            << f.story;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f.story;
+        if (f.readable) {
+            EXPECT_TRUE(warnings.isEmpty()) << f.story;
+            EXPECT_GT(QSettings(path, QSettings::IniFormat).allKeys().size(), 100) << f.story;
+        } else {
+            EXPECT_EQ(file.readAll(), f.content) << f.story;
+            ASSERT_EQ(warnings.size(), 1);
+            EXPECT_TRUE(warnings.first().endsWith(path));
+        }
     }
-    // Qt caches a file once read, so the probe reads a copy.
-    const QString copy = settingsFilePath() + QStringLiteral(".probe");
-    QFile::remove(copy);
-    ASSERT_TRUE(QFile::copy(settingsFilePath(), copy));
-    Config probe;
-    const bool readable = probe.load(copy);
-    QFile::remove(copy);
-    if (readable)
-        GTEST_SKIP() << "Qt reads this damaged file; no unreadable case to show";
-    MainWindow window;
-    window.init();
-    QFile file(settingsFilePath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), damaged);
-    EXPECT_TRUE(logText(window).contains(QLatin1String("[WARNING ]")));
-    removeSettings();
 }
 
 namespace {
@@ -354,6 +369,7 @@ TEST(MainWindowStart, RecordingFileIsCheckedByItsNameAndFirstPacket)
         Config config;
         config.inputComm = InputMethod::RecordingFile;
         config.inputFileName = QFileInfo(path);
+        config.mapTileService = false;
         writeSettings(config);
         MainWindow window;
         window.init();
@@ -364,5 +380,5 @@ TEST(MainWindowStart, RecordingFileIsCheckedByItsNameAndFirstPacket)
         EXPECT_TRUE(log.contains(QStringLiteral("Recording file: ") + QString::fromLatin1(f.name))) << f.name;
         EXPECT_TRUE(action(window, "actReplaySpeed")->isEnabled()) << f.name;
     }
-    removeSettings();
+    freshSettings();
 }

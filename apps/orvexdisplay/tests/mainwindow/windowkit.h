@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -55,10 +56,13 @@ inline void writeSettings(const Config& config)
     ASSERT_TRUE(config.save(settingsFilePath()));
 }
 
-inline void removeSettings()
+// A first start: no window state, and a settings file that holds only the
+// switch that keeps the tile maps off the network.
+inline void freshSettings()
 {
-    QFile::remove(settingsFilePath());
     QFile::remove(configFilePath(QStringLiteral("uistate")));
+    QFile::remove(settingsFilePath());
+    QSettings(settingsFilePath(), QSettings::IniFormat).setValue(QStringLiteral("mapTileService"), false);
 }
 
 template <typename T = QObject>
