@@ -16,10 +16,10 @@
 #include <cstdio>
 #include <vector>
 
-class MainWindowBench
+class MainWindowProbe
 {
 public:
-    explicit MainWindowBench(MainWindow& window) : m_window(window) {}
+    explicit MainWindowProbe(MainWindow& window) : m_window(window) {}
     void post(QSharedPointer<const Snapshot> snapshot) { m_window.snapshotMailbox->post(std::move(snapshot)); }
     void pull() { m_window.pullSnapshots(); }
     void refresh() { m_window.updateTrackList(); }
@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     MainWindow window;
     window.show();
     window.init();
-    MainWindowBench bench(window);
+    MainWindowProbe bench(window);
 
     constexpr int Rounds = 20;
     std::vector<QSharedPointer<const Snapshot>> snapshots;

@@ -138,8 +138,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The benchmark drives the pull and the list refresh directly.
-    friend class MainWindowBench;
+    // Tests and the benchmark drive the pull and the lists directly.
+    friend class MainWindowProbe;
 
     void initUi();
     void restoreWindowState();

@@ -4,6 +4,7 @@
 // live UDP session on loopback, and finding the form's objects by name.
 #include "apppaths.h"
 #include "config.h"
+#include "enginetestkit.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QAbstractButton>
@@ -24,24 +25,12 @@
 
 namespace windowkit {
 
-// A port of 127.0.0.1 that is free at the moment of asking.
-inline quint16 freePort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress::LocalHost, 0);
-    return probe.localPort();
-}
+using enginetestkit::freePort;
 
-// Live UDP on one loopback port, raw ASTERIX, a radar without SAC/SIC check.
+// Live UDP on one loopback port, raw ASTERIX, a radar; tile maps off.
 inline Config liveConfig(quint16 port)
 {
-    Config config;
-    config.inputComm = InputMethod::Udp;
-    config.inputUdpPort1 = port;
-    config.inputUdpMulticast1 = false;
-    config.inputEnable2 = false;
-    config.processorType = ProcessorType::Asterix;
-    config.processorAsterixFormat = AsterixFormat::RawDatablock;
+    Config config = enginetestkit::udpConfig(port);
     config.sensorType = SensorInfo::Radar;
     config.sensorName = QStringLiteral("Test radar");
     config.mapTileService = false;
