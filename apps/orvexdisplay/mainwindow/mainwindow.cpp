@@ -2,8 +2,12 @@
 
 #include "ui_mainwindow.h"
 
+#include "aboutwindow.h"
 #include "apppaths.h"
 #include "catalex_library.h"
+#include "changelogwindow.h"
+#include "cheatsheetwindow.h"
+#include "dialogs/configwindow.h"
 #include "coordinatetext.h"
 #include "pipeline/dataengine.h"
 #include "filereader.h"
@@ -15,6 +19,7 @@
 #include "geoweathermap.h"
 #include "geowidget.h"
 #include "listrows.h"
+#include "manualopener.h"
 #include "maplayout.h"
 #include "messagelog.h"
 #include "projector.h"
@@ -23,6 +28,7 @@
 #include "pipeline/replayspeed.h"
 #include "sensorinfo.h"
 #include "shutdownsequence.h"
+#include "statswindow.h"
 #include "stellbase.h"
 #include "uistate.h"
 #include "wendrel.h"
@@ -36,6 +42,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSet>
 #include <QStatusBar>
@@ -393,6 +400,7 @@ void MainWindow::init()
     mapLayout->initDefaultLayout(x, y);
     showLogInfo(tr("Loading layouts: ") + layoutFile);
     mapLayout->load(layoutFile);
+    updateLayoutMenu();
     showLogInfo(tr("Current layout: ") + mapLayout->currentLayout());
     showLogInfo(name + tr(" initilized."));
 }
@@ -1108,24 +1116,130 @@ void MainWindow::updateAlertStatus(Alert::Type alert, bool status)
 
 // ---------------------------------------------------------------- tool windows
 
-void MainWindow::showMapLoadInfo(QFileInfo, QString) {}
+void MainWindow::showMapLoadInfo(QFileInfo file, QString title)
+{
+    showLog(LogLevel::Info, tr("Loading map: %1 (%2)").arg(title, file.fileName()));
+    // Lets the log and the canvas show progress while a long map index loads.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void MainWindow::showMapWindow() {}
 void MainWindow::showRangeRingWindow() {}
 void MainWindow::showWeatherIntensityWindow() {}
-void MainWindow::launchStaticPlotara() {}
+
+void MainWindow::launchStaticPlotara()
+{
+    startSiblingProgram(QStringLiteral("plotara"));
+}
+
 void MainWindow::showBingMapsDownloaderWindow() {}
 void MainWindow::showTrackLabelFormatWindow() {}
 void MainWindow::showRotationWindow() {}
 void MainWindow::showSetCenterWindow() {}
 void MainWindow::showLayoutSaveWindow() {}
-void MainWindow::loadLayout(QAction*) {}
-void MainWindow::showConfigWindow() {}
-void MainWindow::showStatsWindow() {}
-void MainWindow::showChangelog() {}
-void MainWindow::showHelp() {}
-void MainWindow::showCheatSheet() {}
-void MainWindow::showAbout() {}
-void MainWindow::launchQuillon() {}
+
+void MainWindow::updateLayoutMenu()
+{
+    if (!layoutMenu) {
+        layoutMenu = new QMenu(this);
+        connect(layoutMenu, &QMenu::triggered, this, &MainWindow::loadLayout);
+    }
+    layoutMenu->clear();
+    layoutMenu->addAction(QStringLiteral("default"));
+    for (const QString& name : mapLayout->layoutNames())
+        layoutMenu->addAction(name);
+    if (!layoutMenu->isEmpty())
+        ui->actLoadLayout->setMenu(layoutMenu);
+}
+
+void MainWindow::loadLayout(QAction* action)
+{
+    mapLayout->setCurrentLayout(action->text());
+    ui->geoWidget->refresh();
+    if (!mapLayout->save(layoutFile))
+        showLog(LogLevel::Warning, tr("Failed to save layout file: %1").arg(layoutFile));
+}
+
+void MainWindow::showConfigWindow()
+{
+    if (!configWindow)
+        configWindow = new ConfigWindow(this);
+    configWindow->setConfig(m_config);
+    if (configWindow->exec() != QDialog::Accepted)
+        return;
+    configWindow->getConfig(m_config);
+    // The record is applied even when the file cannot be written, but the
+    // user must not believe the setting was kept.
+    if (!m_config.save(settingsFile)) {
+        const QString message = tr("Failed to save settings file: %1").arg(settingsFile);
+        showLog(LogLevel::Warning, message);
+        QMessageBox::warning(this, tr("Warning"), message);
+    }
+    applyConfig();
+}
+
+void MainWindow::showStatsWindow()
+{
+    if (!statsWindow) {
+        statsWindow = new StatsWindow(this);
+        connect(ui->geoWidget, &GeoWidget::paintStats, statsWindow, &StatsWindow::showPaintStats);
+        qRegisterMetaType<PipelineStats>();
+        connect(dataEngine, &DataEngine::pipelineStats, statsWindow, &StatsWindow::showPipelineStats,
+                Qt::QueuedConnection);
+        connect(this, &MainWindow::dropStats, statsWindow, &StatsWindow::showDropStats);
+    }
+    statsWindow->show();
+}
+
+void MainWindow::showChangelog()
+{
+    if (!changelogWindow)
+        changelogWindow = new ChangelogWindow(this);
+    changelogWindow->show();
+}
+
+void MainWindow::showHelp()
+{
+    openProgramHelp(QStringLiteral("orvexdisplay"));
+}
+
+void MainWindow::showCheatSheet()
+{
+    if (!cheatSheetWindow)
+        cheatSheetWindow = new CheatSheetWindow(this);
+    cheatSheetWindow->show();
+}
+
+void MainWindow::showAbout()
+{
+    if (!aboutWindow) {
+        aboutWindow = new AboutWindow(this);
+        aboutWindow->setAppTitle(QGuiApplication::applicationDisplayName());
+        aboutWindow->setAppVersion(QCoreApplication::applicationVersion());
+        aboutWindow->setAppIcon(windowIcon());
+        aboutWindow->setAppSlogon(tr("ATC surveillance display terminal."));
+        aboutWindow->setBuildDateText(QStringLiteral(__DATE__));
+        aboutWindow->setBuildHash(QByteArray(ORVEX_REVISION).toULongLong(nullptr, 16));
+        aboutWindow->setCopyrightStartYear(2019);
+        aboutWindow->setCopyrightEndDateText(QStringLiteral(__DATE__));
+        aboutWindow->setCompanyName(QCoreApplication::organizationName());
+        aboutWindow->updateUi();
+    }
+    aboutWindow->show();
+}
+
+void MainWindow::launchQuillon()
+{
+    startSiblingProgram(QStringLiteral("quillon"));
+}
+
+void MainWindow::startSiblingProgram(const QString& baseName)
+{
+    // A fixed path and no arguments: nothing of the user's input reaches the
+    // command, and no shell is involved. Like the desktop, a failed start is
+    // not reported.
+    QProcess::startDetached(siblingProgramPath(baseName), {});
+}
 
 // ---------------------------------------------------------------- shutdown
 

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPointF>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -26,6 +27,10 @@
 #include <functional>
 #include <memory>
 
+class AboutWindow;
+class ChangelogWindow;
+class CheatSheetWindow;
+class ConfigWindow;
 class DataEngine;
 class GeoMapDisplay;
 class GeoVideoMap;
@@ -36,6 +41,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QThread;
+class StatsWindow;
 class ShutdownSequence;
 
 namespace Ui {
@@ -164,6 +170,8 @@ private:
     void setTileProviders();
     void saveConfig();
     QIcon flagIcon(const QString& isoCode2);
+    void updateLayoutMenu();
+    void startSiblingProgram(const QString& baseName);
 
     std::unique_ptr<Ui::MainWindow> ui;
     QLabel* lblScale = nullptr;
@@ -210,4 +218,12 @@ private:
     QDateTime recordingStartTime;
     int replaySpeed = 1;
     QMenu* replaySpeedMenu = nullptr;
+    // Tool windows, created on first use and owned through the parent; kept
+    // per window object, not per process, so that a second main window never
+    // reaches the destroyed windows of the first.
+    QPointer<ConfigWindow> configWindow;
+    QPointer<StatsWindow> statsWindow;
+    QPointer<ChangelogWindow> changelogWindow;
+    QPointer<CheatSheetWindow> cheatSheetWindow;
+    QPointer<AboutWindow> aboutWindow;
 };
