@@ -2,6 +2,8 @@
 // bounded bursts and handed one by one to the decoding path.
 #include "dataengine.h"
 
+#include "udpsourcefilter.h"
+
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QTimer>
@@ -14,11 +16,21 @@ constexpr qint64 BacklogOctets = 512 * 1024;
 constexpr qint64 BacklogWarningPeriodMs = 10000;
 constexpr int BurstCheckEvery = 64;
 constexpr qint64 BurstLimitMs = 50;
+constexpr qint64 RejectWarningPeriodMs = 10000;
 
 } // namespace
 
 bool DataEngine::openUdpInput()
 {
+    // The sockets take datagrams from any address: only listed senders count.
+    QStringList invalid;
+    m_udpSources = std::make_unique<UdpSourceFilter>(
+        UdpSourceFilter::parse(m_config.inputUdpAllowedSources, &invalid));
+    if (!invalid.isEmpty()) {
+        log(LogLevel::Warning, tr("Allowed UDP sources are not addresses or subnets: %1")
+                                   .arg(invalid.join(QLatin1String(", "))));
+        return false;
+    }
     m_udpSocket1 = new QUdpSocket(this);
     m_udpSocket2 = new QUdpSocket(this);
     m_udpSocket1->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
@@ -104,15 +116,17 @@ void DataEngine::readUdpSocket(QPointer<QUdpSocket> socket)
     burst.start();
     int count = 0;
     QByteArray buffer;
+    QHostAddress sender;
     while (socket->hasPendingDatagrams()) {
         const qint64 size = socket->pendingDatagramSize();
         buffer.resize(qMax<qint64>(size, 0));
-        const qint64 read = socket->readDatagram(buffer.data(), buffer.size());
-        if (read >= 0 && !m_paused) {
-            buffer.resize(read);
+        const qint64 read = socket->readDatagram(buffer.data(), buffer.size(), &sender);
+        if (read >= 0 && !m_udpSources->allows(sender)) {
+            rejectDatagram(sender);
+        } else if (read >= 0 && !m_paused) {
             ++m_packetCount;
             m_byteCount += quint64(read);
-            decodeUnit(buffer);
+            decodeUnit(QByteArrayView(buffer.constData(), read));
         }
         // A long burst yields to the publish timers and queued commands.
         if (++count % BurstCheckEvery == 0 && burst.elapsed() >= BurstLimitMs) {
@@ -120,4 +134,18 @@ void DataEngine::readUdpSocket(QPointer<QUdpSocket> socket)
             return;
         }
     }
+}
+
+void DataEngine::rejectDatagram(const QHostAddress& sender)
+{
+    ++m_rejectedDatagrams;
+    const qint64 now = m_clock->elapsedMs();
+    if (m_rejectWarnedAtMs >= 0 && now - m_rejectWarnedAtMs < RejectWarningPeriodMs)
+        return;
+    m_rejectWarnedAtMs = now;
+    log(LogLevel::Warning, tr("UDP input: %1 datagrams from senders not allowed dropped, the "
+                              "latest from %2.")
+                               .arg(m_rejectedDatagrams - m_rejectedReported)
+                               .arg(sender.toString()));
+    m_rejectedReported = m_rejectedDatagrams;
 }
