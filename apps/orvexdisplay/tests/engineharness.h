@@ -10,6 +10,7 @@
 #include "modesmessage.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -129,7 +130,10 @@ public:
             if (!sensor || sensor->type() < SensorInfo::Radar || sensor->type() > SensorInfo::Smr)
                 return nullptr;
             ++trackerLog.created;
-            return new FakeTracker(&trackerLog, std::move(store));
+            Tracker* made = realTrackers ? Tracker::create(sensor, std::move(store), nullptr)
+                                         : new FakeTracker(&trackerLog, std::move(store));
+            lastTracker = made;
+            return made;
         });
         events = std::make_unique<EngineEvents>(engine);
         if (DataEngine::wantsDataThread()) {
@@ -238,6 +242,9 @@ public:
     QSharedPointer<TestClock> clock = QSharedPointer<TestClock>::create();
     TrackerLog trackerLog;
     QList<DataEngine::SerialPortEntry> serialPorts;
+    // Set before an open: the session gets the tracker of its sensor's kind.
+    bool realTrackers = false;
+    QPointer<Tracker> lastTracker; // only for the engine's thread
     // Replay steps and their waits, as the engine scheduled them.
     QList<std::function<void()>> pendingSteps;
     QList<std::pair<int, Qt::TimerType>> waits;
