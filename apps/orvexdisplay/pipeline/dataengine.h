@@ -137,6 +137,11 @@ private slots:
     void publishWeatherPicture(WeatherProcessor::Picture picture);
 
 private:
+    // Bulk input is handled in bursts that yield to the event loop after about
+    // this long, looked at every so many units.
+    static constexpr int BurstCheckEvery = 64;
+    static constexpr qint64 BurstLimitMs = 50;
+
     // Sets the store's coast and delete times for the session's sensor.
     void setLifetimesFor(const SensorInfo& sensor);
     // Hands the session's settings to the tracker of its kind.
@@ -170,6 +175,9 @@ private:
     bool replayablePacket();
     void scheduleReplayStep(int delayMs, Qt::TimerType type);
     void replayStep(quint64 chain);
+    // Decodes the current packet and reads the next; answers the wait before
+    // the next, or -1 when the replay of this chain ended or moved on.
+    int replayPacket(quint64 chain);
     // At the end of the recording: rewinds or closes the input.
     void endOfRecording();
     // The wait before the packet after `current`, scaled by the replay speed.

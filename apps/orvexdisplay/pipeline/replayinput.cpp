@@ -7,6 +7,8 @@
 
 #include "filereader.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <limits>
 
@@ -148,6 +150,9 @@ void DataEngine::scheduleReplayStep(int delayMs, Qt::TimerType type)
     m_stepScheduler(delayMs, type, [this, chain] { replayStep(chain); });
 }
 
+// At "Max" nothing is waited for, so a step goes on to the next packet at
+// once, for a bounded burst: a zero-delay timer per packet would cost more
+// than decoding it.
 void DataEngine::replayStep(quint64 chain)
 {
     // A step left over from a closed session must not run in the next one.
@@ -157,10 +162,27 @@ void DataEngine::replayStep(quint64 chain)
         scheduleReplayStep(PausePollMs, Qt::PreciseTimer);
         return;
     }
+    QElapsedTimer burst;
+    burst.start();
+    for (int count = 1;; ++count) {
+        const int waitMs = replayPacket(chain);
+        if (waitMs < 0)
+            return;
+        const bool goOn = m_replaySpeed == ReplaySpeed::Max &&
+                          (count % BurstCheckEvery != 0 || burst.elapsed() < BurstLimitMs);
+        if (!goOn) {
+            scheduleReplayStep(waitMs, waitMs < CoarseFromMs ? Qt::PreciseTimer : Qt::CoarseTimer);
+            return;
+        }
+    }
+}
+
+int DataEngine::replayPacket(quint64 chain)
+{
     if (!m_reader || !m_currentPacket) {
         log(LogLevel::Critical, tr("Error occured when reading from recording file."));
         closeInput();
-        return;
+        return -1;
     }
     const DataPacket& current = *m_currentPacket;
     ++m_packetCount;
@@ -169,7 +191,7 @@ void DataEngine::replayStep(quint64 chain)
         m_replayClock->moveTo(current.time);
     decodeUnit(current.data);
     if (!m_inputOpen || chain != m_replayChain)
-        return; // the decoding path closed the input
+        return -1; // the decoding path closed the input
 
     const qint64 now = m_clock->elapsedMs();
     if (m_progressAtMs < 0 || now - m_progressAtMs >= ProgressEveryMs) {
@@ -177,26 +199,26 @@ void DataEngine::replayStep(quint64 chain)
         emit replayProgress(current.time);
     }
 
-    DataPacket next;
-    PacketKind kind = PacketKind::End;
-    if (!m_reader->atEnd()) {
-        next = m_reader->read();
-        kind = kindOf(next, *m_reader);
+    // The file readers are at their end as soon as the last packet was read.
+    if (m_reader->atEnd()) {
+        endOfRecording();
+        return -1;
     }
-    switch (kind) {
+    DataPacket next = m_reader->read();
+    switch (kindOf(next, *m_reader)) {
     case PacketKind::End:
         endOfRecording();
-        return;
+        return -1;
     case PacketKind::Error:
         log(LogLevel::Warning, errorText());
         closeInput();
-        return;
+        return -1;
     case PacketKind::Data:
         break;
     }
     const int waitMs = replayWaitMs(current, next);
     *m_currentPacket = std::move(next);
-    scheduleReplayStep(waitMs, waitMs < CoarseFromMs ? Qt::PreciseTimer : Qt::CoarseTimer);
+    return waitMs;
 }
 
 void DataEngine::endOfRecording()

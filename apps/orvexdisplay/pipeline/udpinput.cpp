@@ -14,8 +14,6 @@ namespace {
 constexpr int ReceiveBufferOctets = 8 * 1024 * 1024;
 constexpr qint64 BacklogOctets = 512 * 1024;
 constexpr qint64 BacklogWarningPeriodMs = 10000;
-constexpr int BurstCheckEvery = 64;
-constexpr qint64 BurstLimitMs = 50;
 constexpr qint64 RejectWarningPeriodMs = 10000;
 
 } // namespace

@@ -189,7 +189,6 @@ TEST_P(ReplayFormats, ReplayToTheEndSeekAndRewind)
         QSignalSpy events(harness.events.get(), &EngineEvents::sessionEvent);
         harness.open(replayConfig(path, true), sensorOf(SensorInfo::Radar, 4.0), 1);
         harness.sync();
-        harness.setReplaySpeed(ReplaySpeed::Max);
         harness.runSteps(int(payloads.size()) + 1);
         const QList<QByteArray> seen = blocksSeen(harness);
         ASSERT_GT(seen.size(), expected.size());
@@ -252,7 +251,6 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"justPrecise", 1999, ReplaySpeed::x1, 1999, Qt::PreciseTimer},
         WaitCase{"justCoarse", 4000, ReplaySpeed::x2, 2000, Qt::CoarseTimer},
         WaitCase{"integerDivision", 7, ReplaySpeed::x4, 1, Qt::PreciseTimer},
-        WaitCase{"maxNeverWaits", 20000, ReplaySpeed::Max, 0, Qt::PreciseTimer},
         WaitCase{"backInTime", -50, ReplaySpeed::x1, 0, Qt::PreciseTimer},
         WaitCase{"noTimeStamps", std::numeric_limits<qint64>::min(), ReplaySpeed::Half, 0,
                  Qt::PreciseTimer},
@@ -260,6 +258,26 @@ INSTANTIATE_TEST_SUITE_P(
                  Qt::CoarseTimer},
         WaitCase{"unknownSpeedIsOneX", 300, ReplaySpeed::Speed(9), 300, Qt::PreciseTimer}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// At "Max" nothing is waited for: one step goes through the packets in a burst.
+TEST(DataEngine, ReplayAtMaxNeverWaits)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("three.reb"));
+    ASSERT_TRUE(writeRecording(path, RecFile::BinaryRecording,
+                               {blockNumber(1), blockNumber(2), blockNumber(3)},
+                               everyMs(3, 20000)));
+    EngineHarness harness;
+    QSignalSpy events(harness.events.get(), &EngineEvents::sessionEvent);
+    harness.setReplaySpeed(ReplaySpeed::Max);
+    harness.open(replayConfig(path), sensorOf(SensorInfo::Radar, 4.0), 1);
+    harness.sync();
+    EXPECT_EQ(harness.runSteps(), 1);
+    harness.sync();
+    EXPECT_EQ(blocksSeen(harness).size(), 3);
+    EXPECT_EQ(harness.takeWaits(), (QList<std::pair<int, Qt::TimerType>>{{0, Qt::PreciseTimer}}));
+    EXPECT_EQ(eventsOf(events), (QStringList{"opened 1", "closed 1"}));
+}
 
 TEST(DataEngine, ReplayPauseHoldsThePacket)
 {
