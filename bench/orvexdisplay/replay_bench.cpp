@@ -10,6 +10,8 @@
 
 #include "filewriter.h"
 
+#include "wendrel.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -89,6 +91,7 @@ double engineSeconds(const QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    velmara::modes::Log::setShowLevel(velmara::modes::Log::Warning); // figures only
     DataEngine::registerMetaTypes();
     QFile file(QStringLiteral(ORVEX_DATA_DIR "/asterix/cat048_bcn.ast"));
     if (!file.open(QIODevice::ReadOnly)) {
