@@ -78,6 +78,9 @@ public:
     // Runs a replay step after a delay with a timer of the given kind; the
     // default is a single-shot timer on the engine. Tests record the delays and
     // run the steps themselves.
+    // Octets waiting in the system's receive queue of a socket.
+    using PendingOctetsProbe = std::function<qint64(QUdpSocket* socket)>;
+
     using StepScheduler =
         std::function<void(int delayMs, Qt::TimerType type, std::function<void()> step)>;
 
@@ -101,6 +104,7 @@ public:
     void setPublishTimersStopped(bool stopped);
     void setSerialPortLister(SerialPortLister lister);
     void setStepScheduler(StepScheduler scheduler);
+    void setPendingOctetsProbe(PendingOctetsProbe probe);
 
     // The session's track store; only for the thread the engine lives on.
     QSharedPointer<TrackManager> trackManager() const { return m_trackManager; }
@@ -224,6 +228,7 @@ private:
     QUdpSocket* m_udpSocket1 = nullptr;
     QUdpSocket* m_udpSocket2 = nullptr;
     qint64 m_backlogWarnedAtMs = -1;
+    PendingOctetsProbe m_pendingOctets;
     std::unique_ptr<UdpSourceFilter> m_udpSources;
     quint64 m_rejectedDatagrams = 0;
     quint64 m_rejectedReported = 0;

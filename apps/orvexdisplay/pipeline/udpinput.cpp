@@ -9,6 +9,11 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#ifdef Q_OS_LINUX
+#include <linux/sock_diag.h>
+#include <sys/socket.h>
+#endif
+
 namespace {
 
 constexpr int ReceiveBufferOctets = 8 * 1024 * 1024;
@@ -16,7 +21,26 @@ constexpr qint64 BacklogOctets = 512 * 1024;
 constexpr qint64 BacklogWarningPeriodMs = 10000;
 constexpr qint64 RejectWarningPeriodMs = 10000;
 
+// A UDP socket's available byte count is only the next datagram's size on
+// Linux. The memory of the receive queue says what waits behind it (datagrams
+// with their bookkeeping, so a little more than their octets).
+qint64 systemPendingOctets(QUdpSocket* socket)
+{
+#if defined(Q_OS_LINUX) && defined(SO_MEMINFO)
+    quint32 info[SK_MEMINFO_VARS] = {};
+    socklen_t size = sizeof info;
+    if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_MEMINFO, info, &size) == 0)
+        return info[SK_MEMINFO_RMEM_ALLOC];
+#endif
+    return socket->bytesAvailable();
+}
+
 } // namespace
+
+void DataEngine::setPendingOctetsProbe(PendingOctetsProbe probe)
+{
+    m_pendingOctets = std::move(probe);
+}
 
 bool DataEngine::openUdpInput()
 {
@@ -31,10 +55,6 @@ bool DataEngine::openUdpInput()
     }
     m_udpSocket1 = new QUdpSocket(this);
     m_udpSocket2 = new QUdpSocket(this);
-    m_udpSocket1->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
-                                  ReceiveBufferOctets);
-    m_udpSocket2->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
-                                  ReceiveBufferOctets);
 
     if (!bindUdpSocket(m_udpSocket1, m_config.inputUdpPort1, m_config.inputUdpMulticast1,
                        m_config.inputUdpMcastAddress1, m_config.inputUdpMcastLanInterface1))
@@ -59,6 +79,8 @@ bool DataEngine::bindUdpSocket(QUdpSocket* socket, quint16 port, bool multicast,
         socket->close();
         return false;
     }
+    // A socket takes options only once it exists, which binding does.
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, ReceiveBufferOctets);
     if (socket == m_udpSocket1) {
         const int size =
             socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
@@ -98,7 +120,8 @@ void DataEngine::readUdpSocket(QPointer<QUdpSocket> socket)
     if (!socket)
         return;
     // The system's queue, not our own: what the kernel holds beyond this is lost.
-    const qint64 waiting = socket->bytesAvailable();
+    const qint64 waiting =
+        m_pendingOctets ? m_pendingOctets(socket.data()) : systemPendingOctets(socket.data());
     if (waiting > BacklogOctets) {
         const qint64 now = m_clock->elapsedMs();
         if (m_backlogWarnedAtMs < 0 || now - m_backlogWarnedAtMs >= BacklogWarningPeriodMs) {
