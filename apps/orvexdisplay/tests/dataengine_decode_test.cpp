@@ -46,14 +46,7 @@ class DecodingPaths : public ::testing::TestWithParam<DecodeCase>
 void sendDrained(EngineHarness& harness, QUdpSocket& sender, quint16 port, const QByteArray& unit)
 {
     sender.writeDatagram(unit, QHostAddress::LocalHost, port);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        bool drained = false;
-        harness.onEngineThread([&] {
-            const auto* socket = harness.engine->findChild<QUdpSocket*>();
-            drained = socket && !socket->hasPendingDatagrams();
-        });
-        return drained;
-    }));
+    ASSERT_TRUE(harness.waitDrained());
 }
 
 TEST_P(DecodingPaths, ReachTheirReceivers)

@@ -60,6 +60,16 @@ QList<QDateTime> everyMs(qsizetype count, qint64 stepMs)
     return times;
 }
 
+// Blocks 1, 2 and 3, stepMs apart, as a native recording; empty when not written.
+QString threePackets(const QTemporaryDir& dir, qint64 stepMs)
+{
+    const QString path = dir.filePath(QStringLiteral("three.reb"));
+    return writeRecording(path, RecFile::BinaryRecording,
+                          {blockNumber(1), blockNumber(2), blockNumber(3)}, everyMs(3, stepMs))
+               ? path
+               : QString();
+}
+
 Config replayConfig(const QString& path, bool autoRewind = false)
 {
     Config config = enginetestkit::udpConfig(0);
@@ -263,10 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DataEngine, ReplayAtMaxNeverWaits)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("three.reb"));
-    ASSERT_TRUE(writeRecording(path, RecFile::BinaryRecording,
-                               {blockNumber(1), blockNumber(2), blockNumber(3)},
-                               everyMs(3, 20000)));
+    const QString path = threePackets(dir, 20000);
+    ASSERT_FALSE(path.isEmpty());
     EngineHarness harness;
     QSignalSpy events(harness.events.get(), &EngineEvents::sessionEvent);
     harness.setReplaySpeed(ReplaySpeed::Max);
@@ -282,9 +290,8 @@ TEST(DataEngine, ReplayAtMaxNeverWaits)
 TEST(DataEngine, ReplayPauseHoldsThePacket)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("three.reb"));
-    ASSERT_TRUE(writeRecording(path, RecFile::BinaryRecording,
-                               {blockNumber(1), blockNumber(2), blockNumber(3)}, everyMs(3, 500)));
+    const QString path = threePackets(dir, 500);
+    ASSERT_FALSE(path.isEmpty());
     EngineHarness harness;
     harness.open(replayConfig(path), sensorOf(SensorInfo::Radar, 4.0), 1);
     harness.sync();
@@ -307,9 +314,8 @@ TEST(DataEngine, ReplayPauseHoldsThePacket)
 TEST(DataEngine, ReplayStepOfAnEarlierSessionDoesNothing)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("three.reb"));
-    ASSERT_TRUE(writeRecording(path, RecFile::BinaryRecording,
-                               {blockNumber(1), blockNumber(2), blockNumber(3)}, everyMs(3, 500)));
+    const QString path = threePackets(dir, 500);
+    ASSERT_FALSE(path.isEmpty());
     EngineHarness harness;
     harness.open(replayConfig(path), sensorOf(SensorInfo::Radar, 4.0), 1);
     harness.close();

@@ -361,14 +361,7 @@ TEST(DataEngine, UdpBlocksReachTheTrackerInOrder)
     harness.pause(true);
     harness.sync();
     sender.writeDatagram(blocks.first(), QHostAddress::LocalHost, port);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        bool drained = false;
-        harness.onEngineThread([&] {
-            const auto* socket = harness.engine->findChild<QUdpSocket*>();
-            drained = socket && !socket->hasPendingDatagrams();
-        });
-        return drained;
-    }));
+    EXPECT_TRUE(harness.waitDrained());
     harness.pause(false);
     harness.sync();
     EXPECT_EQ(harness.blockCount(), 0);

@@ -12,7 +12,9 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
+#include <QUdpSocket>
 
 #include <functional>
 #include <limits>
@@ -226,6 +228,19 @@ public:
             clock->setStepPerRead(buildMs);
             QMetaObject::invokeMethod(engine, "publishSnapshot");
             clock->setStepPerRead(0);
+        });
+    }
+
+    // Waits until the first UDP socket has no datagram left unread.
+    bool waitDrained()
+    {
+        return QTest::qWaitFor([&] {
+            bool drained = false;
+            onEngineThread([&] {
+                const auto* socket = engine->findChild<QUdpSocket*>();
+                drained = socket && !socket->hasPendingDatagrams();
+            });
+            return drained;
         });
     }
 
