@@ -1,8 +1,8 @@
 // Replay at "Max" through the data engine on its own thread, beside the bare
 // figure of the same blocks decoded and tracked in a loop: the native binary
 // recording of cat048_bcn.ast, written here by the recording library. Prints
-// records per second of both and their ratio, and the reader's own pace (target: at least 80 %, so that
-// decoding, not the timer chain, sets the pace).
+// records per second of both and their ratio (target: at least 80 %, so that
+// decoding, not the timer chain, sets the pace), and the reader's own pace.
 #include "enginetestkit.h"
 #include "pipeline/dataengine.h"
 #include "pipeline/radartracker.h"
