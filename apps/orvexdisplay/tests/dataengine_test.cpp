@@ -434,7 +434,23 @@ TEST(DataEngine, SerialBlocksWrittenInPiecesAllReachTheTracker)
     harness.onEngineThread([&] { received = harness.trackerLog.blocks; });
     EXPECT_EQ(received, blocks);
     harness.close();
+
+    // HDLC frames: a flag in the data goes escaped, and each read is one octet.
+    config.processorAsterixFormat = AsterixFormat::HdlcFrame;
+    harness.open(config, sensorOf(SensorInfo::Radar, 4.0), 3);
     harness.sync();
+    const QByteArray frame = QByteArray::fromHex("7eff03300006807d5e027e");
+    for (const char octet : frame) {
+        writer.write(&octet, 1);
+        writer.flush();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.blockCount() == 4; }, 10000));
+    harness.onEngineThread([&] { received = harness.trackerLog.blocks; });
+    EXPECT_EQ(received.value(3), QByteArray::fromHex("300006807e02"));
+    harness.close();
+    harness.sync();
+    EXPECT_EQ(eventsOf(events), (QStringList{"failed 1", "opened 2", "closed 2", "opened 3",
+                                             "closed 3"}));
     pair.kill();
     pair.waitForFinished();
 }
