@@ -159,6 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    {QStringLiteral("Unsupported ASTERIX catetory received: I065")},
                    {QStringLiteral("Unsupported ASTERIX catetory received: I007")}},
+        // CAT004 goes to the safety-net alert processor, whose lines the engine relays.
+        DecodeCase{"safetyNetToTheAlertProcessor",
+                   asterix(AsterixFormat::RawDatablock),
+                   {QByteArray::fromHex("040007c0010263")},
+                   0,
+                   0,
+                   0,
+                   {QStringLiteral("Unsupported CAT004 message type: %1 (099)")
+                        .arg(QString::fromLatin1(ast_snet_message_type_get_id(99)))}},
         DecodeCase{"processorTypeOutOfRange", [](Config& c) { c.processorType = 3; },
                    {cat048From(1, 2)}},
         DecodeCase{"modeSRawHex", modeS(1), {QByteArray(Df17) + "\n"}, 0, 1},
