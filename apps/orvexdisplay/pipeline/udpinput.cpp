@@ -20,6 +20,7 @@ constexpr int ReceiveBufferOctets = 8 * 1024 * 1024;
 constexpr qint64 BacklogOctets = 512 * 1024;
 constexpr qint64 BacklogWarningPeriodMs = 10000;
 constexpr qint64 RejectWarningPeriodMs = 10000;
+constexpr qsizetype MaxDatagramOctets = 65536;
 
 // A UDP socket's available byte count is only the next datagram's size on
 // Linux. The memory of the receive queue says what waits behind it (datagrams
@@ -136,11 +137,11 @@ void DataEngine::readUdpSocket(QPointer<QUdpSocket> socket)
     QElapsedTimer burst;
     burst.start();
     int count = 0;
-    QByteArray buffer;
+    // One buffer that any datagram fits, so that no datagram costs an
+    // allocation or a system call to ask for its size.
+    QByteArray buffer(MaxDatagramOctets, Qt::Uninitialized);
     QHostAddress sender;
     while (socket->hasPendingDatagrams()) {
-        const qint64 size = socket->pendingDatagramSize();
-        buffer.resize(qMax<qint64>(size, 0));
         const qint64 read = socket->readDatagram(buffer.data(), buffer.size(), &sender);
         if (read >= 0 && !m_udpSources->allows(sender)) {
             rejectDatagram(sender);
