@@ -1,0 +1,3 @@
+#ifndef CATALEX_CAT016_H
+#define CATALEX_CAT016_H
+#endif
