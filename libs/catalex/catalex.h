@@ -26,6 +26,7 @@
 #include "catalex_codec.h"
 #include "catalex_convert.h"
 #include "catalex_items.h"
+#include "catalex_keyword.h"
 #include "catalex_library.h"
 #include "catalex_registry.h"
 #include "catalex_text.h"
