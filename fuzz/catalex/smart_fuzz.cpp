@@ -85,8 +85,7 @@ void disassemble(const ast_datarecord_t& r)
     }
 }
 
-void record_path(const ast_datarecord_t& r, char* text, size_t size, int flags,
-                 const char* filter)
+void record_path(const ast_datarecord_t& r, char* text, size_t size, int flags, const char* filter)
 {
     keywords(r, text, size, flags, filter);
     for (uint64_t i = 0; i < r.item_count && i < AST_MAX_ITEMS_PER_RECORD; ++i) {

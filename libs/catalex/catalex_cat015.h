@@ -237,14 +237,14 @@ CATALEX_API void ast_dataitem_015_480_get_detail_html(char* text, size_t size, a
 #define AST_015_COMPOUND(iii)                                                                      \
     CATALEX_API void ast_dataitem_015_##iii##_init(ast_dataitem_015_##iii##_t* value);             \
     CATALEX_API ast_dataitem_015_##iii##_t ast_dataitem_015_##iii##_decode(ast_dataitem_t item);   \
-    CATALEX_API ast_dataitem_value_t ast_dataitem_015_##iii##_decode_ex(void* value, uint64_t size, \
-                                                                       ast_dataitem_t item);        \
+    CATALEX_API ast_dataitem_value_t ast_dataitem_015_##iii##_decode_ex(                           \
+        void* value, uint64_t size, ast_dataitem_t item);                                          \
     CATALEX_API uint64_t ast_subfield_015_##iii##_get_size(const uint8_t* octets, uint64_t length, \
-                                                          uint32_t subfield_id);                   \
+                                                           uint32_t subfield_id);                  \
     CATALEX_API const char* ast_subfield_015_##iii##_get_id(uint32_t subfield_id);                 \
     CATALEX_API const char* ast_subfield_015_##iii##_get_name(uint32_t subfield_id);               \
-    CATALEX_API void ast_subfield_015_##iii##_get_summary(char* text, size_t size,                 \
-                                                          ast_dataitem_t item, uint32_t subfield_id); \
+    CATALEX_API void ast_subfield_015_##iii##_get_summary(                                         \
+        char* text, size_t size, ast_dataitem_t item, uint32_t subfield_id);                       \
     CATALEX_API void ast_subfield_015_##iii##_get_detail_html(                                     \
         char* text, size_t size, ast_dataitem_t item, uint32_t subfield_id);
 AST_015_COMPOUND(600)

@@ -125,8 +125,8 @@ CATALEX_API ast_dataitem_t ast_dataitem_023_200_encode(uint8_t* buffer, size_t s
                                                        const ast_dataitem_023_200_t* value);
 
 #define AST_023_ADAPTERS(iii)                                                                      \
-    CATALEX_API ast_dataitem_value_t ast_dataitem_023_##iii##_decode_ex(void* value, uint64_t size, \
-                                                                       ast_dataitem_t item);        \
+    CATALEX_API ast_dataitem_value_t ast_dataitem_023_##iii##_decode_ex(                           \
+        void* value, uint64_t size, ast_dataitem_t item);                                          \
     CATALEX_API ast_dataitem_t ast_dataitem_023_##iii##_encode_ex(                                 \
         uint8_t* destination, uint64_t size, ast_dataitem_entry_t entry);
 AST_023_ADAPTERS(101)

@@ -36,8 +36,8 @@ namespace {
 
 using enum ast_subfield_size_kind;
 
-constexpr uint32_t kId000 = 15000, kId020 = 15020, kId170 = 15170, kId300 = 15300,
-                   kId400 = 15400, kId480 = 15480;
+constexpr uint32_t kId000 = 15000, kId020 = 15020, kId170 = 15170, kId300 = 15300, kId400 = 15400,
+                   kId480 = 15480;
 
 constexpr catalex::module::Title kTitles[] = {
     {15000, "Message Type"},
@@ -129,8 +129,8 @@ constexpr ast_subfield_size_t kI015_630[] = {
 };
 
 constexpr const char* kI015_600Titles[] = {"Horizontal Position in WGS-84 Coordinates",
-                                          "Horizontal Position Resolution",
-                                          "Horizontal Position Precision"};
+                                           "Horizontal Position Resolution",
+                                           "Horizontal Position Precision"};
 constexpr const char* kI015_601Titles[] = {
     "Geometric Height (WGS-84)",
     "Geometric Height Resolution",
@@ -141,8 +141,7 @@ constexpr const char* kI015_601Titles[] = {
     "Correlation of Geometric Height and Horizontal Velocity",
     "Correlation of Geometric Height and Horizontal Acceleration"};
 constexpr const char* kI015_602Titles[] = {
-    "Horizontal Velocity Vector", "Horizontal Velocity Resolution",
-    "Horizontal Velocity Precision",
+    "Horizontal Velocity Vector", "Horizontal Velocity Resolution", "Horizontal Velocity Precision",
     "Correlation of Horizontal Velocity and Horizontal Position"};
 constexpr const char* kI015_604Titles[] = {
     "Vertical Velocity",
@@ -151,10 +150,14 @@ constexpr const char* kI015_604Titles[] = {
     "Correlation of Vertical Velocity and Horizontal Position",
     "Correlation of Vertical Velocity and Horizontal Velocity",
     "Correlation of Vertical Velocity and Horizontal Acceleration"};
-constexpr const char* kI015_625Titles[] = {
-    "Range",      "Range Resolution",   "Range Precision",    "Range Rate",
-    "Range Rate Resolution", "Range Rate Precision", "Range Acceleration",
-    "Range Acceleration Precision"};
+constexpr const char* kI015_625Titles[] = {"Range",
+                                           "Range Resolution",
+                                           "Range Precision",
+                                           "Range Rate",
+                                           "Range Rate Resolution",
+                                           "Range Rate Precision",
+                                           "Range Acceleration",
+                                           "Range Acceleration Precision"};
 constexpr const char* kI015_626Titles[] = {
     "Doppler Velocity",
     "Doppler Velocity Precision",
@@ -166,9 +169,9 @@ constexpr const char* kI015_626Titles[] = {
     "Correlation Doppler Acceleration and Range",
     "Correlation Doppler Acceleration and Range Rate",
     "Correlation Doppler Acceleration and Range Acceleration"};
-constexpr const char* kI015_627Titles[] = {"Azimuth",      "Azimuth Resolution",
-                                           "Azimuth Precision", "Azimuth Rate",
-                                           "Azimuth Rate Precision", "Azimuth Extent"};
+constexpr const char* kI015_627Titles[] = {
+    "Azimuth",      "Azimuth Resolution",     "Azimuth Precision",
+    "Azimuth Rate", "Azimuth Rate Precision", "Azimuth Extent"};
 
 #define AST_015_LAYOUT(iii)                                                                        \
     constexpr ast_compound_layout_t kI015_##iii##Layout = ast_compound_layout(                     \
@@ -218,7 +221,7 @@ uint64_t i015_630_get_size(const uint8_t* octets, uint64_t remaining)
 // ---- enumeration texts ----
 
 constexpr const char* kMessageTypes[] = {
-    "MSG_TYPE:UNDEFINED",           "MSG_TYPE:MEASUREMENT_PLOT",   "MSG_TYPE:MEASUREMENT_TRACK",
+    "MSG_TYPE:UNDEFINED",           "MSG_TYPE:MEASUREMENT_PLOT",     "MSG_TYPE:MEASUREMENT_TRACK",
     "MSG_TYPE:SENSOR_CENTRIC_PLOT", "MSG_TYPE:SENSOR_CENTRIC_TRACK", "MSG_TYPE:TRACK_END"};
 constexpr const char* kSensorShort[] = {"SENSOR:MONO", "SENSOR:MULTI", "SENSOR:OTHER",
                                         "SENSOR:UNKNOWN"};
@@ -552,7 +555,7 @@ AST_CATEGORY_OPS_WITH_GETTERS(015, 15, ast_dataitem_015_get_name, kRows, kGetter
     const char* ast_subfield_015_##iii##_get_id(uint32_t subfield_id)                              \
     {                                                                                              \
         const uint32_t n = subfield_number(subfield_id, 15##iii);                                  \
-        return n >= 1 && n <= std::size(kI015_##iii) ? kI015_##iii[n - 1].code : "---";           \
+        return n >= 1 && n <= std::size(kI015_##iii) ? kI015_##iii[n - 1].code : "---";            \
     }                                                                                              \
     const char* ast_subfield_015_##iii##_get_name(uint32_t subfield_id)                            \
     {                                                                                              \

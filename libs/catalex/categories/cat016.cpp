@@ -27,8 +27,7 @@ AST_DECODE_ADAPTER(016, 420, ast_dataitem_016_420_t, ast_dataitem_016_420_decode
 
 namespace {
 
-constexpr uint32_t kId200 = 16200, kId300 = 16300, kId405 = 16405, kId410 = 16410,
-                   kId420 = 16420;
+constexpr uint32_t kId200 = 16200, kId300 = 16300, kId405 = 16405, kId410 = 16410, kId420 = 16420;
 
 constexpr catalex::module::Title kTitles[] = {
     {16000, "Message Type"},
@@ -43,7 +42,7 @@ constexpr catalex::module::Title kTitles[] = {
     {16420, "Receiver Properties"},
 };
 
-constexpr double kHeightLsb = 0.25;                 // m
+constexpr double kHeightLsb = 0.25;                // m
 constexpr double kAngleLsb = 180.0 / 2147483648.0; // degrees, 2^31
 constexpr double kTimeOffsetLsb = 2.0;
 constexpr double kFeetPerMetre = 3.2808399;
@@ -328,8 +327,7 @@ void ast_dataitem_016_410_get_detail_html(char* text, size_t size, ast_dataitem_
                 "Time Offset", "Accuracy", "Parallel Transmitter Index");
     for (uint32_t k = 1; k <= v.count; ++k) {
         const auto& t = v.transmitters[k - 1];
-        html.row(Cell<12>("%d", static_cast<int>(k)),
-                 Cell<20>("Octet[%u-%u]", 21 * k - 20, 21 * k),
+        html.row(Cell<12>("%d", static_cast<int>(k)), Cell<20>("Octet[%u-%u]", 21 * k - 20, 21 * k),
                  Cell<12>("%d", static_cast<int>(t.id)), Dms(t.latitude, t.longitude),
                  Cell<32>("%f", t.altitude.value),
                  Cell<24>("%lld", static_cast<long long>(t.time_offset)),
@@ -389,8 +387,7 @@ void ast_dataitem_016_420_get_detail_html(char* text, size_t size, ast_dataitem_
     html.header("Repfield", "Octet", "Receiver Id", "WGS-84 Coordinate", "Altitude");
     for (uint32_t k = 1; k <= v.count; ++k) {
         const auto& r = v.receivers[k - 1];
-        html.row(Cell<12>("%d", static_cast<int>(k)),
-                 Cell<20>("Octet[%u-%u]", 12 * k - 11, 12 * k),
+        html.row(Cell<12>("%d", static_cast<int>(k)), Cell<20>("Octet[%u-%u]", 12 * k - 11, 12 * k),
                  Cell<12>("%d", static_cast<int>(r.id)), Dms(r.latitude, r.longitude),
                  Cell<32>("%f", r.altitude.value));
     }

@@ -32,8 +32,8 @@ AST_DECODE_ADAPTER(019, SPF, ast_dataitem_reserved_expansion_field_t,
 
 namespace {
 
-constexpr uint32_t kId550 = 19550, kId551 = 19551, kId552 = 19552, kId553 = 19553,
-                   kId610 = 19610, kId620 = 19620;
+constexpr uint32_t kId550 = 19550, kId551 = 19551, kId552 = 19552, kId553 = 19553, kId610 = 19610,
+                   kId620 = 19620;
 
 constexpr catalex::module::Title kTitles[] = {
     {19000, "Message Type"},
@@ -57,7 +57,7 @@ constexpr const char* kSystemShort[] = {"SYS_STAT:OPERATIVE", "SYS_STAT:DEGRADED
 constexpr const char* kSystemLong[] = {"OPERATIONAL", "DEGRADED", "NOGO", "UNDIFINED"};
 constexpr const char* kTransponder[] = {"UNDEFINED", "WARNING", "FAULTED", "GOOD"};
 
-constexpr double kHeightLsb = 0.25;        // m
+constexpr double kHeightLsb = 0.25; // m
 constexpr double kFeetPerMetre = 3.2808398950131;
 
 // item, size rule, summary, detail, encoder, decoder

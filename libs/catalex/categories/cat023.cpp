@@ -34,8 +34,8 @@ AST_DECODE_ADAPTER(023, SPF, ast_dataitem_reserved_expansion_field_t,
 
 namespace {
 
-constexpr uint32_t kId015 = 23015, kId100 = 23100, kId101 = 23101, kId110 = 23110,
-                   kId120 = 23120, kId200 = 23200;
+constexpr uint32_t kId015 = 23015, kId100 = 23100, kId101 = 23101, kId110 = 23110, kId120 = 23120,
+                   kId200 = 23200;
 
 constexpr catalex::module::Title kTitles[] = {
     {23000, "Report Type"},
@@ -54,8 +54,8 @@ constexpr catalex::module::Title kTitles[] = {
 constexpr const char* kReportTypes[] = {"RPT_TYPE:UNDEFINED", "RPT_TYPE:STATION_STATUS",
                                         "RPT_TYPE:SERVICE_STATUS", "RPT_TYPE:SERVICE_STATISTICS"};
 // Service types 1 to 9; index 0 is a wire value outside them.
-constexpr const char* kServiceTypes[] = {"UNKNOWN",   "ADSB_VDL4", "ADSB_ES",   "ADSB_UAT",
-                                         "TISB_VDL4", "TISB_ES",   "TISB_UAT",  "FISB_VDL4",
+constexpr const char* kServiceTypes[] = {"UNKNOWN",   "ADSB_VDL4", "ADSB_ES",  "ADSB_UAT",
+                                         "TISB_VDL4", "TISB_ES",   "TISB_UAT", "FISB_VDL4",
                                          "GRAS_VDL4", "MLT"};
 constexpr const char* kServiceStatus[] = {"UNKNOWN", "FAILED", "DISABLED", "DEGRADED",
                                           "NORMAL",  "INIT",   "RESERVED", "RESERVED"};
@@ -64,12 +64,19 @@ constexpr const char* kServiceClass[] = {"NONE",     "NRA",      "RESERVED", "RE
 // Counter types 0 to 4 and 20 to 32; those between and above are reserved.
 constexpr const char* kCounterLow[] = {"UNKNOWN", "TOO_OLD", "FAILED_CONVERSION", "TOTAL_RECEIVED",
                                        "TOTAL_TRANSMITTED"};
-constexpr const char* kCounterHigh[] = {
-    "TISB_MANAGEMENT", "BASIC",           "HIGH_DYNAMIC",
-    "FULL_POSITION",   "BASIC_GROUND",    "TCP",
-    "UTC_TIME",        "DATA",            "HIGH_RESOLUTION",
-    "AIRCRAFT_TARGET_AIRBORNE",           "AIRCRAFT_TARGET_GROUND",
-    "GROUND_VEHICLE_TARGET",              "TWO_SLOTS_TCP"};
+constexpr const char* kCounterHigh[] = {"TISB_MANAGEMENT",
+                                        "BASIC",
+                                        "HIGH_DYNAMIC",
+                                        "FULL_POSITION",
+                                        "BASIC_GROUND",
+                                        "TCP",
+                                        "UTC_TIME",
+                                        "DATA",
+                                        "HIGH_RESOLUTION",
+                                        "AIRCRAFT_TARGET_AIRBORNE",
+                                        "AIRCRAFT_TARGET_GROUND",
+                                        "GROUND_VEHICLE_TARGET",
+                                        "TWO_SLOTS_TCP"};
 
 constexpr double kPeriodLsb = 0.5; // s
 
@@ -229,8 +236,8 @@ void ast_dataitem_023_100_get_summary(char* text, size_t size, ast_dataitem_t it
     {
         uint8_t on;
         const char* word;
-    } flags[] = {{v.odp, " ODP"}, {v.oxt, " OXT"},          {v.msc, " MSC"},
-                 {v.time_source_valid, " TSV"}, {v.spo, " SPO"}, {v.rn, " RN"}};
+    } flags[] = {{v.odp, " ODP"}, {v.oxt, " OXT"}, {v.msc, " MSC"}, {v.time_source_valid, " TSV"},
+                 {v.spo, " SPO"}, {v.rn, " RN"}};
     for (const auto& f : flags)
         if (f.on)
             line.add(f.word);
@@ -420,8 +427,8 @@ ast_dataitem_023_120_t ast_dataitem_023_120_decode(ast_dataitem_t item)
         const uint8_t* e = item.data + 1 + 6 * j;
         value.counters[j].type = e[0];
         value.counters[j].ref = e[1] >> 7;
-        value.counters[j].value = (uint32_t{e[2]} << 24) | (uint32_t{e[3]} << 16) |
-                                  (uint32_t{e[4]} << 8) | e[5];
+        value.counters[j].value =
+            (uint32_t{e[2]} << 24) | (uint32_t{e[3]} << 16) | (uint32_t{e[4]} << 8) | e[5];
     }
     value.count = rep;
     value.present = 1;

@@ -375,8 +375,8 @@ bool write_value(char* buffer, size_t size, const Value& v, unsigned index, int 
         text_format(buffer, size, "%.3d/%.3d", v.sacsic.sac, v.sacsic.sic);
         return true;
     case 1:
-        text_format(buffer, size, "%02d:%02d:%02d.%03d", v.time.hour, v.time.minute,
-                    v.time.second, v.time.millisecond);
+        text_format(buffer, size, "%02d:%02d:%02d.%03d", v.time.hour, v.time.minute, v.time.second,
+                    v.time.millisecond);
         return true;
     case 2: {
         const char* type = ast_msgtype_to_str(static_cast<unsigned>(v.type.type));

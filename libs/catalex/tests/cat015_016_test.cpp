@@ -40,7 +40,8 @@ std::string subfield_summary(uint32_t item_id, const char* octets, uint32_t subf
 }
 
 class Cat015Items : public ::testing::TestWithParam<ItemCase>
-{};
+{
+};
 
 TEST_P(Cat015Items, DecodeAndTexts)
 {
@@ -60,22 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
                   row({"Bit[4-5]", "SCANNING_DIRECTION", "STATIC"}), row({"Bit[7]", "FX", "0"})},
                  {}},
         ItemCase{"actual, no scan", 15020, "80", "SENSOR:OTHER", {}, {}},
-        ItemCase{"terminated in a blind zone, tentative",
-                 15170,
-                 "a2",
-                 "TERM BLIND TENTITIVE",
-                 {row({"Bit[6]", "CNF", "TENTATIVE", "1"}),
-                  row({"Bit[1]", "BAZ", "BLANKED_ZONE", "0"})},
-                 {}},
+        ItemCase{
+            "terminated in a blind zone, tentative",
+            15170,
+            "a2",
+            "TERM BLIND TENTITIVE",
+            {row({"Bit[6]", "CNF", "TENTATIVE", "1"}), row({"Bit[1]", "BAZ", "BLANKED_ZONE", "0"})},
+            {}},
         ItemCase{"alive and coasted", 15170, "4c", "ALIVE BLANK P_COAST H_COAST", {}, {}},
-        ItemCase{"one class",
-                 15300,
-                 "01 03 4b",
-                 "CLS:3 PRB:75%",
-                 {row({"#1", "3", "75%"})},
-                 {}},
-        ItemCase{"two classes", 15300, "02 03 4b 04 19", "NUM_CLS:2",
-                 {row({"#2", "4", "25%"})}, {}},
+        ItemCase{"one class", 15300, "01 03 4b", "CLS:3 PRB:75%", {row({"#1", "3", "75%"})}, {}},
+        ItemCase{
+            "two classes", 15300, "02 03 4b 04 19", "NUM_CLS:2", {row({"#2", "4", "25%"})}, {}},
         ItemCase{"measurement identifier",
                  15400,
                  "00 07 00 01 00",
@@ -203,8 +199,8 @@ TEST(Cat015, TooManyAssociationsAreLoggedAndRefused)
 TEST(Cat015, GettersFromATrackRecord)
 {
     const Octets octets = hex(kTrackRecord);
-    const ast_datarecord_t r = ast_datarecord_decode(octets.data(), octets.size(), 15,
-                                                     AST_UAP_STANDARD);
+    const ast_datarecord_t r =
+        ast_datarecord_decode(octets.data(), octets.size(), 15, AST_UAP_STANDARD);
     ASSERT_EQ(r.valid, 1);
     ASSERT_EQ(r.item_count, 8u);
     EXPECT_EQ(ast_datarecord_get_sacsic(r).sac, 25);
@@ -235,8 +231,8 @@ TEST(Cat015, GettersWithoutTheirSubfield)
 {
     // I015/600 with HPP only, I015/601 with CI6 only, I015/000 of type 0
     const Octets octets = hex("41 06 00 20 00 04 00 08 40 10 01 23 45");
-    const ast_datarecord_t r = ast_datarecord_decode(octets.data(), octets.size(), 15,
-                                                     AST_UAP_STANDARD);
+    const ast_datarecord_t r =
+        ast_datarecord_decode(octets.data(), octets.size(), 15, AST_UAP_STANDARD);
     ASSERT_EQ(r.valid, 1);
     EXPECT_EQ(ast_datarecord_get_wgs84coord(r).valid, 0);
     EXPECT_EQ(ast_datarecord_015_get_geometric_height(r).valid, 0);
@@ -249,8 +245,8 @@ TEST(Cat015, GettersWithoutTheirSubfield)
 TEST(Cat015, Disassembly)
 {
     const Octets octets = hex(kTrackRecord);
-    const ast_datarecord_t r = ast_datarecord_decode(octets.data(), octets.size(), 15,
-                                                     AST_UAP_STANDARD);
+    const ast_datarecord_t r =
+        ast_datarecord_decode(octets.data(), octets.size(), 15, AST_UAP_STANDARD);
     const auto flat = std::make_unique<ast_cat015_t>(ast_datarecord_015_disassemble(r));
     EXPECT_EQ(flat->valid, 1);
     EXPECT_EQ(flat->i015_000.message_type, 2u);
@@ -266,8 +262,8 @@ TEST(Cat015, Disassembly)
     // a size-only item is logged and skipped; the rest still fills
     kit::LogCapture log;
     const Octets with_service = hex("a0 01 02 07");
-    const ast_datarecord_t s = ast_datarecord_decode(with_service.data(), with_service.size(), 15,
-                                                     AST_UAP_STANDARD);
+    const ast_datarecord_t s =
+        ast_datarecord_decode(with_service.data(), with_service.size(), 15, AST_UAP_STANDARD);
     ASSERT_EQ(s.valid, 1);
     const auto f2 = std::make_unique<ast_cat015_t>(ast_datarecord_015_disassemble(s));
     EXPECT_EQ(f2->valid, 1);
@@ -285,7 +281,8 @@ TEST(Cat015, Disassembly)
 // ---- CAT016 ----
 
 class Cat016Items : public ::testing::TestWithParam<ItemCase>
-{};
+{
+};
 
 TEST_P(Cat016Items, DecodeAndTexts)
 {
@@ -329,8 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
                  16410,
                  "01 00 05 20 00 00 00 c0 00 00 00 00 04 ff ff ff fb f1 23 45 00 02",
                  "TX:1",
-                 {row({"1", "Octet[1-21]", "5", "450000.00N0900000.00W", "1.000000", "-10",
-                       "74565", "2"})},
+                 {row({"1", "Octet[1-21]", "5", "450000.00N0900000.00W", "1.000000", "-10", "74565",
+                       "2"})},
                  [](const ast_dataitem_t& i) {
                      const auto v = ast_dataitem_016_410_decode(i);
                      ASSERT_EQ(v.count, 1u);
@@ -395,8 +392,8 @@ TEST(Cat016, RefusedRepetitiveItems)
 TEST(Cat016, Getters)
 {
     const Octets octets = hex("90 05 06 00 0a 00");
-    const ast_datarecord_t r = ast_datarecord_decode(octets.data(), octets.size(), 16,
-                                                     AST_UAP_STANDARD);
+    const ast_datarecord_t r =
+        ast_datarecord_decode(octets.data(), octets.size(), 16, AST_UAP_STANDARD);
     ASSERT_EQ(r.valid, 1);
     const ast_sacsic_t s = ast_datarecord_get_sacsic(r);
     EXPECT_EQ(s.sac, 5);

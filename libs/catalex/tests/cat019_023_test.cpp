@@ -27,7 +27,8 @@ namespace {
 // ---- CAT019 ----
 
 class Cat019Items : public ::testing::TestWithParam<ItemCase>
-{};
+{
+};
 
 TEST_P(Cat019Items, DecodeAndTexts)
 {
@@ -165,9 +166,8 @@ TEST(Cat019, AbsentStatesAndWrongItems)
 
     const Octets one = hex("c0"), two = hex("c0 00");
     // the wrong id, the wrong length or a REP the octets do not hold: absent, no texts
-    const ast_dataitem_t wrong[] = {item_of(19551, two), item_of(19550, two),
-                                    item_of(19610, one), item_of(19620, two),
-                                    item_of(48551, one)};
+    const ast_dataitem_t wrong[] = {item_of(19551, two), item_of(19550, two), item_of(19610, one),
+                                    item_of(19620, two), item_of(48551, one)};
     for (const ast_dataitem_t& i : wrong) {
         EXPECT_EQ(ast_dataitem_019_551_decode(i).present, i.id == 19551 && i.length == 1);
         char text[64] = "x";
@@ -232,9 +232,9 @@ TEST(Cat019RealData, StatusAgreesWithTshark)
     if (!why.empty())
         GTEST_SKIP() << why;
     const std::vector<std::string> fields = {
-        "asterix.019_550_NOGO", "asterix.019_552_RSI",  "asterix.019_552_RSS",
+        "asterix.019_550_NOGO", "asterix.019_552_RSI",   "asterix.019_552_RSS",
         "asterix.019_552_RSO",  "asterix.019_610_VALUE", "asterix.019_620_VALUE",
-        "asterix.019_600_LAT",  "asterix.019_551_TP1A", "asterix.019_000_VALUE"};
+        "asterix.019_600_LAT",  "asterix.019_551_TP1A",  "asterix.019_000_VALUE"};
     std::vector<kit::FieldLists> theirs;
     std::string error;
     ASSERT_TRUE(kit::tshark_field_lists(records, fields, &theirs, &error)) << error;
@@ -298,7 +298,8 @@ TEST(Cat019RealData, StatusAgreesWithTshark)
 // ---- CAT023 ----
 
 class Cat023Items : public ::testing::TestWithParam<ItemCase>
-{};
+{
+};
 
 TEST_P(Cat023Items, DecodeAndTexts)
 {
@@ -309,97 +310,103 @@ TEST_P(Cat023Items, DecodeAndTexts)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Cat023Items,
-    ::testing::Values(
-        ItemCase{"report type", 23000, "03", "RPT_TYPE:SERVICE_STATISTICS", {}, {}},
-        ItemCase{"report type outside", 23000, "00", "RPT_TYPE:UNDEFINED", {}, {}},
-        ItemCase{"service MLT",
-                 23015,
-                 "39",
-                 "SID:3 STYP:MLT",
-                 {row({"Bit[1-4]", "SID", "SERVICE_IDENTIFICATION", "3"}),
-                  row({"Bit[5-8]", "STYP", "TYPE_OF_SERVICE", "MLT"})},
-                 {}},
-        ItemCase{"service type outside",
-                 23015,
-                 "2a",
-                 "SID:2",
-                 {row({"Bit[5-8]", "STYP", "TYPE_OF_SERVICE", "UNKNOWN"})},
-                 [](const ast_dataitem_t& i) {
-                     EXPECT_EQ(ast_dataitem_023_015_decode(i).sid, 2u);
-                     EXPECT_EQ(ast_dataitem_023_015_decode(i).styp, 0u);
-                 }},
-        ItemCase{"status time source not valid",
-                 23100,
-                 "08",
-                 "STS:GO",
-                 {row({"Bit[5]", "TSV", "TIME_SOURCE_VALID", "0"})},
-                 [](const ast_dataitem_t& i) {
-                     EXPECT_EQ(ast_dataitem_023_100_decode(i).time_source_valid, 0);
-                 }},
-        ItemCase{"status all good", 23100, "00", "STS:GO TSV", {}, {}},
-        ItemCase{"status nogo with period",
-                 23100,
-                 "e7 14",
-                 "STS:NOGO ODP OXT TSV SPO RN GSSP:10S",
-                 {row({"Bit[8]", "FX", "", "1"}),
-                  row({"Bit[9-15]", "GSSP", "STATUS_REPORT_PERIOD", "10"}),
-                  row({"Bit[16]", "FX", "", "0"})},
-                 {}},
-        ItemCase{"configuration two octets",
-                 23101,
-                 "02 20",
-                 "RP:1S",
-                 {row({"Octet[1]", "Bit[1-8]", "RP", "TARGET_REPORT_PERIOD", "2 (1 S)"}),
-                  row({"Octet[2]", "Bit[1-3]", "SC", "SERVICE_CLASS", "NRA"}),
-                  row({"Octet[2]", "Bit[8]", "FX", "FIELD_EXTENSION_INDICATOR", "0"})},
-                 [](const ast_dataitem_t& i) {
-                     const auto v = ast_dataitem_023_101_decode(i);
-                     EXPECT_EQ(v.rp, 1.0);
-                     EXPECT_EQ(v.sc, 1u);
-                     EXPECT_EQ(v.ssrp_present, 0);
-                     EXPECT_EQ(detail_of(i).find("Octet[3]"), std::string::npos);
-                 }},
-        ItemCase{"configuration data driven with status period",
-                 23101,
-                 "00 21 0a",
-                 "RP:DATA_DRIVEN SSRP:5S",
-                 {row({"Octet[1]", "Bit[1-8]", "RP", "TARGET_REPORT_PERIOD", "DATA_DRIVEN"}),
-                  row({"Octet[3]", "Bit[1-7]", "SSRP", "SERVICE_STATUS_REPORTING_PERIOD",
-                       "5 S"})},
-                 {}},
-        ItemCase{"configuration half second", 23101, "03 40", "RP:1.5S",
-                 {row({"Octet[2]", "Bit[1-3]", "SC", "SERVICE_CLASS", "RESERVED"})}, {}},
-        ItemCase{"service status normal", 23110, "08", "NORMAL", {}, {}},
-        ItemCase{"service status reserved", 23110, "0c", "RESERVED", {}, {}},
-        ItemCase{"statistics",
-                 23120,
-                 "02 03 80 00 01 00 00 1a 00 ff ff ff ff",
-                 "COUNTERS:2",
-                 {row({"Octet[2-7]", "3", "TOTAL_RECEIVED", "LAST_REPORT", "65536"}),
-                  row({"Octet[8-13]", "26", "UTC_TIME", "MIDNIGHT", "4294967295"})},
-                 {}},
-        ItemCase{"statistics reserved types",
-                 23120,
-                 "02 05 00 00 00 00 01 21 00 00 00 00 02",
-                 "COUNTERS:2",
-                 {row({"Octet[2-7]", "5", "RESERVED", "MIDNIGHT", "1"}),
-                  row({"Octet[8-13]", "33", "RESERVED", "MIDNIGHT", "2"})},
-                 {}},
-        ItemCase{"statistics none",
-                 23120,
-                 "00",
-                 "COUNTERS:0",
-                 {},
-                 [](const ast_dataitem_t& i) {
-                     EXPECT_EQ(ast_dataitem_023_120_decode(i).present, 1);
-                     EXPECT_EQ(detail_of(i), "");
-                 }},
-        ItemCase{"range",
-                 23200,
-                 "fa",
-                 "RNG:250NM",
-                 {row({"Bit[1-8]", "RNG", "OPERATIONAL_RANGE", "250 NM"})},
-                 {}}));
+    ::testing::Values(ItemCase{"report type", 23000, "03", "RPT_TYPE:SERVICE_STATISTICS", {}, {}},
+                      ItemCase{"report type outside", 23000, "00", "RPT_TYPE:UNDEFINED", {}, {}},
+                      ItemCase{"service MLT",
+                               23015,
+                               "39",
+                               "SID:3 STYP:MLT",
+                               {row({"Bit[1-4]", "SID", "SERVICE_IDENTIFICATION", "3"}),
+                                row({"Bit[5-8]", "STYP", "TYPE_OF_SERVICE", "MLT"})},
+                               {}},
+                      ItemCase{"service type outside",
+                               23015,
+                               "2a",
+                               "SID:2",
+                               {row({"Bit[5-8]", "STYP", "TYPE_OF_SERVICE", "UNKNOWN"})},
+                               [](const ast_dataitem_t& i) {
+                                   EXPECT_EQ(ast_dataitem_023_015_decode(i).sid, 2u);
+                                   EXPECT_EQ(ast_dataitem_023_015_decode(i).styp, 0u);
+                               }},
+                      ItemCase{"status time source not valid",
+                               23100,
+                               "08",
+                               "STS:GO",
+                               {row({"Bit[5]", "TSV", "TIME_SOURCE_VALID", "0"})},
+                               [](const ast_dataitem_t& i) {
+                                   EXPECT_EQ(ast_dataitem_023_100_decode(i).time_source_valid, 0);
+                               }},
+                      ItemCase{"status all good", 23100, "00", "STS:GO TSV", {}, {}},
+                      ItemCase{"status nogo with period",
+                               23100,
+                               "e7 14",
+                               "STS:NOGO ODP OXT TSV SPO RN GSSP:10S",
+                               {row({"Bit[8]", "FX", "", "1"}),
+                                row({"Bit[9-15]", "GSSP", "STATUS_REPORT_PERIOD", "10"}),
+                                row({"Bit[16]", "FX", "", "0"})},
+                               {}},
+                      ItemCase{
+                          "configuration two octets",
+                          23101,
+                          "02 20",
+                          "RP:1S",
+                          {row({"Octet[1]", "Bit[1-8]", "RP", "TARGET_REPORT_PERIOD", "2 (1 S)"}),
+                           row({"Octet[2]", "Bit[1-3]", "SC", "SERVICE_CLASS", "NRA"}),
+                           row({"Octet[2]", "Bit[8]", "FX", "FIELD_EXTENSION_INDICATOR", "0"})},
+                          [](const ast_dataitem_t& i) {
+                              const auto v = ast_dataitem_023_101_decode(i);
+                              EXPECT_EQ(v.rp, 1.0);
+                              EXPECT_EQ(v.sc, 1u);
+                              EXPECT_EQ(v.ssrp_present, 0);
+                              EXPECT_EQ(detail_of(i).find("Octet[3]"), std::string::npos);
+                          }},
+                      ItemCase{"configuration data driven with status period",
+                               23101,
+                               "00 21 0a",
+                               "RP:DATA_DRIVEN SSRP:5S",
+                               {row({"Octet[1]", "Bit[1-8]", "RP", "TARGET_REPORT_PERIOD",
+                                     "DATA_DRIVEN"}),
+                                row({"Octet[3]", "Bit[1-7]", "SSRP",
+                                     "SERVICE_STATUS_REPORTING_PERIOD", "5 S"})},
+                               {}},
+                      ItemCase{"configuration half second",
+                               23101,
+                               "03 40",
+                               "RP:1.5S",
+                               {row({"Octet[2]", "Bit[1-3]", "SC", "SERVICE_CLASS", "RESERVED"})},
+                               {}},
+                      ItemCase{"service status normal", 23110, "08", "NORMAL", {}, {}},
+                      ItemCase{"service status reserved", 23110, "0c", "RESERVED", {}, {}},
+                      ItemCase{"statistics",
+                               23120,
+                               "02 03 80 00 01 00 00 1a 00 ff ff ff ff",
+                               "COUNTERS:2",
+                               {row({"Octet[2-7]", "3", "TOTAL_RECEIVED", "LAST_REPORT", "65536"}),
+                                row({"Octet[8-13]", "26", "UTC_TIME", "MIDNIGHT", "4294967295"})},
+                               {}},
+                      ItemCase{"statistics reserved types",
+                               23120,
+                               "02 05 00 00 00 00 01 21 00 00 00 00 02",
+                               "COUNTERS:2",
+                               {row({"Octet[2-7]", "5", "RESERVED", "MIDNIGHT", "1"}),
+                                row({"Octet[8-13]", "33", "RESERVED", "MIDNIGHT", "2"})},
+                               {}},
+                      ItemCase{
+                          "statistics none",
+                          23120,
+                          "00",
+                          "COUNTERS:0",
+                          {},
+                          [](const ast_dataitem_t& i) {
+                              EXPECT_EQ(ast_dataitem_023_120_decode(i).present, 1);
+                              EXPECT_EQ(detail_of(i), "");
+                          }},
+                      ItemCase{"range",
+                               23200,
+                               "fa",
+                               "RNG:250NM",
+                               {row({"Bit[1-8]", "RNG", "OPERATIONAL_RANGE", "250 NM"})},
+                               {}}));
 
 TEST(Cat023, RefusedItemsGiveNothing)
 {
@@ -409,8 +416,11 @@ TEST(Cat023, RefusedItemsGiveNothing)
         const char* octets;
     };
     // REP above 32, a length that is not 1 + 6 x REP, an announced third octet missing
-    const Case cases[] = {{23120, "21"}, {23120, "01 00 00 00 00 00"}, {23101, "02 21"},
-                          {23015, "11 22"}, {23200, "01 02"}};
+    const Case cases[] = {{23120, "21"},
+                          {23120, "01 00 00 00 00 00"},
+                          {23101, "02 21"},
+                          {23015, "11 22"},
+                          {23200, "01 02"}};
     for (const Case& c : cases) {
         const Octets o = hex(c.octets);
         const ast_dataitem_t i = item_of(c.id, o);
@@ -466,8 +476,7 @@ TEST(Cat023, Encoders)
     ast_dataitem_023_200_t range{1, 250}, bad_range{1, 256}, absent_range{0, 10};
     const EncodeCase cases[] = {
         {"period 2.3 s rounds to 5", 23101,
-         [&](uint8_t* b, size_t n) { return ast_dataitem_023_101_encode(b, n, &config); },
-         "05 20"},
+         [&](uint8_t* b, size_t n) { return ast_dataitem_023_101_encode(b, n, &config); }, "05 20"},
         {"status period", 23101,
          [&](uint8_t* b, size_t n) { return ast_dataitem_023_101_encode(b, n, &with_status); },
          "00 01 0a"},
@@ -505,8 +514,7 @@ TEST(Cat023, Encoders)
          [&](uint8_t* b, size_t n) { return ast_dataitem_023_200_encode(b, n, &absent_range); },
          nullptr},
         {"no value", 23200,
-         [&](uint8_t* b, size_t n) { return ast_dataitem_023_200_encode(b, n, nullptr); },
-         nullptr},
+         [&](uint8_t* b, size_t n) { return ast_dataitem_023_200_encode(b, n, nullptr); }, nullptr},
     };
     for (const EncodeCase& c : cases) {
         SCOPED_TRACE(c.what);

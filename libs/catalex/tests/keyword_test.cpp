@@ -45,11 +45,16 @@ struct WordCase
 TEST(Keywords, FirstWordsCompare)
 {
     const WordCase cases[] = {
-        {"track", "Track", false, true},     {"track", "Track End", false, true},
-        {"Track End", "Track", false, true}, {"track", "Track", true, false},
-        {"  Track", "Track  ", true, true},  {"Tr", "Track", false, false},
-        {"Track", "Tr", false, false},       {"Plot", "Track", false, false},
-        {"", "", false, true},               {"KLM123", "klm123", false, true},
+        {"track", "Track", false, true},
+        {"track", "Track End", false, true},
+        {"Track End", "Track", false, true},
+        {"track", "Track", true, false},
+        {"  Track", "Track  ", true, true},
+        {"Tr", "Track", false, false},
+        {"Track", "Tr", false, false},
+        {"Plot", "Track", false, false},
+        {"", "", false, true},
+        {"KLM123", "klm123", false, true},
     };
     for (const WordCase& c : cases)
         EXPECT_EQ(ast_keyword_match(c.text, c.pattern, c.case_sensitive), c.match)
@@ -102,7 +107,7 @@ TEST(Keywords, RadarRecordValuesAndFilters)
     EXPECT_EQ(keyword_of(r, 3), "300");
     EXPECT_EQ(keyword_of(r, 4), "7700");
     EXPECT_EQ(keyword_of(r, 5), "35000");
-    EXPECT_EQ(keyword_of(r, 1), "false:untouched"); // no time of day in the record
+    EXPECT_EQ(keyword_of(r, 1), "false:untouched");  // no time of day in the record
     EXPECT_EQ(keyword_of(r, 13), "false:untouched"); // no such getter for CAT048
     EXPECT_TRUE(ast_datarecord_contain_keyword(r, 4));
     EXPECT_FALSE(ast_datarecord_contain_keyword(r, 1));
@@ -124,7 +129,7 @@ TEST(Keywords, RadarRecordValuesAndFilters)
         {4, "7700", true},
         {4, "07700", true},
         {4, "7707", false},
-        {4, "7780", false},  // 8 is no octal digit
+        {4, "7780", false}, // 8 is no octal digit
         {4, "7709", false},
         {4, "-7700", false},
         {4, "777777777777777777777777", false},
@@ -164,9 +169,11 @@ TEST(Keywords, MotionValuesAndFilters)
     EXPECT_EQ(keyword_of(r, 12), "T:090.00");
     EXPECT_EQ(keyword_of(r, 13), "VX:+001.00 VY:+000.00");
     const MatchCase cases[] = {
-        {12, "T:90.004", true},   {12, " T: 90", true},      {12, "T:90.006", false},
-        {12, "M:90", false},      {12, "M:90 T:90", false},  {13, "VX:1 VY:0", true},
-        {13, "VX:1.004 VY:-0.004", true}, {13, "VX:1", false}, {13, "VX:1 VY:0.01", false},
+        {12, "T:90.004", true},           {12, " T: 90", true},
+        {12, "T:90.006", false},          {12, "M:90", false},
+        {12, "M:90 T:90", false},         {13, "VX:1 VY:0", true},
+        {13, "VX:1.004 VY:-0.004", true}, {13, "VX:1", false},
+        {13, "VX:1 VY:0.01", false},
     };
     for (const MatchCase& c : cases)
         EXPECT_EQ(ast_datarecord_match_keyword(r, c.index, c.text, false), c.match)

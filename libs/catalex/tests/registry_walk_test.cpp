@@ -17,21 +17,20 @@ struct Profile
     const ast_uap_t* uap;
 };
 const Profile kProfiles[] = {
-    {"STANDARD", &AST_UAP_STANDARD},         {"ASR10SS", &AST_UAP_ASR10SS},
-    {"ASR10SS_MK2", &AST_UAP_ASR10SS_MK2},   {"CAT001_PLOT", &AST_UAP_CAT001_PLOT},
+    {"STANDARD", &AST_UAP_STANDARD},           {"ASR10SS", &AST_UAP_ASR10SS},
+    {"ASR10SS_MK2", &AST_UAP_ASR10SS_MK2},     {"CAT001_PLOT", &AST_UAP_CAT001_PLOT},
     {"CAT021_VER023", &AST_UAP_CAT021_VER023}, {"CAT021_VER026", &AST_UAP_CAT021_VER026},
-    {"CAT021_VER21", &AST_UAP_CAT021_VER21}, {"CAT021_VER27", &AST_UAP_CAT021_VER27},
-    {"MANAGAIR", &AST_UAP_MANAGAIR},         {"THALES", &AST_UAP_THALES},
+    {"CAT021_VER21", &AST_UAP_CAT021_VER21},   {"CAT021_VER27", &AST_UAP_CAT021_VER27},
+    {"MANAGAIR", &AST_UAP_MANAGAIR},           {"THALES", &AST_UAP_THALES},
 };
 const int kCategories[] = {1, 2, 4, 8, 10, 15, 16, 19, 20, 21, 23, 34, 48, 62, 63, 65, 240};
 
 // Items that their category sizes (so records carrying them split) but does not decode.
 const std::set<uint32_t> kSizedOnly = {
-    1951,  2060,  2070,  2080,  2090,  2100,  2951,  4015,  4045,  4070,  4074,  4075,
-    4076,  4110,  10210, 10280, 10300, 10310, 15015, 15030, 15050, 15270, 15603, 15605,
-    15628, 15630, 15631, 20030, 20050, 20055, 20100, 20260, 20300, 20310, 21148, 21165,
-    21912, 34090, 34100, 34110, 48055, 48060, 48065, 63070, 63080, 63081, 63090, 63091,
-    63092, 65050};
+    1951,  2060,  2070,  2080,  2090,  2100,  2951,  4015,  4045,  4070,  4074,  4075,  4076,
+    4110,  10210, 10280, 10300, 10310, 15015, 15030, 15050, 15270, 15603, 15605, 15628, 15630,
+    15631, 20030, 20050, 20055, 20100, 20260, 20300, 20310, 21148, 21165, 21912, 34090, 34100,
+    34110, 48055, 48060, 48065, 63070, 63080, 63081, 63090, 63091, 63092, 65050};
 // The CAT062 compound items come with the module's second half; until then they are
 // sized by their layouts.
 const std::set<uint32_t> kCat062Compounds = {62110, 62290, 62295, 62340,
