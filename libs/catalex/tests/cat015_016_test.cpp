@@ -14,6 +14,7 @@ using kit::detail_of;
 using kit::hex;
 using kit::item_of;
 using kit::ItemCase;
+using kit::ItemTable;
 using kit::Octets;
 using kit::row;
 using kit::summary_of;
@@ -39,17 +40,8 @@ std::string subfield_summary(uint32_t item_id, const char* octets, uint32_t subf
     return text;
 }
 
-class Cat015Items : public ::testing::TestWithParam<ItemCase>
-{
-};
-
-TEST_P(Cat015Items, DecodeAndTexts)
-{
-    kit::expect_item(GetParam());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Table, Cat015Items,
+    Cat015, ItemTable,
     ::testing::Values(
         ItemCase{"track end", 15000, "0a", "MSG_TYPE:TRACK_END", {}, {}},
         ItemCase{"type 0", 15000, "00", "MSG_TYPE:UNDEFINED", {}, {}},
@@ -280,19 +272,8 @@ TEST(Cat015, Disassembly)
 
 // ---- CAT016 ----
 
-class Cat016Items : public ::testing::TestWithParam<ItemCase>
-{
-};
-
-TEST_P(Cat016Items, DecodeAndTexts)
-{
-    kit::LogCapture log;
-    kit::expect_item(GetParam());
-    EXPECT_TRUE(log.all().empty()) << log.dump();
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Table, Cat016Items,
+    Cat016, ItemTable,
     ::testing::Values(
         ItemCase{"transmitter/receiver report", 16000, "02", "MSG_TYPE:TXRX", {}, {}},
         ItemCase{"type outside", 16000, "03", "MSG_TYPE:UNDEFINED", {}, {}},

@@ -18,6 +18,7 @@ using kit::detail_of;
 using kit::hex;
 using kit::item_of;
 using kit::ItemCase;
+using kit::ItemTable;
 using kit::Octets;
 using kit::row;
 using kit::summary_of;
@@ -26,11 +27,8 @@ namespace {
 
 // ---- CAT019 ----
 
-class Cat019Items : public ::testing::TestWithParam<ItemCase>
-{
-};
-
-TEST_P(Cat019Items, DecodeAndTexts)
+// Every item case of every category: registry size, texts, value, and no log line.
+TEST_P(ItemTable, DecodeAndTexts)
 {
     kit::LogCapture log;
     kit::expect_item(GetParam());
@@ -38,7 +36,7 @@ TEST_P(Cat019Items, DecodeAndTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Cat019Items,
+    Cat019, ItemTable,
     ::testing::Values(
         ItemCase{"message type", 19000, "02", "MSG_TYPE:PERIODIC_STATUS", {}, {}},
         ItemCase{"message type outside", 19000, "07", "MSG_TYPE:UNDEFINED", {}, {}},
@@ -297,19 +295,8 @@ TEST(Cat019RealData, StatusAgreesWithTshark)
 
 // ---- CAT023 ----
 
-class Cat023Items : public ::testing::TestWithParam<ItemCase>
-{
-};
-
-TEST_P(Cat023Items, DecodeAndTexts)
-{
-    kit::LogCapture log;
-    kit::expect_item(GetParam());
-    EXPECT_TRUE(log.all().empty()) << log.dump();
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Table, Cat023Items,
+    Cat023, ItemTable,
     ::testing::Values(ItemCase{"report type", 23000, "03", "RPT_TYPE:SERVICE_STATISTICS", {}, {}},
                       ItemCase{"report type outside", 23000, "00", "RPT_TYPE:UNDEFINED", {}, {}},
                       ItemCase{"service MLT",
