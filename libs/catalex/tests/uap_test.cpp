@@ -192,10 +192,6 @@ const std::set<uint32_t> kSizedOnly = {
     4110,  10210, 10280, 10300, 10310, 15015, 15030, 15050, 15270, 15603, 15605, 15628, 15630,
     15631, 20030, 20050, 20055, 20100, 20260, 20300, 20310, 21148, 21165, 21912, 34090, 34100,
     34110, 48055, 48060, 48065, 63070, 63080, 63081, 63090, 63091, 63092, 65050};
-// The CAT062 compound items come with the module's second half; until then they are
-// sized by their layouts.
-const std::set<uint32_t> kCat062Compounds = {62110, 62290, 62295, 62340,
-                                             62380, 62390, 62500, 62510};
 
 // Beside its size rule, each such id has its decoder, summary and detail, unless its
 // category sizes it only.
@@ -223,8 +219,6 @@ TEST(Uap, EveryIdAProfileGivesHasItsOperations)
                     EXPECT_EQ(row->decode_ex, nullptr) << "decoded now: take it off the list";
                     continue;
                 }
-                if (kCat062Compounds.count(id) != 0 && row->decode_ex == nullptr)
-                    continue;
                 EXPECT_NE(row->decode_ex, nullptr);
                 EXPECT_NE(row->get_summary, nullptr);
                 EXPECT_NE(row->get_detail_html, nullptr);
