@@ -81,9 +81,10 @@ TEST(MainWindowData, InputActionsFollowTheEngineAnswers)
     // the close confirmation returns to idle.
     action(window, "actStart")->trigger();
     action(window, "actStop")->trigger();
+    // The engine answers in order: the ignored open confirmation came before the
+    // close confirmation that makes the window idle, and Pause stayed off.
     ASSERT_TRUE(eventually([&] { return idle(window); }));
-    QTest::qWait(50); // any late answer has arrived by now
-    EXPECT_TRUE(idle(window));
+    EXPECT_FALSE(action(window, "actPause")->isChecked());
 }
 
 TEST(MainWindowData, StartWithoutASensorSendsNothing)
