@@ -65,6 +65,11 @@ TEST(MainWindowData, InputActionsFollowTheEngineAnswers)
     EXPECT_FALSE(action(window, "actPause")->isEnabled());
     EXPECT_TRUE(action(window, "actOpenFile")->isEnabled());
     EXPECT_FALSE(action(window, "actExit")->isEnabled());
+    QMetaObject::invokeMethod(&window,
+                              "exitApplication"); // actExit is off now; the slot refuses too
+    EXPECT_TRUE(
+        logText(window).endsWith(QLatin1String("UDP input is working now, stop it first!")));
+    EXPECT_TRUE(window.isVisible());
     QMetaObject::invokeMethod(&window, "openInput"); // a second Start
     EXPECT_TRUE(logText(window).endsWith(QLatin1String("Input is working now, stop first!")));
     ASSERT_TRUE(eventually([&] { return working(window); }));

@@ -394,3 +394,41 @@ TEST(MainWindowStart, RecordingFileIsCheckedByItsNameAndFirstPacket)
     }
     freshSettings();
 }
+
+TEST(MainWindowStart, ReplaySpeedMenuShowsAndLogsTheChosenSpeed)
+{
+    freshSettings();
+    MainWindow window;
+    window.init();
+    QMenu* menu = action(window, "actReplaySpeed")->menu();
+    ASSERT_NE(menu, nullptr);
+    QStringList names;
+    for (const QAction* a : menu->actions())
+        names << a->text() + (a->isVisible() ? QString() : QStringLiteral("(hidden)"));
+    EXPECT_EQ(names,
+              QStringList({"0.5x", "1x", "2x", "4x", "8x", "Max(hidden)"})); // no debug marker
+    EXPECT_FALSE(action(window, "actReplaySpeed")->isEnabled());             // the input is UDP
+
+    const struct
+    {
+        int speed;
+        const char* iconText;
+        int checked; // data of the checked entry
+    } speeds[] = {{3, "4x", 3}, {5, "Max", 5}, {9, "1x", 1}, {0, "0.5x", 0}};
+    for (const auto& s : speeds) {
+        QAction request;
+        request.setData(s.speed);
+        QMetaObject::invokeMethod(&window, "changeReplaySpeed", Q_ARG(QAction*, &request));
+        EXPECT_EQ(action(window, "actReplaySpeed")->iconText(), QLatin1String(s.iconText))
+            << s.speed;
+        EXPECT_EQ(action(window, "actReplaySpeed")->text(),
+                  QStringLiteral("Speed (%1)").arg(s.iconText));
+        EXPECT_TRUE(
+            logText(window).endsWith(QStringLiteral("Replay speed changed to ") + s.iconText));
+        int checked = -1;
+        for (const QAction* a : menu->actions())
+            if (a->isChecked())
+                checked = a->data().toInt();
+        EXPECT_EQ(checked, s.checked) << s.speed;
+    }
+}
