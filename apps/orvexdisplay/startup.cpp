@@ -16,6 +16,9 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 constexpr int kMajor = 1;
 constexpr int kMinor = 9;
@@ -117,5 +120,12 @@ int runDisplayTerminal(int argc, char** argv)
     splash->finish(&window);
     QCoreApplication::processEvents();
 
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    if (window.dataThreadAbandoned()) {
+        // The abandoned thread still runs in the engine: tearing down the
+        // statics and the application under it could crash the exit.
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

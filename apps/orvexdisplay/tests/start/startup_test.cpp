@@ -122,6 +122,9 @@ TEST(Startup, FirstStartOfTheProgramWritesACompleteSettingsFile)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("data")));
     const QString config = dir.filePath(QStringLiteral("data/OrvexDisplay"));
     const QString settings = config + QStringLiteral("/orvexdisplay_settings.conf");
+    // Only the switch that keeps the tile maps off the network is there before.
+    ASSERT_TRUE(QDir().mkpath(config));
+    QSettings(settings, QSettings::IniFormat).setValue(QStringLiteral("mapTileService"), false);
 
     const QString reference = dir.filePath(QStringLiteral("reference.conf"));
     ASSERT_TRUE(Config().save(reference));

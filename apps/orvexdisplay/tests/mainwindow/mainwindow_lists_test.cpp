@@ -1,0 +1,131 @@
+// Snapshots handed to the window as the data engine publishes them: the alert
+// indicators, the drop statistics, and the one track selection that the list
+// and the map share, with the list sorted by the user.
+#include "windowkit.h"
+
+#include "geotrackdisplay.h"
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QSignalSpy>
+
+class MainWindowProbe
+{
+public:
+    explicit MainWindowProbe(MainWindow& window) : m_window(window) {}
+    void publish(QSharedPointer<const Snapshot> snapshot)
+    {
+        m_window.snapshotMailbox->post(std::move(snapshot));
+        m_window.pullSnapshots();
+        m_window.updateTrackList();
+        m_window.updateAlertList();
+    }
+    GeoTrackDisplay& trackLayer() { return *m_window.trackDisplay; }
+
+private:
+    MainWindow& m_window;
+};
+
+using namespace windowkit;
+
+namespace {
+QSharedPointer<const Snapshot> snapshotOf(const QList<int>& ids, bool msaw = false)
+{
+    auto s = QSharedPointer<Snapshot>::create();
+    for (int id : ids) {
+        SnapshotTrack t;
+        t.id = id;
+        t.serial = quint64(100 + id);
+        t.icaoAddressText = QStringLiteral("------");
+        t.callsign = QStringLiteral("CS%1").arg(id);
+        t.mode3AText = QStringLiteral("----");
+        s->tracks << t;
+    }
+    s->msawActive = msaw;
+    return s;
+}
+
+QString selectedNumber(const QWidget& window)
+{
+    const QModelIndexList rows =
+        child<QTableView>(window, "tblTrackList")->selectionModel()->selectedRows(0);
+    return rows.isEmpty() ? QString() : rows.first().data().toString();
+}
+} // namespace
+
+TEST(MainWindowLists, OneSelectionForListAndMapAlsoWhenSorted)
+{
+    freshSettings();
+    MainWindow window;
+    window.show();
+    window.init();
+    MainWindowProbe probe(window);
+    auto* table = child<QTableView>(window, "tblTrackList");
+    probe.publish(snapshotOf({5, 6, 7, 8}));
+    table->sortByColumn(3, Qt::DescendingOrder); // CS8 first
+    ASSERT_EQ(table->model()->index(0, 0).data().toString(), QLatin1String("0008"));
+
+    const struct
+    {
+        const char* step;
+        std::function<void()> act;
+        const char* listSelection;
+        quint64 mapSelection;
+    } steps[] = {
+        {"map selects track 6",
+         [&] {
+             probe.trackLayer().setSelected(106);
+             QMetaObject::invokeMethod(&window, "selectTrackInList", Q_ARG(qulonglong, 106));
+         },
+         "0006", 106},
+        {"list selects track 7", [&] { table->selectRow(table->model()->index(1, 0).row()); },
+         "0007", 107},
+        {"map click on a track not listed yet",
+         [&] { QMetaObject::invokeMethod(&window, "selectTrackInList", Q_ARG(qulonglong, 999)); },
+         "0007", 107},
+        {"the selected track leaves",
+         [&] {
+             probe.publish(snapshotOf({5, 6, 8}));
+         },
+         "", 0},
+        {"list selects track 5",
+         [&] {
+             for (int row = 0; row < table->model()->rowCount(); ++row)
+                 if (table->model()->index(row, 0).data().toString() == QLatin1String("0005"))
+                     table->selectRow(row);
+         },
+         "0005", 105},
+        {"map clears the selection",
+         [&] { QMetaObject::invokeMethod(&window, "selectTrackInList", Q_ARG(qulonglong, 0)); }, "",
+         0},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(selectedNumber(window), QLatin1String(step.listSelection)) << step.step;
+        EXPECT_EQ(probe.trackLayer().selectedTrackId(), step.mapSelection) << step.step;
+    }
+    EXPECT_EQ(child<QDockWidget>(window, "dwTrackList")->windowTitle(),
+              QLatin1String("Track List - 3"));
+}
+
+TEST(MainWindowLists, PullFollowsTheAlertFunctionsAndReportsDropsAtOnce)
+{
+    freshSettings();
+    MainWindow window;
+    QSignalSpy drops(&window, &MainWindow::dropStats);
+    window.init();
+    MainWindowProbe probe(window);
+    const auto style = [&](const char* label) {
+        return child<QLabel>(window, label)->styleSheet();
+    };
+    probe.publish(snapshotOf({1}, true));
+    EXPECT_EQ(style("lblAlertMsaw"), QLatin1String("color: white; background-color: green"));
+    EXPECT_EQ(style("lblAlertApw"), QLatin1String("color: white; background-color: gray"));
+    ASSERT_EQ(drops.count(), 1); // the first pull reports at once
+    const auto first = drops.first().first().value<DropStats>();
+    EXPECT_EQ(first.snapshotsTotal, 0);
+    EXPECT_FALSE(first.videoDelayValid);
+    probe.publish(snapshotOf({1}, false));
+    EXPECT_EQ(style("lblAlertMsaw"), QLatin1String("color: white; background-color: gray"));
+    EXPECT_EQ(drops.count(), 1); // the next only after 10 s
+}

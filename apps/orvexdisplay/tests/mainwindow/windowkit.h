@@ -1,0 +1,98 @@
+#pragma once
+
+// What the main window's tests share: the settings file the window reads, a
+// live UDP session on loopback, and finding the form's objects by name.
+#include "apppaths.h"
+#include "config.h"
+#include "enginetestkit.h"
+#include "mainwindow/mainwindow.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <gtest/gtest.h>
+
+namespace windowkit {
+
+using enginetestkit::freePort;
+
+// Live UDP on one loopback port, raw ASTERIX, a radar; tile maps off.
+inline Config liveConfig(quint16 port)
+{
+    Config config = enginetestkit::udpConfig(port);
+    config.sensorType = SensorInfo::Radar;
+    config.sensorName = QStringLiteral("Test radar");
+    config.mapTileService = false;
+    return config;
+}
+
+// Replaces the settings file that the next window's init reads.
+inline void writeSettings(const Config& config)
+{
+    QDir().mkpath(QFileInfo(settingsFilePath()).absolutePath());
+    QFile::remove(settingsFilePath());
+    ASSERT_TRUE(config.save(settingsFilePath()));
+}
+
+// A first start: no window state, and a settings file that holds only the
+// switch that keeps the tile maps off the network.
+inline void freshSettings()
+{
+    QFile::remove(configFilePath(QStringLiteral("uistate")));
+    QFile::remove(settingsFilePath());
+    QSettings(settingsFilePath(), QSettings::IniFormat)
+        .setValue(QStringLiteral("mapTileService"), false);
+}
+
+template <typename T = QObject>
+T* child(const QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+inline QAction* action(const QWidget& window, const char* name)
+{
+    return child<QAction>(window, name);
+}
+
+inline QString logText(const QWidget& window)
+{
+    return child<QPlainTextEdit>(window, "txtLog")->toPlainText();
+}
+
+// Processes events until the condition holds or the time is up. (Qt's own
+// QTRY macros report to Qt's test log, which these tests do not read.)
+template <typename Condition>
+bool eventually(Condition condition, int timeoutMs = 5000)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+// Clicks a button of the next message box that comes up.
+inline void answerNextMessageBox(QMessageBox::StandardButton button)
+{
+    QTimer::singleShot(0, [button] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                box->button(button)->click();
+                return;
+            }
+        }
+        answerNextMessageBox(button); // not shown yet
+    });
+}
+
+} // namespace windowkit
