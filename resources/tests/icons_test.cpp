@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <vector>
 
 namespace {
@@ -129,9 +128,10 @@ QImage render(const QString& path, int side)
     return QIcon(path).pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-struct Coverage {
-    int painted = 0;  // pixels with any opacity
-    QRect bounds;     // smallest rectangle around them
+struct Coverage
+{
+    int painted = 0; // pixels with any opacity
+    QRect bounds;    // smallest rectangle around them
 };
 
 Coverage coverage(const QImage& image)
@@ -148,56 +148,28 @@ Coverage coverage(const QImage& image)
     return c;
 }
 
-struct DrawCase {
-    QString path;
-    int side;
-};
-
-void PrintTo(const DrawCase& c, std::ostream* os)
-{
-    *os << c.path.toStdString() << " at " << c.side << " px";
-}
-
-class IconDraws : public ::testing::TestWithParam<DrawCase>
-{
-};
-
 // A drawing whose view box does not match its shapes comes out as a speck in a
-// corner or as a solid block; both fail here, as does an empty picture.
-TEST_P(IconDraws, FillsItsSquareWithAPicture)
+// corner or as a solid block; both fail here, as does an empty picture. Menus
+// ask for 16 pixels, tool bars for 24.
+TEST(Icons, EachFillsItsSquareWithAPicture)
 {
-    const DrawCase& c = GetParam();
-    ASSERT_TRUE(QFile::exists(c.path)) << c.path.toStdString();
-    const QImage image = render(c.path, c.side);
-    ASSERT_FALSE(image.isNull()) << c.path.toStdString();
-    EXPECT_EQ(image.size(), QSize(c.side, c.side));
+    for (const QString& path : iconPaths()) {
+        for (int side : {16, 24}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 px").arg(path).arg(side).toStdString());
+            ASSERT_TRUE(QFile::exists(path));
+            const QImage image = render(path, side);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(image.size(), QSize(side, side));
 
-    const Coverage cov = coverage(image);
-    const int area = c.side * c.side;
-    EXPECT_GT(cov.painted, area / 20) << c.path.toStdString() << " draws almost nothing";
-    EXPECT_LT(cov.painted, area * 9 / 10) << c.path.toStdString() << " is a solid block";
-    EXPECT_GE(qMax(cov.bounds.width(), cov.bounds.height()), c.side * 3 / 4)
-        << c.path.toStdString() << " uses only part of its square";
+            const Coverage cov = coverage(image);
+            const int area = side * side;
+            EXPECT_GT(cov.painted, area / 20) << "draws almost nothing";
+            EXPECT_LT(cov.painted, area * 9 / 10) << "is a solid block";
+            EXPECT_GE(qMax(cov.bounds.width(), cov.bounds.height()), side * 3 / 4)
+                << "uses only part of its square";
+        }
+    }
 }
-
-std::vector<DrawCase> drawCases()
-{
-    std::vector<DrawCase> cases;
-    for (const QString& path : iconPaths())
-        for (int side : {16, 24})
-            cases.push_back({path, side});
-    return cases;
-}
-
-std::string caseName(const ::testing::TestParamInfo<DrawCase>& info)
-{
-    QString name = info.param.path.mid(QStringLiteral(":/resource/").size());
-    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('-'), QLatin1Char('_'));
-    name.chop(4);  // ".svg"
-    return QStringLiteral("%1_%2px").arg(name).arg(info.param.side).toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, IconDraws, ::testing::ValuesIn(drawCases()), caseName);
 
 // An icon file added without a window naming it is a leftover, and a listed one
 // that is not compiled in is a blank button.
@@ -234,8 +206,8 @@ TEST(Icons, DifferentNamesDrawDifferentPictures)
         for (size_t b = a + 1; b < paths.size(); ++b) {
             if (QFileInfo(paths[a]).fileName() == QFileInfo(paths[b]).fileName())
                 continue;
-            EXPECT_NE(images[a], images[b]) << paths[a].toStdString() << " looks like "
-                                            << paths[b].toStdString();
+            EXPECT_NE(images[a], images[b])
+                << paths[a].toStdString() << " looks like " << paths[b].toStdString();
         }
     }
 
@@ -254,7 +226,7 @@ TEST(Icons, DifferentNamesDrawDifferentPictures)
     EXPECT_TRUE(sheet.save(sheetPath)) << sheetPath.toStdString();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
