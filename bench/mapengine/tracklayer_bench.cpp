@@ -1,8 +1,9 @@
-// The track layer repaints every 200 ms with thousands of tracks. Paints 4,096
-// tracks with 100-dot trails, symbols, speed vectors and three-line labels into
-// a 1920 × 1080 image, north up and rotated, with a new snapshot every frame in
-// which a tenth of the labels change, and prints mean and worst frame times and
-// the track layer's share of the frame.
+// The track layer repaints every 200 ms with thousands of tracks. Paints 1,000
+// and 4,096 tracks with 100-dot trails, symbols, speed vectors and three-line
+// labels into a 1920 × 1080 image, north up and rotated, with a new snapshot
+// every frame in which a tenth of the labels change, and prints mean and worst
+// frame times and the track layer's share of the frame; then the cost of each
+// part alone (trails, vectors, labels, symbols) for 4,096 tracks.
 #include "geotrackdisplay.h"
 
 #include <QFontDatabase>
@@ -20,13 +21,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int trackCount = 4096;
 constexpr int trailLength = 100;
 constexpr int frames = 50;
 constexpr double resolution = 100; // metres per pixel
 const QSize screen(1920, 1080);
 
-QList<SnapshotTrack> makeTracks()
+// What a run draws besides the symbols.
+struct Parts
+{
+    bool trails = true;
+    bool vectors = true;
+    bool labels = true;
+};
+
+QList<SnapshotTrack> makeTracks(int trackCount)
 {
     std::mt19937 random(27);
     std::uniform_real_distribution<double> x(-96000, 96000), y(-54000, 54000), unit(0, 1);
@@ -67,20 +75,21 @@ QTransform view(double rotation)
            QTransform::fromTranslate(screen.width() / 2, screen.height() / 2);
 }
 
-void run(const char* name, double rotation)
+void run(const char* name, int trackCount, double rotation, Parts parts = {})
 {
     GeoTrackDisplay layer;
     const int font = QFontDatabase::addApplicationFont(
         QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
     if (font >= 0)
         layer.setLabelFont(QFont(QStringLiteral("DejaVu Sans Mono"), 12));
-    layer.showTrail(true);
+    layer.showTrail(parts.trails);
     layer.setTrailDots(trailLength);
-    layer.showVector(true);
+    layer.showVector(parts.vectors);
+    layer.showLabel(parts.labels);
     layer.showVerticalRate(false);
     layer.showHeading(false);
 
-    QList<SnapshotTrack> tracks = makeTracks();
+    QList<SnapshotTrack> tracks = makeTracks(trackCount);
     QImage image(screen, QImage::Format_ARGB32_Premultiplied);
     double sum = 0, worst = 0, layerSum = 0, first = 0;
     for (int frame = 0; frame <= frames; ++frame) {
@@ -110,7 +119,7 @@ void run(const char* name, double rotation)
         layerSum += layerMs;
         worst = std::max(worst, ms);
     }
-    std::printf("%-10s %d tracks: first frame %.1f ms; mean %.1f ms, worst %.1f ms per frame; "
+    std::printf("%-14s %4d tracks: first frame %.1f ms; mean %.1f ms, worst %.1f ms per frame; "
                 "track layer %.0f%% of the frame\n",
                 name, trackCount, first, sum / frames, worst, 100 * layerSum / sum);
 }
@@ -121,7 +130,25 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    run("north up", 0);
-    run("rotated", 33);
+    // An argument picks the runs whose name contains it, for profiling one part.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    auto wanted = [&](const char* name) { return QString::fromLatin1(name).contains(only); };
+    for (const int tracks : {1000, 4096}) {
+        if (wanted("north up"))
+            run("north up", tracks, 0);
+        if (wanted("rotated"))
+            run("rotated", tracks, 33);
+    }
+    const struct
+    {
+        const char* name;
+        Parts parts;
+    } alone[] = {{"trails only", {true, false, false}},
+                 {"vectors only", {false, true, false}},
+                 {"labels only", {false, false, true}},
+                 {"symbols only", {false, false, false}}};
+    for (const auto& a : alone)
+        if (wanted(a.name))
+            run(a.name, 4096, 33, a.parts);
     return 0;
 }

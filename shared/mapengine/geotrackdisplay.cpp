@@ -471,6 +471,9 @@ void GeoTrackDisplay::paint(QPainter* painter)
     if (!m_snapshot || !std::isfinite(m_resolution) || !view.isInvertible())
         return;
 
+    // One rectangle per drawn label: reserving keeps the frame from growing the table.
+    m_labelRects.reserve(m_snapshot->tracks.size());
+
     painter->save();
     painter->setFont(m_labelFont);
     painter->setPen(m_labelPen);
@@ -496,18 +499,8 @@ void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
 {
     const bool detail = m_resolution <= detailResolution;
 
-    if (m_showTrail && detail && !track.trailDots.isEmpty()) {
-        const qsizetype n = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
-        m_trailBuffer.clear();
-        for (qsizetype i = 0; i < n; ++i) {
-            const QPointF p = view.map(track.trailDots[i]);
-            if (nearWindow(p))
-                m_trailBuffer.append(p);
-        }
-        painter->setTransform(QTransform());
-        painter->setPen(m_trailPen);
-        painter->drawPoints(m_trailBuffer.constData(), int(m_trailBuffer.size()));
-    }
+    if (m_showTrail && detail && !track.trailDots.isEmpty())
+        paintTrail(painter, track, view);
 
     // From here on: window pixels around the track, unrotated and unscaled.
     const QPointF at = view.map(track.mapPoint);
@@ -539,6 +532,51 @@ void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
     if (!pixmap.isNull())
         painter->drawPixmap(QPoint(-(icon.size().width() / 2), -(icon.size().height() / 2)),
                             pixmap);
+}
+
+// A square-capped point of a wide pen is stroked as a line 1/63 pixel long: a
+// square of the pen's width, one sixty-third wider, whose pixel centres decide
+// the covered pixels. Filling those pixels as whole rectangles gives the same
+// dots without the stroker.
+static QRect trailDot(const QPointF& p, int width)
+{
+    const double half = width / 2.0;
+    const int left = int(std::floor(p.x() - half + 0.5));
+    const int right = int(std::floor(p.x() + half + 1 / 63.0 + 0.5));
+    const int top = int(std::floor(p.y() - half + 0.5));
+    const int bottom = int(std::floor(p.y() + half + 0.5));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void GeoTrackDisplay::paintTrail(QPainter* painter, const SnapshotTrack& track,
+                                 const QTransform& view)
+{
+    const qsizetype n = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
+    const int width = m_trailPen.width();
+    const QRect window = painter->window().adjusted(-width, -width, width, width);
+    painter->setTransform(QTransform());
+    if (m_trailPen.color().alpha() != 255) {
+        // Overlapping translucent dots blend as the pen blends them.
+        m_trailBuffer.clear();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPointF p = view.map(track.trailDots[i]);
+            if (nearWindow(p))
+                m_trailBuffer.append(p);
+        }
+        painter->setPen(m_trailPen);
+        painter->drawPoints(m_trailBuffer.constData(), int(m_trailBuffer.size()));
+        return;
+    }
+    m_trailRects.clear();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF p = view.map(track.trailDots[i]);
+        if (nearWindow(p) && window.contains(p.toPoint()))
+            m_trailRects.append(trailDot(p, width));
+    }
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(m_trailPen.color());
+    painter->drawRects(m_trailRects.constData(), int(m_trailRects.size()));
+    painter->setBrush(Qt::NoBrush);
 }
 
 void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track)
@@ -602,6 +640,9 @@ const LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, co
     if (lines == entry.lines)
         return entry;
 
+    // Usually one line changes (a level or a speed): the others keep their layout.
+    QList<LabelLine> previous = std::move(entry.texts);
+    const QStringList previousLines = std::move(entry.lines);
     entry.lines = std::move(lines);
     entry.texts.clear();
     const QFontMetricsF metrics(font);
@@ -610,10 +651,14 @@ const LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, co
     double width = 0;
     for (int i = 0; i < entry.lines.size(); ++i) {
         LabelLine line;
-        line.text.setTextFormat(Qt::PlainText); // label texts come from received data
-        line.text.setText(entry.lines[i]);
-        line.text.setPerformanceHint(QStaticText::AggressiveCaching);
-        line.text.prepare(QTransform(), font);
+        if (i < previousLines.size() && i < previous.size() && previousLines[i] == entry.lines[i]) {
+            line.text = previous[i].text;
+        } else {
+            line.text.setTextFormat(Qt::PlainText); // label texts come from received data
+            line.text.setText(entry.lines[i]);
+            line.text.setPerformanceHint(QStaticText::AggressiveCaching);
+            line.text.prepare(QTransform(), font);
+        }
         line.y = i * spacing;
         line.alert = i == 0 && hasAlert;
         width = std::max(width, line.text.size().width());

@@ -191,6 +191,7 @@ private:
 
     void paintTrack(QPainter* painter, const SnapshotTrack& track, const QTransform& view,
                     double pixelRatio);
+    void paintTrail(QPainter* painter, const SnapshotTrack& track, const QTransform& view);
     void paintVector(QPainter* painter, const SnapshotTrack& track);
     void paintLabel(QPainter* painter, const SnapshotTrack& track);
     const LabelCacheEntry& preparedLabel(const SnapshotTrack& track, const QFont& font);
@@ -242,5 +243,6 @@ private:
 
     // Reused between paints so that a frame allocates nothing per track.
     QVector<QPointF> m_trailBuffer;
+    QVector<QRect> m_trailRects;
     QVector<QLineF> m_vectorBuffer;
 };

@@ -1,0 +1,703 @@
+#include "geomapdisplay.h"
+#include "georangeringmap.h"
+#include "geosensormap.h"
+#include "geovideomap.h"
+#include "geoweathermap.h"
+#include "mapstylesheet.h"
+#include "orvexbinmapfile.h"
+#include "orvexxmlmapfile.h"
+#include "projector.h"
+#include "tileproviderbing.h"
+#include "tileproviderfaa.h"
+#include "tileprovidergoogle.h"
+#include "tileprovideropenaip.h"
+#include "tileprovidertianditu.h"
+#include "tileprovidertiandituannotation.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <memory>
+
+// The map symbols and service logos are compiled into this static library.
+static void registerMapResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(mapsymbols);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace {
+
+// The cached picture is shifted rather than rendered again for this long.
+constexpr qint64 shiftWindowMs = 200;
+
+bool isTranslation(const QTransform& t)
+{
+    // Rounding in a rotated view leaves tiny residues on an exact pan.
+    constexpr double tolerance = 1e-9;
+    return std::abs(t.m11() - 1) <= tolerance && std::abs(t.m12()) <= tolerance &&
+           std::abs(t.m21()) <= tolerance && std::abs(t.m22() - 1) <= tolerance &&
+           std::abs(t.m13()) <= tolerance && std::abs(t.m23()) <= tolerance;
+}
+
+bool byPriority(const GeoElement* a, const GeoElement* b)
+{
+    return a->priority < b->priority;
+}
+
+} // namespace
+
+// Providers and layers are owned by their shared pointers alone: a QObject
+// parent as well would delete them twice.
+GeoMapDisplay::GeoMapDisplay(Projector* projector, QObject* parent)
+    : QObject(parent), projector(projector), clock(systemClock())
+{
+    registerMapResources();
+    bingProvider = QSharedPointer<TileProviderBing>::create(projector);
+    bingProvider->setLogo(0, QStringLiteral(":/resource/local/bing-maps-logo.svg"));
+    bingProvider->setLogo(2, QStringLiteral(":/resource/local/bing-maps-logo-light.svg"));
+    openAipProvider = QSharedPointer<TileProviderOpenAip>::create(projector);
+    openAipProvider->setLogo(0, QStringLiteral(":/resource/local/openaip-logo.svg"));
+    googleProvider = QSharedPointer<TileProviderGoogle>::create(projector);
+    googleProvider->setLogo(0, QStringLiteral(":/resource/local/google-maps-logo.svg"));
+    googleProvider->setLogo(2, QStringLiteral(":/resource/local/google-maps-logo-light.svg"));
+    tiandituProvider = QSharedPointer<TileProviderTianditu>::create(projector);
+    tiandituProvider->setLogo(0, QStringLiteral(":/resource/local/tianditu-logo.svg"));
+    tiandituAnnotationProvider = QSharedPointer<TileProviderTiandituAnnotation>::create(projector);
+    tiandituAnnotationProvider->setLogo(0, QStringLiteral(":/resource/local/tianditu-logo.svg"));
+    faaProvider = QSharedPointer<TileProviderFaa>::create(projector);
+    faaProvider->setLogo(0, QStringLiteral(":/resource/local/faa-logo.svg"));
+    setTileMapProvider(1, false, TileProvider::Bing);
+    setTileMapProvider(0, false, TileProvider::OpenAip);
+
+    m_sensorMap = QSharedPointer<GeoSensorMap>::create(nullptr, projector);
+    m_rangeRingMap = QSharedPointer<GeoRangeRingMap>::create(nullptr, projector);
+    m_weatherMap = QSharedPointer<GeoWeatherMap>::create(nullptr, projector);
+    m_videoMap = QSharedPointer<GeoVideoMap>::create(nullptr, projector);
+    connect(m_sensorMap.data(), &GeoSensorMap::visibilityChanged, this, &GeoMapDisplay::polluted);
+    connect(m_sensorMap.data(), &GeoSensorMap::sensorChanged, this, &GeoMapDisplay::polluted);
+    connect(m_rangeRingMap.data(), &GeoRangeRingMap::visibilityChanged, this,
+            &GeoMapDisplay::polluted);
+    connect(m_rangeRingMap.data(), &GeoRangeRingMap::ringChanged, this, &GeoMapDisplay::polluted);
+    connect(m_weatherMap.data(), &GeoWeatherMap::visibilityChanged, this,
+            &GeoMapDisplay::polluted);
+    connect(m_weatherMap.data(), &GeoWeatherMap::styleChanged, this, &GeoMapDisplay::polluted);
+    connect(m_videoMap.data(), &GeoVideoMap::visibilityChanged, this, &GeoMapDisplay::polluted);
+    connect(m_videoMap.data(), &GeoVideoMap::pictureChanged, this, &GeoMapDisplay::polluted);
+    std::srand(unsigned(std::time(nullptr)));
+}
+
+// Maps go before the layers; their elements are listed here but owned by them.
+GeoMapDisplay::~GeoMapDisplay()
+{
+    elements.clear();
+    staticMapsByFile.clear();
+    addedMaps.clear();
+}
+
+void GeoMapDisplay::setClock(PipelineClockPtr newClock)
+{
+    if (!newClock)
+        return;
+    clock = newClock;
+    m_sensorMap->setClock(newClock);
+    m_videoMap->setClock(newClock);
+    for (int service = TileProvider::Bing; service <= TileProvider::Faa; ++service)
+        provider(service)->setClock(newClock);
+}
+
+void GeoMapDisplay::setBackgroundColor(const QColor& color)
+{
+    m_backgroundColor = color;
+    emit polluted();
+}
+
+void GeoMapDisplay::setStaticSymbolSize(const QSize& size)
+{
+    if (size.width() > 0 && size.height() > 0)
+        m_staticSymbolSize = size;
+}
+
+void GeoMapDisplay::setSmoothPixmapTransform(bool smooth)
+{
+    if (smooth == smoothPixmapTransform)
+        return;
+    smoothPixmapTransform = smooth;
+    raiseVersion();
+    emit polluted();
+}
+
+void GeoMapDisplay::setStaticMapsVisibility(bool visible)
+{
+    if (visible == m_staticMapsVisible)
+        return;
+    m_staticMapsVisible = visible;
+    emit polluted();
+}
+
+void GeoMapDisplay::updateRadarSensorMapAntennaAzimuth(double azimuth)
+{
+    m_sensorMap->updateAntennaAzimuth(azimuth);
+}
+
+void GeoMapDisplay::updateRadarSensorMapAntennaNorthMark()
+{
+    m_sensorMap->updateAntennaNorthMark();
+}
+
+QSharedPointer<GeoStyle> GeoMapDisplay::styleForClass(const QString& name)
+{
+    QSharedPointer<GeoStyle>& style = styles[name];
+    if (!style)
+        style = QSharedPointer<GeoStyle>::create(QColor(Qt::black));
+    return style;
+}
+
+bool GeoMapDisplay::loadStyleSheet(const QString& path)
+{
+    QString error;
+    const MapStyleSheet sheet(path, &error);
+    if (!sheet.isValid()) {
+        qDebug() << "Failed to load style sheet:" << error;
+        return false;
+    }
+    for (const MapStyleClass& styleClass : sheet.classes) {
+        const QSharedPointer<GeoStyle> style = styleForClass(styleClass.name);
+        style->color = styleClass.color;
+        style->pen = styleClass.pen;
+        style->brush = styleClass.brush;
+        style->font = styleClass.font;
+        style->updateFontMetrics();
+    }
+    raiseVersion();
+    return true;
+}
+
+// ---- tile layers ----------------------------------------------------------
+
+QSharedPointer<TileProvider> GeoMapDisplay::provider(int service) const
+{
+    switch (service) {
+    case TileProvider::Bing:
+        return bingProvider;
+    case TileProvider::OpenAip:
+        return openAipProvider;
+    case TileProvider::Google:
+        return googleProvider;
+    case TileProvider::Tianditu:
+        return tiandituProvider;
+    case TileProvider::TiandituAnnotation:
+        return tiandituAnnotationProvider;
+    case TileProvider::Faa:
+        return faaProvider;
+    default:
+        return {};
+    }
+}
+
+QSharedPointer<TileProvider> GeoMapDisplay::tileMapProvider(int layer) const
+{
+    return layer == 0 ? topProvider : layer == 1 ? bottomProvider : nullptr;
+}
+
+QList<GeoImagePtr> GeoMapDisplay::tileMapTiles(int layer) const
+{
+    return layer == 0 ? topTiles : layer == 1 ? bottomTiles : QList<GeoImagePtr>();
+}
+
+bool GeoMapDisplay::setTileMapProvider(int layer, bool enabled, int service)
+{
+    if (layer != 0 && layer != 1)
+        return false;
+    const bool bottom = layer == 1;
+    const bool accepted = bottom ? (service >= TileProvider::Bing && service <= TileProvider::Faa)
+                                 : (service == TileProvider::OpenAip ||
+                                    service == TileProvider::TiandituAnnotation);
+    if (!accepted) {
+        emit logMessage(LogLevel::Warning, bottom ? tr("Invalid Tiles Map Provider (Bottom Layer).")
+                                                  : tr("Invalid Tiles Map Provider (Top Layer)."));
+        return false;
+    }
+    QSharedPointer<TileProvider>& current = bottom ? bottomProvider : topProvider;
+    if (!current || current->service() != service) {
+        if (current)
+            disconnect(current.data(), nullptr, this, nullptr);
+        current = provider(service);
+        emit logMessage(LogLevel::Info,
+                        (bottom ? tr("Reset Tiles Map Provider (Bottom Layer): %1")
+                                : tr("Reset Tiles Map Provider (Top Layer): %1"))
+                            .arg(current->serviceName()));
+        (bottom ? bottomTiles : topTiles).clear();
+        connect(current.data(), &TileProvider::tilesReady, this,
+                bottom ? &GeoMapDisplay::updateTileMapBottomLayer
+                       : &GeoMapDisplay::updateTileMapTopLayer);
+        connect(current.data(), &TileProvider::logMessage, this, &GeoMapDisplay::procLogMessage);
+    }
+    current->setEnabled(enabled);
+    current->setVisible(tileMapVisible);
+    if (viewKnown)
+        current->requestTiles(viewTopLeft, viewBottomRight, viewResolution);
+    emit polluted();
+    return true;
+}
+
+void GeoMapDisplay::requestTileMap(QPoint geoTopLeft, QPoint geoBottomRight, double groundResolution)
+{
+    auto inverse = [this](const QPoint& p) {
+        double latitude = 0, longitude = 0;
+        projector->inverse(latitude, longitude, p.x(), p.y());
+        return QGeoCoordinate(latitude, longitude);
+    };
+    viewTopLeft = inverse(geoTopLeft);
+    viewBottomRight = inverse(geoBottomRight);
+    viewResolution = groundResolution;
+    viewKnown = true;
+    if (bottomProvider)
+        bottomProvider->requestTiles(viewTopLeft, viewBottomRight, viewResolution);
+    if (topProvider)
+        topProvider->requestTiles(viewTopLeft, viewBottomRight, viewResolution);
+}
+
+void GeoMapDisplay::updateTileMapBottomLayer(QList<GeoImagePtr> tiles, bool)
+{
+    bottomTiles = tiles;
+    emit polluted();
+}
+
+void GeoMapDisplay::updateTileMapTopLayer(QList<GeoImagePtr> tiles, bool)
+{
+    topTiles = tiles;
+    emit polluted();
+}
+
+void GeoMapDisplay::setTileMapVisibility(bool visible)
+{
+    if (visible == tileMapVisible)
+        return;
+    tileMapVisible = visible;
+    if (bottomProvider)
+        bottomProvider->setVisible(visible);
+    if (topProvider)
+        topProvider->setVisible(visible);
+    emit polluted();
+}
+
+void GeoMapDisplay::procLogMessage(LogLevel level, QString message)
+{
+    emit logMessage(level, message);
+}
+
+void GeoMapDisplay::setTileCacheDir(const QString& path)
+{
+    for (int service = TileProvider::Bing; service <= TileProvider::Faa; ++service)
+        provider(service)->setTileCacheDir(path);
+}
+
+void GeoMapDisplay::setTileProxy(bool enabled, const QString& host, quint16 port,
+                                 const QString& user, const QString& password, bool hostNameLookup)
+{
+    for (int service = TileProvider::Bing; service <= TileProvider::Faa; ++service) {
+        TileProvider& p = *provider(service);
+        p.setProxyEnabled(enabled);
+        p.setProxyHost(host, port);
+        p.setProxyCredentials(user, password);
+        p.setProxyHostNameLookup(hostNameLookup);
+    }
+}
+
+void GeoMapDisplay::optionsCommon(TileProvider& p, const QString& offlineDir, bool saveTileFiles,
+                                  bool offlinePriority, bool offlineOnly)
+{
+    p.setOfflineTileDir(offlineDir);
+    p.setSaveTileFiles(saveTileFiles);
+    p.setOfflinePolicy(offlinePriority, offlineOnly);
+}
+
+void GeoMapDisplay::setBingTileOptions(int imagery, const QString& culture,
+                                       const QString& offlineDir, bool saveTileFiles,
+                                       bool offlinePriority, bool offlineOnly)
+{
+    auto& p = static_cast<TileProviderBing&>(*bingProvider);
+    p.setImagery(imagery);
+    p.setCulture(culture);
+    optionsCommon(p, offlineDir, saveTileFiles, offlinePriority, offlineOnly);
+}
+
+void GeoMapDisplay::setOpenAipTileOptions(const QString& apiKey, const QString& offlineDir,
+                                          bool saveTileFiles, bool offlinePriority, bool offlineOnly)
+{
+    auto& p = static_cast<TileProviderOpenAip&>(*openAipProvider);
+    p.setApiKey(apiKey);
+    optionsCommon(p, offlineDir, saveTileFiles, offlinePriority, offlineOnly);
+}
+
+void GeoMapDisplay::setGoogleTileOptions(int layer, const QString& hostLanguage,
+                                         const QString& geographyLocation, bool hiDpiTiles,
+                                         const QString& offlineDir, bool saveTileFiles,
+                                         bool offlinePriority, bool offlineOnly)
+{
+    auto& p = static_cast<TileProviderGoogle&>(*googleProvider);
+    p.setLayer(layer);
+    p.setHostLanguage(hostLanguage);
+    p.setGeographyLocation(geographyLocation);
+    p.setHiDpiTiles(hiDpiTiles);
+    optionsCommon(p, offlineDir, saveTileFiles, offlinePriority, offlineOnly);
+}
+
+void GeoMapDisplay::setTiandituTileOptions(int layer, const QString& apiKey,
+                                           const QString& offlineDir, bool saveTileFiles,
+                                           bool offlinePriority, bool offlineOnly)
+{
+    auto& p = static_cast<TileProviderTianditu&>(*tiandituProvider);
+    p.setLayer(layer);
+    p.setApiKey(apiKey);
+    optionsCommon(p, offlineDir, saveTileFiles, offlinePriority, offlineOnly);
+}
+
+void GeoMapDisplay::setTiandituAnnotationTileOptions(int layer, const QString& apiKey,
+                                                     const QString& offlineDir, bool saveTileFiles,
+                                                     bool offlinePriority, bool offlineOnly)
+{
+    auto& p = static_cast<TileProviderTianditu&>(*tiandituAnnotationProvider);
+    p.setLayer(layer);
+    p.setApiKey(apiKey);
+    optionsCommon(p, offlineDir, saveTileFiles, offlinePriority, offlineOnly);
+}
+
+void GeoMapDisplay::setFaaTileOptions(int chart, const QString& offlineDir, bool saveTileFiles,
+                                      bool offlinePriority, bool offlineOnly)
+{
+    auto& p = static_cast<TileProviderFaa&>(*faaProvider);
+    p.setChart(chart);
+    optionsCommon(p, offlineDir, saveTileFiles, offlinePriority, offlineOnly);
+}
+
+// ---- static maps ----------------------------------------------------------
+
+void GeoMapDisplay::watchVisibility(GeoStaticMap* map)
+{
+    connect(map, &GeoStaticMap::visibilityChanged, this, [this] {
+        raiseVersion();
+        emit polluted();
+    });
+}
+
+void GeoMapDisplay::listElements(const GeoStaticMap& map)
+{
+    elements.append(map.elements());
+}
+
+void GeoMapDisplay::unlistElements(const GeoStaticMap& map)
+{
+    elements.removeIf([&map](const GeoElement* e) { return e->map == &map; });
+}
+
+void GeoMapDisplay::sortElements()
+{
+    std::stable_sort(elements.begin(), elements.end(), byPriority);
+}
+
+QList<QSharedPointer<GeoStaticMap>> GeoMapDisplay::staticMaps() const
+{
+    QList<QSharedPointer<GeoStaticMap>> maps = staticMapsByFile.values();
+    std::stable_sort(maps.begin(), maps.end(),
+                     [](const auto& a, const auto& b) { return *a < *b; });
+    return maps;
+}
+
+QSharedPointer<GeoStaticMap> GeoMapDisplay::staticMap(const QString& filePath) const
+{
+    return staticMapsByFile.value(filePath);
+}
+
+// Reads and builds one map of the index; null when the file cannot be used at
+// all. A damaged file is still shown as far as it was read, with a warning.
+QSharedPointer<GeoStaticMap> GeoMapDisplay::readStaticMap(const MapIndexEntry& entry,
+                                                          const QString& filePath)
+{
+    std::unique_ptr<MapFile> file;
+    if (entry.format == MapFile::XmlFormat)
+        file = std::make_unique<OrvexXmlMapFile>();
+    else if (entry.format == MapFile::BinaryFormat)
+        file = std::make_unique<OrvexBinMapFile>();
+    if (!file) {
+        qDebug().noquote() << tr("Unrecognized map format: %1.")
+                                  .arg(MapFile::formatToString(entry.format));
+        return {};
+    }
+    auto map = QSharedPointer<GeoStaticMap>::create(this, projector);
+    if (entry.hasVisible)
+        map->setVisibility(entry.visible);
+    if (entry.hasPriority)
+        map->setPriority(uint(entry.priority));
+    if (entry.hasMinZoom)
+        map->setVisibleZoom(uint(entry.minZoom), map->maxZoom());
+    if (entry.hasMaxZoom)
+        map->setVisibleZoom(map->minZoom(), uint(entry.maxZoom));
+
+    const QFileInfo info(filePath);
+    if (!file->open(info, entry.format, MapFile::ReadMode)) {
+        emit logMessage(LogLevel::Warning,
+                        tr("Static map %1 not loaded: %2").arg(filePath, file->errorString()));
+        return {};
+    }
+    const MapData data = file->read();
+    if (!file->errorString().isEmpty()) {
+        emit logMessage(LogLevel::Warning,
+                        tr("Static map %1 is damaged: %2").arg(filePath, file->errorString()));
+    }
+    file->close();
+    map->build(data);
+    emit staticMapLoaded(info, map->title());
+    return map;
+}
+
+bool GeoMapDisplay::loadMapIndex(const QString& path)
+{
+    const QFileInfo indexInfo(path);
+    if (!indexInfo.exists() || !indexInfo.isFile() || !indexInfo.isReadable())
+        return false;
+    QString error;
+    const QList<MapIndexEntry> entries = readMapIndex(indexInfo.absoluteFilePath(), &error);
+    if (entries.isEmpty() && !error.isEmpty())
+        return false;
+    if (!error.isEmpty()) {
+        emit logMessage(LogLevel::Warning,
+                        tr("Map index %1 is damaged: %2").arg(indexInfo.absoluteFilePath(), error));
+    }
+
+    for (const QSharedPointer<GeoStaticMap>& map : std::as_const(staticMapsByFile))
+        unlistElements(*map);
+    staticMapsByFile.clear();
+
+    const QDir dir = indexInfo.absoluteDir();
+    for (const MapIndexEntry& entry : entries) {
+        const QString filePath = QFileInfo(dir, entry.file).filePath();
+        const QSharedPointer<GeoStaticMap> map = readStaticMap(entry, filePath);
+        if (!map)
+            continue;
+        staticMapsByFile.insert(QFileInfo(filePath).filePath(), map);
+        watchVisibility(map.data());
+    }
+    for (const QSharedPointer<GeoStaticMap>& map : staticMaps())
+        listElements(*map);
+    sortElements();
+    raiseVersion();
+    return true;
+}
+
+QSharedPointer<GeoStaticMap> GeoMapDisplay::addStaticMap(const MapData& data, bool visible)
+{
+    auto map = QSharedPointer<GeoStaticMap>::create(this, projector);
+    map->setVisibility(visible);
+    if (!map->build(data))
+        return {};
+    listElements(*map);
+    sortElements();
+    addedMaps.append(map);
+    watchVisibility(map.data());
+    raiseVersion();
+    emit polluted();
+    return map;
+}
+
+void GeoMapDisplay::removeStaticMap(const QSharedPointer<GeoStaticMap>& map)
+{
+    if (!map)
+        return;
+    unlistElements(*map);
+    sortElements();
+    for (auto it = staticMapsByFile.begin(); it != staticMapsByFile.end(); ++it) {
+        if (it.value() == map) {
+            staticMapsByFile.erase(it);
+            break;
+        }
+    }
+    addedMaps.removeAll(map);
+    disconnect(map.data(), nullptr, this, nullptr);
+    raiseVersion();
+    emit polluted();
+}
+
+// ---- painting -------------------------------------------------------------
+
+// Widgets report their window in device-independent pixels, images and pixmaps
+// in physical ones; painting coordinates are device-independent for all.
+QRect GeoMapDisplay::logicalWindow(QPainter* painter)
+{
+    const QRect window = painter->window();
+    const QPaintDevice* device = painter->device();
+    const double ratio = device->devicePixelRatioF();
+    const int type = device->devType();
+    if (ratio == 1.0 || (type != QInternal::Image && type != QInternal::Pixmap))
+        return window;
+    return QRect(int(std::round(window.x() / ratio)), int(std::round(window.y() / ratio)),
+                 int(std::round(window.width() / ratio)), int(std::round(window.height() / ratio)));
+}
+
+double GeoMapDisplay::resolution(const QTransform& t)
+{
+    return 1.0 / std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
+}
+
+void GeoMapDisplay::paint(QPainter* painter)
+{
+    const double r = resolution(painter->transform());
+
+    const QTransform transform = painter->transform();
+    painter->resetTransform();
+    painter->fillRect(logicalWindow(painter), m_backgroundColor);
+    painter->setTransform(transform);
+
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, smoothPixmapTransform);
+    paintTiles(painter, bottomProvider, bottomTiles, true);
+    paintTiles(painter, topProvider, topTiles, false);
+    if (m_weatherMap->hasPicture() && m_weatherMap->isVisible())
+        m_weatherMap->paint(painter);
+    if (m_staticMapsVisible)
+        paintStaticMaps(painter);
+    painter->restore();
+
+    if (m_sensorMap->hasPosition() && m_sensorMap->isVisible() && r >= GeoSensorMap::minZoom() &&
+        r <= GeoSensorMap::maxZoom())
+        m_sensorMap->paint(painter);
+    if (m_rangeRingMap->isValid() && m_rangeRingMap->isVisible())
+        m_rangeRingMap->paint(painter);
+    if (m_videoMap->isValid() && m_videoMap->isVisible())
+        m_videoMap->paint(painter);
+}
+
+// Tiles scale and turn with the map; the service's logo and attribution sit in
+// the window's lower corners, upright.
+void GeoMapDisplay::paintTiles(QPainter* painter, const QSharedPointer<TileProvider>& provider,
+                               const QList<GeoImagePtr>& tiles, bool withLogo)
+{
+    if (!provider || !provider->isEnabled() || !provider->isVisible())
+        return;
+    for (const GeoImagePtr& tile : tiles)
+        tile->paint(painter);
+    if (!withLogo)
+        return;
+    const QPixmap logo = provider->logo();
+    if (logo.isNull())
+        return;
+    const QRect window = logicalWindow(painter);
+    const QPen pen = painter->pen();
+    const QTransform transform = painter->transform();
+    painter->resetTransform();
+    const QSizeF logoSize = logo.deviceIndependentSize();
+    painter->drawPixmap(QPointF(5, (window.height() - 1) - logoSize.height() - 4), logo);
+    const QString text = provider->attribution();
+    QColor colour = provider->attributionColor();
+    colour.setAlpha(255);
+    painter->setPen(colour);
+    painter->setFont(QFont());
+    const int advance = QFontMetrics(QFont()).horizontalAdvance(text);
+    painter->drawText(QPointF((window.width() - 1) - advance - 4, (window.height() - 1) - 4), text);
+    painter->setPen(pen);
+    painter->setTransform(transform);
+}
+
+void GeoMapDisplay::drawCachedPicture(QPainter* painter, const QTransform& transform)
+{
+    painter->save();
+    painter->setTransform(transform);
+    painter->drawImage(QPointF(-cacheMargin.x(), -cacheMargin.y()), cacheImage);
+    painter->restore();
+}
+
+void GeoMapDisplay::paintStaticMaps(QPainter* painter)
+{
+    const QTransform transform = painter->transform();
+    const QRect window = logicalWindow(painter);
+    const double ratio = painter->device()->devicePixelRatioF();
+
+    if (cacheValid && transform == cacheTransform && window == cacheWindow &&
+        ratio == cacheDevicePixelRatio && version == cacheVersion) {
+        drawCachedPicture(painter, QTransform());
+        return;
+    }
+    if (cacheValid && window == cacheWindow && ratio == cacheDevicePixelRatio &&
+        version == cacheVersion) {
+        const QTransform d = renderTransform.inverted() * transform;
+        if (isTranslation(d) && std::abs(d.dx()) <= cacheMargin.x() &&
+            std::abs(d.dy()) <= cacheMargin.y() &&
+            clock->elapsedMs() - renderTime < shiftWindowMs) {
+            painter->save();
+            painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+            drawCachedPicture(painter, QTransform::fromTranslate(d.dx(), d.dy()));
+            painter->restore();
+            return;
+        }
+    }
+    renderStaticMaps(painter);
+    if (cacheValid)
+        drawCachedPicture(painter, QTransform());
+}
+
+void GeoMapDisplay::renderStaticMaps(QPainter* painter)
+{
+    const QRect window = logicalWindow(painter);
+    if (window.right() < window.left() || window.bottom() < window.top())
+        return;
+    const double ratio = painter->device()->devicePixelRatioF();
+
+    cacheMargin = QPointF(0.25 * window.width(), 0.25 * window.height());
+    const QSizeF logical(window.width() + 2 * cacheMargin.x(), window.height() + 2 * cacheMargin.y());
+    const QSize pixels(int(std::round(logical.width() * ratio)),
+                       int(std::round(logical.height() * ratio)));
+    // A picture of the same size is cleared, not allocated again: fresh pages of
+    // a picture this large cost more than drawing a whole map.
+    if (cacheImage.size() != pixels)
+        cacheImage = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    cacheImage.setDevicePixelRatio(ratio);
+    cacheImage.fill(Qt::transparent);
+
+    const QTransform transform = painter->transform();
+    const QTransform imageTransform =
+        transform * QTransform::fromTranslate(cacheMargin.x(), cacheMargin.y());
+    QPainter image(&cacheImage);
+    image.setTransform(imageTransform);
+    image.setRenderHint(QPainter::SmoothPixmapTransform, smoothPixmapTransform);
+
+    const double r = resolution(imageTransform);
+    const QRect imageWindow(0, 0, int(std::ceil(logical.width())), int(std::ceil(logical.height())));
+    const int grow = int(128 * r);
+    const QRectF cull =
+        QRectF(imageTransform.inverted().mapRect(imageWindow).adjusted(-grow, -grow, grow, grow));
+    constexpr quint32 noLimit = std::numeric_limits<quint32>::max();
+
+    for (GeoElement* element : std::as_const(elements)) {
+        if (r < element->minZoom || (element->maxZoom != noLimit && r >= element->maxZoom))
+            continue;
+        if (element->map && !element->map->isVisible())
+            continue;
+        QRectF bounds = element->boundingRect();
+        if (!(bounds.width() > 0))
+            bounds.adjust(-1, 0, 1, 0);
+        if (!(bounds.height() > 0))
+            bounds.adjust(0, -1, 0, 1);
+        if (bounds.intersects(cull))
+            element->paint(&image);
+    }
+    image.end();
+
+    cacheTransform = transform;
+    cacheWindow = window;
+    cacheDevicePixelRatio = ratio;
+    cacheVersion = version;
+    cacheValid = true;
+    renderTransform = transform;
+    renderTime = clock->elapsedMs();
+    ++renderCount;
+}

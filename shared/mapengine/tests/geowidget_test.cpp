@@ -1,0 +1,541 @@
+#include "geomapdisplay.h"
+#include "georangeringmap.h"
+#include "geotrackdisplay.h"
+#include "geowidget.h"
+#include "projector.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QSize size(800, 600);
+const QPoint centre(400, 300);
+
+// A canvas of a fixed size on a manual clock, north up at 100 m per pixel
+// around the plane origin.
+struct Canvas
+{
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    GeoWidget widget;
+
+    Canvas()
+    {
+        widget.setClock(PipelineClockPtr(clock.get(), [](const PipelineClock*) {}));
+        widget.resize(size);
+        widget.setView(0, 0, 100);
+    }
+
+    QPointF toWindow(QPointF plane) const { return widget.fullTransform().map(plane); }
+    QPointF toPlane(QPointF window) const { return widget.fullTransform().inverted().map(window); }
+};
+
+void sendMouse(QWidget& w, QEvent::Type type, Qt::MouseButton button, QPointF pos,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, pos, w.mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&w, &event);
+}
+
+void sendWheel(QWidget& w, QPointF pos, QPoint angle, Qt::KeyboardModifiers modifiers)
+{
+    QWheelEvent event(pos, w.mapToGlobal(pos), QPoint(), angle, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&w, &event);
+}
+
+void click(QWidget& w, QPointF pos)
+{
+    sendMouse(w, QEvent::MouseButtonPress, Qt::LeftButton, pos, Qt::LeftButton);
+    sendMouse(w, QEvent::MouseButtonRelease, Qt::LeftButton, pos, Qt::NoButton);
+}
+
+bool near(QPointF a, QPointF b, double tolerance = 1e-6)
+{
+    return std::abs(a.x() - b.x()) <= tolerance && std::abs(a.y() - b.y()) <= tolerance;
+}
+
+// View ----------------------------------------------------------------------------
+
+struct SetViewCase
+{
+    double zoom;
+    double expected;
+};
+
+class CanvasSetView : public ::testing::TestWithParam<SetViewCase>
+{
+};
+
+TEST_P(CanvasSetView, ClampsZoomAndCentresThePoint)
+{
+    Canvas c;
+    c.widget.rotate(33);
+    QSignalSpy zoom(&c.widget, &GeoWidget::zoomChanged);
+    QSignalSpy rotation(&c.widget, &GeoWidget::rotationChanged);
+    c.widget.setView(5000, -7000, GetParam().zoom);
+    EXPECT_NEAR(c.widget.zoom(), GetParam().expected, 1e-9 * GetParam().expected);
+    EXPECT_EQ(c.widget.rotation(), 0);
+    EXPECT_TRUE(near(c.toWindow({5000, -7000}), centre, 1e-6));
+    ASSERT_EQ(zoom.count(), 1);
+    EXPECT_NEAR(zoom[0][0].toDouble(), GetParam().expected, 1e-9 * GetParam().expected);
+    ASSERT_EQ(rotation.count(), 1);
+    EXPECT_EQ(rotation[0][0].toDouble(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CanvasSetView,
+                         ::testing::Values(SetViewCase{20000, 14000}, SetViewCase{14000, 14000},
+                                           SetViewCase{250, 250}, SetViewCase{0.1, 0.3},
+                                           SetViewCase{-5, 0.3}));
+
+TEST(CanvasZoom, LimitsAreTestedBeforeTheStep)
+{
+    struct Case
+    {
+        double start;
+        bool in;
+        double once;
+    } cases[] = {
+        {0.3, true, 0.24}, {14000, false, 14000 / 0.8}, {100, true, 80}, {100, false, 125}};
+    for (const Case& k : cases) {
+        Canvas c;
+        c.widget.setView(0, 0, k.start);
+        QSignalSpy zoom(&c.widget, &GeoWidget::zoomChanged);
+        k.in ? c.widget.zoomIn() : c.widget.zoomOut();
+        EXPECT_NEAR(c.widget.zoom(), k.once, 1e-9 * k.once) << k.start;
+        EXPECT_EQ(zoom.count(), 1);
+        k.in ? c.widget.zoomIn() : c.widget.zoomOut();
+        if (k.start == 100)
+            continue; // far from the limits: the second step runs too
+        EXPECT_NEAR(c.widget.zoom(), k.once, 1e-9 * k.once) << "second step " << k.start;
+        EXPECT_EQ(zoom.count(), 1);
+    }
+}
+
+TEST(CanvasRotation, ReportedInTheHalfOpenTurn)
+{
+    struct Case
+    {
+        QList<double> steps;
+        double rotation;
+    } cases[] = {
+        {{200}, -160}, {{-180}, 180}, {{90, 90}, 180}, {{-10, -10, -10}, -30}, {{370}, 10}};
+    for (const Case& k : cases) {
+        Canvas c;
+        QSignalSpy rotation(&c.widget, &GeoWidget::rotationChanged);
+        for (double step : k.steps)
+            c.widget.rotate(step);
+        EXPECT_NEAR(c.widget.rotation(), k.rotation, 1e-9);
+        ASSERT_EQ(rotation.count(), k.steps.size());
+        EXPECT_NEAR(rotation.last()[0].toDouble(), k.rotation, 1e-9);
+        EXPECT_NEAR(c.widget.zoom(), 100, 1e-9);
+    }
+}
+
+TEST(CanvasRotation, NorthUpKeepsScaleAndMiddle)
+{
+    Canvas c;
+    c.widget.rotate(47);
+    c.widget.zoomIn();
+    const QPointF middle = c.toPlane({400, 300});
+    c.widget.rotateNorthUp();
+    EXPECT_EQ(c.widget.rotation(), 0);
+    EXPECT_NEAR(c.widget.zoom(), 80, 1e-9);
+    EXPECT_TRUE(near(c.toPlane({400, 300}), middle, 1e-6));
+}
+
+TEST(CanvasRotation, KeysTurnByDegreesOrTenthsWithAlt)
+{
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        double rotation;
+    } cases[] = {{Qt::Key_F12, Qt::NoModifier, 1},
+                 {Qt::Key_F12, Qt::AltModifier, 0.1},
+                 {Qt::Key_F11, Qt::NoModifier, -1},
+                 {Qt::Key_F11, Qt::AltModifier, -0.1},
+                 {Qt::Key_F10, Qt::NoModifier, 0}};
+    for (const Case& k : cases) {
+        Canvas c;
+        QTest::keyClick(&c.widget, k.key, k.modifiers);
+        EXPECT_NEAR(c.widget.rotation(), k.rotation, 1e-9) << k.key;
+    }
+}
+
+// Where the plane point at window `from` lands after each operation.
+struct MoveCase
+{
+    const char* name;
+    void (*operation)(GeoWidget&);
+    QPointF from;
+    QPointF to;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CanvasMove : public ::testing::TestWithParam<MoveCase>
+{
+};
+
+TEST_P(CanvasMove, MovesThePictureInWindowPixels)
+{
+    Canvas c;
+    c.widget.rotate(30); // view operations act in window pixels, whatever the rotation
+    const QPointF plane = c.toPlane(GetParam().from);
+    QSignalSpy rect(&c.widget, &GeoWidget::viewRectChanged);
+    GetParam().operation(c.widget);
+    EXPECT_TRUE(near(c.toWindow(plane), GetParam().to, 1e-6))
+        << c.toWindow(plane).x() << "," << c.toWindow(plane).y();
+    EXPECT_GE(rect.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CanvasMove,
+    ::testing::Values(MoveCase{"move", [](GeoWidget& w) { w.move(7, -3); }, {100, 100}, {107, 97}},
+                      MoveCase{"left", [](GeoWidget& w) { w.moveLeft(); }, {100, 100}, {150, 100}},
+                      MoveCase{"right", [](GeoWidget& w) { w.moveRight(); }, {100, 100}, {50, 100}},
+                      MoveCase{"up", [](GeoWidget& w) { w.moveUp(); }, {100, 100}, {100, 150}},
+                      MoveCase{"down", [](GeoWidget& w) { w.moveDown(); }, {100, 100}, {100, 50}},
+                      MoveCase{"to", [](GeoWidget& w) { w.moveTo(10, 20); }, {10, 20}, {400, 300}},
+                      MoveCase{"zoom in about the centre",
+                               [](GeoWidget& w) { w.zoomIn(); },
+                               {500, 300},
+                               {525, 300}}));
+
+TEST(CanvasView, JumpToCentresAPlanePoint)
+{
+    Canvas c;
+    c.widget.rotate(-20);
+    c.widget.jumpTo(12345.6, -7890.1);
+    EXPECT_TRUE(near(c.toWindow({12345.6, -7890.1}), centre, 1e-6));
+}
+
+TEST(CanvasView, ViewRectangleHoldsTheRotatedWindow)
+{
+    Canvas c;
+    QSignalSpy rect(&c.widget, &GeoWidget::viewRectChanged);
+    c.widget.setView(0, 0, 10);
+    ASSERT_EQ(rect.count(), 1);
+    EXPECT_EQ(rect[0][0].toPoint(), QPoint(-4000, 3000));
+    EXPECT_EQ(rect[0][1].toPoint(), QPoint(4000, -3000));
+    EXPECT_NEAR(rect[0][2].toDouble(), 10, 1e-9);
+
+    c.widget.rotate(90);
+    // Turned a quarter: the window's 800 pixels now run north–south.
+    EXPECT_EQ(rect.last()[0].toPoint(), QPoint(-3000, 4000));
+    EXPECT_EQ(rect.last()[1].toPoint(), QPoint(3000, -4000));
+    EXPECT_NEAR(rect.last()[2].toDouble(), 10, 1e-6);
+}
+
+TEST(CanvasView, ChangeViewPortReportsEverything)
+{
+    Canvas c;
+    QTransform saved;
+    c.widget.rotate(45);
+    c.widget.zoomOut();
+    c.widget.saveViewport(saved);
+    c.widget.setView(0, 0, 1);
+    QSignalSpy zoom(&c.widget, &GeoWidget::zoomChanged);
+    QSignalSpy rotation(&c.widget, &GeoWidget::rotationChanged);
+    QSignalSpy rect(&c.widget, &GeoWidget::viewRectChanged);
+    c.widget.changeViewPort(saved);
+    ASSERT_EQ(zoom.count(), 1);
+    EXPECT_NEAR(zoom[0][0].toDouble(), 125, 1e-9);
+    ASSERT_EQ(rotation.count(), 1);
+    EXPECT_NEAR(rotation[0][0].toDouble(), 45, 1e-9);
+    EXPECT_EQ(rect.count(), 1);
+}
+
+// Mouse -----------------------------------------------------------------------------
+
+struct WheelCase
+{
+    int delta;
+    Qt::KeyboardModifiers modifiers;
+    bool horizontal; // Qt delivers Alt + wheel as a horizontal turn
+    double factor;   // of the scale
+};
+
+class CanvasWheel : public ::testing::TestWithParam<WheelCase>
+{
+};
+
+TEST_P(CanvasWheel, ZoomKeepsThePointUnderTheMouse)
+{
+    const WheelCase& k = GetParam();
+    Canvas c;
+    c.widget.rotate(25);
+    const QPointF mouse(123, 456);
+    const QPointF plane = c.toPlane(mouse);
+    QSignalSpy zoom(&c.widget, &GeoWidget::zoomChanged);
+    sendWheel(c.widget, mouse, k.horizontal ? QPoint(k.delta, 0) : QPoint(0, k.delta), k.modifiers);
+    EXPECT_NEAR(c.widget.zoom(), 100 / k.factor, 1e-9);
+    EXPECT_TRUE(near(c.toWindow(plane), mouse, 1e-6));
+    EXPECT_EQ(zoom.count(), k.factor == 1 ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CanvasWheel,
+                         ::testing::Values(WheelCase{120, Qt::NoModifier, false, 1.25},
+                                           WheelCase{-120, Qt::NoModifier, false, 0.8},
+                                           WheelCase{120, Qt::AltModifier, false, 1 / 0.9},
+                                           WheelCase{-120, Qt::AltModifier, true, 0.9},
+                                           WheelCase{120, Qt::NoModifier, true, 1}));
+
+TEST(CanvasMouse, RightDragPansAndReportsTheRectangleOnRelease)
+{
+    Canvas c;
+    const QPointF plane = c.toPlane({200, 200});
+    QSignalSpy rect(&c.widget, &GeoWidget::viewRectChanged);
+    QSignalSpy cursor(&c.widget, &GeoWidget::cursorMoved);
+    sendMouse(c.widget, QEvent::MouseButtonPress, Qt::RightButton, {300, 300}, Qt::RightButton);
+    sendMouse(c.widget, QEvent::MouseMove, Qt::NoButton, {306, 297}, Qt::RightButton);
+    sendMouse(c.widget, QEvent::MouseMove, Qt::NoButton, {310, 295}, Qt::RightButton);
+    EXPECT_TRUE(near(c.toWindow(plane), {210, 195}));
+    EXPECT_EQ(rect.count(), 0);
+    EXPECT_EQ(cursor.count(), 0);
+    sendMouse(c.widget, QEvent::MouseButtonRelease, Qt::RightButton, {310, 295}, Qt::NoButton);
+    EXPECT_EQ(rect.count(), 1);
+    EXPECT_TRUE(near(c.toWindow(plane), {210, 195}));
+}
+
+TEST(CanvasMouse, CursorReportsTheRoundedPlanePoint)
+{
+    Canvas c;
+    QSignalSpy cursor(&c.widget, &GeoWidget::cursorMoved);
+    // 100 m per pixel: half a pixel is 50 m, rounded away from zero.
+    const struct
+    {
+        QPointF window;
+        QPoint plane;
+    } cases[] = {{{400.5, 300}, {50, 0}},
+                 {{399.5, 300}, {-50, 0}},
+                 {{400.004, 299.996}, {0, 0}},
+                 {{400.006, 299.994}, {1, 1}}};
+    for (const auto& k : cases) {
+        sendMouse(c.widget, QEvent::MouseMove, Qt::NoButton, k.window, Qt::NoButton);
+        ASSERT_FALSE(cursor.isEmpty());
+        EXPECT_EQ(cursor.last()[1].toPoint(), k.plane) << k.window.x() << "," << k.window.y();
+        EXPECT_EQ(cursor.last()[0].toPointF(), k.window);
+    }
+}
+
+TEST(CanvasMouse, RightDoubleClickCentresThePoint)
+{
+    Canvas c;
+    const QPointF plane = c.toPlane({120, 80});
+    QSignalSpy rect(&c.widget, &GeoWidget::viewRectChanged);
+    sendMouse(c.widget, QEvent::MouseButtonDblClick, Qt::RightButton, {120.7, 80.2},
+              Qt::RightButton);
+    EXPECT_TRUE(near(c.toWindow(plane), centre));
+    EXPECT_EQ(rect.count(), 2);
+    // A left double click does nothing.
+    sendMouse(c.widget, QEvent::MouseButtonDblClick, Qt::LeftButton, {10, 10}, Qt::LeftButton);
+    EXPECT_TRUE(near(c.toWindow(plane), centre));
+}
+
+// With the layers ----------------------------------------------------------------
+
+SnapshotTrack trackAt(quint64 serial, QPointF plane)
+{
+    SnapshotTrack t;
+    t.serial = serial;
+    t.id = int(serial);
+    t.callsign = QStringLiteral("ORX%1").arg(serial);
+    t.callsignValid = true;
+    t.sensorType = 6;
+    t.mapPoint = plane;
+    t.mapPointValid = true;
+    return t;
+}
+
+struct LayeredCanvas : Canvas
+{
+    MercatorProjector projector;
+    GeoMapDisplay map{&projector};
+    GeoTrackDisplay tracks;
+
+    LayeredCanvas()
+    {
+        widget.setMapDisplay(&map);
+        widget.setTrackDisplay(&tracks);
+    }
+
+    void show(const QList<SnapshotTrack>& list)
+    {
+        auto snapshot = QSharedPointer<Snapshot>::create();
+        snapshot->tracks = list;
+        tracks.setSnapshot(snapshot);
+    }
+
+    QImage grab() { return widget.grab().toImage(); }
+};
+
+TEST(CanvasLayers, TracksArePaintedOverTheMap)
+{
+    LayeredCanvas c;
+    c.tracks.showLabel(false);
+    c.widget.rotate(30);
+    const QPointF plane = c.toPlane({250, 150});
+    c.show({trackAt(1, plane)});
+    const QImage image = c.grab();
+    // The symbol covers 24 × 24 pixels about the track; the rest is background.
+    const QColor symbol = c.tracks.symbolColor();
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == symbol)
+                box |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(box.isNull());
+    EXPECT_TRUE(QRect(238, 138, 24, 24).contains(box));
+    EXPECT_EQ(image.pixelColor(600, 450), c.map.backgroundColor());
+    EXPECT_EQ(image.pixelColor(250, 150 + 30), c.map.backgroundColor());
+}
+
+TEST(CanvasLayers, LeftClickSelectsAndDeselects)
+{
+    LayeredCanvas c;
+    c.show({trackAt(7, c.toPlane({200, 200}))});
+    QSignalSpy selected(&c.widget, &GeoWidget::trackSelected);
+    const struct
+    {
+        QPoint click;
+        int signals_;
+        quint64 selection;
+    } steps[] = {{{500, 500}, 0, 0}, {{205, 195}, 1, 7}, {{500, 500}, 1, 7}, {{200, 200}, 2, 0}};
+    for (const auto& s : steps) {
+        click(c.widget, s.click);
+        EXPECT_EQ(selected.count(), s.signals_);
+        EXPECT_EQ(c.tracks.selectedTrackId(), s.selection);
+    }
+    EXPECT_EQ(selected[0][0].toULongLong(), 7u);
+    EXPECT_EQ(selected[1][0].toULongLong(), 0u);
+}
+
+TEST(CanvasLayers, RightDragOnALabelMovesOnlyThatLabel)
+{
+    LayeredCanvas c;
+    const QPointF at(300, 300);
+    c.show({trackAt(5, c.toPlane(at)), trackAt(6, c.toPlane({600, 400}))});
+    c.grab(); // lays out the labels: the label hit test uses the last paint
+    const QTransform before = c.widget.fullTransform();
+
+    // The label's top-left corner lies 30 pixels right of and 30 above the track.
+    const QPointF press = at + QPointF(32, -28);
+    sendMouse(c.widget, QEvent::MouseButtonPress, Qt::RightButton, press, Qt::RightButton);
+    sendMouse(c.widget, QEvent::MouseMove, Qt::NoButton, press + QPointF(5, -5), Qt::RightButton);
+    sendMouse(c.widget, QEvent::MouseButtonRelease, Qt::RightButton, press + QPointF(5, -5),
+              Qt::NoButton);
+    EXPECT_EQ(c.tracks.labelOffsetFor(5), QPoint(35, 35));
+    EXPECT_FALSE(c.tracks.hasOwnLabelOffset(6));
+    EXPECT_EQ(c.widget.fullTransform(), before) << "dragging a label does not pan";
+}
+
+TEST(CanvasLayers, LabelDragStopsWhenTheTrackGoes)
+{
+    LayeredCanvas c;
+    const QPointF at(300, 300);
+    c.show({trackAt(5, c.toPlane(at))});
+    c.grab();
+    const QPointF press = at + QPointF(32, -28);
+    sendMouse(c.widget, QEvent::MouseButtonPress, Qt::RightButton, press, Qt::RightButton);
+    c.show({});
+    c.widget.refresh();
+    sendMouse(c.widget, QEvent::MouseMove, Qt::NoButton, press + QPointF(5, -5), Qt::RightButton);
+    EXPECT_FALSE(c.tracks.hasOwnLabelOffset(5));
+}
+
+TEST(CanvasLayers, ClickSetsTheRangeRingCentreAndShowsTheRings)
+{
+    LayeredCanvas c;
+    auto rings = c.map.rangeRingMap();
+    rings->setVisibility(false);
+    QSignalSpy set(&c.widget, &GeoWidget::rangeRingsCenterSet);
+    QSignalSpy selected(&c.widget, &GeoWidget::trackSelected);
+    c.show({trackAt(3, c.toPlane({250, 125}))});
+    c.widget.startSettingRangeRingsCenter();
+    EXPECT_EQ(c.widget.cursor().shape(), Qt::CrossCursor);
+    click(c.widget, QPoint(250, 125));
+    ASSERT_EQ(set.count(), 1);
+    EXPECT_TRUE(near(set[0][0].toPointF(), c.toPlane({250, 125}), 1e-6));
+    EXPECT_EQ(selected.count(), 0) << "the click sets the centre, it selects nothing";
+    EXPECT_TRUE(rings->isVisible());
+    EXPECT_EQ(c.widget.cursor().shape(), Qt::ArrowCursor);
+
+    // The next click is an ordinary one again.
+    click(c.widget, QPoint(600, 400));
+    EXPECT_EQ(set.count(), 1);
+}
+
+TEST(CanvasLayers, FollowingMovesByWholePixels)
+{
+    const struct
+    {
+        double offset; // pixels left of the centre
+        double moved;
+    } cases[] = {{3.4, 3}, {0.4, 0}, {-3.6, -4}};
+    for (const auto& k : cases) {
+        LayeredCanvas c;
+        const QPointF plane = c.toPlane(QPointF(centre) - QPointF(k.offset, 0));
+        c.show({trackAt(9, plane)});
+        c.tracks.setSelected(9);
+        c.widget.setFollowSelectedTrack(true);
+        EXPECT_NEAR(c.toWindow(plane).x(), centre.x() - k.offset + k.moved, 1e-6) << k.offset;
+    }
+}
+
+TEST(CanvasLayers, PaintStatisticsAfterTenSecondsOnTheClock)
+{
+    LayeredCanvas c;
+    QSignalSpy stats(&c.widget, &GeoWidget::paintStats);
+    c.grab();
+    c.clock->advanceMs(9999);
+    c.grab();
+    EXPECT_EQ(stats.count(), 0);
+    c.clock->advanceMs(1);
+    c.grab();
+    ASSERT_EQ(stats.count(), 1);
+    const auto s = stats[0][0].value<PaintStats>();
+    EXPECT_EQ(s.frames, 3);
+    EXPECT_GT(s.mapMaxMs, 0);
+    EXPECT_GE(s.totalMaxMs, s.mapMaxMs);
+    EXPECT_GE(s.totalAvgMs, s.mapAvgMs + s.trackAvgMs);
+    EXPECT_GE(s.mapMaxMs, s.mapAvgMs);
+
+    // A new window starts with the next paint after the report.
+    c.clock->advanceMs(9999);
+    c.grab();
+    EXPECT_EQ(stats.count(), 1);
+    c.clock->advanceMs(1);
+    c.grab();
+    ASSERT_EQ(stats.count(), 2);
+    EXPECT_EQ(stats[1][0].value<PaintStats>().frames, 2);
+}
+
+TEST(CanvasLayers, WithoutLayersNothingBreaks)
+{
+    Canvas c;
+    c.widget.setMapDisplay(nullptr);
+    c.widget.setTrackDisplay(nullptr);
+    QSignalSpy selected(&c.widget, &GeoWidget::trackSelected);
+    c.widget.setFollowSelectedTrack(true);
+    click(c.widget, QPoint(10, 10));
+    sendMouse(c.widget, QEvent::MouseButtonPress, Qt::RightButton, {10, 10}, Qt::RightButton);
+    sendMouse(c.widget, QEvent::MouseButtonRelease, Qt::RightButton, {10, 10}, Qt::NoButton);
+    c.widget.grab();
+    EXPECT_EQ(selected.count(), 0);
+    EXPECT_EQ(c.widget.mapDisplay(), nullptr);
+}
+
+} // namespace
