@@ -241,3 +241,33 @@ TEST_F(ReplayWindowTest, GoToSensorFramesItsCoverage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReplayWindowTest, SensorChoicePrefersTheConfiguredThenTheShownThenTheFirst)
+{
+    const struct
+    {
+        const char* configured;
+        QStringList database;
+        const char* selected;
+    } cases[] = {
+        {"Bravo", {"Alpha", "Bravo"}, "Bravo"},
+        {"Gone", {"Alpha", "Bravo"}, "Bravo"}, // the one shown before stays
+        {"Gone", {"Alpha", "Charlie"}, "Alpha"},
+        {"Gone", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        QList<SensorInfoPtr> list;
+        for (const QString& name : c.database)
+            list << radarSensor(name, QGeoCoordinate(50, 5), 10, 10);
+        config.sensorDatabase = writeSensorDatabase(dir, list);
+        config.sensorName = c.configured;
+        feed();
+        EXPECT_EQ(w<QComboBox>("cboReplaySensor")->currentText(), c.selected);
+        EXPECT_EQ(w<QToolButton>("btnReplayGoTo")->isEnabled(), !c.database.isEmpty());
+    }
+}
+
+} // namespace
