@@ -70,6 +70,10 @@ TEST_F(ReplayWindowTest, ControlStatesFollowInputMethodRunningAndPaused)
                              << "file " << file << " running " << running << " paused " << paused);
                 config.inputComm = file ? InputMethod::RecordingFile : InputMethod::Udp;
                 feed(running, paused);
+                window.setReplayTime(kBegin);
+                feed(running, paused); // a refresh keeps the time only while a replay runs
+                EXPECT_EQ(w<QLabel>("lblReplayCurrentTime")->text(),
+                          file && running ? "2024-05-01 10:20:30.000" : "");
                 for (const char* name : selections)
                     EXPECT_EQ(w<QWidget>(name)->isEnabled(), !running) << name;
                 for (const char* name : fileOnly)
