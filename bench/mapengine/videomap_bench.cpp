@@ -67,33 +67,25 @@ int main(int argc, char** argv)
     projector.forward(centre.rx(), centre.ry(), sensor.latitude(), sensor.longitude());
     QImage image(screen, QImage::Format_ARGB32_Premultiplied);
 
+    // Paints once and notes the time.
+    auto timedPaint = [&](const QTransform& t, double& sum, double& worst) {
+        QPainter painter(&image);
+        painter.setTransform(t);
+        const auto start = Clock::now();
+        map.paint(&painter);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        sum += ms;
+        worst = std::max(worst, ms);
+    };
     double rebuildSum = 0, rebuildWorst = 0, refillSum = 0, refillWorst = 0;
     for (int i = 0; i < rounds; ++i) {
         // A new view past the throttle: the lookup table is built again.
         clock->advanceMs(250);
         const QTransform t = view(centre + QPointF(i * 3.0, 0), i * 7.0);
-        {
-            QPainter painter(&image);
-            painter.setTransform(t);
-            const auto start = Clock::now();
-            map.paint(&painter);
-            const double ms =
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            rebuildSum += ms;
-            rebuildWorst = std::max(rebuildWorst, ms);
-        }
+        timedPaint(t, rebuildSum, rebuildWorst);
         // New radials in the same view: the picture is refilled through the table.
         map.addRadials(radial(i, 255), sensor);
-        {
-            QPainter painter(&image);
-            painter.setTransform(t);
-            const auto start = Clock::now();
-            map.paint(&painter);
-            const double ms =
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            refillSum += ms;
-            refillWorst = std::max(refillWorst, ms);
-        }
+        timedPaint(t, refillSum, refillWorst);
     }
     report("video lookup rebuild, 1080p:", rebuildSum, rebuildWorst);
     report("video refill, 1080p:", refillSum, refillWorst);
