@@ -654,9 +654,12 @@ void GeoMapDisplay::renderStaticMaps(QPainter* painter)
 
     cacheMargin = QPointF(0.25 * window.width(), 0.25 * window.height());
     const QSizeF logical(window.width() + 2 * cacheMargin.x(), window.height() + 2 * cacheMargin.y());
-    cacheImage = QImage(int(std::round(logical.width() * ratio)),
-                        int(std::round(logical.height() * ratio)),
-                        QImage::Format_ARGB32_Premultiplied);
+    const QSize pixels(int(std::round(logical.width() * ratio)),
+                       int(std::round(logical.height() * ratio)));
+    // A picture of the same size is cleared, not allocated again: fresh pages of
+    // a picture this large cost more than drawing a whole map.
+    if (cacheImage.size() != pixels)
+        cacheImage = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     cacheImage.setDevicePixelRatio(ratio);
     cacheImage.fill(Qt::transparent);
 

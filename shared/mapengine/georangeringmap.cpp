@@ -1,4 +1,5 @@
 #include "georangeringmap.h"
+#include "geoprojection.h"
 #include "projector.h"
 
 #include <QPainter>
@@ -16,16 +17,9 @@ bool GeoRangeRingMap::isValid() const
     return m_center.isValid() && m_ringNumber > 0 && m_ringDistance > 0;
 }
 
-QPointF GeoRangeRingMap::project(const QGeoCoordinate& c) const
-{
-    double x = 0, y = 0;
-    projector->forward(x, y, c.latitude(), c.longitude());
-    return QPointF(x, y);
-}
-
 void GeoRangeRingMap::setRings(const QGeoCoordinate& center, int number, double distance)
 {
-    rebuild(center, project(center), number, distance);
+    rebuild(center, projectCoordinate(*projector, center), number, distance);
 }
 
 void GeoRangeRingMap::setRingsAtPoint(const QPointF& point, int number, double distance)
@@ -49,14 +43,8 @@ void GeoRangeRingMap::rebuild(const QGeoCoordinate& center, const QPointF& point
     m_rings.clear();
     const int count = std::min(number, maxRingNumber);
     m_rings.reserve(count);
-    for (int i = 1; i <= count; ++i) {
-        const double metres = distance * i * 1852.0;
-        const QPointF north = project(center.atDistanceAndAzimuth(metres, 0));
-        const QPointF east = project(center.atDistanceAndAzimuth(metres, 90));
-        const QPointF south = project(center.atDistanceAndAzimuth(metres, 180));
-        const QPointF west = project(center.atDistanceAndAzimuth(metres, 270));
-        m_rings.append(QRectF(QPointF(west.x(), north.y()), QPointF(east.x(), south.y())));
-    }
+    for (int i = 1; i <= count; ++i)
+        m_rings.append(compassRect(*projector, center, distance * i * 1852.0));
     emit ringChanged();
 }
 

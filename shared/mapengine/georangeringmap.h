@@ -48,7 +48,6 @@ signals:
 
 private:
     void rebuild(const QGeoCoordinate& center, const QPointF& point, int number, double distance);
-    QPointF project(const QGeoCoordinate& c) const;
 
     Projector* projector;
     bool visible = false;

@@ -1,4 +1,5 @@
 #include "geosensormap.h"
+#include "geoprojection.h"
 #include "projector.h"
 
 #include <QPainter>
@@ -43,21 +44,12 @@ void GeoSensorMap::setClock(PipelineClockPtr newClock)
 
 QPointF GeoSensorMap::project(const QGeoCoordinate& c) const
 {
-    double x = 0, y = 0;
-    projector->forward(x, y, c.latitude(), c.longitude());
-    return QPointF(x, y);
+    return projectCoordinate(*projector, c);
 }
 
-// The rectangle through the four compass points at the range; its height is
-// negative in map coordinates and becomes positive under the mirroring view.
 QRectF GeoSensorMap::coverageRect(const QGeoCoordinate& centre, double nauticalMiles) const
 {
-    const double metres = nauticalMiles * metresPerNauticalMile;
-    const QPointF north = project(centre.atDistanceAndAzimuth(metres, 0));
-    const QPointF east = project(centre.atDistanceAndAzimuth(metres, 90));
-    const QPointF south = project(centre.atDistanceAndAzimuth(metres, 180));
-    const QPointF west = project(centre.atDistanceAndAzimuth(metres, 270));
-    return QRectF(QPointF(west.x(), north.y()), QPointF(east.x(), south.y()));
+    return compassRect(*projector, centre, nauticalMiles * metresPerNauticalMile);
 }
 
 void GeoSensorMap::setSensor(SensorInfoPtr sensor)

@@ -1,5 +1,6 @@
 #include "geostaticmap.h"
 #include "geomapdisplay.h"
+#include "geoprojection.h"
 #include "projector.h"
 
 #include <QFile>
@@ -66,11 +67,7 @@ bool GeoStaticMap::build(const MapData& data)
     m_version = data.version;
     m_description = data.description;
 
-    auto project = [this](const QGeoCoordinate& c) {
-        double x = 0, y = 0;
-        projector->forward(x, y, c.latitude(), c.longitude());
-        return QPointF(x, y);
-    };
+    auto project = [this](const QGeoCoordinate& c) { return projectCoordinate(*projector, c); };
     auto projectAll = [&project](const QList<QGeoCoordinate>& coordinates) {
         QPolygonF points;
         points.reserve(coordinates.size());

@@ -1,4 +1,5 @@
 #include "geoweathermap.h"
+#include "geoprojection.h"
 #include "projector.h"
 #include "weathercolorscheme.h"
 
@@ -161,8 +162,9 @@ double GeoWeatherMap::estimateVectorWidth(const QList<WeatherProcessor::PolarVec
     std::sort(azimuths.begin(), azimuths.end());
 
     QMap<qint64, int> counts;
+    // No spacing exceeds a full turn; azimuths out of range must not overflow a key.
     auto count = [&counts](double gap) {
-        if (gap >= minVectorWidth)
+        if (gap >= minVectorWidth && gap <= 360.0)
             ++counts[qint64(gap * 100 + 0.5)];
     };
     for (size_t i = 0; i + 1 < azimuths.size(); ++i)
@@ -208,10 +210,8 @@ void GeoWeatherMap::build()
 
     const double half = width / 2;
     auto corner = [this](double nauticalMiles, double azimuth) {
-        const QGeoCoordinate c = radarLocation.atDistanceAndAzimuth(nauticalMiles * 1852.0, azimuth);
-        double x = 0, y = 0;
-        projector->forward(x, y, c.latitude(), c.longitude());
-        return QPointF(x, y);
+        return projectCoordinate(*projector,
+                                 radarLocation.atDistanceAndAzimuth(nauticalMiles * 1852.0, azimuth));
     };
     for (const WeatherProcessor::PolarVector& v : vectors) {
         // An unknown level has no colour, an empty range no area; NaN fails the test too.

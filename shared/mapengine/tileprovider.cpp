@@ -51,13 +51,10 @@ Window windowOf(const QGeoCoordinate& topLeft, const QGeoCoordinate& bottomRight
 } // namespace
 
 TileProvider::TileProvider(Projector* projector, QObject* parent)
-    : QObject(parent),
-      m_projector(projector),
+    : QObject(parent), m_projector(projector),
       m_offlineDir(dataDirPath() + QStringLiteral("/OfflineTiles/")),
-      m_retryTimer(new QTimer(this)),
-      m_networkManager(new QNetworkAccessManager(this)),
-      m_diskCache(new QNetworkDiskCache(this)),
-      m_proxy(QNetworkProxy::NoProxy),
+      m_retryTimer(new QTimer(this)), m_networkManager(new QNetworkAccessManager(this)),
+      m_diskCache(new QNetworkDiskCache(this)), m_proxy(QNetworkProxy::NoProxy),
       m_clock(systemClock())
 {
     qRegisterMetaType<TileIndex>("TileIndex");
@@ -138,6 +135,12 @@ bool TileProvider::inWindow(const TileIndex& tile) const
            tile.y() >= m_windowYMin && tile.y() <= m_windowYMax;
 }
 
+bool TileProvider::windowTooLarge() const
+{
+    return (qint64(m_windowXMax) - m_windowXMin + 1) * (qint64(m_windowYMax) - m_windowYMin + 1) >
+           MaxWindowTiles;
+}
+
 void TileProvider::requestTiles(const QGeoCoordinate& topLeft, const QGeoCoordinate& bottomRight,
                                 double groundResolution)
 {
@@ -206,6 +209,12 @@ void TileProvider::fetchTiles()
     m_windowXMax = w.xMax;
     m_windowYMin = w.yMin;
     m_windowYMax = w.yMax;
+    if (windowTooLarge()) {
+        qDebug().noquote() << serviceName() << "does not serve a view this coarse at zoom"
+                           << m_tileZoom;
+        emitTiles();
+        return;
+    }
     for (int x = m_windowXMin; x <= m_windowXMax; ++x) {
         for (int y = m_windowYMin; y <= m_windowYMax; ++y) {
             const TileIndex tile(x, y, m_tileZoom);
@@ -229,6 +238,10 @@ void TileProvider::emitTiles()
 {
     if (!m_viewSet)
         return;
+    if (windowTooLarge()) {
+        emit tilesReady({}, false);
+        return;
+    }
     QList<GeoImagePtr> tiles;
     bool all = true;
     for (int x = m_windowXMin; x <= m_windowXMax; ++x) {
@@ -318,12 +331,18 @@ void TileProvider::sendRequest(const TileIndex& tile)
     m_inFlight.insert(tile, reply);
     connect(reply, &QNetworkReply::finished, this, &TileProvider::procNetworkRequestFinish);
     // A tile is a few kilobytes: a body beyond the bound is not a tile and is not read.
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
-        if (received > MaxTileBytes || total > MaxTileBytes) {
+    const auto refuseBeyond = [reply](qint64 size) {
+        if (size > MaxTileBytes && reply->isRunning()) {
             reply->setProperty("TILE_TOO_LARGE", true);
             reply->abort();
         }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, refuseBeyond] {
+        refuseBeyond(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
     });
+    connect(
+        reply, &QNetworkReply::downloadProgress, this,
+        [refuseBeyond](qint64 received, qint64 total) { refuseBeyond(std::max(received, total)); });
 }
 
 void TileProvider::abortRequest(const TileIndex& tile)
@@ -440,14 +459,16 @@ void TileProvider::cacheTileImage(const TileIndex& tile, const QImage& image)
     const int z = tile.zoom();
     const QPointF nw = TileMath::pixelToCoordinate(tile.x() * TileMath::TileSize,
                                                    tile.y() * TileMath::TileSize, z);
-    const QPointF se = TileMath::pixelToCoordinate(tile.x() * TileMath::TileSize + TileMath::TileSize,
-                                                   tile.y() * TileMath::TileSize + TileMath::TileSize, z);
+    const QPointF se =
+        TileMath::pixelToCoordinate(tile.x() * TileMath::TileSize + TileMath::TileSize,
+                                    tile.y() * TileMath::TileSize + TileMath::TileSize, z);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     m_projector->forward(x1, y1, nw.y(), nw.x());
     m_projector->forward(x2, y2, se.y(), se.x());
 
     auto element = GeoImagePtr::create();
-    element->rect = QRectF(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
+    element->rect =
+        QRectF(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
     // Map y grows north while image rows grow south.
     element->pixmap = QPixmap::fromImage(image.transformed(QTransform::fromScale(1, -1)));
     m_memoryCache.insert(tile, element);
@@ -634,8 +655,9 @@ QString TileProvider::withYear(const QString& text)
 
 bool TileProvider::isPlainCode(const QString& code)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8}){0,2}$"));
-    return pattern.match(code).hasMatch();
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8}){0,2}$"));
+    return code.isEmpty() || pattern.match(code).hasMatch();
 }
 
 void TileProvider::saveTileFile(const TileIndex& tile, const QByteArray& body)

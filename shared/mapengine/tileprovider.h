@@ -35,7 +35,8 @@ class TileProvider : public QObject
     Q_OBJECT
 
 public:
-    enum Service : int {
+    enum Service : int
+    {
         NoService = 0,
         Bing = 1,
         OpenAip = 2,
@@ -47,7 +48,8 @@ public:
     Q_ENUM(Service)
 
     // The kinds of outcome that the status messages report.
-    enum RequestStatus : int {
+    enum RequestStatus : int
+    {
         Ok = 0,
         NotAvailable = 1,
         AuthenticationFailed = 2,
@@ -57,7 +59,11 @@ public:
         Ignored = 6,
     };
 
-    enum LogoStyle : int { LightMap = 1, DarkMap = 2 };
+    enum LogoStyle : int
+    {
+        LightMap = 1,
+        DarkMap = 2
+    };
 
     // Tiles held in memory beyond the current window, least recently used first out.
     static constexpr int MemoryCacheTiles = 512;
@@ -65,6 +71,9 @@ public:
     static constexpr qint64 MaxTileBytes = 4 * 1024 * 1024;
     // Seconds a tile that came back as no usable picture waits before it is tried again.
     static constexpr int BrokenTileSeconds = 300;
+    // Largest tile window served: a view far coarser than the service's minimum
+    // zoom would otherwise ask for a good part of the world tile by tile.
+    static constexpr qint64 MaxWindowTiles = 1024;
 
     TileProvider(Projector* projector, QObject* parent = nullptr);
     ~TileProvider() override;
@@ -109,6 +118,8 @@ public:
     QColor attributionColor() const;
     // The zoom for a ground resolution within this service's limits.
     int zoomForResolution(double groundResolution) const;
+    // Tiles held ready to draw in memory.
+    int cachedTileCount() const { return int(m_memoryCache.size()); }
 
     // A new view: its north-west and south-east corners and metres per pixel.
     void requestTiles(const QGeoCoordinate& topLeft, const QGeoCoordinate& bottomRight,
@@ -167,8 +178,18 @@ protected:
     QString offlinePath(const QString& relative) const;
     // The attribution text with %1 filled by the year, taken once per run.
     static QString withYear(const QString& text);
-    // Whether a language or region code is short and plain enough to go into a URL and a path.
+    // Whether a language or region code is empty, or short and plain enough to go
+    // into a URL and a path.
     static bool isPlainCode(const QString& code);
+    // Stores a changed service option and resets; an unchanged one changes nothing.
+    template <typename T>
+    void setOption(T& option, const T& value)
+    {
+        if (option == value)
+            return;
+        option = value;
+        reset();
+    }
 
 private slots:
     void procNetworkRequestFinish();
@@ -187,6 +208,7 @@ private:
     void blockTile(const TileIndex& tile, int seconds);
     bool loadOfflineTile(const TileIndex& tile);
     bool inWindow(const TileIndex& tile) const;
+    bool windowTooLarge() const;
     // Places a decoded tile on the map and keeps it; a null image is not kept
     // and blocks the tile for a while instead.
     void cacheTileImage(const TileIndex& tile, const QImage& image);

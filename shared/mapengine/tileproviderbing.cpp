@@ -8,7 +8,8 @@ namespace {
 
 // Both endpoints are reached over HTTPS; "{subdomain}" picks one of the mirrors.
 const QString imageryHost = QStringLiteral("https://ecn.{subdomain}.tiles.virtualearth.net");
-const QString composedHost = QStringLiteral("https://{subdomain}.ssl.ak.dynamic.tiles.virtualearth.net");
+const QString composedHost =
+    QStringLiteral("https://{subdomain}.ssl.ak.dynamic.tiles.virtualearth.net");
 
 struct ImageryRow
 {
@@ -67,13 +68,14 @@ QString TileProviderBing::imageryUrlTemplate(int imagery)
 
 QUrl TileProviderBing::tileUrl(const TileIndex& tile) const
 {
-    if (!m_culture.isEmpty() && !isPlainCode(m_culture))
+    if (!isPlainCode(m_culture))
         return {};
     const bool aerial = rowOf(m_imagery).path == imageryRows[Aerial].path;
     QString url = endpoint(aerial ? imageryHost : composedHost) + imageryUrlTemplate(m_imagery);
     url.replace(QLatin1String("{subdomain}"), QLatin1String("t0"));
     url.replace(QLatin1String("{quadkey}"), tile.toQuadKey());
-    url.replace(QLatin1String("{culture}"), QString::fromLatin1(QUrl::toPercentEncoding(m_culture)));
+    url.replace(QLatin1String("{culture}"),
+                QString::fromLatin1(QUrl::toPercentEncoding(m_culture)));
     return QUrl(url, QUrl::TolerantMode);
 }
 
@@ -85,7 +87,7 @@ QString TileProviderBing::offlineTilePath(const TileIndex& tile) const
                                .arg(QLatin1String("aerial"))
                                .arg(tile.zoom())
                                .arg(tile.toQuadKey(), extension));
-    if (!m_culture.isEmpty() && !isPlainCode(m_culture))
+    if (!isPlainCode(m_culture))
         return {};
     return offlinePath(QStringLiteral("/%1/%2/%3/%4.%5")
                            .arg(imageryToString(m_imagery), m_culture)
@@ -93,22 +95,14 @@ QString TileProviderBing::offlineTilePath(const TileIndex& tile) const
                            .arg(tile.toQuadKey(), extension));
 }
 
-void TileProviderBing::prepareRequest(QNetworkRequest&)
-{
-}
+void TileProviderBing::prepareRequest(QNetworkRequest&) {}
 
 void TileProviderBing::setImagery(int imagery)
 {
-    if (imagery == m_imagery)
-        return;
-    m_imagery = imagery;
-    reset();
+    setOption(m_imagery, imagery);
 }
 
 void TileProviderBing::setCulture(const QString& culture)
 {
-    if (culture == m_culture)
-        return;
-    m_culture = culture;
-    reset();
+    setOption(m_culture, culture);
 }

@@ -8,7 +8,15 @@ class TileProviderBing : public TileProvider
     Q_OBJECT
 
 public:
-    enum Imagery : int { Aerial = 0, AerialLabel = 1, Road = 2, RoadLite = 3, RoadGray = 4, RoadDark = 5 };
+    enum Imagery : int
+    {
+        Aerial = 0,
+        AerialLabel = 1,
+        Road = 2,
+        RoadLite = 3,
+        RoadGray = 4,
+        RoadDark = 5
+    };
 
     TileProviderBing(Projector* projector, QObject* parent = nullptr);
 

@@ -81,14 +81,9 @@ QString TileProviderFaa::offlineTilePath(const TileIndex& tile) const
                            .arg(tile.y()));
 }
 
-void TileProviderFaa::prepareRequest(QNetworkRequest&)
-{
-}
+void TileProviderFaa::prepareRequest(QNetworkRequest&) {}
 
 void TileProviderFaa::setChart(int chart)
 {
-    if (chart == m_chart)
-        return;
-    m_chart = chart;
-    reset();
+    setOption(m_chart, chart);
 }

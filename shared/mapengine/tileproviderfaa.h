@@ -8,7 +8,13 @@ class TileProviderFaa : public TileProvider
     Q_OBJECT
 
 public:
-    enum Chart : int { VfrSectional = 0, VfrTerminal = 1, IfrAreaLow = 2, IfrHigh = 3 };
+    enum Chart : int
+    {
+        VfrSectional = 0,
+        VfrTerminal = 1,
+        IfrAreaLow = 2,
+        IfrHigh = 3
+    };
 
     TileProviderFaa(Projector* projector, QObject* parent = nullptr);
 

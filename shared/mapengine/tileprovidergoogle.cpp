@@ -16,12 +16,14 @@ struct LayerRow
 
 // Index = Layer value; values outside the table count as JPG on a light map.
 const LayerRow layerRows[] = {
-    {true, false}, {true, false}, {false, true}, {false, true}, {true, false}, {false, true}, {false, false},
+    {true, false}, {true, false}, {false, true},  {false, true},
+    {true, false}, {false, true}, {false, false},
 };
 
 LayerRow rowOf(int layer)
 {
-    return layer >= 0 && layer < int(std::size(layerRows)) ? layerRows[layer] : LayerRow{false, false};
+    return layer >= 0 && layer < int(std::size(layerRows)) ? layerRows[layer]
+                                                           : LayerRow{false, false};
 }
 
 } // namespace
@@ -59,14 +61,15 @@ QString TileProviderGoogle::urlTemplate() const
 
 QUrl TileProviderGoogle::tileUrl(const TileIndex& tile) const
 {
-    if ((!m_hostLanguage.isEmpty() && !isPlainCode(m_hostLanguage)) ||
-        (!m_geographyLocation.isEmpty() && !isPlainCode(m_geographyLocation)))
+    if (!isPlainCode(m_hostLanguage) || !isPlainCode(m_geographyLocation))
         return {};
     QString url = endpoint(host) + urlTemplate();
     url.replace(QLatin1String("{layer}"), layerToString(m_layer));
     url.replace(QLatin1String("{scale}"), m_hiDpiTiles ? QLatin1String("2") : QLatin1String("1"));
-    url.replace(QLatin1String("{hl}"), QString::fromLatin1(QUrl::toPercentEncoding(m_hostLanguage)));
-    url.replace(QLatin1String("{gl}"), QString::fromLatin1(QUrl::toPercentEncoding(m_geographyLocation)));
+    url.replace(QLatin1String("{hl}"),
+                QString::fromLatin1(QUrl::toPercentEncoding(m_hostLanguage)));
+    url.replace(QLatin1String("{gl}"),
+                QString::fromLatin1(QUrl::toPercentEncoding(m_geographyLocation)));
     url.replace(QLatin1String("{z}"), QString::number(tile.zoom()));
     url.replace(QLatin1String("{x}"), QString::number(tile.x()));
     url.replace(QLatin1String("{y}"), QString::number(tile.y()));
@@ -85,8 +88,7 @@ QString TileProviderGoogle::offlineTilePath(const TileIndex& tile) const
                                .arg(tile.x())
                                .arg(tile.y())
                                .arg(suffix, extension));
-    if ((!m_hostLanguage.isEmpty() && !isPlainCode(m_hostLanguage)) ||
-        (!m_geographyLocation.isEmpty() && !isPlainCode(m_geographyLocation)))
+    if (!isPlainCode(m_hostLanguage) || !isPlainCode(m_geographyLocation))
         return {};
     return offlinePath(QStringLiteral("/%1/%2/%3/%4/%5/%6%7.%8")
                            .arg(code, m_geographyLocation.toLower(), m_hostLanguage.toLower())
@@ -98,38 +100,27 @@ QString TileProviderGoogle::offlineTilePath(const TileIndex& tile) const
 
 void TileProviderGoogle::prepareRequest(QNetworkRequest& request)
 {
-    request.setRawHeader("User-Agent",
-                         "Mozilla/5.0 (Windows; U; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 2.0.50727)");
+    request.setRawHeader(
+        "User-Agent",
+        "Mozilla/5.0 (Windows; U; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 2.0.50727)");
 }
 
 void TileProviderGoogle::setLayer(int layer)
 {
-    if (layer == m_layer)
-        return;
-    m_layer = layer;
-    reset();
+    setOption(m_layer, layer);
 }
 
 void TileProviderGoogle::setHostLanguage(const QString& language)
 {
-    if (language == m_hostLanguage)
-        return;
-    m_hostLanguage = language;
-    reset();
+    setOption(m_hostLanguage, language);
 }
 
 void TileProviderGoogle::setGeographyLocation(const QString& region)
 {
-    if (region == m_geographyLocation)
-        return;
-    m_geographyLocation = region;
-    reset();
+    setOption(m_geographyLocation, region);
 }
 
 void TileProviderGoogle::setHiDpiTiles(bool hiDpi)
 {
-    if (hiDpi == m_hiDpiTiles)
-        return;
-    m_hiDpiTiles = hiDpi;
-    reset();
+    setOption(m_hiDpiTiles, hiDpi);
 }

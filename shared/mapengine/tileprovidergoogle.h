@@ -9,7 +9,8 @@ class TileProviderGoogle : public TileProvider
 
 public:
     // The code of a layer is also the value of the service's "lyrs" parameter.
-    enum Layer : int {
+    enum Layer : int
+    {
         Map = 0,
         RoadOnly = 1,
         Terrain = 2,

@@ -43,15 +43,15 @@ QString TileProviderOpenAip::offlineTilePath(const TileIndex& tile) const
 
 void TileProviderOpenAip::prepareRequest(QNetworkRequest& request)
 {
-    request.setRawHeader("x-openaip-api-key", m_apiKey.toLatin1());
+    // Sent also when empty (never null, which would drop the header), so the
+    // service's refusal drives the authentication back-off.
+    request.setRawHeader("x-openaip-api-key",
+                         m_apiKey.isEmpty() ? QByteArray("") : m_apiKey.toLatin1());
 }
 
 void TileProviderOpenAip::setApiKey(const QString& apiKey)
 {
-    if (apiKey == m_apiKey)
-        return;
-    m_apiKey = apiKey;
-    reset();
+    setOption(m_apiKey, apiKey);
 }
 
 QString TileProviderOpenAip::redact(const QString& text) const

@@ -46,10 +46,11 @@ QUrl TileProviderTianditu::tileUrl(const TileIndex& tile) const
 {
     if (m_apiKey.isEmpty())
         return {};
-    QString url = endpoint(host) +
-                  QStringLiteral("/{layer}_w/wmts?SERVICE=WMTS&REQUEST=GetTile&VERSION=1.0.0&LAYER={layer}"
-                                 "&STYLE=default&TILEMATRIXSET=w&FORMAT=tiles&TILEMATRIX={z}&TILEROW={y}"
-                                 "&TILECOL={x}&tk={tk}");
+    QString url =
+        endpoint(host) +
+        QStringLiteral("/{layer}_w/wmts?SERVICE=WMTS&REQUEST=GetTile&VERSION=1.0.0&LAYER={layer}"
+                       "&STYLE=default&TILEMATRIXSET=w&FORMAT=tiles&TILEMATRIX={z}&TILEROW={y}"
+                       "&TILECOL={x}&tk={tk}");
     url.replace(QLatin1String("{layer}"), layerCode());
     url.replace(QLatin1String("{tk}"), QString::fromLatin1(QUrl::toPercentEncoding(m_apiKey)));
     url.replace(QLatin1String("{z}"), QString::number(tile.zoom()));
@@ -78,33 +79,30 @@ void TileProviderTianditu::prepareRequest(QNetworkRequest&)
 
 void TileProviderTianditu::setLayer(int layer)
 {
-    if (layer == m_layer)
-        return;
-    m_layer = layer;
-    reset();
+    setOption(m_layer, layer);
 }
 
 void TileProviderTianditu::setApiKey(const QString& apiKey)
 {
-    if (apiKey == m_apiKey)
-        return;
-    m_apiKey = apiKey;
-    if (!apiKey.isEmpty())
+    // A new key re-arms the warning for the next time the key goes missing.
+    if (!apiKey.isEmpty() && apiKey != m_apiKey)
         m_keyWarningShown = false;
-    reset();
+    setOption(m_apiKey, apiKey);
 }
 
 QString TileProviderTianditu::redact(const QString& text) const
 {
     QString masked = TileProvider::redact(text);
     if (!m_apiKey.isEmpty()) {
-        masked.replace(QString::fromLatin1(QUrl::toPercentEncoding(m_apiKey)), QLatin1String("****"));
+        masked.replace(QString::fromLatin1(QUrl::toPercentEncoding(m_apiKey)),
+                       QLatin1String("****"));
         masked.replace(m_apiKey, QLatin1String("****"));
     }
     return masked;
 }
 
-TileProviderTiandituAnnotation::TileProviderTiandituAnnotation(Projector* projector, QObject* parent)
+TileProviderTiandituAnnotation::TileProviderTiandituAnnotation(Projector* projector,
+                                                               QObject* parent)
     : TileProviderTianditu(projector, parent)
 {
 }

@@ -9,7 +9,12 @@ class TileProviderTianditu : public TileProvider
 
 public:
     // Shared by the Map World imagery and annotation services.
-    enum Layer : int { Imagery = 0, Vector = 1, Terrain = 2 };
+    enum Layer : int
+    {
+        Imagery = 0,
+        Vector = 1,
+        Terrain = 2
+    };
 
     TileProviderTianditu(Projector* projector, QObject* parent = nullptr);
 

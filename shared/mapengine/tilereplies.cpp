@@ -46,16 +46,20 @@ void TileProvider::procNetworkRequestFinish()
 
 void TileProvider::handleReply(QNetworkReply* reply, const TileIndex& tile)
 {
-    const QString errorText = redact(reply->errorString());
+    const QString errorText = reply->error() == QNetworkReply::OperationCanceledError
+                                  ? tr("no answer within %1 ms").arg(m_transferTimeout)
+                                  : redact(reply->errorString());
     if (reply->property("TILE_TOO_LARGE").toBool()) {
         blockTile(tile, BrokenTileSeconds);
         reportStatus(ServiceError, tr("the tile is larger than %1 bytes").arg(MaxTileBytes));
         return;
     }
-    if (reply->error() == QNetworkReply::OperationCanceledError)
-        return;
+    // Requests that we abort leave inFlight first and never get here; a cancelled
+    // reply that does is one whose transfer timed out, and takes the network-error path.
+    const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError;
 
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status =
+        timedOut ? 0 : reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 200 && status <= 299) {
         const QByteArray body = reply->read(MaxTileBytes + 1);
         const QImage image = decodeTile(body);
@@ -178,17 +182,20 @@ void TileProvider::reportStatus(RequestStatus kind, const QString& errorText)
     m_errorRepeatCount = 1;
     switch (kind) {
     case AuthenticationFailed:
-        emit logMessage(LogLevel::Critical,
-                        tr("Tile service rejected the request (authentication failed): %1").arg(errorText));
+        emit logMessage(
+            LogLevel::Critical,
+            tr("Tile service rejected the request (authentication failed): %1").arg(errorText));
         break;
     case RateLimited:
-        emit logMessage(LogLevel::Warning, tr("Tile service is rate limiting requests: %1").arg(errorText));
+        emit logMessage(LogLevel::Warning,
+                        tr("Tile service is rate limiting requests: %1").arg(errorText));
         break;
     case ServiceError:
         emit logMessage(LogLevel::Warning, tr("Tile service error: %1").arg(errorText));
         break;
     default:
-        emit logMessage(LogLevel::Warning, tr("Network error while requesting tiles: %1").arg(errorText));
+        emit logMessage(LogLevel::Warning,
+                        tr("Network error while requesting tiles: %1").arg(errorText));
         break;
     }
 }

@@ -1,4 +1,5 @@
 #include "geoelement.h"
+#include "layerfixtures.h"
 #include "projector.h"
 #include "testfiles.h"
 
@@ -10,19 +11,6 @@
 #include <cmath>
 
 namespace {
-
-// The map-to-device transform of a view: centre, resolution (map units per
-// pixel), rotation clockwise on screen, y mirrored.
-QTransform viewTransform(const QPointF& centre, double resolution, double rotation,
-                         const QSize& size)
-{
-    QTransform t;
-    t.translate(size.width() / 2.0, size.height() / 2.0);
-    t.rotate(rotation);
-    t.scale(1.0 / resolution, -1.0 / resolution);
-    t.translate(-centre.x(), -centre.y());
-    return t;
-}
 
 QImage canvas(const QSize& size = {200, 200}, double ratio = 1.0)
 {

@@ -81,7 +81,7 @@ struct Compositor
 
     QTransform view(double resolution = 20, double rotation = 0) const
     {
-        return layerView(mercator(spot), resolution, rotation, size);
+        return viewTransform(mercator(spot), resolution, rotation, size);
     }
 
     QImage paint(const QTransform& transform, double ratio = 1.0)

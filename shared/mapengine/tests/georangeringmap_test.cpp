@@ -111,7 +111,7 @@ TEST(GeoRangeRingMap, DotAndLinesKeepPixelSize)
     for (double resolution : {400.0, 40.0}) {
         QImage image = layerCanvas(size);
         QPainter painter(&image);
-        painter.setTransform(layerView(mercator(centre), resolution, 0, size));
+        painter.setTransform(viewTransform(mercator(centre), resolution, 0, size));
         rings.paint(&painter);
         painter.end();
         // The dot's outline and fill cover the 8 × 8 square and nothing beyond it.

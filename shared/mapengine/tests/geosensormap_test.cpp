@@ -34,7 +34,7 @@ struct SensorScene
     {
         QImage image = layerCanvas(size);
         QPainter painter(&image);
-        painter.setTransform(layerView(mercator(site), 2000, 0, size));
+        painter.setTransform(viewTransform(mercator(site), 2000, 0, size));
         map.paint(&painter);
         return image;
     }

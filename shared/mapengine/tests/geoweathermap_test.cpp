@@ -62,6 +62,7 @@ TEST(GeoWeatherMap, WidthEstimate)
         {"a single vector", sweep(1, 0), 0},
         {"steps below three azimuth units", sweep(20, 0.01), 0},
         {"an azimuth that is no number", withNan, 8},
+        {"azimuths far out of range", {vector(1, 1, 2, -1e300), vector(1, 1, 2, 0), vector(1, 1, 2, 1e300)}, 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(GeoWeatherMap::estimateVectorWidth(c.vectors), c.estimate) << c.name;
@@ -232,7 +233,7 @@ TEST(GeoWeatherMap, PaintsLevelsInOrder)
         map.setColors(colours, opacity);
         QImage image = layerCanvas(size);
         QPainter painter(&image);
-        painter.setTransform(layerView(centre, 500, 30, size));
+        painter.setTransform(viewTransform(centre, 500, 30, size));
         map.paint(&painter);
         painter.end();
         return image.pixel(100, 100);

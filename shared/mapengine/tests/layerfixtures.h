@@ -12,7 +12,7 @@
 
 // The map-to-device transform of a view: centre in map coordinates, resolution
 // (map units per pixel), rotation clockwise on screen, y mirrored.
-inline QTransform layerView(const QPointF& centre, double resolution, double rotation,
+inline QTransform viewTransform(const QPointF& centre, double resolution, double rotation,
                             const QSize& size)
 {
     QTransform t;

@@ -19,10 +19,15 @@ TEST(TileIndex, OrderEqualityValidityAndText)
     EXPECT_FALSE(TileIndex(1, 2, 4) < TileIndex(1, 2, 4));
     EXPECT_EQ(TileIndex(), TileIndex(0, 0, 0));
 
-    struct Case { TileIndex tile; bool valid; };
+    struct Case
+    {
+        TileIndex tile;
+        bool valid;
+    };
     const Case cases[] = {
-        {{0, 0, 0}, false},        {{0, 0, 24}, false},      {{7, 7, 3}, true},
-        {{8, 0, 3}, false},        {{-1, 0, 3}, false},      {{0, 8, 3}, false},
+        {{0, 0, 0}, false},        {{0, 0, 24}, false},
+        {{7, 7, 3}, true},         {{8, 0, 3}, false},
+        {{-1, 0, 3}, false},       {{0, 8, 3}, false},
         {{0, 0, 1}, true},         {{(1 << 23) - 1, (1 << 23) - 1, 23}, true},
         {{1 << 23, 0, 23}, false},
     };
@@ -37,10 +42,13 @@ TEST(TileIndex, OrderEqualityValidityAndText)
 
 TEST(TileIndex, QuadKeys)
 {
-    struct Case { const char* key; TileIndex tile; };
+    struct Case
+    {
+        const char* key;
+        TileIndex tile;
+    };
     const Case cases[] = {
-        {"213", {3, 5, 3}}, {"", {0, 0, 0}}, {"0", {0, 0, 1}}, {"3", {1, 1, 1}},
-        {"12", {2, 1, 2}},
+        {"213", {3, 5, 3}}, {"", {0, 0, 0}}, {"0", {0, 0, 1}}, {"3", {1, 1, 1}}, {"12", {2, 1, 2}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TileIndex::fromQuadKey(QString::fromLatin1(c.key)), c.tile) << c.key;
@@ -66,7 +74,12 @@ TEST(TileIndex, QuadKeys)
 
 TEST(TileMath, Examples)
 {
-    struct PixelCase { double latitude, longitude; int zoom; QPoint pixel; };
+    struct PixelCase
+    {
+        double latitude, longitude;
+        int zoom;
+        QPoint pixel;
+    };
     const PixelCase pixels[] = {
         {0, 0, 1, {256, 256}},
         {90, 0, 3, TileMath::coordinateToPixel(85.05112878, 0, 3)},
@@ -88,7 +101,11 @@ TEST(TileMath, Examples)
     EXPECT_EQ(TileMath::clamp(5, 0, 3), 3);
     EXPECT_EQ(TileMath::clamp(-5, 0, 3), 0);
 
-    struct CornerCase { int px, py, zoom; double longitude, latitude; };
+    struct CornerCase
+    {
+        int px, py, zoom;
+        double longitude, latitude;
+    };
     const CornerCase corners[] = {
         {0, 0, 1, -180, 85.0511287798},
         {256, 256, 1, 0, 0},
@@ -103,11 +120,15 @@ TEST(TileMath, Examples)
             EXPECT_GT(p.y(), -85.0511287798) << "the last row's south edge is not reached";
     }
 
-    struct ZoomCase { double resolution; int minZoom, maxZoom, offset, zoom; };
+    struct ZoomCase
+    {
+        double resolution;
+        int minZoom, maxZoom, offset, zoom;
+    };
     const ZoomCase zooms[] = {
-        {100, 0, 23, 0, 11}, {1, 0, 23, 0, 18}, {0.3, 0, 23, 0, 19}, {1000, 0, 23, 0, 8},
-        {100, 2, 20, -1, 10}, {1, 2, 12, 0, 12}, {1e9, 5, 9, 0, 5}, {1e-12, 1, 23, 0, 23},
-        {100000, 2, 20, -1, 2},
+        {100, 0, 23, 0, 11}, {1, 0, 23, 0, 18},     {0.3, 0, 23, 0, 19},
+        {1000, 0, 23, 0, 8}, {100, 2, 20, -1, 10},  {1, 2, 12, 0, 12},
+        {1e9, 5, 9, 0, 5},   {1e-12, 1, 23, 0, 23}, {100000, 2, 20, -1, 2},
     };
     for (const ZoomCase& c : zooms)
         EXPECT_EQ(TileMath::zoomForResolution(c.resolution, c.minZoom, c.maxZoom, c.offset), c.zoom)
@@ -125,10 +146,10 @@ TEST(TileMath, PixelsAgreeWithProj)
         points.append(p);
         input += QStringLiteral("%1 %2\n").arg(p.y(), 0, 'f', 9).arg(p.x(), 0, 'f', 9);
     }
-    const QStringList lines =
-        runOracle(QStringLiteral("cs2cs"), {QStringLiteral("-f"), QStringLiteral("%.4f"),
-                                            QStringLiteral("EPSG:4326"), QStringLiteral("EPSG:3857")},
-                  input);
+    const QStringList lines = runOracle(QStringLiteral("cs2cs"),
+                                        {QStringLiteral("-f"), QStringLiteral("%.4f"),
+                                         QStringLiteral("EPSG:4326"), QStringLiteral("EPSG:3857")},
+                                        input);
     if (lines.isEmpty())
         GTEST_SKIP() << "cs2cs (Debian proj-bin) is not installed";
     ASSERT_EQ(lines.size(), points.size());
@@ -140,7 +161,8 @@ TEST(TileMath, PixelsAgreeWithProj)
             ASSERT_GE(xy.size(), 2) << lines.at(i).toStdString();
             const double px = (xy.at(0).toDouble() + half) / (2 * half) * size;
             const double py = (half - xy.at(1).toDouble()) / (2 * half) * size;
-            const QPoint ours = TileMath::coordinateToPixel(points.at(i).y(), points.at(i).x(), zoom);
+            const QPoint ours =
+                TileMath::coordinateToPixel(points.at(i).y(), points.at(i).x(), zoom);
             // Ours rounds to the nearest pixel; allow the rounding and PROJ's printed precision.
             EXPECT_LE(std::abs(ours.x() - px), 1.0) << zoom << " " << lines.at(i).toStdString();
             EXPECT_LE(std::abs(ours.y() - py), 1.0) << zoom << " " << lines.at(i).toStdString();
