@@ -13,6 +13,27 @@ if(GIT_FOUND)
   endif()
 endif()
 
+# orvex_test_pch(target libs...)
+# With ORVEX_PCH the test framework's headers (and Qt Core's, for tests of the
+# Qt-based parts) are parsed once per test binary instead of once per file:
+# parsing them is most of a test file's compile time.
+function(orvex_test_pch target)
+  if(NOT ORVEX_PCH)
+    return()
+  endif()
+  set(headers <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <memory>)
+  foreach(lib ${ARGN})
+    if(lib MATCHES "^(Qt6::|orvex|recorvo|stellbase)")
+      list(APPEND headers <QtCore/QObject> <QtCore/QString> <QtCore/QByteArray>
+           <QtCore/QList> <QtCore/QHash> <QtCore/QMap> <QtCore/QVariant>
+           <QtCore/QDateTime> <QtCore/QFile> <QtCore/QDir> <QtCore/QTemporaryDir>
+           <QtCore/QCoreApplication>)
+      break()
+    endif()
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # orvex_add_test(NAME name SOURCES ... LIBS ...)
 # One GoogleTest binary per component; each test case becomes a CTest test.
 function(orvex_add_test)
@@ -25,6 +46,7 @@ function(orvex_add_test)
   target_compile_definitions(${T_NAME} PRIVATE
     ORVEX_DATA_DIR="${ORVEX_DATA_DIR}"
     ORVEX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  orvex_test_pch(${T_NAME} ${T_LIBS})
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
