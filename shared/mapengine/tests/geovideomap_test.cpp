@@ -22,7 +22,7 @@ const QRgb yellow = qRgb(255, 255, 0);
 
 QTransform viewTransform(QPointF centre, double resolution, double rotation)
 {
-    return layerView(centre, resolution, rotation, window);
+    return ::viewTransform(centre, resolution, rotation, window);
 }
 
 VideoProcessor::Radial radial(double start, double end, int startCell, int cells,
