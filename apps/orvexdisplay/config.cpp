@@ -586,6 +586,7 @@ void Config::setDefaults()
     trackLabelAlertColor = QColor(0xFF, 0x00, 0x00);
     trackLabelBackgroundColor = QColor(0x50, 0x50, 0x50);
     trackLabelBackgroundOpacity = 100;
+    inputUdpAllowedSources = QString();
 }
 
 bool Config::save(const QString& path) const

@@ -206,6 +206,10 @@ public:
     QColor trackLabelBackgroundColor;
     int trackLabelBackgroundOpacity;
 
+    // UDP senders taken as input: addresses and subnets ("192.0.2.7",
+    // "198.51.100.0/24") separated by commas; empty takes every sender.
+    QString inputUdpAllowedSources;
+
 private:
     void setDefaults();
 };

@@ -150,6 +150,7 @@ const QList<Field>& fields()
         {"trackLabelAlertColor", &Config::trackLabelAlertColor},
         {"trackLabelBackgroundColor", &Config::trackLabelBackgroundColor},
         {"trackLabelBackgroundOpacity", &Config::trackLabelBackgroundOpacity, Rule::Range, 0, 255},
+        {"inputUdpAllowedSources", &Config::inputUdpAllowedSources},
     };
     return table;
 }

@@ -2,9 +2,9 @@
 // (taking the snapshot and handing it to the track layer) and one track-list
 // refresh, first when every row is new and then in the steady state where
 // callsigns change and a few tracks come and go. Prints milliseconds.
-#include "mainwindow/mainwindow.h"
 #include "apppaths.h"
 #include "config.h"
+#include "mainwindow/mainwindow.h"
 #include "projector.h"
 
 #include <QApplication>
@@ -20,7 +20,10 @@ class MainWindowProbe
 {
 public:
     explicit MainWindowProbe(MainWindow& window) : m_window(window) {}
-    void post(QSharedPointer<const Snapshot> snapshot) { m_window.snapshotMailbox->post(std::move(snapshot)); }
+    void post(QSharedPointer<const Snapshot> snapshot)
+    {
+        m_window.snapshotMailbox->post(std::move(snapshot));
+    }
     void pull() { m_window.pullSnapshots(); }
     void refresh() { m_window.updateTrackList(); }
 
@@ -43,8 +46,10 @@ QSharedPointer<const Snapshot> snapshot(int generation)
         t.id = id;
         t.icaoAddress = 0x300000u + uint(id);
         t.icaoAddressValid = true;
-        t.icaoAddressText = QStringLiteral("%1").arg(t.icaoAddress, 6, 16, QLatin1Char('0')).toUpper();
-        t.callsign = QStringLiteral("FLT%1").arg((id + generation) % 10000, 4, 10, QLatin1Char('0'));
+        t.icaoAddressText =
+            QStringLiteral("%1").arg(t.icaoAddress, 6, 16, QLatin1Char('0')).toUpper();
+        t.callsign =
+            QStringLiteral("FLT%1").arg((id + generation) % 10000, 4, 10, QLatin1Char('0'));
         t.mode3AText = QStringLiteral("%1").arg(id % 4096, 4, 8, QLatin1Char('0'));
         t.coasting = (id + generation) % 17 == 0;
         t.position = QGeoCoordinate(40.0 + (i % 60) * 0.05, 1.0 + (i / 60) * 0.05);
@@ -106,9 +111,10 @@ int main(int argc, char** argv)
         refreshes.push_back(clock.nsecsElapsed() / 1e6);
         QCoreApplication::processEvents();
     }
-    std::printf("main window, %d tracks: pull %.2f ms (first %.2f, max %.2f); track-list refresh %.2f ms "
-                "(first, all rows new: %.2f; max %.2f)\n",
-                Tracks, median(pulls), firstPull, *std::max_element(pulls.begin(), pulls.end()),
-                median(refreshes), firstRefresh, *std::max_element(refreshes.begin(), refreshes.end()));
+    std::printf(
+        "main window, %d tracks: pull %.2f ms (first %.2f, max %.2f); track-list refresh %.2f ms "
+        "(first, all rows new: %.2f; max %.2f)\n",
+        Tracks, median(pulls), firstPull, *std::max_element(pulls.begin(), pulls.end()),
+        median(refreshes), firstRefresh, *std::max_element(refreshes.begin(), refreshes.end()));
     return 0;
 }

@@ -10,8 +10,11 @@
 
 #include "modesdecoder.h"
 #include "modesencapsulation.h"
+#include "wendrel.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
 
 #include <fstream>
 #include <iterator>
@@ -106,4 +109,19 @@ BENCHMARK(cat048)->Arg(Split)->Arg(Disassemble)->Arg(Update)->Unit(benchmark::kM
 BENCHMARK(cat010)->Arg(Split)->Arg(Disassemble)->Arg(Update)->Unit(benchmark::kMillisecond);
 BENCHMARK(beast)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The Mode S library writes its information lines to the standard error stream
+// when no handler is registered, one per all-call reply with an interrogator
+// code it does not accept: the capture has 174 of them, logged again in every
+// iteration. Only warnings are of interest here. The trackers' stores start
+// their ageing timers, which want an application object.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    velmara::modes::Log::setShowLevel(velmara::modes::Log::Warning);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

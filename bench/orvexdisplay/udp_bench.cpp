@@ -7,6 +7,8 @@
 #include "pipeline/dataengine.h"
 #include "pipeline/tracker.h"
 
+#include "wendrel.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,6 +39,7 @@ private:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    velmara::modes::Log::setShowLevel(velmara::modes::Log::Warning); // figures only
     QFile file(QStringLiteral(ORVEX_DATA_DIR "/asterix/cat048_bcn.ast"));
     if (!file.open(QIODevice::ReadOnly)) {
         std::printf("skipped: %s is absent\n", qPrintable(file.fileName()));

@@ -114,6 +114,15 @@ typedef struct ast_modify_request_t
     uint64_t entry_count;
 } ast_modify_request_t;
 
+/* A scaled number of a category's own typed value: the raw integer as carried on the
+ * wire, its LSB, and value = raw x LSB. */
+typedef struct ast_scaled_t
+{
+    int32_t raw;
+    double lsb;
+    double value;
+} ast_scaled_t;
+
 #ifdef __cplusplus
 }
 #endif

@@ -66,6 +66,20 @@ bool nearWindow(const QPointF& p)
     return std::fabs(p.x()) < farPixels && std::fabs(p.y()) < farPixels;
 }
 
+// A square-capped point of a wide pen is stroked as a line 1/63 pixel long: a
+// square of the pen's width, one sixty-third wider, whose pixel centres decide
+// the covered pixels. Filling those pixels as whole rectangles gives the same
+// dots without the stroker.
+QRect trailDot(const QPointF& p, int width)
+{
+    const double half = width / 2.0;
+    const int left = int(std::floor(p.x() - half + 0.5));
+    const int right = int(std::floor(p.x() + half + 1 / 63.0 + 0.5));
+    const int top = int(std::floor(p.y() - half + 0.5));
+    const int bottom = int(std::floor(p.y() + half + 0.5));
+    return QRect(left, top, right - left, bottom - top);
+}
+
 } // namespace
 
 GeoTrackDisplay::GeoTrackDisplay() : m_labelFont(QStringLiteral("Cascadia Code"), 12)
@@ -532,20 +546,6 @@ void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
     if (!pixmap.isNull())
         painter->drawPixmap(QPoint(-(icon.size().width() / 2), -(icon.size().height() / 2)),
                             pixmap);
-}
-
-// A square-capped point of a wide pen is stroked as a line 1/63 pixel long: a
-// square of the pen's width, one sixty-third wider, whose pixel centres decide
-// the covered pixels. Filling those pixels as whole rectangles gives the same
-// dots without the stroker.
-static QRect trailDot(const QPointF& p, int width)
-{
-    const double half = width / 2.0;
-    const int left = int(std::floor(p.x() - half + 0.5));
-    const int right = int(std::floor(p.x() + half + 1 / 63.0 + 0.5));
-    const int top = int(std::floor(p.y() - half + 0.5));
-    const int bottom = int(std::floor(p.y() + half + 0.5));
-    return QRect(left, top, right - left, bottom - top);
 }
 
 void GeoTrackDisplay::paintTrail(QPainter* painter, const SnapshotTrack& track,

@@ -190,41 +190,42 @@ void GeoVideoMap::expireVideo()
     emit message(LogLevel::Debug, tr("Video map picture expired (%1 seconds).").arg(m_validity));
 }
 
+void GeoVideoMap::rampChanged()
+{
+    m_rampValid = m_imageValid = false;
+    emit pictureChanged();
+}
+
 void GeoVideoMap::setHighColor(const QColor& color)
 {
     m_highColor = color;
     m_highColor.setAlpha(255);
-    m_rampValid = m_imageValid = false;
-    emit pictureChanged();
+    rampChanged();
 }
 
 void GeoVideoMap::setLowColor(const QColor& color)
 {
     m_lowColor = color;
     m_lowColor.setAlpha(255);
-    m_rampValid = m_imageValid = false;
-    emit pictureChanged();
+    rampChanged();
 }
 
 void GeoVideoMap::setHighOpacity(int opacity)
 {
     m_highOpacity = std::clamp(opacity, 0, 255);
-    m_rampValid = m_imageValid = false;
-    emit pictureChanged();
+    rampChanged();
 }
 
 void GeoVideoMap::setLowOpacity(int opacity)
 {
     m_lowOpacity = std::clamp(opacity, 0, 255);
-    m_rampValid = m_imageValid = false;
-    emit pictureChanged();
+    rampChanged();
 }
 
 void GeoVideoMap::setThreshold(int percent)
 {
     m_threshold = std::clamp(percent, 0, 100);
-    m_rampValid = m_imageValid = false;
-    emit pictureChanged();
+    rampChanged();
 }
 
 void GeoVideoMap::setValidity(int seconds)

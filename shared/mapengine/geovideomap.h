@@ -107,6 +107,8 @@ private:
     };
 
     void resetGrid();
+    // Colours, opacities or threshold changed: the ramp and the picture follow.
+    void rampChanged();
     void restartExpiry();
     void buildRamp();
     void buildLookup(const QTransform& transform, const QRect& window);

@@ -41,9 +41,15 @@ bool DropAccounting::takeSequence(Kind kind, quint64 sequence, qint64* missed)
         lost = qint64(sequence - last - 1);
     last = sequence;
     switch (kind) {
-    case Snapshot: m_stats.snapshotsWindow += lost; break;
-    case Weather: m_stats.weatherWindow += lost; break;
-    case Video: m_stats.videoBatchesWindow += lost; break;
+    case Snapshot:
+        m_stats.snapshotsWindow += lost;
+        break;
+    case Weather:
+        m_stats.weatherWindow += lost;
+        break;
+    case Video:
+        m_stats.videoBatchesWindow += lost;
+        break;
     }
     if (missed)
         *missed = lost;

@@ -38,7 +38,12 @@ Q_DECLARE_METATYPE(DropStats)
 class DropAccounting
 {
 public:
-    enum Kind { Snapshot, Weather, Video };
+    enum Kind
+    {
+        Snapshot,
+        Weather,
+        Video
+    };
 
     // Milliseconds of a monotonic clock, and the current UTC time.
     using MonotonicClock = std::function<qint64()>;

@@ -2,9 +2,7 @@
 
 #include <QStandardItemModel>
 
-KeyedRows::KeyedRows(QStandardItemModel* model, int columns) : m_model(model), m_columns(columns)
-{
-}
+KeyedRows::KeyedRows(QStandardItemModel* model, int columns) : m_model(model), m_columns(columns) {}
 
 void KeyedRows::reset(const QStringList& titles)
 {
@@ -30,7 +28,8 @@ bool KeyedRows::upsert(int key, const Fill& fill)
     return true;
 }
 
-void KeyedRows::removeAbsent(const QSet<int>& present, const std::function<void(int row)>& beforeRemove)
+void KeyedRows::removeAbsent(const QSet<int>& present,
+                             const std::function<void(int row)>& beforeRemove)
 {
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (present.contains(it.key())) {

@@ -28,7 +28,8 @@ public:
     bool upsert(int key, const Fill& fill);
     // Removes the rows of keys not in `present`, in ascending key order;
     // `beforeRemove` sees the model row of each first.
-    void removeAbsent(const QSet<int>& present, const std::function<void(int row)>& beforeRemove = {});
+    void removeAbsent(const QSet<int>& present,
+                      const std::function<void(int row)>& beforeRemove = {});
 
     // The model row of a key, -1 when it has none.
     int rowOf(int key) const;

@@ -44,7 +44,8 @@ QString tr(const char* text)
     return QCoreApplication::translate("MainWindow", text);
 }
 
-void fillCountry(QStandardItem* cell, uint address, const CountryLookup& country, const FlagIcon& flag)
+void fillCountry(QStandardItem* cell, uint address, const CountryLookup& country,
+                 const FlagIcon& flag)
 {
     cell->setData(address, addressRole);
     const std::optional<CountryCell> found = country ? country(address) : std::nullopt;
@@ -95,10 +96,18 @@ void fillAlertRow(const KeyedRows::Items& items, const SnapshotAlert& alert, boo
     setText(items[1], Alert::typeName(alert.type).toUpper());
     setText(items[2], alert.statusText.toUpper());
     switch (alert.status) {
-    case Alert::Active: setBackground(items[2], QBrush(Qt::red)); break;
-    case Alert::End: setBackground(items[2], QBrush(Qt::lightGray)); break;
-    case Alert::Terminated: setBackground(items[2], QBrush(Qt::darkGray)); break;
-    default: setBackground(items[2], QBrush(Qt::transparent)); break;
+    case Alert::Active:
+        setBackground(items[2], QBrush(Qt::red));
+        break;
+    case Alert::End:
+        setBackground(items[2], QBrush(Qt::lightGray));
+        break;
+    case Alert::Terminated:
+        setBackground(items[2], QBrush(Qt::darkGray));
+        break;
+    default:
+        setBackground(items[2], QBrush(Qt::transparent));
+        break;
     }
     setText(items[3], alert.track1Text);
     setText(items[4], alert.track2Text);

@@ -9,7 +9,6 @@
 #include "cheatsheetwindow.h"
 #include "dialogs/configwindow.h"
 #include "coordinatetext.h"
-#include "pipeline/dataengine.h"
 #include "filereader.h"
 #include "geomapdisplay.h"
 #include "georangeringmap.h"
@@ -22,10 +21,11 @@
 #include "manualopener.h"
 #include "maplayout.h"
 #include "messagelog.h"
+#include "pipeline/dataengine.h"
+#include "pipeline/replayspeed.h"
 #include "projector.h"
 #include "readouts.h"
 #include "recfile.h"
-#include "pipeline/replayspeed.h"
 #include "sensorinfo.h"
 #include "shutdownsequence.h"
 #include "statswindow.h"
@@ -105,19 +105,22 @@ bool loadAndCompleteSettings(Config& config, const QString& path,
     // lose the user's settings.
     if (!config.load(path)) {
         log(LogLevel::Warning,
-            QCoreApplication::translate("MainWindow", "Settings file cannot be read, it is left unchanged: %1")
+            QCoreApplication::translate("MainWindow",
+                                        "Settings file cannot be read, it is left unchanged: %1")
                 .arg(path));
         return false;
     }
     if (!config.save(path))
-        log(LogLevel::Warning, QCoreApplication::translate("MainWindow", "Failed to save settings file: %1").arg(path));
+        log(LogLevel::Warning,
+            QCoreApplication::translate("MainWindow", "Failed to save settings file: %1")
+                .arg(path));
     return true;
 }
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), lblScale(new QLabel(this)),
-      lblRotation(new QLabel(this)), lblCanvasPos(new QLabel(this)), lblCursorCoord(new QLabel(this)),
-      lblLocalTime(new QLabel(this)), lblUtcTime(new QLabel(this))
+      lblRotation(new QLabel(this)), lblCanvasPos(new QLabel(this)),
+      lblCursorCoord(new QLabel(this)), lblLocalTime(new QLabel(this)), lblUtcTime(new QLabel(this))
 {
     ui->setupUi(this);
     initUi();
@@ -158,10 +161,12 @@ MainWindow::MainWindow(QWidget* parent)
     }
 
     connect(dataEngine, &DataEngine::logMessage, this, &MainWindow::showLog, Qt::QueuedConnection);
-    connect(dataEngine, &DataEngine::inputOpened, this, &MainWindow::onInputOpened, Qt::QueuedConnection);
+    connect(dataEngine, &DataEngine::inputOpened, this, &MainWindow::onInputOpened,
+            Qt::QueuedConnection);
     connect(dataEngine, &DataEngine::inputOpenFailed, this, &MainWindow::onInputOpenFailed,
             Qt::QueuedConnection);
-    connect(dataEngine, &DataEngine::inputClosed, this, &MainWindow::onInputClosed, Qt::QueuedConnection);
+    connect(dataEngine, &DataEngine::inputClosed, this, &MainWindow::onInputClosed,
+            Qt::QueuedConnection);
     connect(dataEngine, &DataEngine::replayProgress, this, &MainWindow::onReplayProgress,
             Qt::QueuedConnection);
     connect(dataEngine, &DataEngine::antennaRotated, mapDisplay,
@@ -176,7 +181,8 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->actSettings, &QAction::triggered, this, &MainWindow::showConfigWindow);
     connect(ui->actExit, &QAction::triggered, this, &MainWindow::exitApplication);
     connect(ui->actStart, &QAction::triggered, this, &MainWindow::openInput);
-    connect(ui->actPause, &QAction::triggered, this, [this] { pauseInput(ui->actPause->isChecked()); });
+    connect(ui->actPause, &QAction::triggered, this,
+            [this] { pauseInput(ui->actPause->isChecked()); });
     connect(ui->actStop, &QAction::triggered, this, &MainWindow::closeInput);
     connect(ui->actOpenFile, &QAction::triggered, this, &MainWindow::openRecordingFile);
     connect(ui->actReplayWindow, &QAction::triggered, this, &MainWindow::showReplayWindow);
@@ -193,23 +199,31 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->actSensorMap, &QAction::toggled, sensorLayer, &GeoSensorMap::setVisibility);
     connect(ui->actWeatherMap, &QAction::toggled, weatherLayer, &GeoWeatherMap::setVisibility);
     connect(weatherLayer, &GeoWeatherMap::message, this, &MainWindow::showLog);
-    connect(ui->actWeatherIntensity, &QAction::triggered, this, &MainWindow::showWeatherIntensityWindow);
+    connect(ui->actWeatherIntensity, &QAction::triggered, this,
+            &MainWindow::showWeatherIntensityWindow);
     connect(ui->actRangeRingsMap, &QAction::toggled, ringLayer, &GeoRangeRingMap::setVisibility);
-    connect(ui->actRangeRingsSetCenter, &QAction::triggered, canvas, &GeoWidget::startSettingRangeRingsCenter);
+    connect(ui->actRangeRingsSetCenter, &QAction::triggered, canvas,
+            &GeoWidget::startSettingRangeRingsCenter);
     connect(ui->actRangeRingsSettings, &QAction::triggered, this, &MainWindow::showRangeRingWindow);
     connect(ui->actMapStatic, &QAction::triggered, this, &MainWindow::showMapWindow);
-    connect(ui->actToggleStaticMaps, &QAction::toggled, mapDisplay, &GeoMapDisplay::setStaticMapsVisibility);
+    connect(ui->actToggleStaticMaps, &QAction::toggled, mapDisplay,
+            &GeoMapDisplay::setStaticMapsVisibility);
     connect(ui->actTileMap, &QAction::triggered, mapDisplay,
             [this] { mapDisplay->setTileMapVisibility(ui->actTileMap->isChecked()); });
-    connect(ui->actBingMapsDownloader, &QAction::triggered, this, &MainWindow::showBingMapsDownloaderWindow);
+    connect(ui->actBingMapsDownloader, &QAction::triggered, this,
+            &MainWindow::showBingMapsDownloaderWindow);
     connect(ui->actStaticPlotara, &QAction::triggered, this, &MainWindow::launchStaticPlotara);
     connect(ui->actTrackList, &QAction::toggled, ui->dwTrackList, &QWidget::setVisible);
-    connect(ui->dwTrackList, &QDockWidget::visibilityChanged, ui->actTrackList, &QAction::setChecked);
+    connect(ui->dwTrackList, &QDockWidget::visibilityChanged, ui->actTrackList,
+            &QAction::setChecked);
     connect(ui->actTrackLabel, &QAction::toggled, trackDisplay, &GeoTrackDisplay::showLabel);
-    connect(ui->actTrackLabelFormat, &QAction::triggered, this, &MainWindow::showTrackLabelFormatWindow);
-    connect(ui->actFollowSelectedTrack, &QAction::toggled, canvas, &GeoWidget::setFollowSelectedTrack);
+    connect(ui->actTrackLabelFormat, &QAction::triggered, this,
+            &MainWindow::showTrackLabelFormatWindow);
+    connect(ui->actFollowSelectedTrack, &QAction::toggled, canvas,
+            &GeoWidget::setFollowSelectedTrack);
     connect(ui->actAlertList, &QAction::toggled, ui->dwAlertList, &QWidget::setVisible);
-    connect(ui->dwAlertList, &QDockWidget::visibilityChanged, ui->actAlertList, &QAction::setChecked);
+    connect(ui->dwAlertList, &QDockWidget::visibilityChanged, ui->actAlertList,
+            &QAction::setChecked);
     connect(ui->actChangeLog, &QAction::triggered, this, &MainWindow::showChangelog);
     connect(ui->actHelp, &QAction::triggered, this, &MainWindow::showHelp);
     connect(ui->actCheatSheet, &QAction::triggered, this, &MainWindow::showCheatSheet);
@@ -228,7 +242,8 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->actMoveDown, &QAction::triggered, canvas, &GeoWidget::moveDown);
     connect(mapLayout, &MapLayout::currentLayoutChanged, canvas, &GeoWidget::changeViewPort);
     connect(mapLayout, &MapLayout::saveViewport, canvas, &GeoWidget::saveViewport);
-    connect(ringLayer, &GeoRangeRingMap::visibilityChanged, ui->actRangeRingsMap, &QAction::setChecked);
+    connect(ringLayer, &GeoRangeRingMap::visibilityChanged, ui->actRangeRingsMap,
+            &QAction::setChecked);
     connect(mapDisplay, &GeoMapDisplay::staticMapLoaded, this, &MainWindow::showMapLoadInfo);
     connect(mapDisplay, &GeoMapDisplay::logMessage, this, &MainWindow::showLog);
     connect(canvas, &GeoWidget::cursorMoved, this, &MainWindow::showCursorPosition);
@@ -272,7 +287,8 @@ MainWindow::~MainWindow()
 
 void MainWindow::initUi()
 {
-    ui->actQuillon->setEnabled(QFileInfo(siblingProgramPath(QStringLiteral("quillon"))).isExecutable());
+    ui->actQuillon->setEnabled(
+        QFileInfo(siblingProgramPath(QStringLiteral("quillon"))).isExecutable());
     ui->actStaticPlotara->setEnabled(
         QFileInfo(siblingProgramPath(QStringLiteral("plotara"))).isExecutable());
 
@@ -281,8 +297,9 @@ void MainWindow::initUi()
         button->setPopupMode(QToolButton::InstantPopup);
 
     ui->tblTrackList->setSortingEnabled(true);
-    ui->tblTrackList->setStyleSheet(QStringLiteral(
-        "QTableView::item:selected { background-color: palette(highlight); color: palette(highlighted-text);}"));
+    ui->tblTrackList->setStyleSheet(
+        QStringLiteral("QTableView::item:selected { background-color: palette(highlight); color: "
+                       "palette(highlighted-text);}"));
     updateAlertStatus(Alert::Msaw, false);
     updateAlertStatus(Alert::Apw, false);
     updateAlertStatus(Alert::Stca, false);
@@ -344,7 +361,8 @@ void MainWindow::init()
     showLogInfo(tr("Platform: ") + QGuiApplication::platformName());
     showLogInfo(tr("Runtime: Qt ") + QString::fromLatin1(qVersion()));
     showLogInfo(tr("Runtime: catalex ") + QString::fromUtf8(ast_library_version()));
-    showLogInfo(tr("Runtime: wendrel ") + QString::fromStdString(velmara::modes::Wendrel::version()));
+    showLogInfo(tr("Runtime: wendrel ") +
+                QString::fromStdString(velmara::modes::Wendrel::version()));
     showLogInfo(QStringLiteral("PID: ") + QString::number(QCoreApplication::applicationPid()));
     showLogInfo(tr("Location: ") + QCoreApplication::applicationFilePath());
     showLogInfo(tr("Working Dir: ") + QDir::currentPath());
@@ -358,11 +376,13 @@ void MainWindow::init()
                             [this](LogLevel level, const QString& text) { showLog(level, text); });
     applyConfig();
 
-    const QFileInfo reference(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("stellbase.dat")));
+    const QFileInfo reference(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("stellbase.dat")));
     if (reference.exists()) {
         showLogInfo(tr("Loading stellbase database: %1").arg(reference.fileName()));
         if (!referenceDatabase.loadFromDataFile(reference))
-            showLog(LogLevel::Warning, tr("Failed to load stellbase database: %1").arg(reference.fileName()));
+            showLog(LogLevel::Warning,
+                    tr("Failed to load stellbase database: %1").arg(reference.fileName()));
     } else {
         showLogInfo(tr("Loading stellbase database: NOT FOUND."));
     }
@@ -383,7 +403,8 @@ void MainWindow::init()
     mapDisplay->setStaticMapsVisibility(m_config.mapStaticVisible);
     ui->actToggleStaticMaps->setChecked(m_config.mapStaticVisible);
     GeoRangeRingMap* rings = mapDisplay->rangeRingMap().data();
-    rings->setRings(m_config.displayCenterCoordinate, m_config.mapRangeRingNumber, m_config.mapRangeRingDistance);
+    rings->setRings(m_config.displayCenterCoordinate, m_config.mapRangeRingNumber,
+                    m_config.mapRangeRingDistance);
     rings->setVisibility(m_config.mapRangeRingVisible);
     ui->actRangeRingsMap->setChecked(m_config.mapRangeRingVisible);
     mapDisplay->sensorMap()->setVisibility(m_config.mapSensorVisible);
@@ -420,15 +441,17 @@ void MainWindow::logOfflineProviders()
         const char* mode;
         const char* dirLine;
     } providers[] = {
-        {m_config.mapBingOfflineOnly, m_config.mapBingTileDir, QT_TR_NOOP("Bing Maps is working in offline mode."),
-         QT_TR_NOOP("Bing Maps tile dir: %1")},
+        {m_config.mapBingOfflineOnly, m_config.mapBingTileDir,
+         QT_TR_NOOP("Bing Maps is working in offline mode."), QT_TR_NOOP("Bing Maps tile dir: %1")},
         {m_config.mapGoogleOfflineOnly, m_config.mapGoogleTileDir,
-         QT_TR_NOOP("Google Maps is working in offline mode."), QT_TR_NOOP("Google Maps tile dir: %1")},
+         QT_TR_NOOP("Google Maps is working in offline mode."),
+         QT_TR_NOOP("Google Maps tile dir: %1")},
         {m_config.mapOpenAipOfflineOnly, m_config.mapOpenAipTileDir,
          QT_TR_NOOP("OpenAIP is working in offline mode."), QT_TR_NOOP("OpenAIP tile dir: %1")},
         {m_config.mapTiandituOfflineOnly, m_config.mapTiandituTileDir,
          QT_TR_NOOP("Map World is working in offline mode."), QT_TR_NOOP("Map World tile dir: %1")},
-        {m_config.mapFaaOfflineOnly, m_config.mapFaaTileDir, QT_TR_NOOP("FAA Charts is working in offline mode."),
+        {m_config.mapFaaOfflineOnly, m_config.mapFaaTileDir,
+         QT_TR_NOOP("FAA Charts is working in offline mode."),
          QT_TR_NOOP("FAA Charts tile dir: %1")},
     };
     for (const auto& provider : providers) {
@@ -488,7 +511,8 @@ void MainWindow::applyConfig()
         if (!readRecordingFileInfo(file)) {
             recordingFile = file;
             recordingStartTime = QDateTime();
-            showLog(LogLevel::Warning, tr("Recording file is invalid: %1").arg(file.absoluteFilePath()));
+            showLog(LogLevel::Warning,
+                    tr("Recording file is invalid: %1").arg(file.absoluteFilePath()));
         }
     }
     describeInput();
@@ -533,25 +557,29 @@ void MainWindow::applyConfig()
 
     setTileProviders();
     mapDisplay->setTileCacheDir(fromAppRelativePath(c.mapTileCacheDir));
-    mapDisplay->setTileProxy(c.mapTileUseProxy, c.mapTileProxyHostname, c.mapTileProxyPort, c.mapTileProxyUser,
-                             c.mapTileProxyPassword, c.mapTileProxyHostnameLookup);
-    mapDisplay->setBingTileOptions(c.mapBingImagery, c.mapBingCulture, fromAppRelativePath(c.mapBingTileDir),
-                                   c.mapBingSaveTileFiles, c.mapBingOfflinePriority, c.mapBingOfflineOnly);
+    mapDisplay->setTileProxy(c.mapTileUseProxy, c.mapTileProxyHostname, c.mapTileProxyPort,
+                             c.mapTileProxyUser, c.mapTileProxyPassword,
+                             c.mapTileProxyHostnameLookup);
+    mapDisplay->setBingTileOptions(c.mapBingImagery, c.mapBingCulture,
+                                   fromAppRelativePath(c.mapBingTileDir), c.mapBingSaveTileFiles,
+                                   c.mapBingOfflinePriority, c.mapBingOfflineOnly);
     mapDisplay->setOpenAipTileOptions(c.mapOpenAipApiKey, fromAppRelativePath(c.mapOpenAipTileDir),
                                       c.mapOpenAipSaveTileFiles, c.mapOpenAipOfflinePriority,
                                       c.mapOpenAipOfflineOnly);
-    mapDisplay->setGoogleTileOptions(c.mapGoogleLayer, c.mapGoogleHostLanguage, c.mapGoogleGeographyLocation,
-                                     c.mapGoogleHiDpiTiles, fromAppRelativePath(c.mapGoogleTileDir),
-                                     c.mapGoogleSaveTileFiles, c.mapGoogleOfflinePriority, c.mapGoogleOfflineOnly);
+    mapDisplay->setGoogleTileOptions(
+        c.mapGoogleLayer, c.mapGoogleHostLanguage, c.mapGoogleGeographyLocation,
+        c.mapGoogleHiDpiTiles, fromAppRelativePath(c.mapGoogleTileDir), c.mapGoogleSaveTileFiles,
+        c.mapGoogleOfflinePriority, c.mapGoogleOfflineOnly);
     const QString tiandituDir = fromAppRelativePath(c.mapTiandituTileDir);
     mapDisplay->setTiandituTileOptions(c.mapTiandituLayer, c.mapTiandituApiKey, tiandituDir,
                                        c.mapTiandituSaveTileFiles, c.mapTiandituOfflinePriority,
                                        c.mapTiandituOfflineOnly);
-    mapDisplay->setTiandituAnnotationTileOptions(c.mapTiandituLayer, c.mapTiandituApiKey, tiandituDir,
-                                                 c.mapTiandituSaveTileFiles, c.mapTiandituOfflinePriority,
-                                                 c.mapTiandituOfflineOnly);
-    mapDisplay->setFaaTileOptions(c.mapFaaChart, fromAppRelativePath(c.mapFaaTileDir), c.mapFaaSaveTileFiles,
-                                  c.mapFaaOfflinePriority, c.mapFaaOfflineOnly);
+    mapDisplay->setTiandituAnnotationTileOptions(
+        c.mapTiandituLayer, c.mapTiandituApiKey, tiandituDir, c.mapTiandituSaveTileFiles,
+        c.mapTiandituOfflinePriority, c.mapTiandituOfflineOnly);
+    mapDisplay->setFaaTileOptions(c.mapFaaChart, fromAppRelativePath(c.mapFaaTileDir),
+                                  c.mapFaaSaveTileFiles, c.mapFaaOfflinePriority,
+                                  c.mapFaaOfflineOnly);
 
     trackDisplay->setSymbolColor(m_config.trackSymbolColor);
     trackDisplay->setLabelColor(m_config.trackLabelColor);
@@ -566,7 +594,8 @@ void MainWindow::setTileProviders()
 {
     mapDisplay->setTileMapProvider(0, m_config.mapTileService && m_config.mapTileTopLayerEnable,
                                    int(m_config.mapTileTopLayerProvider));
-    mapDisplay->setTileMapProvider(1, m_config.mapTileService, int(m_config.mapTileBottomLayerProvider));
+    mapDisplay->setTileMapProvider(1, m_config.mapTileService,
+                                   int(m_config.mapTileBottomLayerProvider));
     ui->actTileMap->setEnabled(m_config.mapTileService);
 }
 
@@ -612,7 +641,8 @@ void MainWindow::showCursorPosition(QPointF canvasPoint, QPoint geoPoint)
     double latitude = 0;
     double longitude = 0;
     projector->inverse(latitude, longitude, double(geoPoint.x()), double(geoPoint.y()));
-    lblCursorCoord->setText(formatCoordinate(QGeoCoordinate(latitude, longitude), CoordinateTextStyle::DmsSpace));
+    lblCursorCoord->setText(
+        formatCoordinate(QGeoCoordinate(latitude, longitude), CoordinateTextStyle::DmsSpace));
 }
 
 void MainWindow::showCurrentZoom(double zoom)
@@ -627,7 +657,8 @@ void MainWindow::showCurrentRotation(double rotation)
 
 void MainWindow::updateClock()
 {
-    lblLocalTime->setText(localClockReadout(m_config.displayLocalTimeZoneName, QDateTime::currentDateTime()));
+    lblLocalTime->setText(
+        localClockReadout(m_config.displayLocalTimeZoneName, QDateTime::currentDateTime()));
     lblUtcTime->setText(utcClockReadout(QDateTime::currentDateTimeUtc()));
 }
 
@@ -730,7 +761,8 @@ void MainWindow::pauseInput(bool paused)
     input.setPaused(paused);
     showLogInfo(paused ? tr("Input is suspended.") : tr("Input is activated."));
     QMetaObject::invokeMethod(
-        dataEngine, [engine = dataEngine, paused] { engine->pauseInput(paused); }, Qt::QueuedConnection);
+        dataEngine, [engine = dataEngine, paused] { engine->pauseInput(paused); },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::closeInput()
@@ -746,16 +778,20 @@ void MainWindow::closeInput()
 void MainWindow::openRecordingFile()
 {
     using velmara::recorvo::RecFile;
-    const QList<RecFile::Format> formats{RecFile::Format(1), RecFile::Format(2), RecFile::Format(3),
-                                         RecFile::Format(4), RecFile::Format(5), RecFile::Format(6)};
-    const QString startDir = recordingFile.filePath().isEmpty() ? QString() : recordingFile.absolutePath();
-    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Select Recording File"), startDir,
-                                                        RecFile::formatNameFilter(formats));
+    const QList<RecFile::Format> formats{RecFile::Format(1), RecFile::Format(2),
+                                         RecFile::Format(3), RecFile::Format(4),
+                                         RecFile::Format(5), RecFile::Format(6)};
+    const QString startDir =
+        recordingFile.filePath().isEmpty() ? QString() : recordingFile.absolutePath();
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Select Recording File"), startDir,
+                                     RecFile::formatNameFilter(formats));
     if (chosen.isEmpty())
         return;
     const QFileInfo file(chosen);
     if (!readRecordingFileInfo(file)) {
-        showLog(LogLevel::Warning, tr("Recording file is invalid: %1").arg(file.absoluteFilePath()));
+        showLog(LogLevel::Warning,
+                tr("Recording file is invalid: %1").arg(file.absoluteFilePath()));
         QMessageBox::warning(this, tr("Recording File"), tr("Selected recording file is invalid."),
                              QMessageBox::Ok);
         return;
@@ -792,17 +828,20 @@ void MainWindow::describeInput()
     showLogInfo(tr("Processor: %1").arg(processorTypeName(m_config.processorType)));
     switch (m_config.processorType) {
     case ProcessorType::Asterix:
-        showLogInfo(tr("Message format: %1").arg(asterixFormatName(m_config.processorAsterixFormat)));
+        showLogInfo(
+            tr("Message format: %1").arg(asterixFormatName(m_config.processorAsterixFormat)));
         break;
     case ProcessorType::Adsb1090Es:
         showLogInfo(tr("Message format: %1")
-                        .arg(QString::fromStdString(
-                            velmara::modes::ModeSEncapsulation::name(m_config.processorModeSEncapsulation))));
+                        .arg(QString::fromStdString(velmara::modes::ModeSEncapsulation::name(
+                            m_config.processorModeSEncapsulation))));
         break;
     case ProcessorType::AleniaSirM:
-        showLogInfo(tr("Message format: %1").arg(aleniaSirMFormatName(m_config.processorAleniaSirMFormat)));
+        showLogInfo(
+            tr("Message format: %1").arg(aleniaSirMFormatName(m_config.processorAleniaSirMFormat)));
         break;
-    default: break;
+    default:
+        break;
     }
     showLogInfo(tr("Sensor: %1").arg(m_config.sensorName));
     const bool recording = m_config.inputComm == InputMethod::RecordingFile;
@@ -877,7 +916,8 @@ void MainWindow::applyReplaySpeed(int speed)
     showLogInfo(tr("Replay speed changed to %1").arg(ReplaySpeed::name(ReplaySpeed::Speed(speed))));
     if (dataEngine)
         QMetaObject::invokeMethod(
-            dataEngine, [engine = dataEngine, speed] { engine->setReplaySpeed(ReplaySpeed::Speed(speed)); },
+            dataEngine,
+            [engine = dataEngine, speed] { engine->setReplaySpeed(ReplaySpeed::Speed(speed)); },
             Qt::QueuedConnection);
 }
 
@@ -924,7 +964,8 @@ void MainWindow::pullSnapshots()
     if (video.sequence != drops.lastSequence(DropAccounting::Video)) {
         qint64 missed = 0;
         drops.takeSequence(DropAccounting::Video, video.sequence, &missed);
-        if (missed > 0 && video.value && currentSensor && currentSensor->type() == SensorInfo::Smr) {
+        if (missed > 0 && video.value && currentSensor &&
+            currentSensor->type() == SensorInfo::Smr) {
             if (const auto* smr = qobject_cast<const SmrSensorInfo*>(currentSensor.data()))
                 drops.countVideoGap(video.value->firstTimeOfDay, smr->rotationPeriod());
         }
@@ -959,11 +1000,13 @@ void MainWindow::handleWeatherPicture(const WeatherProcessor::Picture& picture)
     }
     if (currentSensor && currentSensor->type() == SensorInfo::Radar) {
         mapDisplay->weatherMap()->setPicture(picture, currentSensor->location());
-        showLog(LogLevel::Debug, tr("Weather picture updated: %1 vector(s).").arg(picture.vectors.size()));
+        showLog(LogLevel::Debug,
+                tr("Weather picture updated: %1 vector(s).").arg(picture.vectors.size()));
         return;
     }
     drops.countWeatherNonRadar();
-    showLog(LogLevel::Warning, tr("Weather picture received but the current sensor is not a radar, picture dropped."));
+    showLog(LogLevel::Warning,
+            tr("Weather picture received but the current sensor is not a radar, picture dropped."));
 }
 
 void MainWindow::handleVideoRadial(const VideoProcessor::Radial& radial, GeoVideoMap* videoLayer)
@@ -974,7 +1017,8 @@ void MainWindow::handleVideoRadial(const VideoProcessor::Radial& radial, GeoVide
     }
     if (!videoWarningClock.isValid() || videoWarningClock.elapsed() >= 1000) {
         videoWarningClock.restart();
-        showLog(LogLevel::Warning, tr("Video radial received but the current sensor is not an SMR, radial dropped."));
+        showLog(LogLevel::Warning,
+                tr("Video radial received but the current sensor is not an SMR, radial dropped."));
     }
 }
 
@@ -984,7 +1028,8 @@ QIcon MainWindow::flagIcon(const QString& isoCode2)
 {
     auto found = flagIcons.find(isoCode2);
     if (found == flagIcons.end())
-        found = flagIcons.insert(isoCode2, QIcon(QStringLiteral(":/flags/%1.png").arg(isoCode2).toLower()));
+        found = flagIcons.insert(isoCode2,
+                                 QIcon(QStringLiteral(":/flags/%1.png").arg(isoCode2).toLower()));
     return *found;
 }
 
@@ -1007,7 +1052,8 @@ void MainWindow::updateTrackList()
     if (!currentSnapshot)
         return;
     const CountryLookup country = [](uint address) -> std::optional<CountryCell> {
-        const auto info = referenceDatabase.getICAOAddrDict().getICAOAddrInfo(velmara::stellbase::ICAOAddr(address));
+        const auto info = referenceDatabase.getICAOAddrDict().getICAOAddrInfo(
+            velmara::stellbase::ICAOAddr(address));
         if (!info.isValid() || !info.country().isValid())
             return std::nullopt;
         const auto c = info.country();
@@ -1106,10 +1152,17 @@ void MainWindow::updateAlertStatus(Alert::Type alert, bool status)
 {
     QLabel* label = nullptr;
     switch (alert) {
-    case Alert::Msaw: label = ui->lblAlertMsaw; break;
-    case Alert::Apw: label = ui->lblAlertApw; break;
-    case Alert::Stca: label = ui->lblAlertStca; break;
-    default: return;
+    case Alert::Msaw:
+        label = ui->lblAlertMsaw;
+        break;
+    case Alert::Apw:
+        label = ui->lblAlertApw;
+        break;
+    case Alert::Stca:
+        label = ui->lblAlertStca;
+        break;
+    default:
+        return;
     }
     label->setStyleSheet(status ? activeAlertStyle() : inactiveAlertStyle());
 }
@@ -1262,9 +1315,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     if (input.working()) {
-        const auto answer = QMessageBox::question(
-            this, tr("Exit"), tr("%1 is running, do you want to exit?").arg(QGuiApplication::applicationDisplayName()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const auto answer =
+            QMessageBox::question(this, tr("Exit"),
+                                  tr("%1 is running, do you want to exit?")
+                                      .arg(QGuiApplication::applicationDisplayName()),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes) {
             event->ignore();
             return;

@@ -65,8 +65,7 @@ void LogRelay::deliver(int level, const QString& text)
 
 void asterixLogHandler(int level, const char* text)
 {
-    LogRelay::instance()->post(asterixLogLevel(level),
-                               text ? QString::fromUtf8(text) : QString());
+    LogRelay::instance()->post(asterixLogLevel(level), text ? QString::fromUtf8(text) : QString());
 }
 
 void ModeSLogHandler::log(velmara::modes::Log::Level, const std::string& text)

@@ -5,7 +5,8 @@
 #include <QThread>
 #include <QTimer>
 
-ShutdownSequence::ShutdownSequence(Hooks hooks, QObject* parent) : QObject(parent), m_hooks(std::move(hooks))
+ShutdownSequence::ShutdownSequence(Hooks hooks, QObject* parent)
+    : QObject(parent), m_hooks(std::move(hooks))
 {
 }
 
@@ -27,9 +28,11 @@ void ShutdownSequence::begin(bool inputWorking)
     QTimer::singleShot(m_confirmMs, Qt::CoarseTimer, this, [this] {
         if (!m_closing || m_stopped)
             return;
-        m_hooks.log(LogLevel::Warning,
-                    QCoreApplication::translate(
-                        "MainWindow", "Data engine did not confirm the input close within 10 s, forcing shutdown."));
+        m_hooks.log(
+            LogLevel::Warning,
+            QCoreApplication::translate(
+                "MainWindow",
+                "Data engine did not confirm the input close within 10 s, forcing shutdown."));
         stop();
     });
 }
@@ -41,9 +44,10 @@ void ShutdownSequence::stop()
     m_hooks.disconnectEngine();
     if (!m_hooks.stopEngine(m_threadWaitMs)) {
         m_abandoned = true;
-        m_hooks.log(LogLevel::Warning,
-                    QCoreApplication::translate("MainWindow",
-                                                "Data processing thread did not stop within 5 s, abandoning it."));
+        m_hooks.log(
+            LogLevel::Warning,
+            QCoreApplication::translate(
+                "MainWindow", "Data processing thread did not stop within 5 s, abandoning it."));
     }
     m_stopped = true;
     m_hooks.closeWindow();

@@ -20,7 +20,8 @@ public:
     struct Hooks
     {
         std::function<void()> requestInputClose; // queued close to the engine
-        std::function<void()> disconnectEngine; // nothing of the engine reaches the window after this
+        std::function<void()>
+            disconnectEngine; // nothing of the engine reaches the window after this
         std::function<bool(int waitMs)> stopEngine; // false when the thread was abandoned
         std::function<void()> closeWindow;
         std::function<void(LogLevel, const QString&)> log;

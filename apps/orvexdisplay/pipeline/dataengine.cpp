@@ -1,8 +1,20 @@
 #include "dataengine.h"
 
+#include "adsbgroundtracker.h"
+#include "alertprocessor.h"
 #include "alerts.h"
+#include "mlattracker.h"
+#include "radartracker.h"
+#include "replayclock.h"
+#include "sdpstracker.h"
+#include "serialframer.h"
 #include "tracker.h"
 #include "trackstore.h"
+#include "udpsourcefilter.h"
+
+#include "filereader.h"
+#include "modesdecoder.h"
+#include "modesencapsulation.h"
 
 #include <QMetaMethod>
 #include <QTimer>
@@ -49,10 +61,15 @@ DataEngine::DataEngine(Projector* projector, Mailbox<Snapshot>* snapshotMailbox,
                           Projector* projector) {
           return Tracker::create(sensor, std::move(store), projector);
       }),
+      m_sessionClock(m_clock),
+      m_stepScheduler([this](int delayMs, Qt::TimerType type, std::function<void()> step) {
+          QTimer::singleShot(delayMs, type, this, std::move(step));
+      }),
       m_block(std::make_unique<ast_datablock_t>())
 {
 }
 
+// The decoder and the reader go with the members, after the last inputClosed.
 DataEngine::~DataEngine()
 {
     closeInput();
@@ -77,6 +94,12 @@ void DataEngine::registerMetaTypes()
 void DataEngine::setClock(PipelineClockPtr clock)
 {
     m_clock = std::move(clock);
+    m_sessionClock = m_clock;
+}
+
+void DataEngine::setStepScheduler(StepScheduler scheduler)
+{
+    m_stepScheduler = std::move(scheduler);
 }
 
 void DataEngine::setTrackerFactory(TrackerFactory factory)
@@ -100,11 +123,14 @@ void DataEngine::init()
     m_trackManager->setClock(m_clock);
     m_alertManager.reset(new AlertManager);
     m_alertManager->setClock(m_clock);
+    m_alertProcessor.reset(new AlertProcessor(m_trackManager, m_alertManager));
     m_weatherProcessor.reset(new WeatherProcessor);
     m_videoProcessor.reset(new VideoProcessor);
     m_videoProcessor->setClock(m_clock);
+    m_modeSDecoder = std::make_unique<velmara::modes::ModeSDecoder>();
 
     connect(m_trackManager.data(), &TrackManager::message, this, &DataEngine::logMessage);
+    connect(m_alertProcessor.data(), &AlertProcessor::message, this, &DataEngine::logMessage);
     connect(m_weatherProcessor.data(), &WeatherProcessor::message, this, &DataEngine::logMessage);
     connect(m_videoProcessor.data(), &VideoProcessor::message, this, &DataEngine::logMessage);
     connect(m_weatherProcessor.data(), &WeatherProcessor::pictureReady, this,
@@ -140,14 +166,24 @@ void DataEngine::openInput(Config config, SensorInfoPtr sensor, QDateTime replay
     m_replayStartTime = std::move(replayStartTime);
     m_sessionId = sessionId;
 
-    m_serialBuffer.clear();
+    m_reportedSacSic.clear();
+    m_sirMFailed = false;
+    m_modeSBuffer.clear();
+    m_serialFramer.reset();
     m_packetCount = 0;
     m_byteCount = 0;
     m_windowPackets = 0;
     m_windowBytes = 0;
+    m_rejectedDatagrams = 0;
+    m_rejectedReported = 0;
+    m_rejectWarnedAtMs = -1;
 
-    m_trackManager->setClock(m_clock);
-    m_alertManager->setClock(m_clock);
+    // A replay ages tracks and alerts by the recording's time from its first
+    // packet on; until then, and for live input, by the engine's clock.
+    m_replayClock.reset();
+    if (m_config.inputComm == InputMethod::RecordingFile)
+        m_replayClock = QSharedPointer<ReplayClock>::create(m_clock->utcNow());
+    useSessionClock(m_replayClock ? PipelineClockPtr(m_replayClock) : m_clock);
     m_trackManager->clear();
     if (m_sensor)
         setLifetimesFor(*m_sensor);
@@ -160,22 +196,13 @@ void DataEngine::openInput(Config config, SensorInfoPtr sensor, QDateTime replay
     }
     log(LogLevel::Info, tr("Create tracker."));
     connect(m_tracker.data(), &Tracker::message, this, &DataEngine::logMessage);
+    configureTracker();
 
     m_alertManager->clear();
+    m_alertProcessor->reset();
     publishSnapshot();
 
-    bool opened = false;
-    switch (m_config.inputComm) {
-    case InputMethod::Udp:
-        opened = openUdpInput();
-        break;
-    case InputMethod::AsyncSerial:
-        opened = openSerialInput();
-        break;
-    default:
-        break;
-    }
-    if (opened) {
+    if (openSessionInput()) {
         m_inputOpen = true;
         m_paused = false;
         emit inputOpened(sessionId);
@@ -185,16 +212,44 @@ void DataEngine::openInput(Config config, SensorInfoPtr sensor, QDateTime replay
     }
 }
 
+bool DataEngine::openSessionInput()
+{
+    using velmara::modes::ModeSEncapsulation;
+    if (m_config.processorType == ProcessorType::Adsb1090Es) {
+        // Without a known framing no frame ever leaves the stream buffer.
+        const auto framing = m_config.processorModeSEncapsulation;
+        if (framing < ModeSEncapsulation::RawHex || framing > ModeSEncapsulation::Beast) {
+            log(LogLevel::Warning,
+                tr("Mode-S encapsulation is unknown, choose one of hex, bin, avr or beast."));
+            return false;
+        }
+    }
+    switch (m_config.inputComm) {
+    case InputMethod::Udp:
+        return openUdpInput();
+    case InputMethod::AsyncSerial:
+        return openSerialInput();
+    case InputMethod::RecordingFile:
+        return openFileInput();
+    default:
+        return false;
+    }
+}
+
 void DataEngine::closeInput()
 {
-    if (!m_inputOpen && !m_udpSocket1 && !m_serialPort)
+    if (!m_inputOpen && !m_udpSocket1 && !m_serialPort && !m_reader)
         return;
     if (m_config.inputComm == InputMethod::Udp)
         closeUdpInput();
     else if (m_config.inputComm == InputMethod::AsyncSerial)
         closeSerialInput();
+    else if (m_config.inputComm == InputMethod::RecordingFile)
+        closeFileInput();
     m_inputOpen = false;
     m_paused = false;
+    if (m_alertProcessor)
+        m_alertProcessor->reset();
     emit inputClosed(m_sessionId);
 }
 
@@ -239,6 +294,34 @@ void DataEngine::setLifetimesFor(const SensorInfo& sensor)
         return;
     }
     m_trackManager->setLifetimes(times.first, times.second);
+}
+
+void DataEngine::configureTracker()
+{
+    if (auto* radar = qobject_cast<RadarTracker*>(m_tracker.data())) {
+        connect(radar, &RadarTracker::antennaRotated, this, &DataEngine::antennaRotated);
+        connect(radar, &RadarTracker::antennaNorthCrossed, this, &DataEngine::antennaNorthCrossed);
+    } else if (auto* mlat = qobject_cast<MlatTracker*>(m_tracker.data())) {
+        mlat->setIgnoreWgs84Coordinates(m_config.processorAsterixIgnoreWgs84Coordinates);
+        mlat->setIgnoreCartesianCoordinates(m_config.processorAsterixIgnoreCartesianCoordinates);
+    } else if (auto* sdps = qobject_cast<SdpsTracker*>(m_tracker.data())) {
+        sdps->setIgnoreWgs84Coordinates(m_config.processorAsterixIgnoreWgs84Coordinates);
+        sdps->setIgnoreCartesianCoordinates(m_config.processorAsterixIgnoreCartesianCoordinates);
+        sdps->setCorrectLongitudeWrap(m_config.processorAsterixCorrectLongitudeWrap);
+    } else if (auto* adsb = qobject_cast<AdsbTracker*>(m_tracker.data())) {
+        adsb->setAltituteBaroChecking(m_config.processorModeSBaroAltituteChecking,
+                                      m_config.processorModeSBaroAltituteCheckingTime,
+                                      m_config.processorModeSBaroAltituteMaxChange);
+        adsb->setTargetDeletionTime(int(qMin<uint>(m_config.processorModeSNoUpdatedTargetDeletionTime,
+                                                   uint(std::numeric_limits<int>::max()))));
+    }
+}
+
+void DataEngine::useSessionClock(PipelineClockPtr clock)
+{
+    m_sessionClock = std::move(clock);
+    m_trackManager->setClock(m_sessionClock);
+    m_alertManager->setClock(m_sessionClock);
 }
 
 void DataEngine::log(LogLevel level, const QString& text)

@@ -16,15 +16,29 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSharedPointer>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 struct ast_datablock_t;
 
+namespace velmara::modes {
+class ModeSDecoder;
+}
+namespace velmara::recorvo {
+class FileReader;
+struct DataPacket;
+}
+
 class AlertManager;
+class AlertProcessor;
 class Projector;
+class ReplayClock;
+class SerialFramer;
+class UdpSourceFilter;
 class QSerialPort;
 class QTimer;
 class QUdpSocket;
@@ -61,6 +75,15 @@ public:
         std::function<Tracker*(const SensorInfoPtr& sensor,
                                QSharedPointer<TrackManager> trackManager, Projector* projector)>;
 
+    // Runs a replay step after a delay with a timer of the given kind; the
+    // default is a single-shot timer on the engine. Tests record the delays and
+    // run the steps themselves.
+    // Octets waiting in the system's receive queue of a socket.
+    using PendingOctetsProbe = std::function<qint64(QUdpSocket* socket)>;
+
+    using StepScheduler =
+        std::function<void(int delayMs, Qt::TimerType type, std::function<void()> step)>;
+
     // Fills in the initial state only; init() creates the data objects.
     DataEngine(Projector* projector, Mailbox<Snapshot>* snapshotMailbox,
                Mailbox<VideoBatch>* videoMailbox,
@@ -80,9 +103,17 @@ public:
     void setTrackerFactory(TrackerFactory factory);
     void setPublishTimersStopped(bool stopped);
     void setSerialPortLister(SerialPortLister lister);
+    void setStepScheduler(StepScheduler scheduler);
+    void setPendingOctetsProbe(PendingOctetsProbe probe);
 
     // The session's track store; only for the thread the engine lives on.
     QSharedPointer<TrackManager> trackManager() const { return m_trackManager; }
+    // The clock that the store, the alerts and the tracker follow in this session:
+    // the recording's time while replaying, else the engine's clock.
+    PipelineClockPtr sessionClock() const { return m_sessionClock; }
+    // UDP datagrams dropped since the session opened because their sender is
+    // not in the allowed list.
+    quint64 rejectedDatagrams() const { return m_rejectedDatagrams; }
 
 public slots:
     void init();
@@ -110,8 +141,18 @@ private slots:
     void publishWeatherPicture(WeatherProcessor::Picture picture);
 
 private:
+    // Bulk input is handled in bursts that yield to the event loop after about
+    // this long, looked at every so many units.
+    static constexpr int BurstCheckEvery = 64;
+    static constexpr qint64 BurstLimitMs = 50;
+
     // Sets the store's coast and delete times for the session's sensor.
     void setLifetimesFor(const SensorInfo& sensor);
+    // Hands the session's settings to the tracker of its kind.
+    void configureTracker();
+    // Store, alerts and tracker follow this clock from now on.
+    void useSessionClock(PipelineClockPtr clock);
+    bool openSessionInput();
 
     // input: live UDP
     bool openUdpInput();
@@ -119,17 +160,39 @@ private:
                        const QNetworkInterface& lan);
     void closeUdpInput();
     void readUdpSocket(QPointer<QUdpSocket> socket);
+    // Counts a datagram of a sender outside the allowed list; says so at most
+    // once per 10 s.
+    void rejectDatagram(const QHostAddress& sender);
 
     // input: serial line
     bool openSerialInput();
     void closeSerialInput();
     void readSerialPort();
 
+    // input: recording replay
+    bool openFileInput();
+    void closeFileInput();
+    // Moves the current packet forward to the replay start time and schedules
+    // the first step; false (logged) when the recording ends or fails first.
+    bool seekReplayBegin(int firstDelayMs);
+    // False (logged) when the current packet is the end or a read error.
+    bool replayablePacket();
+    void scheduleReplayStep(int delayMs, Qt::TimerType type);
+    void replayStep(quint64 chain);
+    // Decodes the current packet and reads the next; answers the wait before
+    // the next, or -1 when the replay of this chain ended or moved on.
+    int replayPacket(quint64 chain);
+    // At the end of the recording: rewinds or closes the input.
+    void endOfRecording();
+    // The wait before the packet after `current`, scaled by the replay speed.
+    int replayWaitMs(const velmara::recorvo::DataPacket& current,
+                     const velmara::recorvo::DataPacket& next) const;
+
     // decode: one input unit on the session's decoding path
-    void decodeUnit(const QByteArray& unit);
-    // A serial read ends anywhere: raw ASTERIX is joined into whole blocks first.
-    void decodeSerialUnit(const QByteArray& unit);
-    void decodeAsterix(const QByteArray& octets);
+    void decodeUnit(QByteArrayView unit);
+    void decodeAsterix(QByteArrayView octets);
+    void decodeModeS(QByteArrayView unit);
+    void decodeSirM(QByteArrayView unit);
     // dispatch: one decoded block to the processor or tracker of its category
     void dispatchAsterixBlock(const ast_datablock_t* block);
 
@@ -148,6 +211,7 @@ private:
 
     QSharedPointer<TrackManager> m_trackManager;
     QSharedPointer<AlertManager> m_alertManager;
+    QSharedPointer<AlertProcessor> m_alertProcessor;
     QSharedPointer<WeatherProcessor> m_weatherProcessor;
     QSharedPointer<VideoProcessor> m_videoProcessor;
     QSharedPointer<Tracker> m_tracker;
@@ -159,15 +223,33 @@ private:
     bool m_paused = false;
     int m_snapshotTrailDots = 0;
     ReplaySpeed::Speed m_replaySpeed = ReplaySpeed::x1;
+    PipelineClockPtr m_sessionClock;
 
     QUdpSocket* m_udpSocket1 = nullptr;
     QUdpSocket* m_udpSocket2 = nullptr;
     qint64 m_backlogWarnedAtMs = -1;
+    PendingOctetsProbe m_pendingOctets;
+    std::unique_ptr<UdpSourceFilter> m_udpSources;
+    quint64 m_rejectedDatagrams = 0;
+    quint64 m_rejectedReported = 0;
+    qint64 m_rejectWarnedAtMs = -1;
     QSerialPort* m_serialPort = nullptr;
     SerialPortLister m_serialPortLister;
-    QByteArray m_serialBuffer; // ASTERIX octets not yet a whole block
+    std::unique_ptr<SerialFramer> m_serialFramer; // null: each read is one unit
+
+    std::unique_ptr<velmara::recorvo::FileReader> m_reader;
+    std::unique_ptr<velmara::recorvo::DataPacket> m_currentPacket;
+    QSharedPointer<ReplayClock> m_replayClock;
+    StepScheduler m_stepScheduler;
+    quint64 m_replayChain = 0; // a step of an older chain does nothing
+    qint64 m_progressAtMs = -1;
+    qint64 m_rewindLoggedAtMs = -1;
 
     std::unique_ptr<ast_datablock_t> m_block; // reused for every block; large
+    std::unique_ptr<velmara::modes::ModeSDecoder> m_modeSDecoder;
+    std::string m_modeSBuffer; // Mode S octets not yet a whole frame
+    bool m_sirMFailed = false;
+    QSet<quint16> m_reportedSacSic;
 
     quint64 m_packetCount = 0;
     quint64 m_byteCount = 0;

@@ -1,78 +1,164 @@
-// Decoding paths: one input unit on the path of the session's settings, split
-// into blocks and dispatched by category.
+// Decoding paths: one input unit on the path of the session's settings, its
+// envelope removed, split into blocks, frames or messages, and dispatched.
 #include "dataengine.h"
 
+#include "aleniasirmmessage.h"
+#include "alertprocessor.h"
 #include "tracker.h"
+
+#include "modesdecoder.h"
+#include "modesencapsulation.h"
 
 #include <catalex.h>
 
+using velmara::modes::ModeSEncapsulation;
+using velmara::modes::ModeSMessage;
+
 namespace {
 
-constexpr int HeaderOctets = 3; // CAT and the 16-bit LEN
+// Octets in front of the payload: an HDLC frame's address and control
+// octets, or a ManagAir message header.
+constexpr qsizetype HdlcHeaderOctets = 2;
+constexpr qsizetype ManagAirHeaderOctets = 16;
+
+// A text framing whose line never ends would grow the buffer without bound:
+// past this the buffered octets are given up.
+constexpr std::size_t ModeSBufferLimit = 64 * 1024;
+
+// The same three envelopes carry ASTERIX and SIR-M.
+QByteArrayView withoutEnvelope(QByteArrayView unit, int format)
+{
+    const qsizetype header = format == AsterixFormat::HdlcFrame         ? HdlcHeaderOctets
+                             : format == AsterixFormat::ManagAirMessage ? ManagAirHeaderOctets
+                                                                        : 0;
+    return unit.size() > header ? unit.sliced(header) : QByteArrayView();
+}
+
+ast_uap_t profileOf(int setting)
+{
+    switch (setting) {
+    case 1:
+        return AST_UAP_STANDARD;
+    case 2:
+        return AST_UAP_CAT001_PLOT;
+    case 3:
+        return AST_UAP_ASR10SS;
+    case 4:
+        return AST_UAP_CAT021_VER023;
+    case 5:
+        return AST_UAP_CAT021_VER026;
+    case 6:
+        return AST_UAP_CAT021_VER21;
+    case 7:
+        return AST_UAP_CAT021_VER27;
+    case 8:
+        return AST_UAP_THALES;
+    default:
+        return ast_uap_t{}; // smart decoding
+    }
+}
+
+bool trackerCategory(int category)
+{
+    switch (category) {
+    case 1:
+    case 2:
+    case 10:
+    case 20:
+    case 21:
+    case 34:
+    case 48:
+    case 62:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The first SAC/SIC that a record of the block carries.
+ast_sacsic_t blockSacSic(const ast_datablock_t& block)
+{
+    for (uint64_t i = 0; i < block.record_count; ++i) {
+        const ast_sacsic_t sacSic = ast_datarecord_get_sacsic(block.records[i]);
+        if (sacSic.valid)
+            return sacSic;
+    }
+    return ast_sacsic_t{0, -1, -1};
+}
 
 } // namespace
 
-void DataEngine::decodeUnit(const QByteArray& unit)
+void DataEngine::decodeUnit(QByteArrayView unit)
 {
-    if (m_config.processorType == ProcessorType::Asterix &&
-        m_config.processorAsterixFormat == AsterixFormat::RawDatablock)
-        decodeAsterix(unit);
+    switch (m_config.processorType) {
+    case ProcessorType::Asterix:
+        decodeAsterix(withoutEnvelope(unit, m_config.processorAsterixFormat));
+        break;
+    case ProcessorType::Adsb1090Es:
+        decodeModeS(unit);
+        break;
+    case ProcessorType::AleniaSirM:
+        decodeSirM(unit);
+        break;
+    default:
+        break;
+    }
 }
 
-void DataEngine::decodeSerialUnit(const QByteArray& unit)
+// Blocks follow one another; each says its length in its header. The first
+// that does not decode ends the unit, as does a block whose LEN runs past it.
+void DataEngine::decodeAsterix(QByteArrayView octets)
 {
-    if (m_config.processorType != ProcessorType::Asterix ||
-        m_config.processorAsterixFormat != AsterixFormat::RawDatablock) {
-        decodeUnit(unit);
-        return;
-    }
-    // What is left after each pass is shorter than one LEN, so the buffer stays
-    // below 64 KiB beyond the latest read.
-    m_serialBuffer.append(unit);
-    const auto* data = reinterpret_cast<const uint8_t*>(m_serialBuffer.constData());
-    const qsizetype size = m_serialBuffer.size();
-    qsizetype offset = 0;
-    while (size - offset >= HeaderOctets) {
-        const qsizetype length = (qsizetype(data[offset + 1]) << 8) | data[offset + 2];
-        if (length < HeaderOctets) {
-            ++offset; // no block starts here: look for one an octet further
-            continue;
-        }
-        if (length > size - offset)
-            break;
-        decodeAsterix(m_serialBuffer.mid(offset, length));
-        offset += length;
-    }
-    m_serialBuffer.remove(0, offset);
-}
-
-void DataEngine::decodeAsterix(const QByteArray& octets)
-{
-    const auto* data = reinterpret_cast<const uint8_t*>(octets.constData());
-    qsizetype offset = 0;
-    while (octets.size() - offset >= HeaderOctets) {
-        const qsizetype length = (qsizetype(data[offset + 1]) << 8) | data[offset + 2];
-        if (length < HeaderOctets || length > octets.size() - offset) {
-            if (debugWanted())
-                log(LogLevel::Debug, tr("ASTERIX block length %1 does not fit the %2 octets left; "
-                                        "rest of the unit skipped.")
-                                         .arg(length)
-                                         .arg(octets.size() - offset));
+    const auto* data = reinterpret_cast<const uint8_t*>(octets.data());
+    const ast_uap_t profile = profileOf(m_config.processorAsterixUap);
+    const bool smart = profile.max_frn == nullptr;
+    uint64_t offset = 0;
+    const auto size = uint64_t(octets.size());
+    while (offset < size) {
+        if (smart)
+            ast_datablock_smart_decode_into(m_block.get(), data + offset, size - offset);
+        else
+            ast_datablock_decode_into(m_block.get(), data + offset, size - offset, profile);
+        if (!m_block->valid)
+            return;
+        if (m_block->len == 0) {
+            log(LogLevel::Warning, tr("Decoded ASTERIX data block reports zero size, the rest of "
+                                      "the message is dropped."));
             return;
         }
-        ast_datablock_decode_into(m_block.get(), data + offset, uint64_t(length), AST_UAP_STANDARD);
-        if (m_block->valid)
-            dispatchAsterixBlock(m_block.get());
-        else if (debugWanted())
-            log(LogLevel::Debug,
-                tr("ASTERIX block of category %1 does not decode; skipped.").arg(data[offset]));
-        offset += length;
+        offset += m_block->len;
+        if (m_config.processorAsterixVerifySacSic && m_block->record_count > 0) {
+            const ast_sacsic_t sacSic = blockSacSic(*m_block);
+            if (sacSic.valid && (sacSic.sac != m_config.sensorSac || sacSic.sic != m_config.sensorSic)) {
+                const auto key = quint16(sacSic.sac * 256 + sacSic.sic);
+                if (!m_reportedSacSic.contains(key)) {
+                    m_reportedSacSic.insert(key);
+                    log(LogLevel::Warning,
+                        tr("ASTERIX data block with SAC/SIC %1/%2 does not match the configured "
+                           "sensor SAC/SIC %3/%4, dropped.")
+                            .arg(sacSic.sac)
+                            .arg(sacSic.sic)
+                            .arg(m_config.sensorSac)
+                            .arg(m_config.sensorSic));
+                }
+                continue;
+            }
+        }
+        dispatchAsterixBlock(m_block.get());
     }
 }
 
 void DataEngine::dispatchAsterixBlock(const ast_datablock_t* block)
 {
+    if (trackerCategory(block->category)) {
+        if (m_tracker)
+            m_tracker->procAsterixBlock(block);
+        return;
+    }
     switch (block->category) {
+    case 4:
+        m_alertProcessor->procAsterixBlock(block);
+        break;
     case 8:
         m_weatherProcessor->procAsterixBlock(block);
         break;
@@ -80,8 +166,61 @@ void DataEngine::dispatchAsterixBlock(const ast_datablock_t* block)
         m_videoProcessor->procAsterixBlock(block);
         break;
     default:
-        if (m_tracker)
-            m_tracker->procAsterixBlock(block);
+        if (debugWanted()) {
+            char name[8];
+            ast_category_to_str(name, sizeof name, unsigned(block->category));
+            log(LogLevel::Debug,
+                tr("Unsupported ASTERIX catetory received: %1").arg(QLatin1String(name)));
+        }
         break;
+    }
+}
+
+// Mode S frames arrive in a byte stream of their own framing; a frame cut
+// across two units waits in the buffer for its other half.
+void DataEngine::decodeModeS(QByteArrayView unit)
+{
+    m_modeSBuffer.append(unit.data(), std::size_t(unit.size()));
+    const auto framing = ModeSEncapsulation::Format(m_config.processorModeSEncapsulation);
+    const ModeSEncapsulation::Frames frames = ModeSEncapsulation::extract(m_modeSBuffer, framing);
+    if (m_modeSBuffer.size() > ModeSBufferLimit)
+        m_modeSBuffer.clear();
+    if (frames.empty()) {
+        if (debugWanted())
+            log(LogLevel::Debug, tr("Failed to extract Mode-S encapsulation."));
+        return;
+    }
+    for (const auto& frame : frames) {
+        if (m_config.processorModeSIgnoreTimeStamp)
+            frame->setTimeStamp(quint64(m_sessionClock->utcNow().toMSecsSinceEpoch()));
+        const std::shared_ptr<ModeSMessage> message =
+            m_modeSDecoder->decode(ModeSMessage::Downlink, frame);
+        if (message && message->valid()) {
+            if (m_tracker)
+                m_tracker->procModeSMsg(message);
+        } else if (debugWanted()) {
+            log(LogLevel::Debug, tr("Failed to decode Mode-S message."));
+        }
+    }
+}
+
+// One unit is one message; a message cut across two serial reads is lost.
+void DataEngine::decodeSirM(QByteArrayView unit)
+{
+    const QByteArrayView payload = withoutEnvelope(unit, m_config.processorAleniaSirMFormat);
+    const QSharedPointer<AleniaSirMRadarMessage> message =
+        AleniaSirMRadarMessage::parse(QByteArray::fromRawData(payload.data(), payload.size()));
+    if (message) {
+        if (m_tracker)
+            m_tracker->procSirMMsg(message);
+        return;
+    }
+    if (!m_sirMFailed) {
+        m_sirMFailed = true;
+        log(LogLevel::Warning, tr("Failed to decode Alenia SIR-M message (%1 bytes), further "
+                                  "failures are logged as debug.")
+                                   .arg(unit.size()));
+    } else if (debugWanted()) {
+        log(LogLevel::Debug, tr("Failed to decode Alenia SIR-M message (%1 bytes).").arg(unit.size()));
     }
 }

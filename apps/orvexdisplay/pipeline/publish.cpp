@@ -2,6 +2,7 @@
 // mailboxes, and the statistics of each window of 10 s or a little more.
 #include "dataengine.h"
 
+#include "alertprocessor.h"
 #include "alerts.h"
 #include "trackstore.h"
 
@@ -17,6 +18,9 @@ void DataEngine::publishSnapshot()
     auto snapshot = QSharedPointer<Snapshot>::create();
     snapshot->tracks = m_trackManager->snapshot(m_snapshotTrailDots);
     snapshot->alerts = m_alertManager->snapshot();
+    snapshot->msawActive = m_alertProcessor->functionStatus(Alert::Msaw);
+    snapshot->apwActive = m_alertProcessor->functionStatus(Alert::Apw);
+    snapshot->stcaActive = m_alertProcessor->functionStatus(Alert::Stca);
     const qint64 trackCount = snapshot->tracks.size();
     const qint64 alertCount = snapshot->alerts.size();
     m_snapshotMailbox->post(snapshot);

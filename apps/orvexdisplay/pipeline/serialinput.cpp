@@ -1,6 +1,11 @@
-// Live serial input: one read-only port per session; what each read brings is
-// one input unit for the decoding path.
+// Live serial input: one read-only port per session. A read ends wherever the
+// line happened to be, so raw ASTERIX blocks and HDLC frames are joined into
+// whole units first; every other read is one input unit for the decoding path.
 #include "dataengine.h"
+
+#include "serialframer.h"
+
+#include "modesencapsulation.h"
 
 #include <QSerialPort>
 #include <QSerialPortInfo>
@@ -61,6 +66,17 @@ bool DataEngine::openSerialInput()
     m_serialPort->setStopBits(QSerialPort::StopBits(m_config.inputSerialStopBits));
     m_serialPort->setFlowControl(QSerialPort::NoFlowControl);
     connect(m_serialPort, &QSerialPort::readyRead, this, &DataEngine::readSerialPort);
+
+    if (m_config.processorType == ProcessorType::Asterix) {
+        if (m_config.processorAsterixFormat == AsterixFormat::RawDatablock)
+            m_serialFramer = std::make_unique<SerialFramer>(SerialFramer::RawBlocks);
+        else if (m_config.processorAsterixFormat == AsterixFormat::HdlcFrame)
+            m_serialFramer = std::make_unique<SerialFramer>(SerialFramer::Hdlc);
+    }
+    if (m_config.processorType == ProcessorType::Adsb1090Es &&
+        m_config.processorModeSEncapsulation == velmara::modes::ModeSEncapsulation::RawBin)
+        log(LogLevel::Warning, tr("Raw binary Mode-S has no framing: over a serial line each read "
+                                  "must hold exactly one frame, other reads are dropped."));
     return true;
 }
 
@@ -77,9 +93,17 @@ void DataEngine::closeSerialInput()
 void DataEngine::readSerialPort()
 {
     const QByteArray unit = m_serialPort->readAll();
-    if (m_paused || unit.isEmpty())
+    if (unit.isEmpty())
         return;
+    if (m_paused) {
+        if (m_serialFramer)
+            m_serialFramer->clear();
+        return;
+    }
     ++m_packetCount;
     m_byteCount += quint64(unit.size());
-    decodeSerialUnit(unit);
+    if (m_serialFramer)
+        m_serialFramer->feed(unit, [this](QByteArrayView whole) { decodeUnit(whole); });
+    else
+        decodeUnit(unit);
 }

@@ -2,29 +2,60 @@
 // bounded bursts and handed one by one to the decoding path.
 #include "dataengine.h"
 
+#include "udpsourcefilter.h"
+
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
+
+#ifdef Q_OS_LINUX
+#include <linux/sock_diag.h>
+#include <sys/socket.h>
+#endif
 
 namespace {
 
 constexpr int ReceiveBufferOctets = 8 * 1024 * 1024;
 constexpr qint64 BacklogOctets = 512 * 1024;
 constexpr qint64 BacklogWarningPeriodMs = 10000;
-constexpr int BurstCheckEvery = 64;
-constexpr qint64 BurstLimitMs = 50;
+constexpr qint64 RejectWarningPeriodMs = 10000;
+constexpr qsizetype MaxDatagramOctets = 65536;
+
+// A UDP socket's available byte count is only the next datagram's size on
+// Linux. The memory of the receive queue says what waits behind it (datagrams
+// with their bookkeeping, so a little more than their octets).
+qint64 systemPendingOctets(QUdpSocket* socket)
+{
+#if defined(Q_OS_LINUX) && defined(SO_MEMINFO)
+    quint32 info[SK_MEMINFO_VARS] = {};
+    socklen_t size = sizeof info;
+    if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_MEMINFO, info, &size) == 0)
+        return info[SK_MEMINFO_RMEM_ALLOC];
+#endif
+    return socket->bytesAvailable();
+}
 
 } // namespace
 
+void DataEngine::setPendingOctetsProbe(PendingOctetsProbe probe)
+{
+    m_pendingOctets = std::move(probe);
+}
+
 bool DataEngine::openUdpInput()
 {
+    // The sockets take datagrams from any address: only listed senders count.
+    QStringList invalid;
+    m_udpSources = std::make_unique<UdpSourceFilter>(
+        UdpSourceFilter::parse(m_config.inputUdpAllowedSources, &invalid));
+    if (!invalid.isEmpty()) {
+        log(LogLevel::Warning, tr("Allowed UDP sources are not addresses or subnets: %1")
+                                   .arg(invalid.join(QLatin1String(", "))));
+        return false;
+    }
     m_udpSocket1 = new QUdpSocket(this);
     m_udpSocket2 = new QUdpSocket(this);
-    m_udpSocket1->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
-                                  ReceiveBufferOctets);
-    m_udpSocket2->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
-                                  ReceiveBufferOctets);
 
     if (!bindUdpSocket(m_udpSocket1, m_config.inputUdpPort1, m_config.inputUdpMulticast1,
                        m_config.inputUdpMcastAddress1, m_config.inputUdpMcastLanInterface1))
@@ -49,6 +80,8 @@ bool DataEngine::bindUdpSocket(QUdpSocket* socket, quint16 port, bool multicast,
         socket->close();
         return false;
     }
+    // A socket takes options only once it exists, which binding does.
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, ReceiveBufferOctets);
     if (socket == m_udpSocket1) {
         const int size =
             socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
@@ -88,7 +121,8 @@ void DataEngine::readUdpSocket(QPointer<QUdpSocket> socket)
     if (!socket)
         return;
     // The system's queue, not our own: what the kernel holds beyond this is lost.
-    const qint64 waiting = socket->bytesAvailable();
+    const qint64 waiting =
+        m_pendingOctets ? m_pendingOctets(socket.data()) : systemPendingOctets(socket.data());
     if (waiting > BacklogOctets) {
         const qint64 now = m_clock->elapsedMs();
         if (m_backlogWarnedAtMs < 0 || now - m_backlogWarnedAtMs >= BacklogWarningPeriodMs) {
@@ -103,16 +137,18 @@ void DataEngine::readUdpSocket(QPointer<QUdpSocket> socket)
     QElapsedTimer burst;
     burst.start();
     int count = 0;
-    QByteArray buffer;
+    // One buffer that any datagram fits, so that no datagram costs an
+    // allocation or a system call to ask for its size.
+    QByteArray buffer(MaxDatagramOctets, Qt::Uninitialized);
+    QHostAddress sender;
     while (socket->hasPendingDatagrams()) {
-        const qint64 size = socket->pendingDatagramSize();
-        buffer.resize(qMax<qint64>(size, 0));
-        const qint64 read = socket->readDatagram(buffer.data(), buffer.size());
-        if (read >= 0 && !m_paused) {
-            buffer.resize(read);
+        const qint64 read = socket->readDatagram(buffer.data(), buffer.size(), &sender);
+        if (read >= 0 && !m_udpSources->allows(sender)) {
+            rejectDatagram(sender);
+        } else if (read >= 0 && !m_paused) {
             ++m_packetCount;
             m_byteCount += quint64(read);
-            decodeUnit(buffer);
+            decodeUnit(QByteArrayView(buffer.constData(), read));
         }
         // A long burst yields to the publish timers and queued commands.
         if (++count % BurstCheckEvery == 0 && burst.elapsed() >= BurstLimitMs) {
@@ -120,4 +156,18 @@ void DataEngine::readUdpSocket(QPointer<QUdpSocket> socket)
             return;
         }
     }
+}
+
+void DataEngine::rejectDatagram(const QHostAddress& sender)
+{
+    ++m_rejectedDatagrams;
+    const qint64 now = m_clock->elapsedMs();
+    if (m_rejectWarnedAtMs >= 0 && now - m_rejectWarnedAtMs < RejectWarningPeriodMs)
+        return;
+    m_rejectWarnedAtMs = now;
+    log(LogLevel::Warning, tr("UDP input: %1 datagrams from senders not allowed dropped, the "
+                              "latest from %2.")
+                               .arg(m_rejectedDatagrams - m_rejectedReported)
+                               .arg(sender.toString()));
+    m_rejectedReported = m_rejectedDatagrams;
 }

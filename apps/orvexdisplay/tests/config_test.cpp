@@ -143,6 +143,7 @@ const std::pair<const char*, const char*> defaults[] = {
     {"trackLabelAlertColor", "#ffff0000"},
     {"trackLabelBackgroundColor", "#ff505050"},
     {"trackLabelBackgroundOpacity", "100"},
+    {"inputUdpAllowedSources", ""},
 };
 
 TEST(Config, Defaults)
@@ -154,8 +155,8 @@ TEST(Config, Defaults)
     EXPECT_TRUE(config.mapTileCacheDir.endsWith(QStringLiteral("/TileCache/")));
     EXPECT_TRUE(config.mapFaaTileDir.endsWith(QStringLiteral("/FAA/")));
     EXPECT_FALSE(config.displayLocalTimeZoneName.isEmpty());
-    // 135 fixed keys and the weather colour list.
-    EXPECT_EQ(ConfigFields::fields().size(), 136);
+    // 136 fixed keys and the weather colour list.
+    EXPECT_EQ(ConfigFields::fields().size(), 137);
 }
 
 // A value for every field that differs from its default and that the field's
@@ -245,7 +246,7 @@ TEST(Config, SaveThenLoadIsTheIdentityOverEveryField)
     std::set<QString> keys;
     for (const QString& k : ini.allKeys())
         keys.insert(k);
-    EXPECT_EQ(keys.size(), 135u + 8u);
+    EXPECT_EQ(keys.size(), 136u + 8u);
     for (const Field& f : ConfigFields::fields()) {
         if (!std::holds_alternative<QList<QColor> Config::*>(f.member)) {
             EXPECT_TRUE(keys.count(QLatin1String(f.key))) << f.key;

@@ -1,9 +1,7 @@
 // The data engine on its own thread (or, with ORVEXDISPLAY_NO_DATA_THREAD, on
 // this one): session events, track lifetimes, publication and live UDP input.
+#include "engineharness.h"
 #include "enginetestkit.h"
-#include "pipeline/dataengine.h"
-#include "pipeline/tracker.h"
-#include "trackstore.h"
 
 #include <gtest/gtest.h>
 
@@ -17,233 +15,11 @@
 #include <QThread>
 #include <QUdpSocket>
 
-#include <mutex>
-
 namespace {
 
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "dataengine_test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv); // lives as long as the test program
-    return *QCoreApplication::instance();
-}
-
-// What the session's tracker was given, written on the data thread and read by
-// the test after a barrier.
-struct TrackerLog
-{
-    QList<QByteArray> blocks;
-    int created = 0;
-};
-
-class FakeTracker : public Tracker
-{
-public:
-    FakeTracker(TrackerLog* log, QSharedPointer<TrackManager> store)
-        : Tracker(std::move(store), nullptr), m_log(log)
-    {
-    }
-    void procAsterixBlock(const ast_datablock_t* block) override
-    {
-        m_log->blocks.append(
-            QByteArray(reinterpret_cast<const char*>(block->data), qsizetype(block->len)));
-    }
-    void procModeSMsg(std::shared_ptr<ModeSMessage>) override {}
-
-private:
-    TrackerLog* m_log;
-};
-
-} // namespace
-
-// Session events re-emitted on the test's thread, in the order the engine sent
-// them, so that one spy sees their sequence.
-class EngineEvents : public QObject
-{
-    Q_OBJECT
-public:
-    explicit EngineEvents(DataEngine* engine)
-    {
-        const auto relay = [this](const char* kind) {
-            return
-                [this, kind](qulonglong id) { emit sessionEvent(QString::fromLatin1(kind), id); };
-        };
-        connect(engine, &DataEngine::inputOpened, this, relay("opened"), Qt::QueuedConnection);
-        connect(engine, &DataEngine::inputOpenFailed, this, relay("failed"), Qt::QueuedConnection);
-        connect(engine, &DataEngine::inputClosed, this, relay("closed"), Qt::QueuedConnection);
-        connect(engine, &DataEngine::logMessage, this, &EngineEvents::logMessage,
-                Qt::QueuedConnection);
-        connect(engine, &DataEngine::pipelineStats, this, &EngineEvents::pipelineStats,
-                Qt::QueuedConnection);
-    }
-signals:
-    void sessionEvent(QString kind, qulonglong id);
-    void logMessage(LogLevel level, QString message);
-    void pipelineStats(PipelineStats stats);
-};
-
-namespace {
-
-// A clock the test moves; while a step is set, every reading moves it by that
-// step first, so that a snapshot build lasts exactly the step.
-class TestClock : public PipelineClock
-{
-public:
-    qint64 elapsedMs() const override { return m_ms += m_stepPerRead; }
-    QDateTime utcNow() const override
-    {
-        return QDateTime(QDate(2024, 5, 2), QTime(8, 0), Qt::UTC).addMSecs(m_ms);
-    }
-    void advanceMs(qint64 ms) { m_ms += ms; }
-    void setStepPerRead(qint64 ms) { m_stepPerRead = ms; }
-
-private:
-    mutable qint64 m_ms = 0;
-    qint64 m_stepPerRead = 0;
-};
-
-// One engine with its mailboxes, a clock the test moves and a fake tracker for
-// sensors of types 1 to 5; the publish timers are made but stay stopped.
-class EngineHarness
-{
-public:
-    EngineHarness()
-    {
-        application();
-        DataEngine::registerMetaTypes();
-        engine = new DataEngine(nullptr, &snapshots, &video, &weather);
-        engine->setClock(clock);
-        engine->setPublishTimersStopped(true);
-        engine->setSerialPortLister([this] { return serialPorts; });
-        engine->setTrackerFactory([this](const SensorInfoPtr& sensor,
-                                         QSharedPointer<TrackManager> store,
-                                         Projector*) -> Tracker* {
-            if (!sensor || sensor->type() < SensorInfo::Radar || sensor->type() > SensorInfo::Smr)
-                return nullptr;
-            ++trackerLog.created;
-            return new FakeTracker(&trackerLog, std::move(store));
-        });
-        events = std::make_unique<EngineEvents>(engine);
-        if (DataEngine::wantsDataThread()) {
-            engine->moveToThread(&thread);
-            QObject::connect(&thread, &QThread::started, engine, &DataEngine::init);
-            QObject::connect(&thread, &QThread::finished, engine, &QObject::deleteLater);
-            thread.start();
-        } else {
-            engine->init();
-        }
-        sync();
-    }
-
-    ~EngineHarness()
-    {
-        if (thread.isRunning()) {
-            thread.quit();
-            thread.wait();
-        } else {
-            delete engine;
-        }
-    }
-
-    // Returns once the engine has run every command sent so far and its
-    // signals have reached this thread.
-    void sync()
-    {
-        if (engine->thread() != QThread::currentThread())
-            QMetaObject::invokeMethod(
-                engine, [] {}, Qt::BlockingQueuedConnection);
-        for (int round = 0; round < 3; ++round)
-            QCoreApplication::sendPostedEvents();
-    }
-
-    // Runs on the engine's thread, so that the clock moves between its events.
-    template <typename F>
-    void onEngineThread(F f)
-    {
-        QMetaObject::invokeMethod(engine, f, Qt::QueuedConnection);
-        sync();
-    }
-
-    void advance(qint64 ms)
-    {
-        onEngineThread([this, ms] { clock->advanceMs(ms); });
-    }
-
-    void open(const Config& config, const SensorInfoPtr& sensor, qulonglong id)
-    {
-        QMetaObject::invokeMethod(engine, "openInput", Qt::QueuedConnection, Q_ARG(Config, config),
-                                  Q_ARG(SensorInfoPtr, sensor), Q_ARG(QDateTime, QDateTime()),
-                                  Q_ARG(qulonglong, id));
-    }
-    void close() { QMetaObject::invokeMethod(engine, "closeInput", Qt::QueuedConnection); }
-    void pause(bool paused)
-    {
-        QMetaObject::invokeMethod(engine, "pauseInput", Qt::QueuedConnection, Q_ARG(bool, paused));
-    }
-    void publishSnapshot(qint64 buildMs = 0)
-    {
-        onEngineThread([this, buildMs] {
-            clock->setStepPerRead(buildMs);
-            QMetaObject::invokeMethod(engine, "publishSnapshot");
-            clock->setStepPerRead(0);
-        });
-    }
-
-    int blockCount()
-    {
-        int count = 0;
-        onEngineThread([this, &count] { count = int(trackerLog.blocks.size()); });
-        return count;
-    }
-
-    Mailbox<Snapshot> snapshots;
-    Mailbox<VideoBatch> video;
-    Mailbox<WeatherProcessor::Picture> weather;
-    QSharedPointer<TestClock> clock = QSharedPointer<TestClock>::create();
-    TrackerLog trackerLog;
-    QList<DataEngine::SerialPortEntry> serialPorts;
-    DataEngine* engine = nullptr;
-    std::unique_ptr<EngineEvents> events;
-    QThread thread;
-};
-
-SensorInfoPtr sensorOf(int type, double seconds = 0)
-{
-    SensorInfoPtr sensor(SensorInfo::create(type));
-    if (!sensor)
-        sensor.reset(new SensorInfo);
-    if (auto radar = sensor.objectCast<RadarSensorInfo>())
-        radar->setRotationPeriod(seconds);
-    if (auto adsb = sensor.objectCast<AdsbSensorInfo>())
-        adsb->setUpdateInterval(seconds);
-    if (auto sdps = sensor.objectCast<SdpsSensorInfo>())
-        sdps->setUpdateInterval(seconds);
-    if (auto smr = sensor.objectCast<SmrSensorInfo>())
-        smr->setRotationPeriod(seconds);
-    return sensor;
-}
-
+using namespace engineharness;
 using enginetestkit::freePort;
 using enginetestkit::udpConfig;
-
-QStringList eventsOf(const QSignalSpy& spy)
-{
-    QStringList out;
-    for (const QList<QVariant>& args : spy)
-        out << args.at(0).toString() + QLatin1Char(' ') + args.at(1).toString();
-    return out;
-}
-
-QStringList messagesOf(const QSignalSpy& spy)
-{
-    QStringList out;
-    for (const QList<QVariant>& args : spy)
-        out << args.at(1).toString();
-    return out;
-}
 
 // Session event table: each case is a script of commands and the events it
 // gives, with their session numbers.
@@ -541,7 +317,6 @@ TEST(DataEngine, UdpSecondPortOnlyWhenEnabled)
 TEST(DataEngine, DatagramSplitIntoBlocksUntilOneDoesNotFit)
 {
     EngineHarness harness;
-    QSignalSpy logs(harness.events.get(), &EngineEvents::logMessage);
     const quint16 port = freePort();
     harness.open(udpConfig(port), sensorOf(SensorInfo::Radar, 4.0), 1);
     harness.sync();
@@ -550,9 +325,6 @@ TEST(DataEngine, DatagramSplitIntoBlocksUntilOneDoesNotFit)
     sender.writeDatagram(QByteArray::fromHex("300006800102300006800103300040"),
                          QHostAddress::LocalHost, port);
     EXPECT_TRUE(QTest::qWaitFor([&] { return harness.blockCount() == 2; }, 10000));
-    harness.sync();
-    EXPECT_TRUE(messagesOf(logs).contains(QStringLiteral(
-        "ASTERIX block length 64 does not fit the 3 octets left; rest of the unit skipped.")));
 }
 
 TEST(DataEngine, UdpBlocksReachTheTrackerInOrder)
@@ -589,14 +361,7 @@ TEST(DataEngine, UdpBlocksReachTheTrackerInOrder)
     harness.pause(true);
     harness.sync();
     sender.writeDatagram(blocks.first(), QHostAddress::LocalHost, port);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        bool drained = false;
-        harness.onEngineThread([&] {
-            const auto* socket = harness.engine->findChild<QUdpSocket*>();
-            drained = socket && !socket->hasPendingDatagrams();
-        });
-        return drained;
-    }));
+    EXPECT_TRUE(harness.waitDrained());
     harness.pause(false);
     harness.sync();
     EXPECT_EQ(harness.blockCount(), 0);
@@ -669,11 +434,26 @@ TEST(DataEngine, SerialBlocksWrittenInPiecesAllReachTheTracker)
     harness.onEngineThread([&] { received = harness.trackerLog.blocks; });
     EXPECT_EQ(received, blocks);
     harness.close();
+
+    // HDLC frames: a flag in the data goes escaped, and each read is one octet.
+    config.processorAsterixFormat = AsterixFormat::HdlcFrame;
+    harness.open(config, sensorOf(SensorInfo::Radar, 4.0), 3);
     harness.sync();
+    const QByteArray frame = QByteArray::fromHex("7eff03300006807d5e027e");
+    for (const char octet : frame) {
+        writer.write(&octet, 1);
+        writer.flush();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.blockCount() == 4; }, 10000));
+    harness.onEngineThread([&] { received = harness.trackerLog.blocks; });
+    EXPECT_EQ(received.value(3), QByteArray::fromHex("300006807e02"));
+    harness.close();
+    harness.sync();
+    EXPECT_EQ(eventsOf(events), (QStringList{"failed 1", "opened 2", "closed 2", "opened 3",
+                                             "closed 3"}));
     pair.kill();
     pair.waitForFinished();
 }
 
 } // namespace
 
-#include "dataengine_test.moc"

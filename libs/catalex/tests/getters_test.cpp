@@ -72,7 +72,7 @@ TEST(RecordGetters, FixedValuesWhereNoGetterAnswers)
     };
     for (const Case& c : {
              Case{"record whose item is cut short", 48, "80 01", false},
-             Case{"category without getters", 19, "c0 0102 01", true},
+             Case{"category whose getters find no item", 19, "40 01", true},
              Case{"category with no table", 99, "", true},
          }) {
         SCOPED_TRACE(c.label);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -183,6 +184,50 @@ TEST(Uap, ProfileWithoutFunctionsGivesNothing)
     const ast_uap_t empty{nullptr, nullptr};
     EXPECT_EQ(ast_uap_max_frn(empty, 48), 0);
     EXPECT_EQ(ast_uap_get_dataitem(empty, 48, 1), 0u);
+}
+
+// Items that their category sizes (so records carrying them split) but does not decode.
+const std::set<uint32_t> kSizedOnly = {
+    1951,  2060,  2070,  2080,  2090,  2100,  2951,  4015,  4045,  4070,  4074,  4075,  4076,
+    4110,  10210, 10280, 10300, 10310, 15015, 15030, 15050, 15270, 15603, 15605, 15628, 15630,
+    15631, 20030, 20050, 20055, 20100, 20260, 20300, 20310, 21148, 21165, 21912, 34090, 34100,
+    34110, 48055, 48060, 48065, 63070, 63080, 63081, 63090, 63091, 63092, 65050};
+
+// Beside its size rule, each such id has its decoder, summary and detail, unless its
+// category sizes it only.
+TEST(Uap, EveryIdAProfileGivesHasItsOperations)
+{
+    size_t walked = 0;
+    std::set<uint32_t> sized_only_seen;
+    for (const NamedUap& p : kProfiles) {
+        for (int category : kCategories) {
+            const int max_frn = ast_uap_max_frn(*p.uap, category);
+            EXPECT_GT(max_frn, 0) << p.name << " CAT" << category;
+            for (int frn = 1; frn <= max_frn; ++frn) {
+                const uint32_t id = ast_uap_get_dataitem(*p.uap, category, frn);
+                if (id == 0)
+                    continue; // a spare FRN
+                SCOPED_TRACE(std::string(p.name) + " CAT" + std::to_string(category) + " FRN " +
+                             std::to_string(frn) + " id " + std::to_string(id));
+                ++walked;
+                const ast_item_row_t* row = ast_item_row(id);
+                ASSERT_NE(row, nullptr);
+                EXPECT_NE(row->get_size, nullptr);
+                EXPECT_NE(ast_category_ops(category)->get_name, nullptr);
+                if (kSizedOnly.count(id) != 0) {
+                    sized_only_seen.insert(id);
+                    EXPECT_EQ(row->decode_ex, nullptr) << "decoded now: take it off the list";
+                    continue;
+                }
+                EXPECT_NE(row->decode_ex, nullptr);
+                EXPECT_NE(row->get_summary, nullptr);
+                EXPECT_NE(row->get_detail_html, nullptr);
+            }
+        }
+    }
+    EXPECT_GT(walked, 1000u);
+    // every listed item is one that some profile actually places
+    EXPECT_EQ(sized_only_seen, kSizedOnly);
 }
 
 } // namespace

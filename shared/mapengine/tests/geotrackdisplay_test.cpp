@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -514,6 +515,42 @@ TEST_F(GeoTrackDisplayPixels, TrailDotsMatchWidePenPoints)
         const QImage image = paintLayer(layer, view);
         const QRect trail(0, 0, 1700, 950);
         EXPECT_EQ(image.copy(trail), reference.copy(trail)) << "pen width " << width;
+    }
+}
+
+// Random positions over the whole window and across its edges: every dot,
+// whole or cut by the edge, covers the pixels the wide pen would.
+TEST_F(GeoTrackDisplayPixels, TrailDotsAnywhereMatchWidePenPoints)
+{
+    layer.showLabel(false);
+    layer.showTrail(true);
+    layer.setTrailDots(512);
+    const QTransform view = viewTransform(centre, resolution, -41);
+    const QTransform back = view.inverted();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> x(-6, screen.width() + 6), y(-6, screen.height() + 6);
+    QList<SnapshotTrack> tracks;
+    QList<QPointF> dots;
+    for (int k = 0; k < 4; ++k) {
+        SnapshotTrack track = exampleTrack();
+        track.serial = quint64(k + 1);
+        track.mapPoint = back.map(QPointF(-100, -100)); // the symbol stays out of sight
+        for (int i = 0; i < 512; ++i) {
+            track.trailDots.append(back.map(QPointF(x(random), y(random))));
+            dots.append(view.map(track.trailDots.last()));
+        }
+        tracks.append(track);
+    }
+    layer.setSnapshot(snapshotOf(tracks));
+    for (const int size : {16, 24, 40}) {
+        layer.setSymbolSize(size);
+        QImage reference(screen, QImage::Format_RGB32);
+        reference.fill(Qt::black);
+        QPainter p(&reference);
+        p.setPen(QPen(symbolBlue, size <= 16 ? 2 : size < 32 ? 3 : 4));
+        p.drawPoints(dots.constData(), int(dots.size()));
+        p.end();
+        EXPECT_EQ(paintLayer(layer, view), reference) << "symbol size " << size;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "geovideomap.h"
+#include "layerfixtures.h"
 #include "projector.h"
 
 #include <QImage>
@@ -19,14 +20,9 @@ const QSize window(400, 400);
 const QGeoCoordinate origin(0, 0);
 const QRgb yellow = qRgb(255, 255, 0);
 
-// The canvas's full transform: plane mirrored to y down, scaled and turned about
-// the window centre, which looks at `centre`.
 QTransform viewTransform(QPointF centre, double resolution, double rotation)
 {
-    const double s = 1 / resolution;
-    return QTransform(1, 0, 0, -1, 0, 0) * QTransform(s, 0, 0, s, -s * centre.x(), s * centre.y()) *
-           QTransform().rotate(rotation) *
-           QTransform::fromTranslate(window.width() / 2, window.height() / 2);
+    return ::viewTransform(centre, resolution, rotation, window);
 }
 
 VideoProcessor::Radial radial(double start, double end, int startCell, int cells,

@@ -1,8 +1,10 @@
 #include "geomapdisplay.h"
 #include "georangeringmap.h"
+#include "geosensormap.h"
 #include "geotrackdisplay.h"
 #include "geowidget.h"
 #include "projector.h"
+#include "sensorinfo.h"
 
 #include <QApplication>
 #include <QImage>
@@ -539,3 +541,96 @@ TEST(CanvasLayers, WithoutLayersNothingBreaks)
 }
 
 } // namespace
+
+// The whole display: a static map, range rings, a sensor and 50 tracks. The
+// picture is kept as a screenshot when ORVEX_SCREENSHOT_DIR names a folder.
+TEST(CanvasScreenshot, MapRingsSensorAndFiftyTracks)
+{
+    const QGeoCoordinate site(51.47, -0.45);
+    MercatorProjector projector;
+    GeoMapDisplay map(&projector);
+    GeoTrackDisplay tracks;
+    GeoWidget widget;
+    widget.resize(1280, 800);
+    widget.setMapDisplay(&map);
+    widget.setTrackDisplay(&tracks);
+    QPointF centre;
+    projector.forward(centre.rx(), centre.ry(), site.latitude(), site.longitude());
+    widget.setView(centre.x(), centre.y(), 50);
+
+    // An apron east of the site.
+    MapData data;
+    MapGroup apron;
+    apron.name = apron.styleClass = QStringLiteral("apron");
+    const QGeoCoordinate a(site.latitude() + 0.02, site.longitude() + 0.1);
+    apron.polygons.append(MapPolygon{"apron",
+                                     {QGeoCoordinate(a.latitude() - 0.01, a.longitude() - 0.04),
+                                      QGeoCoordinate(a.latitude() - 0.01, a.longitude() + 0.04),
+                                      QGeoCoordinate(a.latitude() + 0.01, a.longitude() + 0.04),
+                                      QGeoCoordinate(a.latitude() + 0.01, a.longitude() - 0.04)}});
+    data.groups.append(apron);
+    map.styleForClass(QStringLiteral("apron"))->brush = QBrush(QColor(40, 90, 40));
+    ASSERT_FALSE(map.addStaticMap(data, true).isNull());
+
+    auto radar = QSharedPointer<RadarSensorInfo>::create();
+    radar->setLocation(site);
+    radar->setCapabilities(true, true, true);
+    map.sensorMap()->setSensor(radar);
+    map.rangeRingMap()->setRings(site, 3, 5);
+    map.rangeRingMap()->setVisibility(true);
+
+    QList<SnapshotTrack> list;
+    for (int i = 0; i < 50; ++i) {
+        const QPointF window(120 + (i % 10) * 110, 120 + (i / 10) * 140);
+        SnapshotTrack t = trackAt(quint64(i + 1), widget.fullTransform().inverted().map(window));
+        t.heading = i * 7.2;
+        t.headingValid = true;
+        t.groundSpeed = 180;
+        t.groundSpeedValid = true;
+        t.altitude = 3000 + 100 * i;
+        t.altitudeValid = true;
+        list.append(t);
+    }
+    auto snapshot = QSharedPointer<Snapshot>::create();
+    snapshot->tracks = list;
+    tracks.setSnapshot(snapshot);
+    tracks.showVector(true);
+    tracks.setVectorRange(1);
+    tracks.showVerticalRate(false);
+    tracks.showHeading(false);
+    tracks.showSelectedAltitude(false);
+
+    const QImage image = widget.grab().toImage();
+    const QString shots = qEnvironmentVariable("ORVEX_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        image.save(shots + QStringLiteral("/canvas.png"));
+
+    auto anyNear = [&](QPointF p, const QColor& colour) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (image.pixelColor(int(p.x()) + dx, int(p.y()) + dy) == colour)
+                    return true;
+        return false;
+    };
+    const QTransform t = widget.fullTransform();
+    auto at = [&](const QGeoCoordinate& c) {
+        QPointF p;
+        projector.forward(p.rx(), p.ry(), c.latitude(), c.longitude());
+        return t.map(p);
+    };
+    // The apron's middle, the second ring due north, the tracks' symbols.
+    const QPointF apronMiddle = at(a);
+    EXPECT_EQ(image.pixelColor(apronMiddle.toPoint()), QColor(40, 90, 40));
+    // The rings are dashed and labels cover parts: some of twelve points on the
+    // second ring show it.
+    int onRing = 0;
+    for (int azimuth = 0; azimuth < 360; azimuth += 30)
+        onRing += anyNear(at(site.atDistanceAndAzimuth(2 * 5 * 1852.0, azimuth)),
+                          map.rangeRingMap()->color());
+    EXPECT_GE(onRing, 3);
+    EXPECT_EQ(image.pixelColor(1275, 795), map.backgroundColor());
+    for (const int i : {0, 9, 27, 49})
+        EXPECT_TRUE(
+            anyNear(QPointF(120 + (i % 10) * 110, 120 + (i / 10) * 140), tracks.symbolColor()))
+            << "track " << i;
+}

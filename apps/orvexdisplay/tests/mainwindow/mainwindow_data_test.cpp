@@ -65,6 +65,11 @@ TEST(MainWindowData, InputActionsFollowTheEngineAnswers)
     EXPECT_FALSE(action(window, "actPause")->isEnabled());
     EXPECT_TRUE(action(window, "actOpenFile")->isEnabled());
     EXPECT_FALSE(action(window, "actExit")->isEnabled());
+    QMetaObject::invokeMethod(&window,
+                              "exitApplication"); // actExit is off now; the slot refuses too
+    EXPECT_TRUE(
+        logText(window).endsWith(QLatin1String("UDP input is working now, stop it first!")));
+    EXPECT_TRUE(window.isVisible());
     QMetaObject::invokeMethod(&window, "openInput"); // a second Start
     EXPECT_TRUE(logText(window).endsWith(QLatin1String("Input is working now, stop first!")));
     ASSERT_TRUE(eventually([&] { return working(window); }));
@@ -81,9 +86,10 @@ TEST(MainWindowData, InputActionsFollowTheEngineAnswers)
     // the close confirmation returns to idle.
     action(window, "actStart")->trigger();
     action(window, "actStop")->trigger();
+    // The engine answers in order: the ignored open confirmation came before the
+    // close confirmation that makes the window idle, and Pause stayed off.
     ASSERT_TRUE(eventually([&] { return idle(window); }));
-    QTest::qWait(50); // any late answer has arrived by now
-    EXPECT_TRUE(idle(window));
+    EXPECT_FALSE(action(window, "actPause")->isChecked());
 }
 
 TEST(MainWindowData, StartWithoutASensorSendsNothing)
@@ -113,11 +119,13 @@ TEST(MainWindowData, CloseAsksWhileInputRunsThenStopsTheEngineAndSavesTheState)
     answerNextMessageBox(QMessageBox::Yes);
     window.close();
     EXPECT_TRUE(window.isVisible()); // waits for the engine's confirmation
-    window.close(); // a second request while waiting is ignored
+    window.close();                  // a second request while waiting is ignored
     ASSERT_TRUE(eventually([&] { return !window.isVisible(); }));
     EXPECT_FALSE(window.dataThreadAbandoned());
-    for (const char* key : {"windowGeometry", "windowState", "trackListGeometry", "alertListGeometry", "logGeometry"})
-        EXPECT_FALSE(readUiState(QStringLiteral("MainWindow"), QString::fromLatin1(key)).isEmpty()) << key;
+    for (const char* key :
+         {"windowGeometry", "windowState", "trackListGeometry", "alertListGeometry", "logGeometry"})
+        EXPECT_FALSE(readUiState(QStringLiteral("MainWindow"), QString::fromLatin1(key)).isEmpty())
+            << key;
 }
 
 TEST(MainWindowData, CloseWithoutInputClosesAtOnce)
@@ -162,7 +170,8 @@ std::vector<kit::Octets> firstRecords(size_t count)
 {
     std::vector<kit::Octets> out;
     for (const kit::Octets& octets : kit::blocks_of_category("asterix/cat048_bcn.ast", 48)) {
-        const ast_datablock_t block = ast_datablock_decode(octets.data(), octets.size(), AST_UAP_STANDARD);
+        const ast_datablock_t block =
+            ast_datablock_decode(octets.data(), octets.size(), AST_UAP_STANDARD);
         for (uint64_t r = 0; block.valid && r < block.record_count && out.size() < count; ++r)
             out.push_back(kit::wrap_record(block.records[r]));
         if (out.size() >= count)
@@ -181,10 +190,11 @@ TEST(MainWindowData, LiveRadarBlocksFillTheTrackListAndTheMapAsTsharkReadsThem)
     const std::vector<kit::Octets> records = firstRecords(735); // about a minute of this radar
     std::vector<kit::Fields> theirs;
     std::string error;
-    ASSERT_TRUE(kit::tshark_fields(records,
-                                   {"asterix.048_161_TRN", "asterix.048_220_VALUE", "asterix.048_240_VALUE",
-                                    "asterix.048_070_MODE3A", "asterix.048_010_SAC", "asterix.048_010_SIC"},
-                                   &theirs, &error))
+    ASSERT_TRUE(
+        kit::tshark_fields(records,
+                           {"asterix.048_161_TRN", "asterix.048_220_VALUE", "asterix.048_240_VALUE",
+                            "asterix.048_070_MODE3A", "asterix.048_010_SAC", "asterix.048_010_SIC"},
+                           &theirs, &error))
         << error;
     // The display numbers its tracks itself; an aircraft is known by its address.
     std::map<std::string, Expected> expected;
@@ -224,7 +234,9 @@ TEST(MainWindowData, LiveRadarBlocksFillTheTrackListAndTheMapAsTsharkReadsThem)
 
     auto* table = child<QTableView>(window, "tblTrackList");
     QAbstractItemModel* model = table->model();
-    const auto column = [&](int row, int col) { return model->index(row, col).data().toString().toStdString(); };
+    const auto column = [&](int row, int col) {
+        return model->index(row, col).data().toString().toStdString();
+    };
     // Every datagram processed: the list holds a row for nearly every aircraft
     // (a track that the radar ended in this minute is gone again).
     const int enough = int(expected.size()) * 9 / 10;
@@ -276,7 +288,8 @@ TEST(MainWindowData, LiveRadarBlocksFillTheTrackListAndTheMapAsTsharkReadsThem)
     // New rows' addresses show green for one refresh only.
     const auto anyGreen = [&] {
         for (int row = 0; row < model->rowCount(); ++row)
-            if (model->index(row, 2).data(Qt::BackgroundRole).value<QBrush>().color() == QColor(Qt::green))
+            if (model->index(row, 2).data(Qt::BackgroundRole).value<QBrush>().color() ==
+                QColor(Qt::green))
                 return true;
         return false;
     };
@@ -291,8 +304,10 @@ TEST(MainWindowData, LiveRadarBlocksFillTheTrackListAndTheMapAsTsharkReadsThem)
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const QColor c = picture.pixelColor(x, y);
-            symbolPixels += std::abs(c.red() - symbol.red()) + std::abs(c.green() - symbol.green()) +
-                                std::abs(c.blue() - symbol.blue()) < 60;
+            symbolPixels += std::abs(c.red() - symbol.red()) +
+                                std::abs(c.green() - symbol.green()) +
+                                std::abs(c.blue() - symbol.blue()) <
+                            60;
         }
     EXPECT_GT(symbolPixels, 200);
     // scripts/screenshots keeps a picture of the window with live traffic.

@@ -47,7 +47,8 @@ QSharedPointer<const Snapshot> snapshotOf(const QList<int>& ids, bool msaw = fal
 
 QString selectedNumber(const QWidget& window)
 {
-    const QModelIndexList rows = child<QTableView>(window, "tblTrackList")->selectionModel()->selectedRows(0);
+    const QModelIndexList rows =
+        child<QTableView>(window, "tblTrackList")->selectionModel()->selectedRows(0);
     return rows.isEmpty() ? QString() : rows.first().data().toString();
 }
 } // namespace
@@ -71,28 +72,40 @@ TEST(MainWindowLists, OneSelectionForListAndMapAlsoWhenSorted)
         const char* listSelection;
         quint64 mapSelection;
     } steps[] = {
-        {"map selects track 6", [&] {
+        {"map selects track 6",
+         [&] {
              probe.trackLayer().setSelected(106);
              QMetaObject::invokeMethod(&window, "selectTrackInList", Q_ARG(qulonglong, 106));
-         }, "0006", 106},
-        {"list selects track 7", [&] { table->selectRow(table->model()->index(1, 0).row()); }, "0007", 107},
+         },
+         "0006", 106},
+        {"list selects track 7", [&] { table->selectRow(table->model()->index(1, 0).row()); },
+         "0007", 107},
         {"map click on a track not listed yet",
-         [&] { QMetaObject::invokeMethod(&window, "selectTrackInList", Q_ARG(qulonglong, 999)); }, "0007", 107},
-        {"the selected track leaves", [&] { probe.publish(snapshotOf({5, 6, 8})); }, "", 0},
-        {"list selects track 5", [&] {
+         [&] { QMetaObject::invokeMethod(&window, "selectTrackInList", Q_ARG(qulonglong, 999)); },
+         "0007", 107},
+        {"the selected track leaves",
+         [&] {
+             probe.publish(snapshotOf({5, 6, 8}));
+         },
+         "", 0},
+        {"list selects track 5",
+         [&] {
              for (int row = 0; row < table->model()->rowCount(); ++row)
                  if (table->model()->index(row, 0).data().toString() == QLatin1String("0005"))
                      table->selectRow(row);
-         }, "0005", 105},
+         },
+         "0005", 105},
         {"map clears the selection",
-         [&] { QMetaObject::invokeMethod(&window, "selectTrackInList", Q_ARG(qulonglong, 0)); }, "", 0},
+         [&] { QMetaObject::invokeMethod(&window, "selectTrackInList", Q_ARG(qulonglong, 0)); }, "",
+         0},
     };
     for (const auto& step : steps) {
         step.act();
         EXPECT_EQ(selectedNumber(window), QLatin1String(step.listSelection)) << step.step;
         EXPECT_EQ(probe.trackLayer().selectedTrackId(), step.mapSelection) << step.step;
     }
-    EXPECT_EQ(child<QDockWidget>(window, "dwTrackList")->windowTitle(), QLatin1String("Track List - 3"));
+    EXPECT_EQ(child<QDockWidget>(window, "dwTrackList")->windowTitle(),
+              QLatin1String("Track List - 3"));
 }
 
 TEST(MainWindowLists, PullFollowsTheAlertFunctionsAndReportsDropsAtOnce)
@@ -102,7 +115,9 @@ TEST(MainWindowLists, PullFollowsTheAlertFunctionsAndReportsDropsAtOnce)
     QSignalSpy drops(&window, &MainWindow::dropStats);
     window.init();
     MainWindowProbe probe(window);
-    const auto style = [&](const char* label) { return child<QLabel>(window, label)->styleSheet(); };
+    const auto style = [&](const char* label) {
+        return child<QLabel>(window, label)->styleSheet();
+    };
     probe.publish(snapshotOf({1}, true));
     EXPECT_EQ(style("lblAlertMsaw"), QLatin1String("color: white; background-color: green"));
     EXPECT_EQ(style("lblAlertApw"), QLatin1String("color: white; background-color: gray"));

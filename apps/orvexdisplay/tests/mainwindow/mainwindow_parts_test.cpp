@@ -77,7 +77,8 @@ TEST(StatusBar, Readouts)
     {
         QPointF point;
         const char* text;
-    } positions[] = {{{12.9, 7.2}, "0012,0007"}, {{-3, -0.5}, "0000,0000"}, {{12000, 9999.9}, "9999,9999"}};
+    } positions[] = {
+        {{12.9, 7.2}, "0012,0007"}, {{-3, -0.5}, "0000,0000"}, {{12000, 9999.9}, "9999,9999"}};
     for (const auto& row : positions)
         EXPECT_EQ(canvasPositionReadout(row.point), QLatin1String(row.text));
 
@@ -119,7 +120,8 @@ TEST(DropAccounting, MissedPublicationsBySequence)
         if (row.before)
             drops.takeSequence(DropAccounting::Video, row.before);
         qint64 missed = -1;
-        EXPECT_EQ(drops.takeSequence(DropAccounting::Video, row.now, &missed), row.changed) << row.before;
+        EXPECT_EQ(drops.takeSequence(DropAccounting::Video, row.now, &missed), row.changed)
+            << row.before;
         EXPECT_EQ(missed, row.missed) << row.before << " to " << row.now;
         EXPECT_EQ(drops.takeStats(0, 0, 0).videoBatchesWindow, row.missed);
     }
@@ -198,12 +200,10 @@ TEST(DropAccounting, VideoCirclesOfTheSurfaceRadar)
         double rotationPeriod;
         qint64 circles;
     } rows[] = {
-        {100.0, 101.5, 1.0, 1},
-        {100.0, 100.5, 1.0, 0},
+        {100.0, 101.5, 1.0, 1}, {100.0, 100.5, 1.0, 0},
         {86399.5, 0.3, 0.5, 0}, // below one second: never counted
         {86399.5, 0.3, 1.0, 0}, // 0.8 s across midnight, not negative
-        {86399.5, 1.0, 1.0, 1},
-        {-1, 50.0, 1.0, 0},
+        {86399.5, 1.0, 1.0, 1}, {-1, 50.0, 1.0, 0},
         {100.0, -1, 1.0, 0},
     };
     for (const auto& row : rows) {
@@ -213,14 +213,20 @@ TEST(DropAccounting, VideoCirclesOfTheSurfaceRadar)
             drops.setLastVideoTimeOfDay(row.lastTimeOfDay);
         drops.countVideoGap(row.firstTimeOfDay, row.rotationPeriod);
         const DropStats stats = drops.takeStats(0, 0, 0);
-        EXPECT_EQ(stats.videoCirclesWindow, row.circles) << row.lastTimeOfDay << " " << row.firstTimeOfDay;
+        EXPECT_EQ(stats.videoCirclesWindow, row.circles)
+            << row.lastTimeOfDay << " " << row.firstTimeOfDay;
         EXPECT_EQ(stats.videoCirclesTotal, row.circles);
     }
 }
 
 TEST(InputSession, EngineAnswersAgainstTheState)
 {
-    enum Event { Opened, Failed, Closed };
+    enum Event
+    {
+        Opened,
+        Failed,
+        Closed
+    };
     const struct
     {
         const char* story;
@@ -248,8 +254,8 @@ TEST(InputSession, EngineAnswersAgainstTheState)
         if (row.stopFirst)
             input.stop();
         const quint64 number = row.staleNumber ? latest - 1 : latest;
-        const bool accepted =
-            row.event == Opened ? input.acceptOpened(number, row.closing) : input.acceptEnded(number);
+        const bool accepted = row.event == Opened ? input.acceptOpened(number, row.closing)
+                                                  : input.acceptEnded(number);
         EXPECT_EQ(accepted, row.accepted) << row.story;
         EXPECT_EQ(input.working(), row.workingAfter) << row.story;
     }
@@ -279,7 +285,8 @@ std::optional<CountryCell> fakeCountry(uint address)
     if (address == 0)
         return std::nullopt;
     if (address >= 0x400000)
-        return CountryCell{QStringLiteral("xa"), QStringLiteral("XAA"), QStringLiteral("Country A")};
+        return CountryCell{QStringLiteral("xa"), QStringLiteral("XAA"),
+                           QStringLiteral("Country A")};
     return CountryCell{QStringLiteral("xb"), QStringLiteral("XBB"), QStringLiteral("Country B")};
 }
 
@@ -323,7 +330,8 @@ TEST(TrackList, RowsFollowTheSnapshotsAlsoWhenSorted)
 
     // Track 7 coasts and changes its callsign, track 42 leaves, track 12345
     // gets a late address, and track 99 appears at the end.
-    refresh(rows, {track(7, 0x3C0001, "DLH9", true), track(12345, 0x400001, "LATE"), track(99, 0x3C0002, "NEW")});
+    refresh(rows, {track(7, 0x3C0001, "DLH9", true), track(12345, 0x400001, "LATE"),
+                   track(99, 0x3C0002, "NEW")});
     EXPECT_EQ(rows.count(), 3);
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_EQ(rows.rowOf(42), -1);
@@ -334,7 +342,8 @@ TEST(TrackList, RowsFollowTheSnapshotsAlsoWhenSorted)
     EXPECT_EQ(rows.rowOf(99), 2);
 
     // A reused number with another aircraft shows that aircraft's country.
-    refresh(rows, {track(7, 0x400002, "OTHER"), track(12345, 0x400001, "LATE"), track(99, 0x3C0002, "NEW")});
+    refresh(rows, {track(7, 0x400002, "OTHER"), track(12345, 0x400001, "LATE"),
+                   track(99, 0x3C0002, "NEW")});
     EXPECT_EQ(cell(model, rows, 7, 1), QLatin1String("XAA"));
 }
 

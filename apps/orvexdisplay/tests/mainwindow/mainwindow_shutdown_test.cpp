@@ -16,7 +16,12 @@ namespace {
 class FakeEngine : public QObject
 {
 public:
-    enum Behaviour { Confirms, Silent, Blocks };
+    enum Behaviour
+    {
+        Confirms,
+        Silent,
+        Blocks
+    };
     explicit FakeEngine(Behaviour behaviour) : m_behaviour(behaviour) {}
     QSemaphore release; // a blocked engine waits for this
     std::function<void()> inputClosed;
@@ -53,12 +58,15 @@ TEST(ShutdownSequence, AgainstAnEngineThatConfirmsStaysSilentOrBlocks)
         {"no input: stops at once", FakeEngine::Silent, false, "disconnect stop close", false},
         {"engine confirms", FakeEngine::Confirms, true, "request disconnect stop close", false},
         {"engine silent: the guard forces the stop", FakeEngine::Silent, true,
-         "request WARNING:Data engine did not confirm the input close within 10 s, forcing shutdown. "
+         "request WARNING:Data engine did not confirm the input close within 10 s, forcing "
+         "shutdown. "
          "disconnect stop close",
          false},
         {"engine blocks its thread: abandoned", FakeEngine::Blocks, true,
-         "request WARNING:Data engine did not confirm the input close within 10 s, forcing shutdown. "
-         "disconnect stop WARNING:Data processing thread did not stop within 5 s, abandoning it. close",
+         "request WARNING:Data engine did not confirm the input close within 10 s, forcing "
+         "shutdown. "
+         "disconnect stop WARNING:Data processing thread did not stop within 5 s, abandoning it. "
+         "close",
          true},
     };
     for (const auto& c : cases) {
@@ -73,7 +81,8 @@ TEST(ShutdownSequence, AgainstAnEngineThatConfirmsStaysSilentOrBlocks)
         ShutdownSequence* sequence = nullptr;
         hooks.requestInputClose = [&] {
             run.events << QStringLiteral("request");
-            QMetaObject::invokeMethod(engine, [engine] { engine->closeInput(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                engine, [engine] { engine->closeInput(); }, Qt::QueuedConnection);
         };
         hooks.disconnectEngine = [&] {
             run.events << QStringLiteral("disconnect");
@@ -88,7 +97,8 @@ TEST(ShutdownSequence, AgainstAnEngineThatConfirmsStaysSilentOrBlocks)
             run.windowClosed = true;
         };
         hooks.log = [&](LogLevel level, const QString& text) {
-            run.events << (level == LogLevel::Warning ? QStringLiteral("WARNING:") : QStringLiteral("?:")) +
+            run.events << (level == LogLevel::Warning ? QStringLiteral("WARNING:")
+                                                      : QStringLiteral("?:")) +
                               text;
         };
         ShutdownSequence shutdown(std::move(hooks));

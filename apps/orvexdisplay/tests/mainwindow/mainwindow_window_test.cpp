@@ -5,14 +5,14 @@
 #include "mainwindow/messagelog.h"
 #include "projector.h"
 
+#include <QDataStream>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStatusBar>
-#include <QTest>
-#include <QDataStream>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QToolBar>
 
@@ -25,7 +25,7 @@ QStringList entries(const QWidget& owner)
 {
     QStringList names;
     for (const QAction* a : owner.actions())
-        names << (a->isSeparator()                       ? QStringLiteral("-")
+        names << (a->isSeparator()                         ? QStringLiteral("-")
                   : a->menu() && a->objectName().isEmpty() ? a->menu()->objectName()
                                                            : a->objectName());
     return names;
@@ -53,13 +53,16 @@ TEST(MainWindowForm, MenusToolBarsDocksAndStatusBar)
         const char* contents;
     } lists[] = {
         {"mbMainMenu", "menuFile menuView menuMap menuTrack menuTools menuHelp"},
-        {"menuFile", "actStart actPause actStop - actOpenFile actReplaySpeed actReplayWindow - actExit"},
-        {"menuTrack", "actTrackList actTrackLabel actTrackLabelFormat actFollowSelectedTrack - actAlertList"},
+        {"menuFile",
+         "actStart actPause actStop - actOpenFile actReplaySpeed actReplayWindow - actExit"},
+        {"menuTrack",
+         "actTrackList actTrackLabel actTrackLabelFormat actFollowSelectedTrack - actAlertList"},
         {"menuTools", "actQuillon actStaticPlotara - actStatistics - actSettings"},
         {"menuHelp", "actChangeLog actHelp actCheatSheet - actAbout"},
         {"tbMain", "actStart actPause actStop - actOpenFile actReplaySpeed - actSettings -"},
-        {"tbTrack", "actTileMap actWeatherMap actToggleStaticMaps actSensorMap actRangeRingsMap actVideoMap "
-                    "actTrackLabel actTrackLabelFormat"},
+        {"tbTrack",
+         "actTileMap actWeatherMap actToggleStaticMaps actSensorMap actRangeRingsMap actVideoMap "
+         "actTrackLabel actTrackLabelFormat"},
         {"tbAbout", "actAbout"},
     };
     for (const auto& list : lists)
@@ -90,7 +93,8 @@ TEST(MainWindowForm, MenusToolBarsDocksAndStatusBar)
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->text(), QLatin1String(a.text)) << a.name;
         EXPECT_EQ(found->iconText(), QLatin1String(a.iconText)) << a.name;
-        EXPECT_EQ(found->shortcut().toString(QKeySequence::PortableText), QLatin1String(a.shortcut)) << a.name;
+        EXPECT_EQ(found->shortcut().toString(QKeySequence::PortableText), QLatin1String(a.shortcut))
+            << a.name;
         EXPECT_EQ(found->isCheckable(), a.checkable) << a.name;
         EXPECT_EQ(found->isChecked(), a.checked) << a.name;
         EXPECT_EQ(found->isEnabled(), a.enabled) << a.name;
@@ -119,7 +123,8 @@ TEST(MainWindowForm, MenusToolBarsDocksAndStatusBar)
 
     // The six permanent fields stand at the right end in this order.
     QStringList fields;
-    QList<QLabel*> labels = window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<QLabel*> labels =
+        window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
     window.show();
     QTest::qWaitForWindowExposed(&window);
@@ -129,7 +134,8 @@ TEST(MainWindowForm, MenusToolBarsDocksAndStatusBar)
             fields << label->text();
     ASSERT_GE(fields.size(), 6);
     fields = fields.mid(fields.size() - 6);
-    EXPECT_EQ(fields.mid(0, 4), QStringList({"00000", "ROT +000.00", "0000,0000", "000000N 0000000E"}));
+    EXPECT_EQ(fields.mid(0, 4),
+              QStringList({"00000", "ROT +000.00", "0000,0000", "000000N 0000000E"}));
     EXPECT_EQ(labels.last()->font().family(), QLatin1String("DejaVu Sans Mono"));
 
     for (const char* indicator : {"lblAlertMsaw", "lblAlertApw", "lblAlertStca"})
@@ -157,11 +163,13 @@ TEST(MainWindowForm, StatusBarSlotsAndDocksFollowTheirActions)
     EXPECT_TRUE(texts.contains(QLatin1String("SCL 123456")));
     EXPECT_TRUE(texts.contains(QLatin1String("ROT -005.50")));
     EXPECT_TRUE(texts.contains(QLatin1String("0000,9999")));
-    EXPECT_TRUE(texts.contains(QLatin1String("412959N 0021459E"))) << texts.join(u'|').toStdString();
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith("UTC "); }));
+    EXPECT_TRUE(texts.contains(QLatin1String("412959N 0021459E")))
+        << texts.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const QString& t) { return t.startsWith("UTC "); }));
 
-    for (const auto& [actionName, dockName] : {std::pair{"actTrackList", "dwTrackList"},
-                                               std::pair{"actAlertList", "dwAlertList"}}) {
+    for (const auto& [actionName, dockName] :
+         {std::pair{"actTrackList", "dwTrackList"}, std::pair{"actAlertList", "dwAlertList"}}) {
         QAction* toggle = action(window, actionName);
         auto* dock = child<QDockWidget>(window, dockName);
         EXPECT_TRUE(toggle->isChecked()) << actionName;
@@ -187,12 +195,9 @@ TEST(MainWindowLog, ThresholdLineFormatStatusBarAndCap)
         const char* text;
         const char* shownPrefix; // empty: dropped
     } lines[] = {
-        {1, "debug below the threshold", ""},
-        {0, "none is below it too", ""},
-        {2, "info %1 %2", "[INFO    ]["},
-        {3, "warning", "[WARNING ]["},
-        {5, "panic", "[PANIC   ]["},
-        {9, "beyond the table", "[UNKNOWN ]["},
+        {1, "debug below the threshold", ""}, {0, "none is below it too", ""},
+        {2, "info %1 %2", "[INFO    ]["},     {3, "warning", "[WARNING ]["},
+        {5, "panic", "[PANIC   ]["},          {9, "beyond the table", "[UNKNOWN ]["},
     };
     for (const auto& line : lines) {
         const int before = log->blockCount();
@@ -201,7 +206,8 @@ TEST(MainWindowLog, ThresholdLineFormatStatusBarAndCap)
             EXPECT_EQ(log->blockCount(), before) << line.text;
             continue;
         }
-        EXPECT_TRUE(lastLogLine(window).startsWith(QLatin1String(line.shownPrefix))) << lastLogLine(window).toStdString();
+        EXPECT_TRUE(lastLogLine(window).startsWith(QLatin1String(line.shownPrefix)))
+            << lastLogLine(window).toStdString();
         EXPECT_TRUE(lastLogLine(window).endsWith(QStringLiteral("] ") + QLatin1String(line.text)));
     }
     // The dock is visible: the status bar stays quiet.
@@ -234,11 +240,15 @@ TEST(MainWindowLog, LibraryLinesArriveFromOtherThreadsAndAreDroppedAfterTheWindo
     libraryLines();
     const QString before = logText(*window);
     EXPECT_FALSE(before.contains(QLatin1String("catalex warning"))); // posted, not yet run
-    ASSERT_TRUE(eventually([&] { return logText(*window).contains(QLatin1String("a library warning")); }));
+    ASSERT_TRUE(
+        eventually([&] { return logText(*window).contains(QLatin1String("a library warning")); }));
     const QString text = logText(*window);
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\[WARNING \\]\\[[^]]+\\] catalex warning"))));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\[DEBUG   \\]\\[[^]]+\\] catalex level seven"))));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\[DEBUG   \\]\\[[^]]+\\] \\[ADSB\\] a library"))));
+    EXPECT_TRUE(text.contains(
+        QRegularExpression(QStringLiteral("\\[WARNING \\]\\[[^]]+\\] catalex warning"))));
+    EXPECT_TRUE(text.contains(
+        QRegularExpression(QStringLiteral("\\[DEBUG   \\]\\[[^]]+\\] catalex level seven"))));
+    EXPECT_TRUE(text.contains(
+        QRegularExpression(QStringLiteral("\\[DEBUG   \\]\\[[^]]+\\] \\[ADSB\\] a library"))));
 
     libraryLines(); // posted while the window lives, delivered after it died
     window.reset();
@@ -266,8 +276,8 @@ TEST(MainWindowStart, FirstStartLogsEveryStepAndLeavesACompleteSettingsFile)
     const QString name = QGuiApplication::applicationDisplayName();
     EXPECT_TRUE(log.contains(name + QLatin1String(" initilizing...")));
     EXPECT_TRUE(log.contains(name + QLatin1String(" initilized.")));
-    for (const char* line : { "Runtime: catalex 2.1.0", "Runtime: wendrel ",
-                             "Projection: Mercator", "Loading configuration: ", "Input method: UDP",
+    for (const char* line : {"Runtime: catalex 2.1.0", "Runtime: wendrel ", "Projection: Mercator",
+                             "Loading configuration: ", "Input method: UDP",
                              "Loading stellbase database: NOT FOUND.", "Unknown sensor type.",
                              "Failed to update sensor.", "Map dir: ", "Current layout: default"})
         EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
@@ -325,8 +335,8 @@ QByteArray pcapFile(bool withPacket)
     QByteArray file;
     QDataStream out(&file, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    out << quint32(0xa1b2c3d4) << quint16(2) << quint16(4) << qint32(0) << quint32(0) << quint32(65535)
-        << quint32(1);
+    out << quint32(0xa1b2c3d4) << quint16(2) << quint16(4) << qint32(0) << quint32(0)
+        << quint32(65535) << quint32(1);
     if (!withPacket)
         return file;
     const QByteArray payload = QByteArray::fromHex("300006800102");
@@ -356,7 +366,8 @@ TEST(MainWindowStart, RecordingFileIsCheckedByItsNameAndFirstPacket)
     } files[] = {
         {"one.pcap", pcapFile(true), true},
         {"empty.pcap", pcapFile(false), false}, // the first read ends the file
-        {"blocks.ast", QByteArray::fromHex("300006800102"), false}, // a format the display does not replay
+        {"blocks.ast", QByteArray::fromHex("300006800102"),
+         false}, // a format the display does not replay
         {"missing.pcap", QByteArray(), false},
     };
     for (const auto& f : files) {
@@ -377,8 +388,47 @@ TEST(MainWindowStart, RecordingFileIsCheckedByItsNameAndFirstPacket)
         const bool warned = log.contains(QStringLiteral("[WARNING ]")) &&
                             log.contains(QStringLiteral("Recording file is invalid: ") + path);
         EXPECT_EQ(warned, !f.valid) << f.name;
-        EXPECT_TRUE(log.contains(QStringLiteral("Recording file: ") + QString::fromLatin1(f.name))) << f.name;
+        EXPECT_TRUE(log.contains(QStringLiteral("Recording file: ") + QString::fromLatin1(f.name)))
+            << f.name;
         EXPECT_TRUE(action(window, "actReplaySpeed")->isEnabled()) << f.name;
     }
     freshSettings();
+}
+
+TEST(MainWindowStart, ReplaySpeedMenuShowsAndLogsTheChosenSpeed)
+{
+    freshSettings();
+    MainWindow window;
+    window.init();
+    QMenu* menu = action(window, "actReplaySpeed")->menu();
+    ASSERT_NE(menu, nullptr);
+    QStringList names;
+    for (const QAction* a : menu->actions())
+        names << a->text() + (a->isVisible() ? QString() : QStringLiteral("(hidden)"));
+    EXPECT_EQ(names,
+              QStringList({"0.5x", "1x", "2x", "4x", "8x", "Max(hidden)"})); // no debug marker
+    EXPECT_FALSE(action(window, "actReplaySpeed")->isEnabled());             // the input is UDP
+
+    const struct
+    {
+        int speed;
+        const char* iconText;
+        int checked; // data of the checked entry
+    } speeds[] = {{3, "4x", 3}, {5, "Max", 5}, {9, "1x", 1}, {0, "0.5x", 0}};
+    for (const auto& s : speeds) {
+        QAction request;
+        request.setData(s.speed);
+        QMetaObject::invokeMethod(&window, "changeReplaySpeed", Q_ARG(QAction*, &request));
+        EXPECT_EQ(action(window, "actReplaySpeed")->iconText(), QLatin1String(s.iconText))
+            << s.speed;
+        EXPECT_EQ(action(window, "actReplaySpeed")->text(),
+                  QStringLiteral("Speed (%1)").arg(s.iconText));
+        EXPECT_TRUE(
+            logText(window).endsWith(QStringLiteral("Replay speed changed to ") + s.iconText));
+        int checked = -1;
+        for (const QAction* a : menu->actions())
+            if (a->isChecked())
+                checked = a->data().toInt();
+        EXPECT_EQ(checked, s.checked) << s.speed;
+    }
 }

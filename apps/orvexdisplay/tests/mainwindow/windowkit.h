@@ -51,7 +51,8 @@ inline void freshSettings()
 {
     QFile::remove(configFilePath(QStringLiteral("uistate")));
     QFile::remove(settingsFilePath());
-    QSettings(settingsFilePath(), QSettings::IniFormat).setValue(QStringLiteral("mapTileService"), false);
+    QSettings(settingsFilePath(), QSettings::IniFormat)
+        .setValue(QStringLiteral("mapTileService"), false);
 }
 
 template <typename T = QObject>

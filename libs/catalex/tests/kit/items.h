@@ -69,6 +69,12 @@ inline void expect_item(const ItemCase& c)
         c.check(item);
 }
 
+// The parameterised test of a category's item table; one file defines its body, every
+// category instantiates it with its own cases.
+class ItemTable : public ::testing::TestWithParam<ItemCase>
+{
+};
+
 } // namespace kit
 
 #endif

@@ -1,0 +1,274 @@
+// Recording replay: a reader of the recording library, moved to the replay
+// start time, then one packet per step on a chain of single-shot timers, each
+// waiting the recorded gap scaled by the replay speed.
+#include "dataengine.h"
+
+#include "replayclock.h"
+
+#include "filereader.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <limits>
+
+using velmara::recorvo::DataPacket;
+using velmara::recorvo::FileReader;
+using velmara::recorvo::RecFile;
+
+namespace {
+
+constexpr int PausePollMs = 100;
+constexpr int CoarseFromMs = 2000;
+constexpr qint64 ProgressEveryMs = 200;
+// A recording that is over at once (one packet, or no time stamps) would
+// otherwise rewind in a tight loop; its restart line is rate-limited as well.
+constexpr int RewindFloorMs = 1000;
+constexpr qint64 RewindLogPeriodMs = 10000;
+
+enum class PacketKind
+{
+    Data,
+    End,
+    Error
+};
+
+// A packet without payload and without a reason of its own counts as the end
+// when the reader is at its end, else as a read error: it is never decoded.
+PacketKind kindOf(const DataPacket& packet, FileReader& reader)
+{
+    if (packet.type == DataPacket::EndOfFile)
+        return PacketKind::End;
+    if (packet.type == DataPacket::ReadError)
+        return PacketKind::Error;
+    if (packet.type == DataPacket::Nothing && packet.data.isEmpty())
+        return reader.atEnd() ? PacketKind::End : PacketKind::Error;
+    return PacketKind::Data;
+}
+
+QString endText()
+{
+    return QStringLiteral("Reach end of recording file.");
+}
+
+QString errorText()
+{
+    return QStringLiteral("Error occured when reading recording file.");
+}
+
+} // namespace
+
+bool DataEngine::openFileInput()
+{
+    const QFileInfo& file = m_config.inputFileName;
+    log(LogLevel::Info, tr("Open recording file: %1").arg(file.fileName()));
+    const RecFile::Format format = RecFile::formatFromFileName(file.fileName());
+    if (format < RecFile::BinaryRecording || format > RecFile::PcapngCapture) {
+        log(LogLevel::Critical, tr("Recording file format is not supported."));
+        return false;
+    }
+    m_reader.reset(FileReader::create(format));
+    if (!m_reader) {
+        log(LogLevel::Critical, tr("Failed to crate recording file reader."));
+        return false;
+    }
+    if (!m_reader->open(file.absoluteFilePath(), format)) {
+        log(LogLevel::Warning, tr("Failed to open recording file: %1").arg(file.absoluteFilePath()));
+        return false;
+    }
+    m_currentPacket = std::make_unique<DataPacket>(m_reader->read());
+    if (!replayablePacket())
+        return false;
+    m_progressAtMs = -1;
+    m_rewindLoggedAtMs = -1;
+    return seekReplayBegin(0);
+}
+
+void DataEngine::closeFileInput()
+{
+    log(LogLevel::Info, tr("Close recording file: %1").arg(m_config.inputFileName.fileName()));
+    ++m_replayChain;
+    if (m_reader) {
+        m_reader->close();
+        m_reader.reset();
+    }
+}
+
+bool DataEngine::replayablePacket()
+{
+    switch (kindOf(*m_currentPacket, *m_reader)) {
+    case PacketKind::End:
+        log(LogLevel::Warning, endText());
+        return false;
+    case PacketKind::Error:
+        log(LogLevel::Warning, errorText());
+        return false;
+    case PacketKind::Data:
+        break;
+    }
+    return true;
+}
+
+bool DataEngine::seekReplayBegin(int firstDelayMs)
+{
+    if (m_replayStartTime.isValid()) {
+        log(LogLevel::Info, tr("Replay start time: %1")
+                                .arg(m_replayStartTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+        log(LogLevel::Info, tr("Seeking replay start time."));
+        while (m_currentPacket->time.isValid() && m_currentPacket->time < m_replayStartTime) {
+            if (m_reader->atEnd()) {
+                log(LogLevel::Warning, endText());
+                return false;
+            }
+            if (m_currentPacket->type == DataPacket::ReadError) {
+                log(LogLevel::Warning, errorText());
+                return false;
+            }
+            if (m_currentPacket->type == DataPacket::EndOfFile) {
+                log(LogLevel::Warning, endText());
+                return false;
+            }
+            *m_currentPacket = m_reader->read();
+        }
+        // The packet the seek stopped at may itself be the end or an error.
+        if (!replayablePacket())
+            return false;
+    }
+    if (m_currentPacket->time.isValid())
+        log(LogLevel::Info,
+            tr("Replay start from %1")
+                .arg(m_currentPacket->time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))));
+    else
+        log(LogLevel::Info, tr("Recording file contains no timestamp, replay from the beginning."));
+    scheduleReplayStep(firstDelayMs, Qt::PreciseTimer);
+    return true;
+}
+
+void DataEngine::scheduleReplayStep(int delayMs, Qt::TimerType type)
+{
+    const quint64 chain = m_replayChain;
+    m_stepScheduler(delayMs, type, [this, chain] { replayStep(chain); });
+}
+
+// At "Max" nothing is waited for, so a step goes on to the next packet at
+// once, for a bounded burst: a zero-delay timer per packet would cost more
+// than decoding it.
+void DataEngine::replayStep(quint64 chain)
+{
+    // A step left over from a closed session must not run in the next one.
+    if (!m_inputOpen || chain != m_replayChain)
+        return;
+    if (m_paused) {
+        scheduleReplayStep(PausePollMs, Qt::PreciseTimer);
+        return;
+    }
+    QElapsedTimer burst;
+    burst.start();
+    for (int count = 1;; ++count) {
+        const int waitMs = replayPacket(chain);
+        if (waitMs < 0)
+            return;
+        const bool goOn = m_replaySpeed == ReplaySpeed::Max &&
+                          (count % BurstCheckEvery != 0 || burst.elapsed() < BurstLimitMs);
+        if (!goOn) {
+            scheduleReplayStep(waitMs, waitMs < CoarseFromMs ? Qt::PreciseTimer : Qt::CoarseTimer);
+            return;
+        }
+    }
+}
+
+int DataEngine::replayPacket(quint64 chain)
+{
+    if (!m_reader || !m_currentPacket) {
+        log(LogLevel::Critical, tr("Error occured when reading from recording file."));
+        closeInput();
+        return -1;
+    }
+    const DataPacket& current = *m_currentPacket;
+    ++m_packetCount;
+    m_byteCount += quint64(current.data.size());
+    if (m_replayClock)
+        m_replayClock->moveTo(current.time);
+    decodeUnit(current.data);
+    if (!m_inputOpen || chain != m_replayChain)
+        return -1; // the decoding path closed the input
+
+    const qint64 now = m_clock->elapsedMs();
+    if (m_progressAtMs < 0 || now - m_progressAtMs >= ProgressEveryMs) {
+        m_progressAtMs = now;
+        emit replayProgress(current.time);
+    }
+
+    // The file readers are at their end as soon as the last packet was read.
+    if (m_reader->atEnd()) {
+        endOfRecording();
+        return -1;
+    }
+    DataPacket next = m_reader->read();
+    switch (kindOf(next, *m_reader)) {
+    case PacketKind::End:
+        endOfRecording();
+        return -1;
+    case PacketKind::Error:
+        log(LogLevel::Warning, errorText());
+        closeInput();
+        return -1;
+    case PacketKind::Data:
+        break;
+    }
+    const int waitMs = replayWaitMs(current, next);
+    *m_currentPacket = std::move(next);
+    return waitMs;
+}
+
+void DataEngine::endOfRecording()
+{
+    if (!m_config.inputFileAutoRewind) {
+        log(LogLevel::Info, endText());
+        closeInput();
+        return;
+    }
+    const qint64 now = m_clock->elapsedMs();
+    if (m_rewindLoggedAtMs < 0 || now - m_rewindLoggedAtMs >= RewindLogPeriodMs) {
+        m_rewindLoggedAtMs = now;
+        log(LogLevel::Info, tr("Reach end of recording file, restarting replay."));
+    }
+    m_reader->reset();
+    *m_currentPacket = m_reader->read();
+    if (kindOf(*m_currentPacket, *m_reader) != PacketKind::Data) {
+        log(LogLevel::Warning, QStringLiteral("Recording file contains no replayable data."));
+        closeInput();
+        return;
+    }
+    if (!seekReplayBegin(RewindFloorMs))
+        closeInput();
+}
+
+int DataEngine::replayWaitMs(const DataPacket& current, const DataPacket& next) const
+{
+    if (!current.time.isValid() || !next.time.isValid())
+        return 0;
+    // Held in 64 bits: two packets a month apart are more ms than 32 bits hold.
+    const qint64 gap = current.time.msecsTo(next.time);
+    qint64 wait = gap;
+    switch (m_replaySpeed) {
+    case ReplaySpeed::Half:
+        wait = gap * 2;
+        break;
+    case ReplaySpeed::x2:
+        wait = gap / 2;
+        break;
+    case ReplaySpeed::x4:
+        wait = gap / 4;
+        break;
+    case ReplaySpeed::x8:
+        wait = gap / 8;
+        break;
+    case ReplaySpeed::Max:
+        wait = 0;
+        break;
+    default:
+        break;
+    }
+    return int(std::clamp<qint64>(wait, 0, std::numeric_limits<int>::max()));
+}
