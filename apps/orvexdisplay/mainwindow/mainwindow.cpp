@@ -3,6 +3,14 @@
 #include "ui_mainwindow.h"
 
 #include "aboutwindow.h"
+#include "dialogs/bingmapsdownloaderwindow.h"
+#include "dialogs/maplayoutsavewindow.h"
+#include "dialogs/mapwindow.h"
+#include "dialogs/rangeringwindow.h"
+#include "dialogs/rotationwindow.h"
+#include "dialogs/setcenterwindow.h"
+#include "dialogs/tracklabelformatwindow.h"
+#include "dialogs/weatherintensitywindow.h"
 #include "apppaths.h"
 #include "catalex_library.h"
 #include "changelogwindow.h"
@@ -1176,20 +1184,82 @@ void MainWindow::showMapLoadInfo(QFileInfo file, QString title)
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void MainWindow::showMapWindow() {}
-void MainWindow::showRangeRingWindow() {}
-void MainWindow::showWeatherIntensityWindow() {}
+void MainWindow::showMapWindow()
+{
+    if (!mapWindow)
+        mapWindow = new MapWindow(ui->geoWidget, mapDisplay, this);
+    mapWindow->show();
+}
+
+void MainWindow::showRangeRingWindow()
+{
+    if (!rangeRingWindow)
+        rangeRingWindow = new RangeRingWindow(ui->geoWidget, mapDisplay, this);
+    rangeRingWindow->setSensorLocation(m_config.sensorLocation);
+    rangeRingWindow->show();
+}
+
+void MainWindow::showWeatherIntensityWindow()
+{
+    if (!weatherIntensityWindow)
+        weatherIntensityWindow = new WeatherIntensityWindow(mapDisplay->weatherMap().data(), this);
+    weatherIntensityWindow->updateLevelButtons();
+    weatherIntensityWindow->show();
+}
 
 void MainWindow::launchStaticPlotara()
 {
     startSiblingProgram(QStringLiteral("plotara"));
 }
 
-void MainWindow::showBingMapsDownloaderWindow() {}
-void MainWindow::showTrackLabelFormatWindow() {}
-void MainWindow::showRotationWindow() {}
-void MainWindow::showSetCenterWindow() {}
-void MainWindow::showLayoutSaveWindow() {}
+void MainWindow::showBingMapsDownloaderWindow()
+{
+    if (!bingMapsDownloaderWindow)
+        bingMapsDownloaderWindow = new BingMapsDownloaderWindow(this);
+    bingMapsDownloaderWindow->show();
+}
+
+void MainWindow::showTrackLabelFormatWindow()
+{
+    if (!trackLabelFormatWindow)
+        trackLabelFormatWindow = new TrackLabelFormatWindow(ui->geoWidget, trackDisplay, this);
+    trackLabelFormatWindow->show();
+}
+
+void MainWindow::showRotationWindow()
+{
+    if (!rotationWindow)
+        rotationWindow = new RotationWindow(ui->geoWidget, this);
+    rotationWindow->show();
+}
+
+void MainWindow::showSetCenterWindow()
+{
+    if (!setCenterWindow)
+        setCenterWindow = new SetCenterWindow(projector, ui->geoWidget, this);
+    setCenterWindow->setSensor(currentSensor);
+    setCenterWindow->show();
+}
+
+void MainWindow::showLayoutSaveWindow()
+{
+    if (!layoutSaveWindow)
+        layoutSaveWindow = new MapLayoutSaveWindow(mapLayout, this);
+    if (layoutSaveWindow->exec() == QDialog::Accepted) {
+        const QString name = layoutSaveWindow->layoutName();
+        if (name == QLatin1String("default")) {
+            QMessageBox::warning(this, tr("Warning"), tr("\"default\" layout is read only."), QMessageBox::Ok);
+        } else {
+            QTransform view;
+            ui->geoWidget->saveViewport(view);
+            mapLayout->saveLayout(name, view, true);
+        }
+    }
+    // Also keeps the removals made in the dialog, accepted or not.
+    if (!mapLayout->save(layoutFile))
+        showLog(LogLevel::Warning, tr("Failed to save layout file: %1").arg(layoutFile));
+    updateLayoutMenu();
+}
 
 void MainWindow::updateLayoutMenu()
 {

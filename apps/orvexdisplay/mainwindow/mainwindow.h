@@ -28,6 +28,7 @@
 #include <memory>
 
 class AboutWindow;
+class BingMapsDownloaderWindow;
 class ChangelogWindow;
 class CheatSheetWindow;
 class ConfigWindow;
@@ -36,12 +37,19 @@ class GeoMapDisplay;
 class GeoVideoMap;
 class GeoTrackDisplay;
 class MapLayout;
+class MapLayoutSaveWindow;
+class MapWindow;
 class MercatorProjector;
 class QAction;
 class QLabel;
 class QMenu;
 class QThread;
+class RangeRingWindow;
+class RotationWindow;
+class SetCenterWindow;
 class StatsWindow;
+class TrackLabelFormatWindow;
+class WeatherIntensityWindow;
 class ShutdownSequence;
 
 namespace Ui {
@@ -222,6 +230,14 @@ private:
     // per window object, not per process, so that a second main window never
     // reaches the destroyed windows of the first.
     QPointer<ConfigWindow> configWindow;
+    QPointer<MapLayoutSaveWindow> layoutSaveWindow;
+    QPointer<RotationWindow> rotationWindow;
+    QPointer<SetCenterWindow> setCenterWindow;
+    QPointer<RangeRingWindow> rangeRingWindow;
+    QPointer<MapWindow> mapWindow;
+    QPointer<WeatherIntensityWindow> weatherIntensityWindow;
+    QPointer<BingMapsDownloaderWindow> bingMapsDownloaderWindow;
+    QPointer<TrackLabelFormatWindow> trackLabelFormatWindow;
     QPointer<StatsWindow> statsWindow;
     QPointer<ChangelogWindow> changelogWindow;
     QPointer<CheatSheetWindow> cheatSheetWindow;

@@ -4,7 +4,15 @@
 
 #include "aboutwindow.h"
 #include "changelogwindow.h"
+#include "dialogs/bingmapsdownloaderwindow.h"
 #include "dialogs/configwindow.h"
+#include "dialogs/maplayoutsavewindow.h"
+#include "dialogs/mapwindow.h"
+#include "dialogs/rangeringwindow.h"
+#include "dialogs/rotationwindow.h"
+#include "dialogs/setcenterwindow.h"
+#include "dialogs/tracklabelformatwindow.h"
+#include "dialogs/weatherintensitywindow.h"
 #include "mainwindow/cheatsheetwindow.h"
 #include "mainwindow/statswindow.h"
 #include "manualcatcher.h"
@@ -12,6 +20,8 @@
 #include "orvexxmlmapfile.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -67,7 +77,14 @@ TEST(MainWindowTools, ModelessWindowsAreMadeOnceAndReused)
 {
     freshSettings();
     MainWindow window;
-    const ToolCase cases[] = {{"actStatistics", only<StatsWindow>(), false},
+    const ToolCase cases[] = {{"actRotate", only<RotationWindow>(), false},
+                              {"actSetCenter", only<SetCenterWindow>(), false},
+                              {"actRangeRingsSettings", only<RangeRingWindow>(), false},
+                              {"actMapStatic", only<MapWindow>(), false},
+                              {"actWeatherIntensity", only<WeatherIntensityWindow>(), false},
+                              {"actBingMapsDownloader", only<BingMapsDownloaderWindow>(), false},
+                              {"actTrackLabelFormat", only<TrackLabelFormatWindow>(), false},
+                              {"actStatistics", only<StatsWindow>(), false},
                               {"actCheatSheet", only<CheatSheetWindow>(), false},
                               {"actChangeLog", only<ChangelogWindow>(), false},
                               {"actAbout", only<AboutWindow>(), true}};
@@ -359,4 +376,82 @@ TEST(MainWindowTools, EachStaticMapIsReportedOnce)
     const QString log = logText(window);
     EXPECT_EQ(log.count(QStringLiteral("Loading map: Map north (north.xml)")), 1) << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("Loading map: Map south (south.xml)")), 1);
+}
+
+namespace {
+
+// Runs the layout dialog once: removes the named layout, types the name and
+// presses OK or Cancel; the warning box expected after it is confirmed and its
+// text kept.
+struct LayoutDialogRun
+{
+    QString remove;
+    QString name;
+    bool accept = true;
+    bool warns = false;
+};
+
+QString runLayoutDialog(MainWindow& window, const LayoutDialogRun& run)
+{
+    QString warning;
+    onNextModal([&warning, run](QDialog* dialog) {
+        ASSERT_NE(qobject_cast<MapLayoutSaveWindow*>(dialog), nullptr);
+        auto* names = dialog->findChild<QComboBox*>(QStringLiteral("cboMapLayout"));
+        if (!run.remove.isEmpty()) {
+            names->setCurrentIndex(names->findText(run.remove));
+            dialog->findChild<QPushButton*>(QStringLiteral("btnDelete"))->click();
+        }
+        if (!run.name.isNull())
+            names->setEditText(run.name);
+        if (run.warns)
+            onNextModal([&warning](QDialog* box) {
+                if (auto* message = qobject_cast<QMessageBox*>(box))
+                    warning = message->text();
+                box->accept();
+            });
+        if (run.accept)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+    action(window, "actSaveLayout")->trigger();
+    return warning;
+}
+
+QStringList menuNames(const MainWindow& window)
+{
+    QStringList names;
+    if (QMenu* menu = action(window, "actLoadLayout")->menu())
+        for (const QAction* entry : menu->actions())
+            names << entry->text();
+    return names;
+}
+
+} // namespace
+
+TEST(MainWindowTools, LayoutDialogRefusesDefaultAndKeepsRemovalsOnCancel)
+{
+    freshSettings();
+    const QString layoutPath = configFilePath(QStringLiteral("layout"));
+    QFile::remove(layoutPath);
+    MainWindow window;
+    window.init();
+    ASSERT_EQ(menuNames(window), QStringList({"default"}));
+
+    EXPECT_EQ(runLayoutDialog(window, {{}, QStringLiteral("default"), true, true}),
+              QStringLiteral("\"default\" layout is read only."));
+    EXPECT_EQ(menuNames(window), QStringList({"default"}));
+    EXPECT_TRUE(QFile::exists(layoutPath)); // written after every use
+
+    EXPECT_TRUE(runLayoutDialog(window, {{}, QStringLiteral("Default"), true}).isEmpty());
+    EXPECT_TRUE(runLayoutDialog(window, {{}, QStringLiteral("Approach"), true}).isEmpty());
+    EXPECT_EQ(menuNames(window), QStringList({"default", "Approach", "Default"}));
+
+    runLayoutDialog(window, {QStringLiteral("Approach"), QString(), false});
+    EXPECT_EQ(menuNames(window), QStringList({"default", "Default"}));
+    MapLayout stored;
+    stored.initDefaultLayout(0, 0);
+    stored.load(layoutPath);
+    EXPECT_EQ(stored.layoutNames(), QStringList({"Default"}));
+    QFile::remove(layoutPath);
 }
