@@ -4,6 +4,7 @@
 
 #include "aboutwindow.h"
 #include "changelogwindow.h"
+#include "coordinatetext.h"
 #include "dialogs/bingmapsdownloaderwindow.h"
 #include "dialogs/configwindow.h"
 #include "dialogs/maplayoutsavewindow.h"
@@ -13,6 +14,9 @@
 #include "dialogs/setcenterwindow.h"
 #include "dialogs/tracklabelformatwindow.h"
 #include "dialogs/weatherintensitywindow.h"
+#include "geomapdisplay.h"
+#include "geoweathermap.h"
+#include "geowidget.h"
 #include "mainwindow/cheatsheetwindow.h"
 #include "mainwindow/statswindow.h"
 #include "manualcatcher.h"
@@ -21,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QLabel>
 #include <QMenu>
@@ -454,4 +459,39 @@ TEST(MainWindowTools, LayoutDialogRefusesDefaultAndKeepsRemovalsOnCancel)
     stored.load(layoutPath);
     EXPECT_EQ(stored.layoutNames(), QStringList({"Default"}));
     QFile::remove(layoutPath);
+}
+
+// Each opening hands the window the values in force at that moment.
+TEST(MainWindowTools, ToolWindowsRefreshOnEveryOpening)
+{
+    freshSettings();
+    Config config;
+    config.mapTileService = false;
+    config.sensorLocation = QGeoCoordinate(47.5, 8.25);
+    writeSettings(config);
+    MainWindow window;
+    window.init();
+
+    action(window, "actRangeRingsSettings")->trigger();
+    auto* rings = window.findChild<RangeRingWindow*>();
+    ASSERT_NE(rings, nullptr);
+    child<QLineEdit>(*rings, "edtCenter")->clear();
+    child<QPushButton>(*rings, "btnSensorLocation")->click();
+    EXPECT_EQ(child<QLineEdit>(*rings, "edtCenter")->text(),
+              formatCoordinate(config.sensorLocation, CoordinateTextStyle::DmsCompact));
+
+    action(window, "actWeatherIntensity")->trigger();
+    auto* intensity = window.findChild<WeatherIntensityWindow*>();
+    ASSERT_NE(intensity, nullptr);
+    intensity->hide();
+    auto* canvas = child<GeoWidget>(window, "geoWidget");
+    const bool wasVisible = canvas->mapDisplay()->weatherMap()->isLevelVisible(3);
+    canvas->mapDisplay()->weatherMap()->setLevelVisibility(3, !wasVisible);
+    action(window, "actWeatherIntensity")->trigger();
+    QPushButton* level3 = nullptr;
+    for (QPushButton* button : intensity->findChildren<QPushButton*>())
+        if (button->text() == QLatin1String("Level 3"))
+            level3 = button;
+    ASSERT_NE(level3, nullptr);
+    EXPECT_EQ(level3->isChecked(), !wasVisible);
 }
