@@ -36,6 +36,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QThread;
+class ReplayWindow;
 class ShutdownSequence;
 
 namespace Ui {
@@ -157,6 +158,7 @@ private:
     void applyReplaySpeed(int speed);
     bool readRecordingFileInfo(const QFileInfo& file);
     void describeInput();
+    void refreshReplayWindow();
     void stopDataThread();
     void logOfflineProviders();
     void findMapDirectory();
@@ -210,4 +212,5 @@ private:
     QDateTime recordingStartTime;
     int replaySpeed = 1;
     QMenu* replaySpeedMenu = nullptr;
+    ReplayWindow* replayWindow = nullptr;
 };
