@@ -160,6 +160,7 @@ private:
     void setColor(QColor& color, QPushButton* button, const QColor& value);
     void updateMapWeatherColorButton(int level);
     void selectMapWeatherColor(int level);
+    void selectMapWeatherColorScheme();
     void selectDirectory(QLineEdit* edit, const QString& title);
     void selectFile(QLineEdit* edit, const QString& caption, const QString& filter);
     void revealKey(QLineEdit* edit, QPushButton* button, bool show);

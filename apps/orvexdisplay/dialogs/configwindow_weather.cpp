@@ -2,6 +2,9 @@
 
 #include "ui_configwindow.h"
 
+#include "dialoghooks.h"
+#include "weathercolorschemewindow.h"
+
 namespace {
 
 const QColor defaultVideoHigh(0xFF, 0xFF, 0x00);
@@ -13,9 +16,8 @@ constexpr int defaultVideoHighPercent = 100;
 
 void ConfigWindow::initWeather()
 {
-    // Choosing a whole scheme needs the colour scheme window, which this
-    // program does not have yet; the level buttons still change one by one.
-    ui->btnMapWeatherColorReset->setEnabled(false);
+    connect(ui->btnMapWeatherColorReset, &QPushButton::clicked, this,
+            &ConfigWindow::selectMapWeatherColorScheme);
     connect(ui->btnMapWeatherAutoVectorWidthInfo, &QToolButton::clicked, this,
             &ConfigWindow::showMapWeatherAutoVectorWidthInfo);
     for (int level = 0; level < 8; ++level) {
@@ -37,6 +39,20 @@ void ConfigWindow::initWeather()
     connect(ui->btnMapVideoOpacityReset, &QPushButton::clicked, this,
             &ConfigWindow::resetMapVideoOpacity);
     resetMapVideoColor();
+}
+
+void ConfigWindow::selectMapWeatherColorScheme()
+{
+    WeatherColorSchemeWindow window(this);
+    if (dialogHooks().exec(window) != QDialog::Accepted)
+        return;
+    // A scheme of another length would leave levels without a colour.
+    const QList<QColor> colors = window.selectedColors();
+    if (colors.size() != mapWeatherColors.size())
+        return;
+    mapWeatherColors = colors;
+    for (int level = 0; level < mapWeatherColors.size(); ++level)
+        updateMapWeatherColorButton(level);
 }
 
 void ConfigWindow::setWeather(const Config& config)

@@ -17,6 +17,7 @@
 #include "cheatsheetwindow.h"
 #include "dialogs/configwindow.h"
 #include "coordinatetext.h"
+#include "dialogs/replaywindow.h"
 #include "filereader.h"
 #include "geomapdisplay.h"
 #include "georangeringmap.h"
@@ -700,7 +701,14 @@ void MainWindow::openInput()
         showLog(LogLevel::Warning, tr("Unknown sensor"));
         return;
     }
-    const QDateTime replayStart; // the replay panel chooses later begin times
+    // A begin time chosen in the replay panel counts only when it lies after the
+    // recording's first packet; otherwise the replay starts from the beginning.
+    QDateTime replayStart;
+    if (m_config.inputComm == InputMethod::RecordingFile && replayWindow) {
+        const QDateTime chosen = replayWindow->replayBeginTime();
+        if (recordingStartTime.isValid() && chosen.isValid() && chosen > recordingStartTime)
+            replayStart = chosen;
+    }
     const quint64 session = input.open();
     QMetaObject::invokeMethod(
         dataEngine,
@@ -714,6 +722,8 @@ void MainWindow::openInput()
     ui->actPause->setEnabled(false);
     ui->actStop->setEnabled(true);
     ui->actExit->setEnabled(false);
+    if (replayWindow)
+        replayWindow->setInputState(true, false);
 }
 
 void MainWindow::onInputOpened(qulonglong session)
@@ -751,13 +761,16 @@ void MainWindow::onInputEnded(qulonglong session)
     ui->actOpenFile->setEnabled(true);
     ui->actExit->setEnabled(true);
     ui->actSettings->setEnabled(true);
+    if (replayWindow)
+        replayWindow->setInputState(false, false);
     if (shutdown->closing())
         stopDataThread();
 }
 
-void MainWindow::onReplayProgress(const QDateTime&)
+void MainWindow::onReplayProgress(const QDateTime& time)
 {
-    // Shown by the replay panel, which this window does not have yet.
+    if (replayWindow && replayWindow->isVisible())
+        replayWindow->setReplayTime(time);
 }
 
 void MainWindow::pauseInput(bool paused)
@@ -857,16 +870,43 @@ void MainWindow::describeInput()
         showLogInfo(tr("Recording file: %1").arg(recordingFile.fileName()));
     ui->actReplaySpeed->setEnabled(recording);
     updateReplaySpeedMenu();
+    refreshReplayWindow();
 }
 
 void MainWindow::showReplayWindow()
 {
-    // The replay panel joins this window later; until then there is nothing to show.
+    if (!replayWindow) {
+        replayWindow = new ReplayWindow(projector, ui->geoWidget, this);
+        connect(replayWindow, &ReplayWindow::configEdited, this, &MainWindow::applyReplayConfig);
+        connect(replayWindow, &ReplayWindow::fileOpenRequested, this,
+                &MainWindow::openRecordingFile);
+        connect(replayWindow, &ReplayWindow::speedChanged, this,
+                [this](ReplaySpeed::Speed speed) { applyReplaySpeed(int(speed)); });
+        connect(replayWindow, &ReplayWindow::startRequested, this, &MainWindow::openInput);
+        connect(replayWindow, &ReplayWindow::pauseToggled, this, &MainWindow::pauseInput);
+        connect(replayWindow, &ReplayWindow::stopRequested, this, &MainWindow::closeInput);
+    }
+    replayWindow->show();
+    refreshReplayWindow();
+}
+
+void MainWindow::refreshReplayWindow()
+{
+    if (!replayWindow)
+        return;
+    replayWindow->setConfig(m_config);
+    replayWindow->setFileInfo(recordingFile, recordingStartTime);
+    replayWindow->setSpeed(ReplaySpeed::Speed(replaySpeed));
+    replayWindow->setInputState(input.working(), input.paused());
 }
 
 void MainWindow::applyReplayConfig()
 {
-    // Takes the replay panel's settings once that panel exists.
+    if (!replayWindow)
+        return;
+    replayWindow->getConfig(m_config);
+    saveConfig();
+    applyConfig();
 }
 
 void MainWindow::setupReplaySpeedMenu()
@@ -906,6 +946,8 @@ void MainWindow::updateReplaySpeedMenu()
     const QString name = ReplaySpeed::name(ReplaySpeed::Speed(replaySpeed));
     ui->actReplaySpeed->setIconText(name);
     ui->actReplaySpeed->setText(tr("Speed (%1)").arg(name));
+    if (replayWindow)
+        replayWindow->setSpeed(ReplaySpeed::Speed(replaySpeed));
 }
 
 void MainWindow::changeReplaySpeed(QAction* action)

@@ -45,6 +45,7 @@ class QLabel;
 class QMenu;
 class QThread;
 class RangeRingWindow;
+class ReplayWindow;
 class RotationWindow;
 class SetCenterWindow;
 class StatsWindow;
@@ -171,6 +172,7 @@ private:
     void applyReplaySpeed(int speed);
     bool readRecordingFileInfo(const QFileInfo& file);
     void describeInput();
+    void refreshReplayWindow();
     void stopDataThread();
     void logOfflineProviders();
     void findMapDirectory();
@@ -242,4 +244,5 @@ private:
     QPointer<ChangelogWindow> changelogWindow;
     QPointer<CheatSheetWindow> cheatSheetWindow;
     QPointer<AboutWindow> aboutWindow;
+    ReplayWindow* replayWindow = nullptr;
 };

@@ -277,9 +277,10 @@ TEST(ConfigWindowFields, EveryEditedFieldReachesTheFileAndComesBack)
         EXPECT_NE(fieldText(edited, fieldNamed(row.key)), fieldText(base, fieldNamed(row.key)))
             << row.key;
     }
-    // Every field but the sensor's (the sensor page's own tests) is in the table.
+    // Every field but the sensor's (the sensor page's own tests) is in the table;
+    // the UDP sender allow-list is edited in the settings file only.
     for (const ConfigFields::Field& f : ConfigFields::fields()) {
-        if (!isSensorField(f)) {
+        if (!isSensorField(f) && QByteArray(f.key) != "inputUdpAllowedSources") {
             EXPECT_TRUE(covered.count(f.key)) << f.key << " is not in the table";
         }
     }

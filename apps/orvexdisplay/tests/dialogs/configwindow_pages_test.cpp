@@ -2,6 +2,7 @@
 // cannot hold.
 #include "configtestkit.h"
 #include "configwindowkit.h"
+#include "weathercolorschemewindow.h"
 
 #include <QSerialPort>
 
@@ -271,8 +272,28 @@ TEST(ConfigWindowPages, WeatherLevelsFollowTheRecordsList)
     EXPECT_EQ(desktop.colorTitles, QStringList({"Select Weather Level 1 Color"}));
     EXPECT_EQ(afterOk(*w, c).mapWeatherColors.value(1), QColor(9, 9, 9));
     EXPECT_EQ(afterOk(*w, c).mapWeatherColors.size(), 5);
-    // The scheme window does not exist in this program yet.
-    EXPECT_FALSE(child<QPushButton>(*w, "btnMapWeatherColorReset")->isEnabled());
+    // Reset takes a whole scheme only when it has a colour for every level;
+    // a scheme window left without a choice or cancelled changes nothing.
+    QList<QColor> firstScheme;
+    desktop.subDialog = [&](QDialog& dialog) {
+        firstScheme = static_cast<WeatherColorSchemeWindow&>(dialog).selectedColors();
+        return int(QDialog::Accepted);
+    };
+    child<QPushButton>(*w, "btnMapWeatherColorReset")->click();
+    ASSERT_EQ(desktop.subDialogs, 1);
+    EXPECT_EQ(afterOk(*w, c).mapWeatherColors.size(), 5);
+    Config eight;
+    eight.mapWeatherColors = QList<QColor>(8, QColor(7, 7, 7));
+    w->setConfig(eight);
+    child<QPushButton>(*w, "btnMapWeatherColorReset")->click();
+    ASSERT_EQ(firstScheme.size(), 8);
+    EXPECT_EQ(afterOk(*w, eight).mapWeatherColors, firstScheme);
+    EXPECT_EQ(child<QPushButton>(*w, "btnMapWeatherColorLevel7")->text(),
+              firstScheme[7].name().toUpper());
+    w->setConfig(eight);
+    desktop.subDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    child<QPushButton>(*w, "btnMapWeatherColorReset")->click();
+    EXPECT_EQ(afterOk(*w, eight).mapWeatherColors, eight.mapWeatherColors);
 
     child<QSpinBox>(*w, "spnMapVideoLowOpacity")->setValue(3);
     child<QPushButton>(*w, "btnMapVideoOpacityReset")->click();

@@ -3,6 +3,10 @@
 // the track list and the map as tshark reads the same blocks.
 #include "windowkit.h"
 
+#include "dialogs/replaywindow.h"
+#include "modesencapsulation.h"
+#include "pipeline/replayspeed.h"
+
 #include "tshark_fields.h"
 #include "tshark_lists.h"
 #include "uistate.h"
@@ -211,8 +215,9 @@ TEST(MainWindowData, LiveRadarBlocksFillTheTrackListAndTheMapAsTsharkReadsThem)
     ASSERT_GT(expected.size(), 20u);
 
     Config config = liveConfig(freePort());
-    config.sensorSac = quint8(std::stoi(field(theirs.front(), "asterix.048_010_SAC")));
-    config.sensorSic = quint8(std::stoi(field(theirs.front(), "asterix.048_010_SIC")));
+    // tshark writes these two in hexadecimal ("0x14").
+    config.sensorSac = quint8(std::stoi(field(theirs.front(), "asterix.048_010_SAC"), nullptr, 0));
+    config.sensorSic = quint8(std::stoi(field(theirs.front(), "asterix.048_010_SIC"), nullptr, 0));
     config.processorAsterixVerifySacSic = true;
     config.sensorLocation = QGeoCoordinate(41.3, 2.1);
     config.displayCenterCoordinate = QGeoCoordinate(41.3, 2.1);
@@ -316,4 +321,46 @@ TEST(MainWindowData, LiveRadarBlocksFillTheTrackListAndTheMapAsTsharkReadsThem)
 
     action(window, "actStop")->trigger();
     ASSERT_TRUE(eventually([&] { return idle(window); }));
+}
+
+// The start command's sample, chosen and sped up through the replay panel as a
+// user would: the panel is made once, follows the window's speed and input
+// state, and the replayed Mode S traffic fills the track list.
+TEST(MainWindowData, ReplayPanelReplaysTheStartSample)
+{
+    const QFileInfo sample(QStringLiteral(ORVEX_TEST_SOURCE_DIR "/sample/capture.reb"));
+    ASSERT_TRUE(sample.exists()) << sample.filePath().toStdString();
+    Config config;
+    config.mapTileService = false;
+    config.inputComm = InputMethod::RecordingFile;
+    config.inputFileName = sample;
+    config.processorType = ProcessorType::Adsb1090Es;
+    config.processorModeSEncapsulation = velmara::modes::ModeSEncapsulation::Beast;
+    config.sensorType = SensorInfo::Adsb;
+    config.sensorName = QStringLiteral("Start sample receiver");
+    config.sensorLocation = QGeoCoordinate(59.74, 32.37);
+    config.displayCenterCoordinate = config.sensorLocation;
+    Started started(config);
+    MainWindow& window = started.window;
+
+    action(window, "actReplayWindow")->trigger();
+    auto* panel = window.findChild<ReplayWindow*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    action(window, "actReplayWindow")->trigger();
+    EXPECT_EQ(window.findChildren<ReplayWindow*>().size(), 1);
+    // The panel starts at the recording's first packet.
+    EXPECT_EQ(panel->replayBeginTime().toUTC().date(), QDate(2018, 4, 3));
+
+    emit panel->speedChanged(ReplaySpeed::x8);
+    EXPECT_EQ(action(window, "actReplaySpeed")->text(), QStringLiteral("Speed (8x)"));
+
+    emit panel->startRequested();
+    ASSERT_TRUE(eventually([&] { return working(window); }));
+    QAbstractItemModel* model = child<QTableView>(window, "tblTrackList")->model();
+    EXPECT_TRUE(eventually([&] { return model->rowCount() >= 10; }, 15000))
+        << model->rowCount() << " rows; log:\n" << logText(window).toStdString();
+
+    emit panel->stopRequested();
+    EXPECT_TRUE(eventually([&] { return idle(window); }));
 }
