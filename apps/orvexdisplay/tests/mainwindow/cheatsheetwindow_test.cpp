@@ -79,6 +79,7 @@ TEST(CheatSheetWindow, TabsAndShortcuts)
 TEST(CheatSheetWindow, EveryResourceLoads)
 {
     CheatSheetWindow window;
+    EXPECT_FALSE(window.windowIcon().pixmap(QSize(16, 16)).isNull());
     const char* symbols[][4] = {
         {"lblSymbolAircraft", "aircraft", "lblAircraft", "Aircraft"},
         {"lblSymbolVehicle", "vehicle", "lblVehicle", "Vehicle"},

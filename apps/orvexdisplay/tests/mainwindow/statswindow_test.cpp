@@ -300,6 +300,7 @@ TEST(StatsWindow, FormTexts)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->toolTip(), QStringLiteral("Copy to clipboard"));
     EXPECT_TRUE(copy->autoRaise());
+    EXPECT_FALSE(copy->icon().pixmap(QSize(16, 16)).isNull());
     const auto* title = window.findChild<QLabel*>(QStringLiteral("lblTitle"));
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->font().bold());
