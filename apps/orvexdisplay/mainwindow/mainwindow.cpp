@@ -95,6 +95,14 @@ const QString& activeAlertStyle()
     static const QString style = QStringLiteral("color: white; background-color: green");
     return style;
 }
+
+// Creates a tool window on its first use; later uses find the same object.
+template <typename Window, typename... Args>
+void makeOnce(QPointer<Window>& window, Args... args)
+{
+    if (!window)
+        window = new Window(args...);
+}
 } // namespace
 
 QString siblingProgramPath(const QString& baseName)
@@ -1228,23 +1236,20 @@ void MainWindow::showMapLoadInfo(QFileInfo file, QString title)
 
 void MainWindow::showMapWindow()
 {
-    if (!mapWindow)
-        mapWindow = new MapWindow(ui->geoWidget, mapDisplay, this);
+    makeOnce(mapWindow, ui->geoWidget, mapDisplay, this);
     mapWindow->show();
 }
 
 void MainWindow::showRangeRingWindow()
 {
-    if (!rangeRingWindow)
-        rangeRingWindow = new RangeRingWindow(ui->geoWidget, mapDisplay, this);
+    makeOnce(rangeRingWindow, ui->geoWidget, mapDisplay, this);
     rangeRingWindow->setSensorLocation(m_config.sensorLocation);
     rangeRingWindow->show();
 }
 
 void MainWindow::showWeatherIntensityWindow()
 {
-    if (!weatherIntensityWindow)
-        weatherIntensityWindow = new WeatherIntensityWindow(mapDisplay->weatherMap().data(), this);
+    makeOnce(weatherIntensityWindow, mapDisplay->weatherMap().data(), this);
     weatherIntensityWindow->updateLevelButtons();
     weatherIntensityWindow->show();
 }
@@ -1256,37 +1261,32 @@ void MainWindow::launchStaticPlotara()
 
 void MainWindow::showBingMapsDownloaderWindow()
 {
-    if (!bingMapsDownloaderWindow)
-        bingMapsDownloaderWindow = new BingMapsDownloaderWindow(this);
+    makeOnce(bingMapsDownloaderWindow, this);
     bingMapsDownloaderWindow->show();
 }
 
 void MainWindow::showTrackLabelFormatWindow()
 {
-    if (!trackLabelFormatWindow)
-        trackLabelFormatWindow = new TrackLabelFormatWindow(ui->geoWidget, trackDisplay, this);
+    makeOnce(trackLabelFormatWindow, ui->geoWidget, trackDisplay, this);
     trackLabelFormatWindow->show();
 }
 
 void MainWindow::showRotationWindow()
 {
-    if (!rotationWindow)
-        rotationWindow = new RotationWindow(ui->geoWidget, this);
+    makeOnce(rotationWindow, ui->geoWidget, this);
     rotationWindow->show();
 }
 
 void MainWindow::showSetCenterWindow()
 {
-    if (!setCenterWindow)
-        setCenterWindow = new SetCenterWindow(projector, ui->geoWidget, this);
+    makeOnce(setCenterWindow, projector, ui->geoWidget, this);
     setCenterWindow->setSensor(currentSensor);
     setCenterWindow->show();
 }
 
 void MainWindow::showLayoutSaveWindow()
 {
-    if (!layoutSaveWindow)
-        layoutSaveWindow = new MapLayoutSaveWindow(mapLayout, this);
+    makeOnce(layoutSaveWindow, mapLayout, this);
     if (layoutSaveWindow->exec() == QDialog::Accepted) {
         const QString name = layoutSaveWindow->layoutName();
         if (name == QLatin1String("default")) {
@@ -1327,8 +1327,7 @@ void MainWindow::loadLayout(QAction* action)
 
 void MainWindow::showConfigWindow()
 {
-    if (!configWindow)
-        configWindow = new ConfigWindow(this);
+    makeOnce(configWindow, this);
     configWindow->setConfig(m_config);
     if (configWindow->exec() != QDialog::Accepted)
         return;
@@ -1358,8 +1357,7 @@ void MainWindow::showStatsWindow()
 
 void MainWindow::showChangelog()
 {
-    if (!changelogWindow)
-        changelogWindow = new ChangelogWindow(this);
+    makeOnce(changelogWindow, this);
     changelogWindow->show();
 }
 
@@ -1370,8 +1368,7 @@ void MainWindow::showHelp()
 
 void MainWindow::showCheatSheet()
 {
-    if (!cheatSheetWindow)
-        cheatSheetWindow = new CheatSheetWindow(this);
+    makeOnce(cheatSheetWindow, this);
     cheatSheetWindow->show();
 }
 
