@@ -35,7 +35,8 @@ QPixmap symbolPixmap(const QString& resource, int side, const QWidget* widget)
 
 } // namespace
 
-CheatSheetWindow::CheatSheetWindow(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::CheatSheetWindow>())
+CheatSheetWindow::CheatSheetWindow(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::CheatSheetWindow>())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -45,7 +46,8 @@ CheatSheetWindow::CheatSheetWindow(QWidget* parent) : QDialog(parent), ui(std::m
 
     ui->tblMapSymbols->setIconSize(QSize(32, 32));
     for (int row = 0; row < mapSymbolCount(); ++row) {
-        auto* icon = new QTableWidgetItem(QIcon(symbolPixmap(mapSymbolResource(row), 32, this)), QString());
+        auto* icon =
+            new QTableWidgetItem(QIcon(symbolPixmap(mapSymbolResource(row), 32, this)), QString());
         icon->setTextAlignment(Qt::AlignCenter);
         ui->tblMapSymbols->setItem(row, 0, icon);
         if (QTableWidgetItem* code = ui->tblMapSymbols->item(row, 1))
@@ -55,15 +57,21 @@ CheatSheetWindow::CheatSheetWindow(QWidget* parent) : QDialog(parent), ui(std::m
     ui->tblMapSymbols->resizeColumnsToContents();
 
     const std::pair<QLabel*, const char*> symbols[] = {
-        {ui->lblSymbolAircraft, "aircraft"}, {ui->lblSymbolVehicle, "vehicle"},
-        {ui->lblSymbolPsr, "psr"},           {ui->lblSymbolSsr, "ssr"},
-        {ui->lblSymbolModeS, "modes"},       {ui->lblSymbolPsrSsr, "psr-ssr"},
-        {ui->lblSymbolPsrModeS, "psr-modes"}, {ui->lblSymbolAdsb, "adsb"},
-        {ui->lblSymbolMlat, "mlat"},         {ui->lblSymbolSmr, "smr"},
+        {ui->lblSymbolAircraft, "aircraft"},
+        {ui->lblSymbolVehicle, "vehicle"},
+        {ui->lblSymbolPsr, "psr"},
+        {ui->lblSymbolSsr, "ssr"},
+        {ui->lblSymbolModeS, "modes"},
+        {ui->lblSymbolPsrSsr, "psr-ssr"},
+        {ui->lblSymbolPsrModeS, "psr-modes"},
+        {ui->lblSymbolAdsb, "adsb"},
+        {ui->lblSymbolMlat, "mlat"},
+        {ui->lblSymbolSmr, "smr"},
         {ui->lblSymbolUnknown, "unknown"},
     };
     for (const auto& [label, name] : symbols)
-        label->setPixmap(symbolPixmap(QStringLiteral(":/resource/local/symbol-%1.svg").arg(QLatin1String(name)), 16, this));
+        label->setPixmap(symbolPixmap(
+            QStringLiteral(":/resource/local/symbol-%1.svg").arg(QLatin1String(name)), 16, this));
 
     ui->tabCategory->setCurrentIndex(0);
     connect(ui->btnManual, &QPushButton::clicked, this, &CheatSheetWindow::showHelp);

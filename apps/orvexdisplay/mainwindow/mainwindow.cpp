@@ -3,21 +3,21 @@
 #include "ui_mainwindow.h"
 
 #include "aboutwindow.h"
-#include "dialogs/bingmapsdownloaderwindow.h"
-#include "dialogs/maplayoutsavewindow.h"
-#include "dialogs/mapwindow.h"
-#include "dialogs/rangeringwindow.h"
-#include "dialogs/rotationwindow.h"
-#include "dialogs/setcenterwindow.h"
-#include "dialogs/tracklabelformatwindow.h"
-#include "dialogs/weatherintensitywindow.h"
 #include "apppaths.h"
 #include "catalex_library.h"
 #include "changelogwindow.h"
 #include "cheatsheetwindow.h"
-#include "dialogs/configwindow.h"
 #include "coordinatetext.h"
+#include "dialogs/bingmapsdownloaderwindow.h"
+#include "dialogs/configwindow.h"
+#include "dialogs/maplayoutsavewindow.h"
+#include "dialogs/mapwindow.h"
+#include "dialogs/rangeringwindow.h"
 #include "dialogs/replaywindow.h"
+#include "dialogs/rotationwindow.h"
+#include "dialogs/setcenterwindow.h"
+#include "dialogs/tracklabelformatwindow.h"
+#include "dialogs/weatherintensitywindow.h"
 #include "filereader.h"
 #include "geomapdisplay.h"
 #include "georangeringmap.h"
@@ -1290,7 +1290,8 @@ void MainWindow::showLayoutSaveWindow()
     if (layoutSaveWindow->exec() == QDialog::Accepted) {
         const QString name = layoutSaveWindow->layoutName();
         if (name == QLatin1String("default")) {
-            QMessageBox::warning(this, tr("Warning"), tr("\"default\" layout is read only."), QMessageBox::Ok);
+            QMessageBox::warning(this, tr("Warning"), tr("\"default\" layout is read only."),
+                                 QMessageBox::Ok);
         } else {
             QTransform view;
             ui->geoWidget->saveViewport(view);
@@ -1348,8 +1349,8 @@ void MainWindow::showStatsWindow()
         statsWindow = new StatsWindow(this);
         connect(ui->geoWidget, &GeoWidget::paintStats, statsWindow, &StatsWindow::showPaintStats);
         qRegisterMetaType<PipelineStats>();
-        connect(dataEngine, &DataEngine::pipelineStats, statsWindow, &StatsWindow::showPipelineStats,
-                Qt::QueuedConnection);
+        connect(dataEngine, &DataEngine::pipelineStats, statsWindow,
+                &StatsWindow::showPipelineStats, Qt::QueuedConnection);
         connect(this, &MainWindow::dropStats, statsWindow, &StatsWindow::showDropStats);
     }
     statsWindow->show();

@@ -33,7 +33,12 @@ QString pair(const QString& first, const QString& second, const char* unit = "")
     return QStringLiteral("%1 / %2%3").arg(first, second, QLatin1String(unit));
 }
 
-enum class Kind { Paint, Pipeline, Drop };
+enum class Kind
+{
+    Paint,
+    Pipeline,
+    Drop
+};
 
 struct Records
 {
@@ -107,7 +112,8 @@ QString orNoValue(const QString& text)
 
 } // namespace
 
-StatsWindow::StatsWindow(QWidget* parent) : ModelessWindow(parent), ui(std::make_unique<Ui::StatsWindow>())
+StatsWindow::StatsWindow(QWidget* parent)
+    : ModelessWindow(parent), ui(std::make_unique<Ui::StatsWindow>())
 {
     ui->setupUi(this);
 
@@ -142,15 +148,17 @@ void StatsWindow::showPipelineStats(PipelineStats stats)
 {
     pipelineStats = stats;
     hasPipelineStats = true;
-    ui->lblPipeSnapshot->setText(pair(integer(stats.snapshotTracks), integer(stats.snapshotAlerts)));
+    ui->lblPipeSnapshot->setText(
+        pair(integer(stats.snapshotTracks), integer(stats.snapshotAlerts)));
     ui->lblPipeGen->setText(pair(integer(stats.genAvgMs), integer(stats.genMaxMs), " ms"));
-    ui->lblPipeUdp->setText(QStringLiteral("%1/s, %2 KB/s")
-                                .arg(fixed(stats.inputPacketsPerSec, 0), fixed(stats.inputKBytesPerSec, 1)));
+    ui->lblPipeUdp->setText(
+        QStringLiteral("%1/s, %2 KB/s")
+            .arg(fixed(stats.inputPacketsPerSec, 0), fixed(stats.inputKBytesPerSec, 1)));
     ui->lblPipeVideo->setText(QStringLiteral("%1/s").arg(fixed(stats.videoRadialsPerSec, 0)));
-    ui->lblPipeWeather->setText(
-        orNoValue(guarded(stats.weatherIntervalValid, QStringLiteral("%1 s, %2").arg(
-                                                          fixed(stats.weatherSecondsPerPicture, 1),
-                                                          integer(stats.weatherVectors)))));
+    ui->lblPipeWeather->setText(orNoValue(
+        guarded(stats.weatherIntervalValid, QStringLiteral("%1 s, %2")
+                                                .arg(fixed(stats.weatherSecondsPerPicture, 1),
+                                                     integer(stats.weatherVectors)))));
     showUpdateTime();
 }
 
@@ -158,26 +166,31 @@ void StatsWindow::showDropStats(DropStats stats)
 {
     dropStats = stats;
     hasDropStats = true;
-    ui->lblDropSnapshots->setText(pair(integer(stats.snapshotsWindow), integer(stats.snapshotsTotal)));
+    ui->lblDropSnapshots->setText(
+        pair(integer(stats.snapshotsWindow), integer(stats.snapshotsTotal)));
     ui->lblDropWeather->setText(pair(integer(stats.weatherWindow), integer(stats.weatherTotal)));
-    ui->lblDropWeatherEmpty->setText(pair(integer(stats.weatherEmptyWindow), integer(stats.weatherEmptyTotal)));
+    ui->lblDropWeatherEmpty->setText(
+        pair(integer(stats.weatherEmptyWindow), integer(stats.weatherEmptyTotal)));
     ui->lblDropWeatherNonRadar->setText(
         pair(integer(stats.weatherNonRadarWindow), integer(stats.weatherNonRadarTotal)));
-    ui->lblDropVideoBatches->setText(pair(integer(stats.videoBatchesWindow), integer(stats.videoBatchesTotal)));
-    ui->lblDropVideoCircles->setText(pair(integer(stats.videoCirclesWindow), integer(stats.videoCirclesTotal)));
-    ui->lblWeatherBuild->setText(orNoValue(guarded(
-        stats.weatherBuildValid,
-        pair(fixed(stats.weatherBuildAvgMs, 1), fixed(stats.weatherBuildMaxMs, 1), " ms"))));
-    ui->lblVideoDelay->setText(
-        orNoValue(guarded(stats.videoDelayValid, QStringLiteral("%1 ms").arg(nearest(stats.videoDelayMaxMs)))));
-    ui->lblWeatherDelay->setText(
-        orNoValue(guarded(stats.weatherDelayValid, QStringLiteral("%1 ms").arg(nearest(stats.weatherDelayMaxMs)))));
+    ui->lblDropVideoBatches->setText(
+        pair(integer(stats.videoBatchesWindow), integer(stats.videoBatchesTotal)));
+    ui->lblDropVideoCircles->setText(
+        pair(integer(stats.videoCirclesWindow), integer(stats.videoCirclesTotal)));
+    ui->lblWeatherBuild->setText(orNoValue(
+        guarded(stats.weatherBuildValid, pair(fixed(stats.weatherBuildAvgMs, 1),
+                                              fixed(stats.weatherBuildMaxMs, 1), " ms"))));
+    ui->lblVideoDelay->setText(orNoValue(guarded(
+        stats.videoDelayValid, QStringLiteral("%1 ms").arg(nearest(stats.videoDelayMaxMs)))));
+    ui->lblWeatherDelay->setText(orNoValue(guarded(
+        stats.weatherDelayValid, QStringLiteral("%1 ms").arg(nearest(stats.weatherDelayMaxMs)))));
     showUpdateTime();
 }
 
 void StatsWindow::showUpdateTime()
 {
-    ui->lblUpdated->setText(tr("Last update: %1").arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))));
+    ui->lblUpdated->setText(
+        tr("Last update: %1").arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))));
 }
 
 QString StatsWindow::clipboardText() const

@@ -59,10 +59,12 @@ TEST(CheatSheetWindow, TabsAndShortcuts)
     ASSERT_EQ(table->columnCount(), 3);
     const char* headers[] = {"Action", "Keyboard", "Mouse"};
     for (int column = 0; column < 3; ++column)
-        EXPECT_EQ(table->horizontalHeaderItem(column)->text(), QString::fromLatin1(headers[column]));
+        EXPECT_EQ(table->horizontalHeaderItem(column)->text(),
+                  QString::fromLatin1(headers[column]));
     for (int row = 0; row < 6; ++row) {
         for (int column = 0; column < 3; ++column)
-            EXPECT_EQ(cellText(*table, row, column), QString::fromLatin1(rows[row][column])) << row << "," << column;
+            EXPECT_EQ(cellText(*table, row, column), QString::fromLatin1(rows[row][column]))
+                << row << "," << column;
         if (const QTableWidgetItem* keys = table->item(row, 1))
             EXPECT_EQ(keys->textAlignment(), int(Qt::AlignCenter)) << row;
     }
@@ -86,8 +88,10 @@ TEST(CheatSheetWindow, EveryResourceLoads)
         {"lblSymbolPsr", "psr", "lblPsr", "Primary Radar Track"},
         {"lblSymbolSsr", "ssr", "lblSsr", "Conventional Secondary Radar Track"},
         {"lblSymbolModeS", "modes", "lblModeS", "Mode-S Secondary Radar Track"},
-        {"lblSymbolPsrSsr", "psr-ssr", "lblPsrSsr", "Primary and Conventional Secondary Radar Combined Track"},
-        {"lblSymbolPsrModeS", "psr-modes", "lblPsrModeS", "Primary and Mode-S Secondary Radar Combined Track"},
+        {"lblSymbolPsrSsr", "psr-ssr", "lblPsrSsr",
+         "Primary and Conventional Secondary Radar Combined Track"},
+        {"lblSymbolPsrModeS", "psr-modes", "lblPsrModeS",
+         "Primary and Mode-S Secondary Radar Combined Track"},
         {"lblSymbolAdsb", "adsb", "lblAdsb", "ADS-B Target"},
         {"lblSymbolMlat", "mlat", "lblMlat", "Mlat Target"},
         {"lblSymbolSmr", "smr", "lblSmr", "Surface Movement Radar Track"},
@@ -95,7 +99,8 @@ TEST(CheatSheetWindow, EveryResourceLoads)
     for (const auto& [symbolLabel, symbol, textLabel, text] : symbols) {
         auto* label = child<QLabel>(window, symbolLabel);
         ASSERT_NE(label, nullptr);
-        EXPECT_TRUE(QFile::exists(QStringLiteral(":/resource/local/symbol-%1.svg").arg(QLatin1String(symbol))))
+        EXPECT_TRUE(QFile::exists(
+            QStringLiteral(":/resource/local/symbol-%1.svg").arg(QLatin1String(symbol))))
             << symbol;
         const QPixmap pixmap = label->pixmap();
         EXPECT_FALSE(pixmap.isNull()) << symbolLabel;
@@ -109,11 +114,12 @@ TEST(CheatSheetWindow, EveryResourceLoads)
     ASSERT_EQ(table->rowCount(), 34);
     ASSERT_EQ(CheatSheetWindow::mapSymbolCount(), 34);
     EXPECT_EQ(table->iconSize(), QSize(32, 32));
-    const char* spotChecks[][3] = {{"0", "default", "Default"},
-                                   {"1", "dme", "DME"},
-                                   {"5", "wpt-compulsory-flyover", "Waypoint (Compulsory Flyover)"},
-                                   {"22", "vordme", "VOR/DME"},
-                                   {"33", "vortac-compulsory-flyover", "VORTAC (Compulsory Flyover)"}};
+    const char* spotChecks[][3] = {
+        {"0", "default", "Default"},
+        {"1", "dme", "DME"},
+        {"5", "wpt-compulsory-flyover", "Waypoint (Compulsory Flyover)"},
+        {"22", "vordme", "VOR/DME"},
+        {"33", "vortac-compulsory-flyover", "VORTAC (Compulsory Flyover)"}};
     for (const auto& [row, code, description] : spotChecks) {
         EXPECT_EQ(cellText(*table, QByteArray(row).toInt(), 1), QString::fromLatin1(code));
         EXPECT_EQ(cellText(*table, QByteArray(row).toInt(), 2), QString::fromLatin1(description));
@@ -173,19 +179,20 @@ TEST_P(CheatSheetManual, ButtonOpensLocalThenOnline)
     const QUrl url = catcher.opened.first();
     if (c.opens.isEmpty()) {
         EXPECT_EQ(url.scheme(), QStringLiteral("https"));
-        EXPECT_TRUE(url.path().contains(QStringLiteral("/orvexdisplay/"))) << url.toString().toStdString();
+        EXPECT_TRUE(url.path().contains(QStringLiteral("/orvexdisplay/")))
+            << url.toString().toStdString();
         EXPECT_TRUE(url.fragment().isEmpty());
     } else {
         EXPECT_EQ(url, QUrl::fromLocalFile(ManualCatcher::localPath(c.opens)));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, CheatSheetManual,
-    ::testing::Values(ManualCase{"None", {}, {}},
-                      ManualCase{"PdfFirst", {".pdf", ".html", ".chm"}, ".pdf"},
-                      ManualCase{"HtmlBeforeChm", {".html", ".chm"}, ".html"},
-                      ManualCase{"ChmAlone", {".chm"}, ".chm"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, CheatSheetManual,
+                         ::testing::Values(ManualCase{"None", {}, {}},
+                                           ManualCase{
+                                               "PdfFirst", {".pdf", ".html", ".chm"}, ".pdf"},
+                                           ManualCase{"HtmlBeforeChm", {".html", ".chm"}, ".html"},
+                                           ManualCase{"ChmAlone", {".chm"}, ".chm"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -25,10 +25,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -43,7 +43,8 @@ namespace {
 void onNextModal(std::function<void(QDialog*)> step)
 {
     QTimer::singleShot(0, [step] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            dialog && dialog->isVisible()) {
             step(dialog);
             return;
         }
@@ -130,7 +131,9 @@ TEST(MainWindowTools, SettingsOkSavesAndAppliesCancelKeepsTheFile)
     ASSERT_NE(qobject_cast<ConfigWindow*>(first), nullptr);
     EXPECT_FALSE(window.config().displayToolbarText);
     EXPECT_EQ(toolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
-    EXPECT_EQ(QSettings(settingsFilePath(), QSettings::IniFormat).value(QStringLiteral("displayToolbarText")).toBool(),
+    EXPECT_EQ(QSettings(settingsFilePath(), QSettings::IniFormat)
+                  .value(QStringLiteral("displayToolbarText"))
+                  .toBool(),
               false);
 
     // Escape is Cancel: the file stays byte for byte, and the next opening
@@ -149,7 +152,8 @@ TEST(MainWindowTools, SettingsOkSavesAndAppliesCancelKeepsTheFile)
     QDialog* again = nullptr;
     onNextModal([&](QDialog* dialog) {
         again = dialog;
-        shownChecked = dialog->findChild<QCheckBox*>(QStringLiteral("chkDisplayToolbarText"))->isChecked();
+        shownChecked =
+            dialog->findChild<QCheckBox*>(QStringLiteral("chkDisplayToolbarText"))->isChecked();
         dialog->reject();
     });
     action(window, "actSettings")->trigger();
@@ -181,7 +185,8 @@ TEST(MainWindowTools, SettingsThatCannotBeWrittenAreReported)
     action(window, "actSettings")->trigger();
     QDir(settingsFilePath()).removeRecursively();
 
-    EXPECT_TRUE(warning.contains(QStringLiteral("Failed to save settings file"))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QStringLiteral("Failed to save settings file")))
+        << warning.toStdString();
     EXPECT_TRUE(logText(window).contains(QStringLiteral("Failed to save settings file")));
     EXPECT_EQ(child<QToolBar>(window, "tbMain")->toolButtonStyle(), Qt::ToolButtonIconOnly);
 }
@@ -225,9 +230,11 @@ TEST(MainWindowTools, HelpOpensTheLocalManualElseTheOnlineOne)
         action(window, "actHelp")->trigger();
         ASSERT_EQ(catcher.opened.size(), 1);
         if (c.opens.isEmpty())
-            EXPECT_TRUE(catcher.opened.first().toString().contains(QStringLiteral("/orvexdisplay/")));
+            EXPECT_TRUE(
+                catcher.opened.first().toString().contains(QStringLiteral("/orvexdisplay/")));
         else
-            EXPECT_EQ(catcher.opened.first(), QUrl::fromLocalFile(ManualCatcher::localPath(c.opens)));
+            EXPECT_EQ(catcher.opened.first(),
+                      QUrl::fromLocalFile(ManualCatcher::localPath(c.opens)));
     }
 }
 
@@ -257,7 +264,8 @@ TEST(MainWindowTools, LayoutMenuListsDefaultFirstAndAChoiceSurvivesARestart)
     }
     MainWindow restarted;
     restarted.init();
-    EXPECT_TRUE(logText(restarted).contains(QStringLiteral("Current layout: Mike"))) << logText(restarted).toStdString();
+    EXPECT_TRUE(logText(restarted).contains(QStringLiteral("Current layout: Mike")))
+        << logText(restarted).toStdString();
     QFile::remove(layoutPath);
 }
 
@@ -297,14 +305,17 @@ public:
     QStringList recorded() const { return QDir(records.path()).entryList({"[0-9]*"}, QDir::Files); }
     QStringList record(const QString& pid) const
     {
-        return QString::fromUtf8(fileBytes(QDir(records.path()).filePath(pid))).split(u'\n', Qt::SkipEmptyParts);
+        return QString::fromUtf8(fileBytes(QDir(records.path()).filePath(pid)))
+            .split(u'\n', Qt::SkipEmptyParts);
     }
 
+    ProgramDirLock lock;
     QTemporaryDir records;
 };
 
 constexpr int readWrite = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-constexpr int executable = readWrite | int(QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+constexpr int executable =
+    readWrite | int(QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
 
 } // namespace
 
@@ -317,7 +328,9 @@ TEST(MainWindowTools, EditingProgramActionsFollowTheFiles)
         int quillon;
         bool plotaraEnabled;
         bool quillonEnabled;
-    } cases[] = {{-1, -1, false, false}, {readWrite, executable, false, true}, {executable, -1, true, false}};
+    } cases[] = {{-1, -1, false, false},
+                 {readWrite, executable, false, true},
+                 {executable, -1, true, false}};
     EditingProgramStubs stubs;
     for (const auto& c : cases) {
         stubs.place("plotara", c.plotara);
@@ -344,7 +357,8 @@ TEST(MainWindowTools, EditingProgramsStartDetachedWithoutArguments)
     action(window, "actQuillon")->trigger();
     QDir::setCurrent(previous);
 
-    ASSERT_TRUE(eventually([&] { return stubs.recorded().size() == 3; })) << stubs.recorded().join(' ').toStdString();
+    ASSERT_TRUE(eventually([&] { return stubs.recorded().size() == 3; }))
+        << stubs.recorded().join(' ').toStdString();
     for (const QString& pid : stubs.recorded())
         EXPECT_EQ(stubs.record(pid), QStringList({"0", QDir(workDir.path()).canonicalPath()}));
 }
@@ -357,18 +371,20 @@ TEST(MainWindowTools, EachStaticMapIsReportedOnce)
         data.title = QStringLiteral("Map %1").arg(QLatin1String(name));
         MapGroup group;
         group.name = group.styleClass = QStringLiteral("x");
-        group.polygons.append(MapPolygon{"sq",
-                                         {QGeoCoordinate(47, 8), QGeoCoordinate(47, 8.1), QGeoCoordinate(47.1, 8.1)}});
+        group.polygons.append(MapPolygon{
+            "sq", {QGeoCoordinate(47, 8), QGeoCoordinate(47, 8.1), QGeoCoordinate(47.1, 8.1)}});
         data.groups.append(group);
         OrvexXmlMapFile file;
-        ASSERT_TRUE(file.open(QFileInfo(dir.filePath(QStringLiteral("%1.xml").arg(QLatin1String(name)))),
-                              MapFile::XmlFormat, MapFile::WriteMode));
+        ASSERT_TRUE(
+            file.open(QFileInfo(dir.filePath(QStringLiteral("%1.xml").arg(QLatin1String(name)))),
+                      MapFile::XmlFormat, MapFile::WriteMode));
         file.write(data);
         ASSERT_TRUE(file.close());
     }
     QFile index(dir.filePath(QStringLiteral("map.idx")));
     ASSERT_TRUE(index.open(QIODevice::WriteOnly));
-    index.write("<maps><file format=\"xml\">north.xml</file><file format=\"xml\">south.xml</file></maps>");
+    index.write(
+        "<maps><file format=\"xml\">north.xml</file><file format=\"xml\">south.xml</file></maps>");
     index.close();
 
     freshSettings();
@@ -379,7 +395,8 @@ TEST(MainWindowTools, EachStaticMapIsReportedOnce)
     MainWindow window;
     window.init();
     const QString log = logText(window);
-    EXPECT_EQ(log.count(QStringLiteral("Loading map: Map north (north.xml)")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("Loading map: Map north (north.xml)")), 1)
+        << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("Loading map: Map south (south.xml)")), 1);
 }
 

@@ -9,7 +9,22 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QUrl>
+
+// Test processes run side by side share the test program's folder: whoever
+// puts files there holds this lock meanwhile.
+class ProgramDirLock
+{
+public:
+    ProgramDirLock() : m_lock(QDir(applicationDirPath()).absoluteFilePath(QStringLiteral(".program-dir.lock")))
+    {
+        m_lock.lock();
+    }
+
+private:
+    QLockFile m_lock;
+};
 
 class ManualCatcher : public QObject
 {
@@ -39,6 +54,7 @@ public:
             .absoluteFilePath(programManualName(QCoreApplication::applicationFilePath()) + suffix);
     }
 
+    ProgramDirLock lock;
     QList<QUrl> opened;
     QStringList paths;
 

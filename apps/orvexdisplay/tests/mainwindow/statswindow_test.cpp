@@ -17,22 +17,45 @@
 
 namespace {
 
-const char* const clipboardKeys[] = {
-    "PaintFrames", "PaintMapAvgMs", "PaintMapMaxMs", "PaintTrackAvgMs", "PaintTrackMaxMs",
-    "PaintTotalAvgMs", "PaintTotalMaxMs", "PipelineSnapshotTracks", "PipelineSnapshotAlerts",
-    "PipelineGenAvgMs", "PipelineGenMaxMs", "PipelineInputPacketsPerSec", "PipelineInputKBytesPerSec",
-    "PipelineVideoRadialsPerSec", "PipelineWeatherSecondsPerPicture", "PipelineWeatherVectors",
-    "DropSnapshotsWindow", "DropSnapshotsTotal", "DropWeatherWindow", "DropWeatherTotal",
-    "DropWeatherEmptyWindow", "DropWeatherEmptyTotal", "DropWeatherNonRadarWindow",
-    "DropWeatherNonRadarTotal", "DropVideoBatchesWindow", "DropVideoBatchesTotal",
-    "DropVideoCirclesWindow", "DropVideoCirclesTotal", "WeatherBuildAvgMs", "WeatherBuildMaxMs",
-    "VideoDelayMaxMs", "WeatherDelayMaxMs"};
+const char* const clipboardKeys[] = {"PaintFrames",
+                                     "PaintMapAvgMs",
+                                     "PaintMapMaxMs",
+                                     "PaintTrackAvgMs",
+                                     "PaintTrackMaxMs",
+                                     "PaintTotalAvgMs",
+                                     "PaintTotalMaxMs",
+                                     "PipelineSnapshotTracks",
+                                     "PipelineSnapshotAlerts",
+                                     "PipelineGenAvgMs",
+                                     "PipelineGenMaxMs",
+                                     "PipelineInputPacketsPerSec",
+                                     "PipelineInputKBytesPerSec",
+                                     "PipelineVideoRadialsPerSec",
+                                     "PipelineWeatherSecondsPerPicture",
+                                     "PipelineWeatherVectors",
+                                     "DropSnapshotsWindow",
+                                     "DropSnapshotsTotal",
+                                     "DropWeatherWindow",
+                                     "DropWeatherTotal",
+                                     "DropWeatherEmptyWindow",
+                                     "DropWeatherEmptyTotal",
+                                     "DropWeatherNonRadarWindow",
+                                     "DropWeatherNonRadarTotal",
+                                     "DropVideoBatchesWindow",
+                                     "DropVideoBatchesTotal",
+                                     "DropVideoCirclesWindow",
+                                     "DropVideoCirclesTotal",
+                                     "WeatherBuildAvgMs",
+                                     "WeatherBuildMaxMs",
+                                     "VideoDelayMaxMs",
+                                     "WeatherDelayMaxMs"};
 
 const char* const valueLabels[] = {
-    "lblPaintFrames", "lblPaintMap", "lblPaintTrack", "lblPaintTotal", "lblPipeSnapshot", "lblPipeGen",
-    "lblPipeUdp", "lblPipeVideo", "lblPipeWeather", "lblDropSnapshots", "lblDropWeather",
-    "lblDropWeatherEmpty", "lblDropWeatherNonRadar", "lblDropVideoBatches", "lblDropVideoCircles",
-    "lblWeatherBuild", "lblVideoDelay", "lblWeatherDelay"};
+    "lblPaintFrames",         "lblPaintMap",         "lblPaintTrack",       "lblPaintTotal",
+    "lblPipeSnapshot",        "lblPipeGen",          "lblPipeUdp",          "lblPipeVideo",
+    "lblPipeWeather",         "lblDropSnapshots",    "lblDropWeather",      "lblDropWeatherEmpty",
+    "lblDropWeatherNonRadar", "lblDropVideoBatches", "lblDropVideoCircles", "lblWeatherBuild",
+    "lblVideoDelay",          "lblWeatherDelay"};
 
 using Texts = std::map<std::string, std::string>;
 
@@ -51,7 +74,8 @@ QString clipboardWith(const Texts& values)
 QString labelText(const StatsWindow& window, const std::string& name)
 {
     const auto* label = window.findChild<QLabel*>(QString::fromStdString(name));
-    return label ? label->text() : QStringLiteral("<no label %1>").arg(QString::fromStdString(name));
+    return label ? label->text()
+                 : QStringLiteral("<no label %1>").arg(QString::fromStdString(name));
 }
 
 PaintStats paintRecord()
@@ -112,24 +136,33 @@ const Texts paintLabels = {{"lblPaintFrames", "412"},
                            {"lblPaintMap", "3.0 / 12.0 ms"},
                            {"lblPaintTrack", "1.2 / 7.0 ms"},
                            {"lblPaintTotal", "4.3 / 18.4 ms"}};
-const Texts paintLines = {{"PaintFrames", "412"},     {"PaintMapAvgMs", "3.0"},    {"PaintMapMaxMs", "12.0"},
-                          {"PaintTrackAvgMs", "1.2"}, {"PaintTrackMaxMs", "7.0"},  {"PaintTotalAvgMs", "4.3"},
+const Texts paintLines = {{"PaintFrames", "412"},     {"PaintMapAvgMs", "3.0"},
+                          {"PaintMapMaxMs", "12.0"},  {"PaintTrackAvgMs", "1.2"},
+                          {"PaintTrackMaxMs", "7.0"}, {"PaintTotalAvgMs", "4.3"},
                           {"PaintTotalMaxMs", "18.4"}};
-const Texts pipelineLabels = {{"lblPipeSnapshot", "2315 / 4"}, {"lblPipeGen", "6 / 31 ms"},
-                              {"lblPipeUdp", "12/s, 3.4 KB/s"}, {"lblPipeVideo", "250/s"}};
-const Texts pipelineLines = {{"PipelineSnapshotTracks", "2315"},   {"PipelineSnapshotAlerts", "4"},
-                             {"PipelineGenAvgMs", "6"},            {"PipelineGenMaxMs", "31"},
-                             {"PipelineInputPacketsPerSec", "12"}, {"PipelineInputKBytesPerSec", "3.4"},
-                             {"PipelineVideoRadialsPerSec", "250"}, {"PipelineWeatherVectors", "640"}};
-const Texts dropLabels = {{"lblDropSnapshots", "1 / 17"},       {"lblDropWeather", "2 / 18"},
-                          {"lblDropWeatherEmpty", "3 / 19"},    {"lblDropWeatherNonRadar", "4 / 20"},
-                          {"lblDropVideoBatches", "5 / 21"},    {"lblDropVideoCircles", "6 / 9000000000"}};
-const Texts dropLines = {{"DropSnapshotsWindow", "1"},       {"DropSnapshotsTotal", "17"},
-                         {"DropWeatherWindow", "2"},         {"DropWeatherTotal", "18"},
-                         {"DropWeatherEmptyWindow", "3"},    {"DropWeatherEmptyTotal", "19"},
-                         {"DropWeatherNonRadarWindow", "4"}, {"DropWeatherNonRadarTotal", "20"},
-                         {"DropVideoBatchesWindow", "5"},    {"DropVideoBatchesTotal", "21"},
-                         {"DropVideoCirclesWindow", "6"},    {"DropVideoCirclesTotal", "9000000000"}};
+const Texts pipelineLabels = {{"lblPipeSnapshot", "2315 / 4"},
+                              {"lblPipeGen", "6 / 31 ms"},
+                              {"lblPipeUdp", "12/s, 3.4 KB/s"},
+                              {"lblPipeVideo", "250/s"}};
+const Texts pipelineLines = {{"PipelineSnapshotTracks", "2315"},
+                             {"PipelineSnapshotAlerts", "4"},
+                             {"PipelineGenAvgMs", "6"},
+                             {"PipelineGenMaxMs", "31"},
+                             {"PipelineInputPacketsPerSec", "12"},
+                             {"PipelineInputKBytesPerSec", "3.4"},
+                             {"PipelineVideoRadialsPerSec", "250"},
+                             {"PipelineWeatherVectors", "640"}};
+const Texts dropLabels = {
+    {"lblDropSnapshots", "1 / 17"},    {"lblDropWeather", "2 / 18"},
+    {"lblDropWeatherEmpty", "3 / 19"}, {"lblDropWeatherNonRadar", "4 / 20"},
+    {"lblDropVideoBatches", "5 / 21"}, {"lblDropVideoCircles", "6 / 9000000000"}};
+const Texts dropLines = {
+    {"DropSnapshotsWindow", "1"},       {"DropSnapshotsTotal", "17"},
+    {"DropWeatherWindow", "2"},         {"DropWeatherTotal", "18"},
+    {"DropWeatherEmptyWindow", "3"},    {"DropWeatherEmptyTotal", "19"},
+    {"DropWeatherNonRadarWindow", "4"}, {"DropWeatherNonRadarTotal", "20"},
+    {"DropVideoBatchesWindow", "5"},    {"DropVideoBatchesTotal", "21"},
+    {"DropVideoCirclesWindow", "6"},    {"DropVideoCirclesTotal", "9000000000"}};
 
 Texts merged(std::initializer_list<Texts> parts)
 {
@@ -159,7 +192,8 @@ TEST_P(StatsWindowGolden, LabelsAndClipboard)
 
     for (const char* name : valueLabels) {
         const auto found = c.labels.find(name);
-        EXPECT_EQ(labelText(window, name), QString::fromStdString(found == c.labels.end() ? "-" : found->second))
+        EXPECT_EQ(labelText(window, name),
+                  QString::fromStdString(found == c.labels.end() ? "-" : found->second))
             << name;
     }
     EXPECT_EQ(window.clipboardText(), clipboardWith(c.lines));
@@ -174,7 +208,9 @@ TEST_P(StatsWindowGolden, LabelsAndClipboard)
     if (c.lines.empty())
         EXPECT_EQ(updated, QStringLiteral("Last update: -"));
     else
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Last update: \\d\\d:\\d\\d:\\d\\d$")).match(updated).hasMatch())
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Last update: \\d\\d:\\d\\d:\\d\\d$"))
+                        .match(updated)
+                        .hasMatch())
             << updated.toStdString();
 }
 
@@ -182,15 +218,18 @@ INSTANTIATE_TEST_SUITE_P(
     Records, StatsWindowGolden,
     ::testing::Values(
         GoldenCase{"NoRecordYet", [](StatsWindow&) {}, {}, {}},
-        GoldenCase{"PaintOnly", [](StatsWindow& w) { w.showPaintStats(paintRecord()); }, paintLabels, paintLines},
+        GoldenCase{"PaintOnly", [](StatsWindow& w) { w.showPaintStats(paintRecord()); },
+                   paintLabels, paintLines},
         GoldenCase{"PipelineWithoutWeatherInterval",
-                   [](StatsWindow& w) { w.showPipelineStats(pipelineRecord(false)); }, pipelineLabels,
-                   pipelineLines},
-        GoldenCase{"PipelineWithWeatherInterval", [](StatsWindow& w) { w.showPipelineStats(pipelineRecord(true)); },
+                   [](StatsWindow& w) { w.showPipelineStats(pipelineRecord(false)); },
+                   pipelineLabels, pipelineLines},
+        GoldenCase{"PipelineWithWeatherInterval",
+                   [](StatsWindow& w) { w.showPipelineStats(pipelineRecord(true)); },
                    merged({pipelineLabels, {{"lblPipeWeather", "18.2 s, 640"}}}),
                    merged({pipelineLines, {{"PipelineWeatherSecondsPerPicture", "18.2"}}})},
-        GoldenCase{"DropsWithInvalidBuildAndDelays", [](StatsWindow& w) { w.showDropStats(dropRecord(false)); },
-                   dropLabels, dropLines},
+        GoldenCase{"DropsWithInvalidBuildAndDelays",
+                   [](StatsWindow& w) { w.showDropStats(dropRecord(false)); }, dropLabels,
+                   dropLines},
         GoldenCase{"DropsAllValid", [](StatsWindow& w) { w.showDropStats(dropRecord(true)); },
                    merged({dropLabels,
                            {{"lblWeatherBuild", "40.1 / 95.5 ms"},
@@ -202,15 +241,19 @@ INSTANTIATE_TEST_SUITE_P(
                             {"VideoDelayMaxMs", "13"},
                             {"WeatherDelayMaxMs", "12"}}})},
         // Each slot rewrites only its own labels, and a flag follows the latest record.
-        GoldenCase{"AllKindsThenDropsTurnInvalid",
-                   [](StatsWindow& w) {
-                       w.showPaintStats(paintRecord());
-                       w.showDropStats(dropRecord(true));
-                       w.showPipelineStats(pipelineRecord(true));
-                       w.showDropStats(dropRecord(false));
-                   },
-                   merged({paintLabels, pipelineLabels, dropLabels, {{"lblPipeWeather", "18.2 s, 640"}}}),
-                   merged({paintLines, pipelineLines, dropLines, {{"PipelineWeatherSecondsPerPicture", "18.2"}}})}),
+        GoldenCase{
+            "AllKindsThenDropsTurnInvalid",
+            [](StatsWindow& w) {
+                w.showPaintStats(paintRecord());
+                w.showDropStats(dropRecord(true));
+                w.showPipelineStats(pipelineRecord(true));
+                w.showDropStats(dropRecord(false));
+            },
+            merged({paintLabels, pipelineLabels, dropLabels, {{"lblPipeWeather", "18.2 s, 640"}}}),
+            merged({paintLines,
+                    pipelineLines,
+                    dropLines,
+                    {{"PipelineWeatherSecondsPerPicture", "18.2"}}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DelayCase
@@ -242,9 +285,11 @@ TEST_P(StatsWindowDelayRounding, NearestWholeMillisecond)
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, StatsWindowDelayRounding,
-                         ::testing::Values(DelayCase{12.5, "13 ms", "13"}, DelayCase{12.49, "12 ms", "12"},
+                         ::testing::Values(DelayCase{12.5, "13 ms", "13"},
+                                           DelayCase{12.49, "12 ms", "12"},
                                            DelayCase{0.5, "1 ms", "1"}, DelayCase{2.5, "3 ms", "3"},
-                                           DelayCase{-2.5, "-3 ms", "-3"}, DelayCase{0, "0 ms", "0"},
+                                           DelayCase{-2.5, "-3 ms", "-3"},
+                                           DelayCase{0, "0 ms", "0"},
                                            DelayCase{86400000.4, "86400000 ms", "86400000"}));
 
 TEST(StatsWindow, RatesWithoutDecimalsAndKilobytesWithOne)
