@@ -164,6 +164,11 @@ struct ManualCase
     QString opens;       // the suffix of the local file opened; empty: online
 };
 
+void PrintTo(const ManualCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class CheatSheetManual : public ::testing::TestWithParam<ManualCase>
 {
 };

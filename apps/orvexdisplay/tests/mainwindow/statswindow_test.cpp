@@ -180,6 +180,11 @@ struct GoldenCase
     Texts lines;  // clipboard values not named here read "-"
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class StatsWindowGolden : public ::testing::TestWithParam<GoldenCase>
 {
 };
@@ -262,6 +267,11 @@ struct DelayCase
     const char* label;
     const char* line;
 };
+
+void PrintTo(const DelayCase& c, std::ostream* out)
+{
+    *out << c.ms << " ms";
+}
 
 class StatsWindowDelayRounding : public ::testing::TestWithParam<DelayCase>
 {
