@@ -328,7 +328,7 @@ TEST(MainWindowData, LiveRadarBlocksFillTheTrackListAndTheMapAsTsharkReadsThem)
 // state, and the replayed Mode S traffic fills the track list.
 TEST(MainWindowData, ReplayPanelReplaysTheStartSample)
 {
-    const QFileInfo sample(QStringLiteral(ORVEX_TEST_SOURCE_DIR "/sample/capture.reb"));
+    const QFileInfo sample(QStringLiteral(ORVEX_TEST_SOURCE_DIR "/../../resources/samples/capture.reb"));
     ASSERT_TRUE(sample.exists()) << sample.filePath().toStdString();
     Config config;
     config.mapTileService = false;
@@ -360,6 +360,13 @@ TEST(MainWindowData, ReplayPanelReplaysTheStartSample)
     QAbstractItemModel* model = child<QTableView>(window, "tblTrackList")->model();
     EXPECT_TRUE(eventually([&] { return model->rowCount() >= 10; }, 15000))
         << model->rowCount() << " rows; log:\n" << logText(window).toStdString();
+    if (const QString shots = qEnvironmentVariable("ORVEX_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        // A few seconds of traffic, as a user sees it after pressing Start.
+        panel->hide();
+        window.resize(1280, 800);
+        QTest::qWait(3000);
+        window.grab().save(shots + QStringLiteral("/orvexdisplay-start-sample.png"));
+    }
 
     emit panel->stopRequested();
     EXPECT_TRUE(eventually([&] { return idle(window); }));
