@@ -8,7 +8,6 @@
 #include "pipeline/replayspeed.h"
 
 #include "tshark_fields.h"
-#include "tshark_lists.h"
 
 #include <QMenu>
 #include <QTemporaryDir>
