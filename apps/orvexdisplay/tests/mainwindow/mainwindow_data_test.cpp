@@ -149,25 +149,6 @@ struct Expected
     std::set<int> squawks;
 };
 
-std::string field(const kit::Fields& f, const char* name)
-{
-    const auto found = f.find(name);
-    return found == f.end() ? std::string() : found->second;
-}
-
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The first minute or so of the radar recording, one record per block.
 std::vector<kit::Octets> firstRecords(size_t count)
@@ -206,7 +187,7 @@ TEST(MainWindowData, LiveRadarBlocksFillTheTrackListAndTheMapAsTsharkReadsThem)
         const std::string a = field(f, "asterix.048_220_VALUE");
         if (a.empty())
             continue;
-        Expected& e = expected[upper(a.substr(a.size() > 6 ? a.size() - 6 : 0))];
+        Expected& e = expected[addressText(a)];
         if (const std::string c = trimmed(field(f, "asterix.048_240_VALUE")); !c.empty())
             e.callsigns.insert(c);
         if (const std::string m = field(f, "asterix.048_070_MODE3A"); !m.empty())
@@ -267,7 +248,7 @@ TEST(MainWindowData, LiveRadarBlocksFillTheTrackListAndTheMapAsTsharkReadsThem)
         const std::string number = column(row, 0);
         EXPECT_EQ(number.size(), 4u) << number;
         EXPECT_TRUE(numbers.insert(number).second) << "NUM " << number << " twice";
-        const std::string address = upper(column(row, 2));
+        const std::string address = addressText(column(row, 2));
         if (address == "------")
             continue; // a radar track without Mode S: nothing to match it by
         const auto found = expected.find(address);

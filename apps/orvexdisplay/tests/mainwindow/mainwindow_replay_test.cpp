@@ -79,28 +79,6 @@ void PrintTo(const ReplayCase& c, std::ostream* os)
     *os << c.name;
 }
 
-std::string field(const kit::Fields& f, const char* name)
-{
-    const auto found = name ? f.find(name) : f.end();
-    return found == f.end() ? std::string() : found->second;
-}
-
-std::string trimmed(std::string text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
-// tshark writes addresses as "0x3c660c"; the list shows six upper-case digits.
-std::string addressText(const std::string& text)
-{
-    std::string out = text.substr(text.size() > 6 ? text.size() - 6 : 0);
-    for (char& c : out)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // Each record of the blocks alone in a block: tshark's per-packet fields then
 // belong to one record, and the replay gets the same blocks.
 std::vector<kit::Octets> recordsOf(const std::vector<kit::Octets>& blocks, int category)

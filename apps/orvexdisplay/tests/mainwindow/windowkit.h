@@ -6,6 +6,7 @@
 #include "config.h"
 #include "enginetestkit.h"
 #include "mainwindow/mainwindow.h"
+#include "tshark_fields.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -22,6 +23,9 @@
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
 
 namespace windowkit {
 
@@ -93,6 +97,29 @@ inline void answerNextMessageBox(QMessageBox::StandardButton button)
         }
         answerNextMessageBox(button); // not shown yet
     });
+}
+
+// One field of tshark's reading of a record; empty when it is not there.
+inline std::string field(const kit::Fields& f, const char* name)
+{
+    const auto found = name ? f.find(name) : f.end();
+    return found == f.end() ? std::string() : found->second;
+}
+
+inline std::string trimmed(std::string text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+// tshark writes addresses as "0x3c660c"; the lists show six upper-case digits.
+inline std::string addressText(const std::string& text)
+{
+    std::string out = text.substr(text.size() > 6 ? text.size() - 6 : 0);
+    for (char& c : out)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return out;
 }
 
 } // namespace windowkit
