@@ -13,24 +13,47 @@ if(GIT_FOUND)
   endif()
 endif()
 
-# orvex_test_pch(target libs...)
-# With ORVEX_PCH the test framework's headers (and Qt Core's, for tests of the
-# Qt-based parts) are parsed once per test binary instead of once per file:
-# parsing them is most of a test file's compile time.
-function(orvex_test_pch target)
+# orvex_pch(target TEST|LIBRARY libs...)
+# With ORVEX_PCH the headers most sources include (the test framework's, and
+# Qt's for the parts built on it) are parsed once per target instead of once
+# per file: parsing them is most of a file's compile time.
+set(ORVEX_PCH_QT_CORE <QtCore/QObject> <QtCore/QString> <QtCore/QByteArray> <QtCore/QList>
+    <QtCore/QHash> <QtCore/QMap> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QFile>
+    <QtCore/QDir> <QtCore/QTemporaryDir> <QtCore/QCoreApplication>)
+set(ORVEX_PCH_QT_WIDGETS <QtGui/QColor> <QtGui/QImage> <QtGui/QPainter> <QtGui/QPixmap>
+    <QtWidgets/QApplication> <QtWidgets/QWidget> <QtWidgets/QLabel> <QtWidgets/QPushButton>)
+function(orvex_pch target kind)
   if(NOT ORVEX_PCH)
     return()
   endif()
-  set(headers <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <memory>)
+  set(headers)
+  if(kind STREQUAL "TEST")
+    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  list(APPEND headers <string> <vector> <map> <memory>)
+  set(qt FALSE)
+  set(widgets FALSE)
+  set(qtest FALSE)
   foreach(lib ${ARGN})
     if(lib MATCHES "^(Qt6::|orvex|recorvo|stellbase)")
-      list(APPEND headers <QtCore/QObject> <QtCore/QString> <QtCore/QByteArray>
-           <QtCore/QList> <QtCore/QHash> <QtCore/QMap> <QtCore/QVariant>
-           <QtCore/QDateTime> <QtCore/QFile> <QtCore/QDir> <QtCore/QTemporaryDir>
-           <QtCore/QCoreApplication>)
-      break()
+      set(qt TRUE)
+    endif()
+    if(lib MATCHES "^(Qt6::Widgets|orvex_foundation|orvex_mapengine|orvex_sensorwindow|orvexdisplay_core)$")
+      set(widgets TRUE)
+    endif()
+    if(lib STREQUAL "Qt6::Test")
+      set(qtest TRUE)
     endif()
   endforeach()
+  if(qt)
+    list(APPEND headers ${ORVEX_PCH_QT_CORE})
+  endif()
+  if(widgets)
+    list(APPEND headers ${ORVEX_PCH_QT_WIDGETS})
+  endif()
+  if(qtest)
+    list(APPEND headers <QtTest/QTest> <QtTest/QSignalSpy>)
+  endif()
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
@@ -46,7 +69,7 @@ function(orvex_add_test)
   target_compile_definitions(${T_NAME} PRIVATE
     ORVEX_DATA_DIR="${ORVEX_DATA_DIR}"
     ORVEX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  orvex_test_pch(${T_NAME} ${T_LIBS})
+  orvex_pch(${T_NAME} TEST ${T_LIBS})
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -21,6 +21,7 @@ function(orvex_qt_module)
   target_include_directories(${M_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${M_NAME} PUBLIC ${M_LIBS})
   target_compile_definitions(${M_NAME} PRIVATE ORVEX_REVISION="${ORVEX_REVISION}")
+  orvex_pch(${M_NAME} LIBRARY ${M_LIBS})
 
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
