@@ -59,10 +59,10 @@ int pixelsNear(const QImage& image, const QColor& colour)
     return count;
 }
 
-// The first visible window of the program, not its splash screen, whose
-// title starts with the prefix, polled within the bound. Titles are read one by one: a search by
-// name misses Qt's UTF-8 titles.
-QString findWindow(const QString& titlePrefix, int timeoutMs)
+// The first visible window of the program whose title starts with the prefix
+// and which is at least minWidth wide, polled within the bound. Titles are
+// read one by one: a search by name misses Qt's UTF-8 titles.
+QString findWindow(const QString& titlePrefix, int minWidth, int timeoutMs)
 {
     const QString xdotool = QStringLiteral("xdotool");
     QString found;
@@ -76,12 +76,15 @@ QString findWindow(const QString& titlePrefix, int timeoutMs)
                 const QString title = QString::fromUtf8(
                     runTool(xdotool, {QStringLiteral("getwindowname"), QString::fromLatin1(id.trimmed())})
                         .trimmed());
-                // The splash screen bears the program's name too.
-                const bool splash =
-                    runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::fromLatin1(id.trimmed()),
-                                                      QStringLiteral("_NET_WM_WINDOW_TYPE")})
-                        .contains("SPLASH");
-                if (!id.trimmed().isEmpty() && title.startsWith(titlePrefix) && !splash) {
+                if (id.trimmed().isEmpty() || !title.startsWith(titlePrefix))
+                    continue;
+                const QByteArray geometry =
+                    runTool(xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                                      QString::fromLatin1(id.trimmed())});
+                const qsizetype at = geometry.indexOf("WIDTH=");
+                const int width =
+                    at < 0 ? 0 : geometry.mid(at + 6, geometry.indexOf('\n', at) - at - 6).toInt();
+                if (width >= minWidth) {
                     found = QString::fromLatin1(id.trimmed());
                     return true;
                 }
@@ -247,7 +250,7 @@ TEST(Process, ReplaysTheStartSampleThenAUsersCloseEndsItCleanly)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "no X display: this test runs under xvfb-run (scripts/screenshots)";
-    for (const char* tool : {"xdotool", "xprop", "import"})
+    for (const char* tool : {"xdotool", "import"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
     XcbClient x;
@@ -276,7 +279,8 @@ TEST(Process, ReplaysTheStartSampleThenAUsersCloseEndsItCleanly)
     ChildGuard guard{process};
     ASSERT_TRUE(process.waitForStarted(10000));
 
-    const QString window = findWindow(QStringLiteral("Orvex Display"), 30000);
+    // The splash screen bears the program's name too, but is far narrower.
+    const QString window = findWindow(QStringLiteral("Orvex Display"), 600, 30000);
     ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
     // The splash screen closes after the main window shows and takes the
     // keyboard focus with it: act only once the main window is alone.
@@ -314,7 +318,7 @@ TEST(Process, ReplaysTheStartSampleThenAUsersCloseEndsItCleanly)
 
     // While input runs a close asks first; No keeps the program running.
     ASSERT_TRUE(x.sendDeleteWindow(window.toUInt()));
-    QString question = findWindow(QStringLiteral("Exit"), 10000);
+    QString question = findWindow(QStringLiteral("Exit"), 0, 10000);
     ASSERT_FALSE(question.isEmpty()) << "no question on close while input runs";
     runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
     runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("n")});
@@ -322,7 +326,7 @@ TEST(Process, ReplaysTheStartSampleThenAUsersCloseEndsItCleanly)
     EXPECT_EQ(process.state(), QProcess::Running);
 
     ASSERT_TRUE(x.sendDeleteWindow(window.toUInt()));
-    question = findWindow(QStringLiteral("Exit"), 10000);
+    question = findWindow(QStringLiteral("Exit"), 0, 10000);
     ASSERT_FALSE(question.isEmpty()) << "no question on the second close";
     runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
     runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("y")});
