@@ -2,6 +2,8 @@
 // library bridges, the start-up initialisation and the status-bar slots.
 #include "windowkit.h"
 
+#include "manualcatcher.h"
+
 #include "mainwindow/messagelog.h"
 #include "projector.h"
 
@@ -44,6 +46,9 @@ QString lastLogLine(const QWidget& window)
 
 TEST(MainWindowForm, MenusToolBarsDocksAndStatusBar)
 {
+    // The editing programs' actions follow files that other tests put beside
+    // the test program for a moment.
+    const ProgramDirLock lock;
     freshSettings();
     MainWindow window;
     EXPECT_EQ(window.objectName(), QLatin1String("MainWindow"));
