@@ -32,12 +32,6 @@ protected:
         tracker->procAsterixBlock(&block);
         return store->trackByTrackNumber(5);
     }
-    QPointF projected(const QGeoCoordinate& c)
-    {
-        double x = 0, y = 0;
-        projector.forward(x, y, c.latitude(), c.longitude());
-        return QPointF(x, y);
-    }
 
     std::unique_ptr<MlatTracker> tracker;
 };

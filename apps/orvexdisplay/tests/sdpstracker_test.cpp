@@ -35,12 +35,6 @@ protected:
         tracker->procAsterixBlock(&block);
         return store->trackByTrackNumber(5);
     }
-    QPointF projected(const QGeoCoordinate& c)
-    {
-        double x = 0, y = 0;
-        projector.forward(x, y, c.latitude(), c.longitude());
-        return QPointF(x, y);
-    }
 
     std::unique_ptr<SdpsTracker> tracker;
 };

@@ -100,6 +100,14 @@ protected:
         return std::unique_ptr<Tracker>(Tracker::create(info, store, &projector));
     }
 
+    // Where the display's projector puts a position.
+    QPointF projected(const QGeoCoordinate& c)
+    {
+        double x = 0, y = 0;
+        projector.forward(x, y, c.latitude(), c.longitude());
+        return QPointF(x, y);
+    }
+
     QSharedPointer<Track> only() const
     {
         const QList<SnapshotTrack> all = store->snapshot(0);
