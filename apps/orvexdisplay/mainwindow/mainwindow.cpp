@@ -52,12 +52,16 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QThread>
 #include <QToolButton>
+
+#include <algorithm>
 
 velmara::stellbase::Stellbase referenceDatabase;
 
@@ -618,8 +622,23 @@ void MainWindow::setTileProviders()
 
 void MainWindow::restoreWindowState()
 {
-    restoreGeometry(readUiState(uiGroup, QStringLiteral("windowGeometry")));
-    restoreState(readUiState(uiGroup, QStringLiteral("windowState")), 0);
+    const QByteArray geometry = readUiState(uiGroup, QStringLiteral("windowGeometry"));
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        // First start: the form's own size can be taller than a laptop screen,
+        // which hides the status bar; take most of the screen instead.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            const QSize size = available.size() * 0.9;
+            setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available));
+        }
+    }
+    const QByteArray state = readUiState(uiGroup, QStringLiteral("windowState"));
+    if (state.isEmpty() || !restoreState(state, 0)) {
+        // The map gets most of the window; the track list is wide enough for
+        // number, address and callsign, the log for a few lines.
+        resizeDocks({ui->dwTrackList}, {std::max(width() / 3, 360)}, Qt::Horizontal);
+        resizeDocks({ui->dwLog}, {std::max(height() / 6, 100)}, Qt::Vertical);
+    }
     ui->dwTrackList->restoreGeometry(readUiState(uiGroup, QStringLiteral("trackListGeometry")));
     ui->dwAlertList->restoreGeometry(readUiState(uiGroup, QStringLiteral("alertListGeometry")));
     ui->dwLog->restoreGeometry(readUiState(uiGroup, QStringLiteral("logGeometry")));
