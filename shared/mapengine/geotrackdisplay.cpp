@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -62,6 +63,17 @@ void appendSpaced(QString& line, const QString& item)
     if (!line.isEmpty() && !endsWithTrend(line))
         line += QLatin1Char(' ');
     line += item;
+}
+
+// What a label is built from, by the names that both a track and the label's
+// source use: copied and compared as one.
+template <typename Source>
+auto labelValues(Source& s)
+{
+    return std::tie(s.alertText, s.id, s.icaoAddressText, s.callsign, s.coasting, s.mode3AText,
+                    s.mode3AValid, s.altitude, s.altitudeValid, s.verticalTrend, s.selectedAltitude,
+                    s.selectedAltitudeValid, s.groundSpeed, s.groundSpeedValid, s.verticalRate,
+                    s.verticalRateValid, s.heading, s.headingValid);
 }
 
 bool nearWindow(const QPointF& p)
@@ -619,32 +631,15 @@ void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track)
 
 LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QFont& font)
 {
-    LabelSource source{m_labelSettings,
-                       t.alertText,
-                       t.id,
-                       t.icaoAddressText,
-                       t.callsign,
-                       t.coasting,
-                       t.mode3AText,
-                       t.mode3AValid,
-                       t.altitude,
-                       t.altitudeValid,
-                       t.verticalTrend,
-                       t.selectedAltitude,
-                       t.selectedAltitudeValid,
-                       t.groundSpeed,
-                       t.groundSpeedValid,
-                       t.verticalRate,
-                       t.verticalRateValid,
-                       t.heading,
-                       t.headingValid};
     LabelCacheEntry& entry = m_labelCache[t.serial];
+    // Compared in place: most labels stay the same from one paint to the next.
     // A new entry never matches: its settings generation is 0.
-    if (entry.source == source)
+    if (entry.source.settings == m_labelSettings && labelValues(entry.source) == labelValues(t))
         return entry;
 
     QStringList lines = labelLines(t);
-    entry.source = std::move(source);
+    entry.source.settings = m_labelSettings;
+    labelValues(entry.source) = labelValues(t);
     if (lines == entry.lines)
         return entry;
 
@@ -818,11 +813,13 @@ void GeoTrackDisplay::paintLabel(QPainter* painter, const SnapshotTrack& track)
     const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QImage& image = labelImage(label, selected, pixelRatio);
     if (!image.isNull()) {
-        // Blitted at whole pixels, where the unscaled fill would have snapped to.
+        // Blitted pixel for pixel at whole device pixels, where a fill of the box
+        // would have snapped to.
         const QTransform local = painter->transform();
-        const QPointF corner = local.map(QPointF(r.left() - p, r.top() - p));
+        const QPointF corner = local.map(QPointF(r.left() - p, r.top() - p)) * pixelRatio;
         painter->setTransform(QTransform());
-        painter->drawImage(QPoint(qRound(corner.x()), qRound(corner.y())), image);
+        painter->drawImage(
+            QPointF(std::floor(corner.x() + 0.5), std::floor(corner.y() + 0.5)) / pixelRatio, image);
         painter->setTransform(local);
     } else {
         if (m_showBackground)

@@ -53,8 +53,6 @@ struct LabelSource
     bool verticalRateValid = false;
     double heading = 0;
     bool headingValid = false;
-
-    bool operator==(const LabelSource&) const = default;
 };
 
 // A track's label as laid out when its lines last changed, and as drawn: the

@@ -743,6 +743,7 @@ struct LabelChange
 {
     const char* name;
     void (*change)(GeoTrackDisplay&, SnapshotTrack&, double& ratio);
+    void (*before)(SnapshotTrack&) = nullptr; // the track as first drawn, when not the example
 };
 
 void PrintTo(const LabelChange& c, std::ostream* os)
@@ -764,6 +765,8 @@ TEST_P(GeoTrackDisplayKeptLabels, LookLikeFreshOnesAfterAChange)
     track.headingValid = false;
     const QTransform view = viewTransform(centre, resolution, 0);
     track.mapPoint = view.inverted().map(QPointF(700.4, 400.6));
+    if (GetParam().before)
+        GetParam().before(track);
     double ratio = 1;
     layer.setSnapshot(snapshotOf({track}));
     const QImage before = paintLayerAt(layer, view, ratio);
@@ -792,6 +795,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.callsign = "X1"; }},
         LabelChange{"first line", [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.id = 43; }},
         LabelChange{"last line", [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.verticalRate = -700; }},
+        LabelChange{"line below one with descenders",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.groundSpeed = 453; },
+                    [](SnapshotTrack& t) { t.callsign = "gjpqy_,"; }},
         LabelChange{"two lines",
                     [](GeoTrackDisplay&, SnapshotTrack& t, double&) {
                         t.id = 43;
@@ -903,6 +909,61 @@ TEST_F(GeoTrackDisplayPixels, SelectionRecoloursTheKeptLabel)
     image = paintLayer(layer, view);
     EXPECT_TRUE(boxOf(image, green, label).isNull());
     EXPECT_FALSE(boxOf(image, white, label).isNull());
+}
+
+
+// The kept image is the label as filling its box and drawing its lines over the
+// map would show it, at the device's own resolution.
+TEST_F(GeoTrackDisplayPixels, KeptLabelLooksLikeTheLabelDrawnDirectly)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    track.alertText = QStringLiteral("STCA");
+    const QTransform view = viewTransform(centre, resolution, 0);
+    const QPoint at(700, 400);
+    track.mapPoint = view.inverted().map(QPointF(at));
+    layer.showLabel(true);
+    layer.setSnapshot(snapshotOf({track}));
+    const QRect label(at + QPoint(27, -33), QSize(200, 120));
+
+    for (const double ratio : {1.0, 2.0}) {
+        const QImage drawn = paintLayerAt(layer, view, ratio);
+        QImage direct(screen * ratio, QImage::Format_RGB32);
+        direct.setDevicePixelRatio(ratio);
+        direct.fill(Qt::black);
+        QPainter painter(&direct);
+        const QFontMetricsF metrics(layer.labelFont());
+        const QStringList lines = layer.labelLines(track);
+        double width = 0;
+        for (const QString& line : lines)
+            width = std::max(width, metrics.horizontalAdvance(line));
+        const int height = int(std::ceil((lines.size() - 1) * metrics.lineSpacing() + metrics.height()));
+        painter.fillRect(QRect(at + QPoint(27, -33), QSize(int(std::ceil(width)) + 6, height + 3)),
+                         layer.labelBackgroundColor());
+        painter.setFont(layer.labelFont());
+        for (int i = 0; i < lines.size(); ++i) {
+            QStaticText text(lines[i]);
+            text.setTextFormat(Qt::PlainText);
+            painter.setPen(i == 0 ? Qt::red : Qt::white);
+            painter.drawStaticText(QPointF(at + QPoint(30, -30)) + QPointF(0, i * metrics.lineSpacing()),
+                                   text);
+        }
+        painter.end();
+
+        int differing = 0, inked = 0;
+        const QRect pixels(label.topLeft() * ratio, label.size() * ratio);
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const QRgb a = drawn.pixel(x, y), b = direct.pixel(x, y);
+                if (a == leaderGrey)
+                    continue;
+                inked += qRed(b) > 128;
+                differing += std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                             std::abs(qBlue(a) - qBlue(b)) > 2;
+            }
+        EXPECT_GT(inked, 200 * ratio * ratio) << "ratio " << ratio;
+        EXPECT_EQ(differing, 0) << "ratio " << ratio;
+    }
 }
 
 } // namespace
