@@ -524,28 +524,77 @@ void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
     const bool heading = track.headingValid && std::isfinite(track.heading);
     if (m_showVector && detail && heading) {
         painter->setTransform(QTransform(local).rotate(track.heading + m_rotation));
-        paintVector(painter, track);
+        paintVector(painter, track, at);
         painter->setTransform(local);
     }
 
     if (m_showLabel && detail && anyLabelItem())
         paintLabel(painter, track);
 
-    Symbol symbol = Unknown;
+    paintSymbol(painter, track, at, heading, pixelRatio);
+}
+
+void GeoTrackDisplay::paintSymbol(QPainter* painter, const SnapshotTrack& track, const QPointF& at,
+                                  bool heading, double pixelRatio)
+{
     if (m_targetTypeSymbol && heading) {
-        symbol = Aircraft;
-        painter->setTransform(QTransform(local).rotate(track.heading + m_rotation));
-    } else {
-        static constexpr Symbol bySensorType[] = {Unknown,  Psr,  Ssr,  PsrSsr, ModeS,
-                                                  PsrModeS, Adsb, Mlat, Smr};
-        if (track.sensorType >= 1 && track.sensorType <= 8)
-            symbol = bySensorType[track.sensorType];
+        const QPixmap& turned = turnedAircraft(track.heading + m_rotation, pixelRatio);
+        if (turned.isNull())
+            return;
+        // Whole pixels keep the blit a plain copy; the symbol moves by at most half a pixel.
+        painter->setTransform(
+            QTransform::fromTranslate(std::floor(at.x() + 0.5), std::floor(at.y() + 0.5)));
+        painter->drawPixmap(QPoint(-m_turnedAircraftHalf, -m_turnedAircraftHalf), turned);
+        return;
     }
+    static constexpr Symbol bySensorType[] = {Unknown,  Psr,  Ssr,  PsrSsr, ModeS,
+                                              PsrModeS, Adsb, Mlat, Smr};
+    const Symbol symbol =
+        track.sensorType >= 1 && track.sensorType <= 8 ? bySensorType[track.sensorType] : Unknown;
     SymbolIcon& icon = m_symbols[symbol];
     const QPixmap& pixmap = icon.pixmap(pixelRatio);
     if (!pixmap.isNull())
         painter->drawPixmap(QPoint(-(icon.size().width() / 2), -(icon.size().height() / 2)),
                             pixmap);
+}
+
+const QPixmap& GeoTrackDisplay::turnedAircraft(double degrees, double pixelRatio)
+{
+    SymbolIcon& icon = m_symbols[Aircraft];
+    const QPixmap& source = icon.pixmap(pixelRatio);
+    if (source.isNull() || source.cacheKey() != m_turnedAircraftSource) {
+        m_turnedAircraft.assign(360, QPixmap());
+        m_turnedAircraftSource = source.isNull() ? 0 : source.cacheKey();
+        const QSize size = icon.size();
+        const int w = size.width() - size.width() / 2;
+        const int h = size.height() - size.height() / 2;
+        // Room for the farthest corner in any direction and the smoothing's fringe.
+        m_turnedAircraftHalf = int(std::ceil(std::hypot(w, h))) + 1;
+    }
+    static const QPixmap none;
+    if (source.isNull())
+        return none;
+
+    int index = int(std::lround(std::fmod(degrees, 360.0)));
+    index = (index % 360 + 360) % 360;
+    QPixmap& turned = m_turnedAircraft[size_t(index)];
+    if (turned.isNull()) {
+        // Drawn exactly as an untouched symbol would be: the icon's pixmap turned
+        // about the same pivot with smooth transformation, onto transparency.
+        const int half = m_turnedAircraftHalf;
+        const int pixels = int(std::ceil(2 * half * pixelRatio));
+        QPixmap result(pixels, pixels);
+        result.setDevicePixelRatio(pixelRatio);
+        result.fill(Qt::transparent);
+        QPainter p(&result);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.translate(half, half);
+        p.rotate(index);
+        p.drawPixmap(QPoint(-(icon.size().width() / 2), -(icon.size().height() / 2)), source);
+        p.end();
+        turned = result;
+    }
+    return turned;
 }
 
 void GeoTrackDisplay::paintTrail(QPainter* painter, const SnapshotTrack& track,
@@ -579,7 +628,7 @@ void GeoTrackDisplay::paintTrail(QPainter* painter, const SnapshotTrack& track,
     painter->setBrush(Qt::NoBrush);
 }
 
-void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track)
+void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track, const QPointF&)
 {
     double length = 0;
     double tick = metresPerNauticalMile;

@@ -19,6 +19,7 @@
 
 #include <vector>
 
+class QImage;
 class QPainter;
 
 // One prepared line of a track label.
@@ -192,7 +193,11 @@ private:
     void paintTrack(QPainter* painter, const SnapshotTrack& track, const QTransform& view,
                     double pixelRatio);
     void paintTrail(QPainter* painter, const SnapshotTrack& track, const QTransform& view);
-    void paintVector(QPainter* painter, const SnapshotTrack& track);
+    void paintVector(QPainter* painter, const SnapshotTrack& track, const QPointF& at);
+    void paintSymbol(QPainter* painter, const SnapshotTrack& track, const QPointF& at, bool heading,
+                     double pixelRatio);
+    // The aircraft symbol turned by whole degrees clockwise.
+    const QPixmap& turnedAircraft(double degrees, double pixelRatio);
     void paintLabel(QPainter* painter, const SnapshotTrack& track);
     const LabelCacheEntry& preparedLabel(const SnapshotTrack& track, const QFont& font);
     bool anyLabelItem() const;
@@ -245,4 +250,15 @@ private:
     QVector<QPointF> m_trailBuffer;
     QVector<QRect> m_trailRects;
     QVector<QLineF> m_vectorBuffer;
+
+    // The aircraft symbol turned to each whole degree, each made when first drawn,
+    // all dropped when the symbol's own pixmap is rendered again. Blitting one
+    // costs a twentieth of turning the symbol while drawing.
+    std::vector<QPixmap> m_turnedAircraft;
+    qint64 m_turnedAircraftSource = 0; // cache key of the pixmap they were turned from
+    int m_turnedAircraftHalf = 0;      // distance from a turned pixmap's edge to its pivot
+
+    // The image the painter of the current paint writes, when trail dots may be
+    // written into it directly; else null.
+    QImage* m_directTarget = nullptr;
 };
