@@ -1,7 +1,9 @@
 #include "geotrackdisplay.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSet>
 
@@ -66,18 +68,53 @@ bool nearWindow(const QPointF& p)
     return std::fabs(p.x()) < farPixels && std::fabs(p.y()) < farPixels;
 }
 
+// floor for values nearWindow lets through, without a call to the library.
+int floorNear(double v)
+{
+    const int i = int(v);
+    return i > v ? i - 1 : i;
+}
+
 // A square-capped point of a wide pen is stroked as a line 1/63 pixel long: a
 // square of the pen's width, one sixty-third wider, whose pixel centres decide
 // the covered pixels. Filling those pixels as whole rectangles gives the same
-// dots without the stroker.
+// dots without the stroker. `p` must be nearWindow.
 QRect trailDot(const QPointF& p, int width)
 {
     const double half = width / 2.0;
-    const int left = int(std::floor(p.x() - half + 0.5));
-    const int right = int(std::floor(p.x() + half + 1 / 63.0 + 0.5));
-    const int top = int(std::floor(p.y() - half + 0.5));
-    const int bottom = int(std::floor(p.y() + half + 0.5));
+    const int left = floorNear(p.x() - half + 0.5);
+    const int right = floorNear(p.x() + half + 1 / 63.0 + 0.5);
+    const int top = floorNear(p.y() - half + 0.5);
+    const int bottom = floorNear(p.y() + half + 0.5);
     return QRect(left, top, right - left, bottom - top);
+}
+
+// The image the painter writes when trail dots written straight into its pixels
+// give exactly what the painter would paint: a 32-bit image on the raster
+// engine, without clip, view transform or pixel scaling, blending normally at
+// full opacity. Else null, and the painter draws the dots.
+QImage* directTarget(QPainter* painter)
+{
+    QPaintDevice* device = painter->device();
+    QPaintEngine* engine = painter->paintEngine();
+    if (!device || device->devType() != QInternal::Image || !engine ||
+        engine->type() != QPaintEngine::Raster)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    switch (image->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        break;
+    default:
+        return nullptr;
+    }
+    if (painter->hasClipping() || !engine->systemClip().isEmpty() ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter->opacity() != 1.0 || image->devicePixelRatio() != 1.0 ||
+        painter->deviceTransform() != painter->worldTransform())
+        return nullptr;
+    return image;
 }
 
 } // namespace
@@ -500,11 +537,13 @@ void GeoTrackDisplay::paint(QPainter* painter)
     const double margin = cullMarginPixels * m_resolution;
     const QRectF cull = QRectF(window).adjusted(-margin, -margin, margin, margin);
     const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    m_directTarget = directTarget(painter);
 
     for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
         if (track.mapPointValid && cull.contains(track.mapPoint))
             paintTrack(painter, track, view, pixelRatio);
     }
+    m_directTarget = nullptr;
     painter->restore();
 }
 
@@ -601,10 +640,15 @@ void GeoTrackDisplay::paintTrail(QPainter* painter, const SnapshotTrack& track,
                                  const QTransform& view)
 {
     const qsizetype n = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
+    const bool opaque = m_trailPen.color().alpha() == 255;
+    if (opaque && m_directTarget) {
+        writeTrail(track.trailDots.constData(), n, view);
+        return;
+    }
     const int width = m_trailPen.width();
     const QRect window = painter->window().adjusted(-width, -width, width, width);
     painter->setTransform(QTransform());
-    if (m_trailPen.color().alpha() != 255) {
+    if (!opaque) {
         // Overlapping translucent dots blend as the pen blends them.
         m_trailBuffer.clear();
         for (qsizetype i = 0; i < n; ++i) {
@@ -626,6 +670,40 @@ void GeoTrackDisplay::paintTrail(QPainter* painter, const SnapshotTrack& track,
     painter->setBrush(m_trailPen.color());
     painter->drawRects(m_trailRects.constData(), int(m_trailRects.size()));
     painter->setBrush(Qt::NoBrush);
+}
+
+void GeoTrackDisplay::writeTrail(const QPointF* dots, qsizetype n, const QTransform& view)
+{
+    QImage& image = *m_directTarget;
+    const int lastColumn = image.width() - 1;
+    const int lastRow = image.height() - 1;
+    // constBits: the buffer the painter writes; bits() could detach from it.
+    uchar* const bits = const_cast<uchar*>(image.constBits());
+    const qsizetype stride = image.bytesPerLine();
+    // An opaque colour blends to itself in every one of the three formats.
+    const quint32 pixel = m_trailPen.color().rgba64().toArgb32();
+    const int width = m_trailPen.width();
+    // The affine map spelled out as QTransform::map computes it, without a call per dot.
+    const bool affine = view.type() <= QTransform::TxShear;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF& d = dots[i];
+        const QPointF p = affine ? QPointF(view.m11() * d.x() + view.m21() * d.y() + view.dx(),
+                                           view.m12() * d.x() + view.m22() * d.y() + view.dy())
+                                 : view.map(d);
+        if (!nearWindow(p))
+            continue;
+        // Dots outside the image leave an empty range.
+        const QRect dot = trailDot(p, width);
+        const int left = std::max(dot.left(), 0);
+        const int right = std::min(dot.right(), lastColumn);
+        const int top = std::max(dot.top(), 0);
+        const int bottom = std::min(dot.bottom(), lastRow);
+        for (int y = top; y <= bottom; ++y) {
+            quint32* row = reinterpret_cast<quint32*>(bits + y * stride);
+            for (int x = left; x <= right; ++x)
+                row[x] = pixel;
+        }
+    }
 }
 
 void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track, const QPointF&)

@@ -193,6 +193,8 @@ private:
     void paintTrack(QPainter* painter, const SnapshotTrack& track, const QTransform& view,
                     double pixelRatio);
     void paintTrail(QPainter* painter, const SnapshotTrack& track, const QTransform& view);
+    // Writes the dots into the pixels of m_directTarget.
+    void writeTrail(const QPointF* dots, qsizetype n, const QTransform& view);
     void paintVector(QPainter* painter, const SnapshotTrack& track, const QPointF& at);
     void paintSymbol(QPainter* painter, const SnapshotTrack& track, const QPointF& at, bool heading,
                      double pixelRatio);

@@ -776,3 +776,74 @@ TEST_F(GeoTrackDisplayPixels, AircraftAtFractionalPositionsAndOddAngles)
 }
 
 } // namespace
+
+namespace {
+
+// Trail dots are written straight into the pixels of a plain 32-bit image and
+// drawn by the painter everywhere else: on every kind of target they cover the
+// pixels the wide pen would.
+TEST_F(GeoTrackDisplayPixels, TrailDotsMatchWidePenPointsOnEveryTarget)
+{
+    layer.showLabel(false);
+    layer.showTrail(true);
+    layer.setTrailDots(512);
+    const QTransform view = viewTransform(centre, resolution, 23);
+    const QTransform back = view.inverted();
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> x(-6, screen.width() + 6), y(-6, screen.height() + 6);
+    SnapshotTrack track = exampleTrack();
+    track.mapPoint = back.map(QPointF(-100, -100)); // the symbol stays out of sight
+    QList<QPointF> dots;
+    for (int i = 0; i < 512; ++i) {
+        track.trailDots.append(back.map(QPointF(x(random), y(random))));
+        dots.append(view.map(track.trailDots.last()));
+    }
+    layer.setSnapshot(snapshotOf({track}));
+
+    enum Target
+    {
+        Argb32,
+        Premultiplied,
+        ClippedImage,
+        SeeThrough, // drawn at half opacity
+        Pixmap,
+        Rgb16
+    };
+    for (const Target target : {Argb32, Premultiplied, ClippedImage, SeeThrough, Pixmap, Rgb16}) {
+        const QImage::Format format = target == Argb32 ? QImage::Format_ARGB32
+                                      : target == Premultiplied
+                                          ? QImage::Format_ARGB32_Premultiplied
+                                      : target == Rgb16 ? QImage::Format_RGB16
+                                                        : QImage::Format_RGB32;
+        auto paint = [&](auto draw) {
+            QImage image(screen, format);
+            image.fill(Qt::black);
+            QPixmap pixmap(screen);
+            pixmap.fill(Qt::black);
+            QPainter p;
+            if (target == Pixmap)
+                p.begin(&pixmap);
+            else
+                p.begin(&image);
+            if (target == ClippedImage)
+                p.setClipRect(QRect(QPoint(0, 0), screen));
+            if (target == SeeThrough)
+                p.setOpacity(0.5);
+            draw(p);
+            p.end();
+            return target == Pixmap ? pixmap.toImage().convertToFormat(QImage::Format_RGB32)
+                                    : image.convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage reference = paint([&](QPainter& p) {
+            p.setPen(QPen(symbolBlue, 3));
+            p.drawPoints(dots.constData(), int(dots.size()));
+        });
+        const QImage image = paint([&](QPainter& p) {
+            p.setTransform(view);
+            layer.paint(&p);
+        });
+        EXPECT_EQ(image, reference) << "target " << target;
+    }
+}
+
+} // namespace
