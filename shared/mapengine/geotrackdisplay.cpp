@@ -563,7 +563,7 @@ void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
     const bool heading = track.headingValid && std::isfinite(track.heading);
     if (m_showVector && detail && heading) {
         painter->setTransform(QTransform(local).rotate(track.heading + m_rotation));
-        paintVector(painter, track, at);
+        paintVector(painter, track);
         painter->setTransform(local);
     }
 
@@ -601,9 +601,10 @@ const QPixmap& GeoTrackDisplay::turnedAircraft(double degrees, double pixelRatio
 {
     SymbolIcon& icon = m_symbols[Aircraft];
     const QPixmap& source = icon.pixmap(pixelRatio);
-    if (source.isNull() || source.cacheKey() != m_turnedAircraftSource) {
+    const qint64 key = source.isNull() ? 0 : source.cacheKey();
+    if (key != m_turnedAircraftSource || m_turnedAircraft.empty()) {
         m_turnedAircraft.assign(360, QPixmap());
-        m_turnedAircraftSource = source.isNull() ? 0 : source.cacheKey();
+        m_turnedAircraftSource = key;
         const QSize size = icon.size();
         const int w = size.width() - size.width() / 2;
         const int h = size.height() - size.height() / 2;
@@ -611,7 +612,7 @@ const QPixmap& GeoTrackDisplay::turnedAircraft(double degrees, double pixelRatio
         m_turnedAircraftHalf = int(std::ceil(std::hypot(w, h))) + 1;
     }
     static const QPixmap none;
-    if (source.isNull())
+    if (key == 0)
         return none;
 
     int index = int(std::lround(std::fmod(degrees, 360.0)));
@@ -706,7 +707,7 @@ void GeoTrackDisplay::writeTrail(const QPointF* dots, qsizetype n, const QTransf
     }
 }
 
-void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track, const QPointF&)
+void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track)
 {
     double length = 0;
     double tick = metresPerNauticalMile;

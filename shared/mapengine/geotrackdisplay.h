@@ -195,7 +195,7 @@ private:
     void paintTrail(QPainter* painter, const SnapshotTrack& track, const QTransform& view);
     // Writes the dots into the pixels of m_directTarget.
     void writeTrail(const QPointF* dots, qsizetype n, const QTransform& view);
-    void paintVector(QPainter* painter, const SnapshotTrack& track, const QPointF& at);
+    void paintVector(QPainter* painter, const SnapshotTrack& track);
     void paintSymbol(QPainter* painter, const SnapshotTrack& track, const QPointF& at, bool heading,
                      double pixelRatio);
     // The aircraft symbol turned by whole degrees clockwise.
