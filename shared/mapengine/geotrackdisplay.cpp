@@ -1,7 +1,9 @@
 #include "geotrackdisplay.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSet>
 
@@ -81,18 +83,53 @@ bool nearWindow(const QPointF& p)
     return std::fabs(p.x()) < farPixels && std::fabs(p.y()) < farPixels;
 }
 
+// floor for values nearWindow lets through, without a call to the library.
+int floorNear(double v)
+{
+    const int i = int(v);
+    return i > v ? i - 1 : i;
+}
+
 // A square-capped point of a wide pen is stroked as a line 1/63 pixel long: a
 // square of the pen's width, one sixty-third wider, whose pixel centres decide
 // the covered pixels. Filling those pixels as whole rectangles gives the same
-// dots without the stroker.
+// dots without the stroker. `p` must be nearWindow.
 QRect trailDot(const QPointF& p, int width)
 {
     const double half = width / 2.0;
-    const int left = int(std::floor(p.x() - half + 0.5));
-    const int right = int(std::floor(p.x() + half + 1 / 63.0 + 0.5));
-    const int top = int(std::floor(p.y() - half + 0.5));
-    const int bottom = int(std::floor(p.y() + half + 0.5));
+    const int left = floorNear(p.x() - half + 0.5);
+    const int right = floorNear(p.x() + half + 1 / 63.0 + 0.5);
+    const int top = floorNear(p.y() - half + 0.5);
+    const int bottom = floorNear(p.y() + half + 0.5);
     return QRect(left, top, right - left, bottom - top);
+}
+
+// The image the painter writes when trail dots written straight into its pixels
+// give exactly what the painter would paint: a 32-bit image on the raster
+// engine, without clip, view transform or pixel scaling, blending normally at
+// full opacity. Else null, and the painter draws the dots.
+QImage* directTarget(QPainter* painter)
+{
+    QPaintDevice* device = painter->device();
+    QPaintEngine* engine = painter->paintEngine();
+    if (!device || device->devType() != QInternal::Image || !engine ||
+        engine->type() != QPaintEngine::Raster)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    switch (image->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        break;
+    default:
+        return nullptr;
+    }
+    if (painter->hasClipping() || !engine->systemClip().isEmpty() ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter->opacity() != 1.0 || image->devicePixelRatio() != 1.0 ||
+        painter->deviceTransform() != painter->worldTransform())
+        return nullptr;
+    return image;
 }
 
 } // namespace
@@ -519,11 +556,13 @@ void GeoTrackDisplay::paint(QPainter* painter)
     const double margin = cullMarginPixels * m_resolution;
     const QRectF cull = QRectF(window).adjusted(-margin, -margin, margin, margin);
     const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    m_directTarget = directTarget(painter);
 
     for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
         if (track.mapPointValid && cull.contains(track.mapPoint))
             paintTrack(painter, track, view, pixelRatio);
     }
+    m_directTarget = nullptr;
     releaseHiddenLabelImages();
     painter->restore();
 }
@@ -551,16 +590,26 @@ void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
     if (m_showLabel && detail && anyLabelItem())
         paintLabel(painter, track);
 
-    Symbol symbol = Unknown;
+    paintSymbol(painter, track, at, heading, pixelRatio);
+}
+
+void GeoTrackDisplay::paintSymbol(QPainter* painter, const SnapshotTrack& track, const QPointF& at,
+                                  bool heading, double pixelRatio)
+{
     if (m_targetTypeSymbol && heading) {
-        symbol = Aircraft;
-        painter->setTransform(QTransform(local).rotate(track.heading + m_rotation));
-    } else {
-        static constexpr Symbol bySensorType[] = {Unknown,  Psr,  Ssr,  PsrSsr, ModeS,
-                                                  PsrModeS, Adsb, Mlat, Smr};
-        if (track.sensorType >= 1 && track.sensorType <= 8)
-            symbol = bySensorType[track.sensorType];
+        const QPixmap& turned = turnedAircraft(track.heading + m_rotation, pixelRatio);
+        if (turned.isNull())
+            return;
+        // Whole pixels keep the blit a plain copy; the symbol moves by at most half a pixel.
+        painter->setTransform(
+            QTransform::fromTranslate(std::floor(at.x() + 0.5), std::floor(at.y() + 0.5)));
+        painter->drawPixmap(QPoint(-m_turnedAircraftHalf, -m_turnedAircraftHalf), turned);
+        return;
     }
+    static constexpr Symbol bySensorType[] = {Unknown,  Psr,  Ssr,  PsrSsr, ModeS,
+                                              PsrModeS, Adsb, Mlat, Smr};
+    const Symbol symbol =
+        track.sensorType >= 1 && track.sensorType <= 8 ? bySensorType[track.sensorType] : Unknown;
     SymbolIcon& icon = m_symbols[symbol];
     const QPixmap& pixmap = icon.pixmap(pixelRatio);
     if (!pixmap.isNull())
@@ -568,14 +617,59 @@ void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
                             pixmap);
 }
 
+const QPixmap& GeoTrackDisplay::turnedAircraft(double degrees, double pixelRatio)
+{
+    SymbolIcon& icon = m_symbols[Aircraft];
+    const QPixmap& source = icon.pixmap(pixelRatio);
+    const qint64 key = source.isNull() ? 0 : source.cacheKey();
+    if (key != m_turnedAircraftSource || m_turnedAircraft.empty()) {
+        m_turnedAircraft.assign(360, QPixmap());
+        m_turnedAircraftSource = key;
+        const QSize size = icon.size();
+        const int w = size.width() - size.width() / 2;
+        const int h = size.height() - size.height() / 2;
+        // Room for the farthest corner in any direction and the smoothing's fringe.
+        m_turnedAircraftHalf = int(std::ceil(std::hypot(w, h))) + 1;
+    }
+    static const QPixmap none;
+    if (key == 0)
+        return none;
+
+    int index = int(std::lround(std::fmod(degrees, 360.0)));
+    index = (index % 360 + 360) % 360;
+    QPixmap& turned = m_turnedAircraft[size_t(index)];
+    if (turned.isNull()) {
+        // Drawn exactly as an untouched symbol would be: the icon's pixmap turned
+        // about the same pivot with smooth transformation, onto transparency.
+        const int half = m_turnedAircraftHalf;
+        const int pixels = int(std::ceil(2 * half * pixelRatio));
+        QPixmap result(pixels, pixels);
+        result.setDevicePixelRatio(pixelRatio);
+        result.fill(Qt::transparent);
+        QPainter p(&result);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.translate(half, half);
+        p.rotate(index);
+        p.drawPixmap(QPoint(-(icon.size().width() / 2), -(icon.size().height() / 2)), source);
+        p.end();
+        turned = result;
+    }
+    return turned;
+}
+
 void GeoTrackDisplay::paintTrail(QPainter* painter, const SnapshotTrack& track,
                                  const QTransform& view)
 {
     const qsizetype n = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
+    const bool opaque = m_trailPen.color().alpha() == 255;
+    if (opaque && m_directTarget) {
+        writeTrail(track.trailDots.constData(), n, view);
+        return;
+    }
     const int width = m_trailPen.width();
     const QRect window = painter->window().adjusted(-width, -width, width, width);
     painter->setTransform(QTransform());
-    if (m_trailPen.color().alpha() != 255) {
+    if (!opaque) {
         // Overlapping translucent dots blend as the pen blends them.
         m_trailBuffer.clear();
         for (qsizetype i = 0; i < n; ++i) {
@@ -597,6 +691,40 @@ void GeoTrackDisplay::paintTrail(QPainter* painter, const SnapshotTrack& track,
     painter->setBrush(m_trailPen.color());
     painter->drawRects(m_trailRects.constData(), int(m_trailRects.size()));
     painter->setBrush(Qt::NoBrush);
+}
+
+void GeoTrackDisplay::writeTrail(const QPointF* dots, qsizetype n, const QTransform& view)
+{
+    QImage& image = *m_directTarget;
+    const int lastColumn = image.width() - 1;
+    const int lastRow = image.height() - 1;
+    // constBits: the buffer the painter writes; bits() could detach from it.
+    uchar* const bits = const_cast<uchar*>(image.constBits());
+    const qsizetype stride = image.bytesPerLine();
+    // An opaque colour blends to itself in every one of the three formats.
+    const quint32 pixel = m_trailPen.color().rgba64().toArgb32();
+    const int width = m_trailPen.width();
+    // The affine map spelled out as QTransform::map computes it, without a call per dot.
+    const bool affine = view.type() <= QTransform::TxShear;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF& d = dots[i];
+        const QPointF p = affine ? QPointF(view.m11() * d.x() + view.m21() * d.y() + view.dx(),
+                                           view.m12() * d.x() + view.m22() * d.y() + view.dy())
+                                 : view.map(d);
+        if (!nearWindow(p))
+            continue;
+        // Dots outside the image leave an empty range.
+        const QRect dot = trailDot(p, width);
+        const int left = std::max(dot.left(), 0);
+        const int right = std::min(dot.right(), lastColumn);
+        const int top = std::max(dot.top(), 0);
+        const int bottom = std::min(dot.bottom(), lastRow);
+        for (int y = top; y <= bottom; ++y) {
+            quint32* row = reinterpret_cast<quint32*>(bits + y * stride);
+            for (int x = left; x <= right; ++x)
+                row[x] = pixel;
+        }
+    }
 }
 
 void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track)

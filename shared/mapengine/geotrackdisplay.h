@@ -20,6 +20,7 @@
 
 #include <vector>
 
+class QImage;
 class QPainter;
 
 // One prepared line of a track label.
@@ -201,7 +202,13 @@ private:
     void paintTrack(QPainter* painter, const SnapshotTrack& track, const QTransform& view,
                     double pixelRatio);
     void paintTrail(QPainter* painter, const SnapshotTrack& track, const QTransform& view);
+    // Writes the dots into the pixels of m_directTarget.
+    void writeTrail(const QPointF* dots, qsizetype n, const QTransform& view);
     void paintVector(QPainter* painter, const SnapshotTrack& track);
+    void paintSymbol(QPainter* painter, const SnapshotTrack& track, const QPointF& at, bool heading,
+                     double pixelRatio);
+    // The aircraft symbol turned by whole degrees clockwise.
+    const QPixmap& turnedAircraft(double degrees, double pixelRatio);
     void paintLabel(QPainter* painter, const SnapshotTrack& track);
     LabelCacheEntry& preparedLabel(const SnapshotTrack& track, const QFont& font);
     const QImage& labelImage(LabelCacheEntry& label, bool selected, double pixelRatio);
@@ -262,4 +269,15 @@ private:
     QVector<QPointF> m_trailBuffer;
     QVector<QRect> m_trailRects;
     QVector<QLineF> m_vectorBuffer;
+
+    // The aircraft symbol turned to each whole degree, each made when first drawn,
+    // all dropped when the symbol's own pixmap is rendered again. Blitting one
+    // costs a twentieth of turning the symbol while drawing.
+    std::vector<QPixmap> m_turnedAircraft;
+    qint64 m_turnedAircraftSource = 0; // cache key of the pixmap they were turned from
+    int m_turnedAircraftHalf = 0;      // distance from a turned pixmap's edge to its pivot
+
+    // The image the painter of the current paint writes, when trail dots may be
+    // written into it directly; else null.
+    QImage* m_directTarget = nullptr;
 };

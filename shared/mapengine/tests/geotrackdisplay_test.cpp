@@ -967,3 +967,151 @@ TEST_F(GeoTrackDisplayPixels, KeptLabelLooksLikeTheLabelDrawnDirectly)
 }
 
 } // namespace
+
+namespace {
+
+// Centre of the blue ink in the area, weighted by its intensity.
+QPointF inkCentre(const QImage& image, const QRect& area)
+{
+    double sum = 0, x = 0, y = 0;
+    for (int py = area.top(); py <= area.bottom(); ++py)
+        for (int px = area.left(); px <= area.right(); ++px) {
+            const int b = qBlue(image.pixel(px, py));
+            sum += b;
+            x += b * px;
+            y += b * py;
+        }
+    return sum > 0 ? QPointF(x / sum, y / sum) : QPointF();
+}
+
+// Turned symbols come from a cache of whole degrees drawn at whole pixels: at
+// any position and angle they match the symbol turned while drawing at the
+// rounded position, and stay within half a pixel of the exact one.
+TEST_F(GeoTrackDisplayPixels, AircraftAtFractionalPositionsAndOddAngles)
+{
+    layer.showLabel(false);
+    SymbolIcon aircraft(QStringLiteral(":/resource/local/symbol-aircraft.svg"), {24, 24},
+                        symbolBlue);
+    struct Case
+    {
+        int size;
+        QPointF at;
+        double heading, rotation;
+    };
+    for (const Case c :
+         {Case{24, {700.3, 400.7}, 17.4, 0}, Case{24, {701.5, 402.5}, 233.6, 12.3},
+          Case{15, {500.8, 300.2}, 359.7, -77.7}, Case{15, {3.4, 5.6}, 91, 0},
+          Case{40, {1200.45, 800.55}, 1e6 + 0.3, 45}, Case{24, {80.5, 90.5}, -0.5, 0}}) {
+        layer.setSymbolSize(c.size);
+        aircraft.setSize({c.size, c.size});
+        SnapshotTrack track = exampleTrack();
+        const QTransform view = viewTransform(centre, resolution, c.rotation);
+        track.mapPoint = view.inverted().map(c.at);
+        track.heading = c.heading;
+        layer.setSnapshot(snapshotOf({track}));
+        const QImage image = paintLayer(layer, view);
+
+        auto turnedAt = [&](QPointF at) {
+            QImage reference(screen, QImage::Format_RGB32);
+            reference.fill(Qt::black);
+            QPainter p(&reference);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.translate(at);
+            p.rotate(c.heading + c.rotation);
+            p.drawPixmap(QPoint(-(c.size / 2), -(c.size / 2)), aircraft.pixmap(1.0));
+            return reference;
+        };
+        const QPointF at = view.map(track.mapPoint); // where the layer finds it
+        const QImage rounded =
+            turnedAt(QPointF(std::floor(at.x() + 0.5), std::floor(at.y() + 0.5)));
+        const QRect area = QRect(c.at.toPoint() - QPoint(c.size, c.size), QSize(2, 2) * c.size)
+                               .intersected(image.rect());
+        int differing = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (std::abs(qBlue(image.pixel(x, y)) - qBlue(rounded.pixel(x, y))) > 64)
+                    ++differing;
+        const QString where = QStringLiteral("size %1 at %2, %3 heading %4")
+                                  .arg(c.size)
+                                  .arg(c.at.x())
+                                  .arg(c.at.y())
+                                  .arg(c.heading);
+        EXPECT_LE(differing, 4) << where.toStdString();
+        const QPointF shift = inkCentre(image, area) - inkCentre(turnedAt(c.at), area);
+        EXPECT_LE(std::fabs(shift.x()), 0.6) << where.toStdString();
+        EXPECT_LE(std::fabs(shift.y()), 0.6) << where.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Trail dots are written straight into the pixels of a plain 32-bit image and
+// drawn by the painter everywhere else: on every kind of target they cover the
+// pixels the wide pen would.
+TEST_F(GeoTrackDisplayPixels, TrailDotsMatchWidePenPointsOnEveryTarget)
+{
+    layer.showLabel(false);
+    layer.showTrail(true);
+    layer.setTrailDots(512);
+    const QTransform view = viewTransform(centre, resolution, 23);
+    const QTransform back = view.inverted();
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> x(-6, screen.width() + 6), y(-6, screen.height() + 6);
+    SnapshotTrack track = exampleTrack();
+    track.mapPoint = back.map(QPointF(-100, -100)); // the symbol stays out of sight
+    QList<QPointF> dots;
+    for (int i = 0; i < 512; ++i) {
+        track.trailDots.append(back.map(QPointF(x(random), y(random))));
+        dots.append(view.map(track.trailDots.last()));
+    }
+    layer.setSnapshot(snapshotOf({track}));
+
+    enum Target
+    {
+        Argb32,
+        Premultiplied,
+        ClippedImage,
+        SeeThrough, // drawn at half opacity
+        Pixmap,
+        Rgb16
+    };
+    for (const Target target : {Argb32, Premultiplied, ClippedImage, SeeThrough, Pixmap, Rgb16}) {
+        const QImage::Format format = target == Argb32 ? QImage::Format_ARGB32
+                                      : target == Premultiplied
+                                          ? QImage::Format_ARGB32_Premultiplied
+                                      : target == Rgb16 ? QImage::Format_RGB16
+                                                        : QImage::Format_RGB32;
+        auto paint = [&](auto draw) {
+            QImage image(screen, format);
+            image.fill(Qt::black);
+            QPixmap pixmap(screen);
+            pixmap.fill(Qt::black);
+            QPainter p;
+            if (target == Pixmap)
+                p.begin(&pixmap);
+            else
+                p.begin(&image);
+            if (target == ClippedImage)
+                p.setClipRect(QRect(QPoint(0, 0), screen));
+            if (target == SeeThrough)
+                p.setOpacity(0.5);
+            draw(p);
+            p.end();
+            return target == Pixmap ? pixmap.toImage().convertToFormat(QImage::Format_RGB32)
+                                    : image.convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage reference = paint([&](QPainter& p) {
+            p.setPen(QPen(symbolBlue, 3));
+            p.drawPoints(dots.constData(), int(dots.size()));
+        });
+        const QImage image = paint([&](QPainter& p) {
+            p.setTransform(view);
+            layer.paint(&p);
+        });
+        EXPECT_EQ(image, reference) << "target " << target;
+    }
+}
+
+} // namespace
