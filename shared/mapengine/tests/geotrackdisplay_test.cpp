@@ -1114,4 +1114,22 @@ TEST_F(GeoTrackDisplayPixels, TrailDotsMatchWidePenPointsOnEveryTarget)
     }
 }
 
+
+// A label too large to keep as an image is still drawn, box and text.
+TEST_F(GeoTrackDisplayPixels, HugeLabelDrawnWithoutAKeptImage)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    track.callsign = QString(20000, QLatin1Char('W'));
+    const QTransform view = viewTransform(centre, resolution, 0);
+    track.mapPoint = view.inverted().map(QPointF(700, 400));
+    layer.setSnapshot(snapshotOf({track}));
+    const QImage image = paintLayer(layer, view);
+    const QRect fill = boxOf(image, [](QRgb p) { return p == labelFill; });
+    EXPECT_EQ(fill.topLeft(), QPoint(700 + 27, 400 - 33));
+    EXPECT_EQ(fill.right(), screen.width() - 1);
+    EXPECT_FALSE(boxOf(image, [](QRgb p) { return qRed(p) > 200; }, fill).isNull());
+    EXPECT_EQ(layer.labelAt(view, 1900, 400 - 30), track.serial);
+}
+
 } // namespace
