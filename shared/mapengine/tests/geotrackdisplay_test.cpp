@@ -84,9 +84,10 @@ bool useKnownFont(GeoTrackDisplay& layer)
     return true;
 }
 
-QImage paintLayer(GeoTrackDisplay& layer, const QTransform& view)
+QImage paintLayer(GeoTrackDisplay& layer, const QTransform& view, double ratio = 1)
 {
-    QImage image(screen, QImage::Format_RGB32);
+    QImage image(screen * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setTransform(view);
@@ -699,20 +700,7 @@ TEST_F(GeoTrackDisplayPixels, BadTracksDrawNothingAndNeverCrash)
     EXPECT_EQ(layer.labelAt(view, -100000, -100000), 0u);
 }
 
-
 // Labels drawn from their kept images -----------------------------------------
-
-QImage paintLayerAt(GeoTrackDisplay& layer, const QTransform& view, double ratio)
-{
-    QImage image(screen * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setTransform(view);
-    layer.paint(&painter);
-    painter.end();
-    return image;
-}
 
 // Where two images differ: empty when they are equal, else the box around the
 // differing pixels and their number, for a readable failure.
@@ -769,7 +757,7 @@ TEST_P(GeoTrackDisplayKeptLabels, LookLikeFreshOnesAfterAChange)
         GetParam().before(track);
     double ratio = 1;
     layer.setSnapshot(snapshotOf({track}));
-    const QImage before = paintLayerAt(layer, view, ratio);
+    const QImage before = paintLayer(layer, view, ratio);
 
     GeoTrackDisplay fresh;
     ASSERT_TRUE(useKnownFont(fresh));
@@ -777,11 +765,11 @@ TEST_P(GeoTrackDisplayKeptLabels, LookLikeFreshOnesAfterAChange)
     double freshRatio = ratio;
     GetParam().change(fresh, freshTrack, freshRatio);
     fresh.setSnapshot(snapshotOf({freshTrack}));
-    const QImage expected = paintLayerAt(fresh, view, freshRatio);
+    const QImage expected = paintLayer(fresh, view, freshRatio);
 
     GetParam().change(layer, track, ratio);
     layer.setSnapshot(snapshotOf({track}));
-    const QImage after = paintLayerAt(layer, view, ratio);
+    const QImage after = paintLayer(layer, view, ratio);
     ASSERT_NE(after, before.scaled(after.size())) << "the change shows";
     EXPECT_EQ(differences(after, expected), "");
 }
@@ -794,7 +782,8 @@ INSTANTIATE_TEST_SUITE_P(
         LabelChange{"callsign shorter than the widest line",
                     [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.callsign = "X1"; }},
         LabelChange{"first line", [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.id = 43; }},
-        LabelChange{"last line", [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.verticalRate = -700; }},
+        LabelChange{"last line",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.verticalRate = -700; }},
         LabelChange{"line below one with descenders",
                     [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.groundSpeed = 453; },
                     [](SnapshotTrack& t) { t.callsign = "gjpqy_,"; }},
@@ -807,11 +796,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.coasting = true; }},
         LabelChange{"alert line added",
                     [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.alertText = "STCA"; }},
-        LabelChange{"wider line", [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.groundSpeed = 1452; }},
+        LabelChange{"wider line",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.groundSpeed = 1452; }},
         LabelChange{"selected",
                     [](GeoTrackDisplay& l, SnapshotTrack& t, double&) { l.setSelected(t.serial); }},
-        LabelChange{"label colour",
-                    [](GeoTrackDisplay& l, SnapshotTrack&, double&) { l.setLabelColor(Qt::yellow); }},
+        LabelChange{"label colour", [](GeoTrackDisplay& l, SnapshotTrack&,
+                                       double&) { l.setLabelColor(Qt::yellow); }},
         LabelChange{"alert colour",
                     [](GeoTrackDisplay& l, SnapshotTrack& t, double&) {
                         t.alertText = "STCA";
@@ -826,9 +816,8 @@ INSTANTIATE_TEST_SUITE_P(
         LabelChange{"item off",
                     [](GeoTrackDisplay& l, SnapshotTrack&, double&) { l.showSquawk(false); }},
         LabelChange{"font",
-                    [](GeoTrackDisplay& l, SnapshotTrack&, double&) {
-                        l.setLabelFont(QFont(QStringLiteral("DejaVu Sans Mono"), 16));
-                    }},
+                    [](GeoTrackDisplay& l, SnapshotTrack&,
+                       double&) { l.setLabelFont(QFont(QStringLiteral("DejaVu Sans Mono"), 16)); }},
         LabelChange{"pixel ratio 2", [](GeoTrackDisplay&, SnapshotTrack&, double& r) { r = 2; }},
         LabelChange{"pixel ratio 1.5, a line changed too",
                     [](GeoTrackDisplay&, SnapshotTrack& t, double& r) {
@@ -844,7 +833,7 @@ TEST_F(GeoTrackDisplayPixels, KeptLabelLinesChangeAtHighPixelRatio)
     track.mapPoint = view.inverted().map(QPointF(700, 400));
     for (const double ratio : {2.0, 1.25}) {
         layer.setSnapshot(snapshotOf({track}));
-        paintLayerAt(layer, view, ratio);
+        paintLayer(layer, view, ratio);
         SnapshotTrack changed = track;
         changed.groundSpeed = 199;
         changed.callsign = "Q";
@@ -852,8 +841,7 @@ TEST_F(GeoTrackDisplayPixels, KeptLabelLinesChangeAtHighPixelRatio)
         GeoTrackDisplay fresh;
         ASSERT_TRUE(useKnownFont(fresh));
         fresh.setSnapshot(snapshotOf({changed}));
-        EXPECT_EQ(differences(paintLayerAt(layer, view, ratio), paintLayerAt(fresh, view, ratio)),
-                  "")
+        EXPECT_EQ(differences(paintLayer(layer, view, ratio), paintLayer(fresh, view, ratio)), "")
             << "ratio " << ratio;
     }
 }
@@ -911,7 +899,6 @@ TEST_F(GeoTrackDisplayPixels, SelectionRecoloursTheKeptLabel)
     EXPECT_FALSE(boxOf(image, white, label).isNull());
 }
 
-
 // The kept image is the label as filling its box and drawing its lines over the
 // map would show it, at the device's own resolution.
 TEST_F(GeoTrackDisplayPixels, KeptLabelLooksLikeTheLabelDrawnDirectly)
@@ -927,7 +914,7 @@ TEST_F(GeoTrackDisplayPixels, KeptLabelLooksLikeTheLabelDrawnDirectly)
     const QRect label(at + QPoint(27, -33), QSize(200, 120));
 
     for (const double ratio : {1.0, 2.0}) {
-        const QImage drawn = paintLayerAt(layer, view, ratio);
+        const QImage drawn = paintLayer(layer, view, ratio);
         QImage direct(screen * ratio, QImage::Format_RGB32);
         direct.setDevicePixelRatio(ratio);
         direct.fill(Qt::black);
@@ -937,7 +924,8 @@ TEST_F(GeoTrackDisplayPixels, KeptLabelLooksLikeTheLabelDrawnDirectly)
         double width = 0;
         for (const QString& line : lines)
             width = std::max(width, metrics.horizontalAdvance(line));
-        const int height = int(std::ceil((lines.size() - 1) * metrics.lineSpacing() + metrics.height()));
+        const int height =
+            int(std::ceil((lines.size() - 1) * metrics.lineSpacing() + metrics.height()));
         painter.fillRect(QRect(at + QPoint(27, -33), QSize(int(std::ceil(width)) + 6, height + 3)),
                          layer.labelBackgroundColor());
         painter.setFont(layer.labelFont());
@@ -945,8 +933,8 @@ TEST_F(GeoTrackDisplayPixels, KeptLabelLooksLikeTheLabelDrawnDirectly)
             QStaticText text(lines[i]);
             text.setTextFormat(Qt::PlainText);
             painter.setPen(i == 0 ? Qt::red : Qt::white);
-            painter.drawStaticText(QPointF(at + QPoint(30, -30)) + QPointF(0, i * metrics.lineSpacing()),
-                                   text);
+            painter.drawStaticText(
+                QPointF(at + QPoint(30, -30)) + QPointF(0, i * metrics.lineSpacing()), text);
         }
         painter.end();
 
@@ -958,7 +946,8 @@ TEST_F(GeoTrackDisplayPixels, KeptLabelLooksLikeTheLabelDrawnDirectly)
                 if (a == leaderGrey)
                     continue;
                 inked += qRed(b) > 128;
-                differing += std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                differing += std::abs(qRed(a) - qRed(b)) > 2 ||
+                             std::abs(qGreen(a) - qGreen(b)) > 2 ||
                              std::abs(qBlue(a) - qBlue(b)) > 2;
             }
         EXPECT_GT(inked, 200 * ratio * ratio) << "ratio " << ratio;
@@ -1114,7 +1103,6 @@ TEST_F(GeoTrackDisplayPixels, TrailDotsMatchWidePenPointsOnEveryTarget)
     }
 }
 
-
 // A label too large to keep as an image is still drawn, box and text.
 TEST_F(GeoTrackDisplayPixels, HugeLabelDrawnWithoutAKeptImage)
 {
@@ -1128,7 +1116,9 @@ TEST_F(GeoTrackDisplayPixels, HugeLabelDrawnWithoutAKeptImage)
     const QRect fill = boxOf(image, [](QRgb p) { return p == labelFill; });
     EXPECT_EQ(fill.topLeft(), QPoint(700 + 27, 400 - 33));
     EXPECT_EQ(fill.right(), screen.width() - 1);
-    EXPECT_FALSE(boxOf(image, [](QRgb p) { return qRed(p) > 200; }, fill).isNull());
+    EXPECT_FALSE(boxOf(
+                     image, [](QRgb p) { return qRed(p) > 200; }, fill)
+                     .isNull());
     EXPECT_EQ(layer.labelAt(view, 1900, 400 - 30), track.serial);
 }
 
