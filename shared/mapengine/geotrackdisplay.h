@@ -262,11 +262,12 @@ private:
     double m_resolution = 1.0;
     double m_rotation = 0;
 
-    quint64 m_labelSettings = 1; // bumped when label items change
-    quint64 m_labelStyle = 1;    // bumped when label colours or the background change
-    quint64 m_labelPaint = 1;    // counts paints, to find labels no longer drawn
+    quint64 m_labelSettings = 1;      // bumped when label items change
+    quint64 m_labelStyle = 1;         // bumped when label colours or the background change
+    quint64 m_labelPaint = 1;         // counts paints, to find labels no longer drawn
     qsizetype m_labelImagesDrawn = 0; // labels drawn from images in this paint
-    QImage m_labelScratch; // where label images are drawn before their pixels are copied
+    // Where label images are drawn before their pixels are copied.
+    QImage m_labelScratch;
 
     // Reused between paints so that a frame allocates nothing per track.
     QVector<QPointF> m_trailBuffer;
