@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -29,6 +31,8 @@ constexpr double cullMarginPixels = 500;
 // Window coordinates beyond this are far outside any screen; dropping them keeps
 // absurd positions from reaching the rasteriser and changes no visible pixel.
 constexpr double farPixels = 1e6;
+// A label larger than this is drawn line by line instead of from an image.
+constexpr qint64 maxLabelImagePixels = 1 << 20;
 
 // Rounds half away from zero; false for values no label field can show.
 bool roundedValue(double value, qint64& out)
@@ -61,6 +65,17 @@ void appendSpaced(QString& line, const QString& item)
     if (!line.isEmpty() && !endsWithTrend(line))
         line += QLatin1Char(' ');
     line += item;
+}
+
+// What a label is built from, by the names that both a track and the label's
+// source use: copied and compared as one.
+template <typename Source>
+auto labelValues(Source& s)
+{
+    return std::tie(s.alertText, s.id, s.icaoAddressText, s.callsign, s.coasting, s.mode3AText,
+                    s.mode3AValid, s.altitude, s.altitudeValid, s.verticalTrend, s.selectedAltitude,
+                    s.selectedAltitudeValid, s.groundSpeed, s.groundSpeedValid, s.verticalRate,
+                    s.verticalRateValid, s.heading, s.headingValid);
 }
 
 bool nearWindow(const QPointF& p)
@@ -231,6 +246,7 @@ void GeoTrackDisplay::setPenColor(QPen& pen, const QColor& color)
     if (pen.color() == color)
         return;
     pen.setColor(color);
+    ++m_labelStyle; // every pen set here draws label text
     emit polluted();
 }
 
@@ -283,6 +299,7 @@ void GeoTrackDisplay::setLabelBackgroundColor(QColor color)
     if (color == m_labelBackgroundColor)
         return;
     m_labelBackgroundColor = color;
+    ++m_labelStyle;
     color.setAlpha(255);
     m_vectorPen.setColor(color);
     emit polluted();
@@ -362,6 +379,8 @@ void GeoTrackDisplay::showHeading(bool show)
 }
 void GeoTrackDisplay::showBackground(bool show)
 {
+    if (show != m_showBackground)
+        ++m_labelStyle;
     setFlag(m_showBackground, show);
 }
 void GeoTrackDisplay::showTrail(bool show)
@@ -544,6 +563,7 @@ void GeoTrackDisplay::paint(QPainter* painter)
             paintTrack(painter, track, view, pixelRatio);
     }
     m_directTarget = nullptr;
+    releaseHiddenLabelImages();
     painter->restore();
 }
 
@@ -737,58 +757,46 @@ void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track)
     painter->drawLines(m_vectorBuffer.constData(), int(m_vectorBuffer.size()));
 }
 
-const LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QFont& font)
+LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QFont& font)
 {
-    LabelSource source{m_labelSettings,
-                       t.alertText,
-                       t.id,
-                       t.icaoAddressText,
-                       t.callsign,
-                       t.coasting,
-                       t.mode3AText,
-                       t.mode3AValid,
-                       t.altitude,
-                       t.altitudeValid,
-                       t.verticalTrend,
-                       t.selectedAltitude,
-                       t.selectedAltitudeValid,
-                       t.groundSpeed,
-                       t.groundSpeedValid,
-                       t.verticalRate,
-                       t.verticalRateValid,
-                       t.heading,
-                       t.headingValid};
     LabelCacheEntry& entry = m_labelCache[t.serial];
+    // Compared in place: most labels stay the same from one paint to the next.
     // A new entry never matches: its settings generation is 0.
-    if (entry.source == source)
+    if (entry.source.settings == m_labelSettings && labelValues(entry.source) == labelValues(t))
         return entry;
 
     QStringList lines = labelLines(t);
-    entry.source = std::move(source);
+    entry.source.settings = m_labelSettings;
+    labelValues(entry.source) = labelValues(t);
     if (lines == entry.lines)
         return entry;
 
     // Usually one line changes (a level or a speed): the others keep their layout.
     QList<LabelLine> previous = std::move(entry.texts);
     const QStringList previousLines = std::move(entry.lines);
+    const QSize previousSize = entry.size;
     entry.lines = std::move(lines);
     entry.texts.clear();
     const QFontMetricsF metrics(font);
     const double spacing = metrics.lineSpacing();
     const bool hasAlert = m_showAlertIndicator && !t.alertText.isEmpty();
     double width = 0;
+    quint32 changed = 0;
     for (int i = 0; i < entry.lines.size(); ++i) {
         LabelLine line;
+        line.alert = i == 0 && hasAlert;
         if (i < previousLines.size() && i < previous.size() && previousLines[i] == entry.lines[i]) {
             line.text = previous[i].text;
+            if (previous[i].alert != line.alert)
+                changed |= 1u << i;
         } else {
+            changed |= 1u << i;
             line.text.setTextFormat(Qt::PlainText); // label texts come from received data
             line.text.setText(entry.lines[i]);
             line.text.setPerformanceHint(QStaticText::AggressiveCaching);
             line.text.prepare(QTransform(), font);
         }
         line.y = i * spacing;
-        line.alert = i == 0 && hasAlert;
         width = std::max(width, line.text.size().width());
         entry.texts.append(line);
     }
@@ -796,28 +804,158 @@ const LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, co
                      ? QSize()
                      : QSize(int(std::ceil(width)),
                              int(std::ceil((entry.lines.size() - 1) * spacing + metrics.height())));
+    // A new size moves every line in the image; otherwise only changed lines are redrawn.
+    if (entry.size != previousSize || entry.lines.size() != previousLines.size())
+        entry.changedLines = ~0u;
+    else
+        entry.changedLines |= changed;
     return entry;
+}
+
+void GeoTrackDisplay::drawLabelLines(QPainter* painter, const LabelCacheEntry& label,
+                                     const QPen& textPen, QPointF topLeft, int first,
+                                     int last) const
+{
+    for (int i = first; i <= last; ++i) {
+        const LabelLine& line = label.texts[i];
+        painter->setPen(line.alert ? m_alertPen : textPen);
+        painter->drawStaticText(topLeft + QPointF(0, line.y), line.text);
+    }
+}
+
+// The label drawn into its image at the device's pixel ratio: background, then
+// the lines. Drawn again whole when its size, colours, selection or ratio
+// changed; otherwise only the rows of lines whose text changed. Drawing goes
+// through one scratch image, so label images are plain pixels without a paint
+// engine of their own.
+const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
+                                          double pixelRatio)
+{
+    if (label.lastPaint != m_labelPaint) {
+        label.lastPaint = m_labelPaint;
+        ++m_labelImagesDrawn;
+    }
+    const int p = m_showBackground ? m_labelPadding : 0;
+    const QSize pixels(int(std::ceil((label.size.width() + 2 * p) * pixelRatio)),
+                       int(std::ceil((label.size.height() + p) * pixelRatio)));
+    const bool whole = label.image.isNull() || label.image.size() != pixels ||
+                       label.image.devicePixelRatio() != pixelRatio ||
+                       label.changedLines == ~0u || label.imageStyle != m_labelStyle ||
+                       label.imageSelected != selected;
+    if (!whole && label.changedLines == 0)
+        return label.image;
+    const quint32 changed = label.changedLines;
+    label.changedLines = 0;
+    label.imageStyle = m_labelStyle;
+    label.imageSelected = selected;
+    if (qint64(pixels.width()) * pixels.height() > maxLabelImagePixels) {
+        label.image = QImage();
+        return label.image;
+    }
+    if (label.image.size() != pixels)
+        label.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (m_labelScratch.width() < pixels.width() || m_labelScratch.height() < pixels.height() ||
+        m_labelScratch.devicePixelRatio() != pixelRatio)
+        m_labelScratch =
+            QImage(pixels.expandedTo(m_labelScratch.size()), QImage::Format_ARGB32_Premultiplied);
+    if (label.image.isNull() || m_labelScratch.isNull()) {
+        label.image = QImage();
+        return label.image;
+    }
+    label.image.setDevicePixelRatio(pixelRatio);
+    m_labelScratch.setDevicePixelRatio(pixelRatio);
+
+    const QColor background = m_showBackground ? m_labelBackgroundColor : QColor(Qt::transparent);
+    const QPen& textPen = selected ? m_selectedPen : m_labelPen;
+    const QTransform toPixels = QTransform::fromScale(1 / pixelRatio, 1 / pixelRatio);
+    QPainter painter(&m_labelScratch);
+    // A static text drawn with another font than its own is laid out again for it.
+    painter.setFont(m_labelFont);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Fills the device rows [top, bottom) with the background, draws the lines
+    // first … last clipped to them and copies the rows into the label's image.
+    auto drawRows = [&](int top, int bottom, int first, int last) {
+        const QRect rows(0, top, pixels.width(), bottom - top);
+        painter.setTransform(toPixels);
+        painter.setClipRect(rows);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rows, background);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.resetTransform();
+        drawLabelLines(&painter, label, textPen, QPointF(p, p), first, last);
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(label.image.scanLine(y), m_labelScratch.constScanLine(y),
+                        size_t(pixels.width()) * sizeof(QRgb));
+    };
+
+    const int last = int(label.texts.size()) - 1;
+    if (whole) {
+        drawRows(0, pixels.height(), 0, last);
+        return label.image;
+    }
+    // A line's rows run from its top to the next line's top; the first line's
+    // reach up to the image's top, the last line's down to its bottom.
+    auto top = [&](int i) {
+        return i == 0 ? 0 : int(std::floor((p + label.texts[i].y) * pixelRatio));
+    };
+    auto bottom = [&](int i) {
+        return i == last ? pixels.height() : int(std::ceil((p + label.texts[i + 1].y) * pixelRatio));
+    };
+    for (int i = 0; i <= last && i < 32; ++i) {
+        if (!(changed & (1u << i)))
+            continue;
+        // Neighbours sharing a pixel row with the changed line are drawn into it too.
+        int first = i, end = i;
+        while (first > 0 && bottom(first - 1) > top(i))
+            --first;
+        while (end < last && top(end + 1) < bottom(i))
+            ++end;
+        drawRows(top(i), bottom(i), first, end);
+    }
+    return label.image;
+}
+
+void GeoTrackDisplay::releaseHiddenLabelImages()
+{
+    // Labels not drawn in this paint give their images up: image memory follows
+    // what is on screen, not the snapshot.
+    if (m_labelImagesDrawn < m_labelCache.size()) {
+        for (LabelCacheEntry& entry : m_labelCache)
+            if (entry.lastPaint != m_labelPaint && !entry.image.isNull())
+                entry.image = QImage();
+    }
+    ++m_labelPaint;
+    m_labelImagesDrawn = 0;
 }
 
 void GeoTrackDisplay::paintLabel(QPainter* painter, const SnapshotTrack& track)
 {
     const QPoint offset = labelOffsetFor(track.serial);
-    const LabelCacheEntry& label = preparedLabel(track, painter->font());
+    LabelCacheEntry& label = preparedLabel(track, painter->font());
     if (label.texts.isEmpty())
         return;
 
     const QRect r(offset.x(), -offset.y(), label.size.width(), label.size.height());
     const int p = m_showBackground ? m_labelPadding : 0;
-    if (m_showBackground)
-        painter->fillRect(
-            QRect(QPoint(r.left() - p, r.top() - p), QPoint(r.right() + p, r.bottom())),
-            m_labelBackgroundColor);
-
     const bool selected = m_selectedTrackId != 0 && m_selectedTrackId == track.serial;
-    const QPen& textPen = selected ? m_selectedPen : m_labelPen;
-    for (const LabelLine& line : label.texts) {
-        painter->setPen(line.alert ? m_alertPen : textPen);
-        painter->drawStaticText(QPointF(r.left(), r.top() + line.y), line.text);
+    const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QImage& image = labelImage(label, selected, pixelRatio);
+    if (!image.isNull()) {
+        // Blitted pixel for pixel at whole device pixels, where a fill of the box
+        // would have snapped to.
+        const QTransform local = painter->transform();
+        const QPointF corner = local.map(QPointF(r.left() - p, r.top() - p)) * pixelRatio;
+        painter->setTransform(QTransform());
+        painter->drawImage(
+            QPointF(std::floor(corner.x() + 0.5), std::floor(corner.y() + 0.5)) / pixelRatio, image);
+        painter->setTransform(local);
+    } else {
+        if (m_showBackground)
+            painter->fillRect(
+                QRect(QPoint(r.left() - p, r.top() - p), QPoint(r.right() + p, r.bottom())),
+                m_labelBackgroundColor);
+        drawLabelLines(painter, label, selected ? m_selectedPen : m_labelPen, r.topLeft(), 0,
+                       int(label.texts.size()) - 1);
     }
     m_labelRects.insert(track.serial, r);
 

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QLineF>
 #include <QObject>
 #include <QPen>
@@ -53,17 +54,25 @@ struct LabelSource
     bool verticalRateValid = false;
     double heading = 0;
     bool headingValid = false;
-
-    bool operator==(const LabelSource&) const = default;
 };
 
-// A track's label as laid out when its lines last changed.
+// A track's label as laid out when its lines last changed, and as drawn: the
+// background and lines rendered once into an image that every paint blits.
 struct LabelCacheEntry
 {
     QStringList lines;
     QList<LabelLine> texts;
     QSize size;
     LabelSource source;
+
+    // Held only while the track is drawn; off-screen tracks keep just their lines.
+    QImage image;
+    quint64 imageStyle = 0; // label style generation the image was drawn with
+    bool imageSelected = false;
+    // Lines whose text changed since the image was drawn, one bit each; all bits
+    // when the label's size or line count changed.
+    quint32 changedLines = 0;
+    quint64 lastPaint = 0; // the paint that last drew the label
 };
 
 // The track layer: symbols, trails, speed vectors and labels of the latest
@@ -201,7 +210,11 @@ private:
     // The aircraft symbol turned by whole degrees clockwise.
     const QPixmap& turnedAircraft(double degrees, double pixelRatio);
     void paintLabel(QPainter* painter, const SnapshotTrack& track);
-    const LabelCacheEntry& preparedLabel(const SnapshotTrack& track, const QFont& font);
+    LabelCacheEntry& preparedLabel(const SnapshotTrack& track, const QFont& font);
+    const QImage& labelImage(LabelCacheEntry& label, bool selected, double pixelRatio);
+    void drawLabelLines(QPainter* painter, const LabelCacheEntry& label, const QPen& textPen,
+                        QPointF topLeft, int first, int last) const;
+    void releaseHiddenLabelImages();
     bool anyLabelItem() const;
     void setFlag(bool& flag, bool value);
     void setLabelFlag(bool& flag, bool value);
@@ -247,6 +260,10 @@ private:
     double m_rotation = 0;
 
     quint64 m_labelSettings = 1; // bumped when label items change
+    quint64 m_labelStyle = 1;    // bumped when label colours or the background change
+    quint64 m_labelPaint = 1;    // counts paints, to find labels no longer drawn
+    qsizetype m_labelImagesDrawn = 0;
+    QImage m_labelScratch; // where label images are drawn before their pixels are copied
 
     // Reused between paints so that a frame allocates nothing per track.
     QVector<QPointF> m_trailBuffer;

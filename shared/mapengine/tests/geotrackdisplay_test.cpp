@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -696,6 +697,273 @@ TEST_F(GeoTrackDisplayPixels, BadTracksDrawNothingAndNeverCrash)
     const QTransform view = viewTransform(centre, resolution, 0);
     EXPECT_EQ(layer.symbolAt(view, -100000, -100000), 0u);
     EXPECT_EQ(layer.labelAt(view, -100000, -100000), 0u);
+}
+
+
+// Labels drawn from their kept images -----------------------------------------
+
+QImage paintLayerAt(GeoTrackDisplay& layer, const QTransform& view, double ratio)
+{
+    QImage image(screen * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setTransform(view);
+    layer.paint(&painter);
+    painter.end();
+    return image;
+}
+
+// Where two images differ: empty when they are equal, else the box around the
+// differing pixels and their number, for a readable failure.
+std::string differences(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return "sizes differ";
+    QRect box;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                box |= QRect(x, y, 1, 1);
+                ++count;
+            }
+    if (count == 0)
+        return {};
+    return QStringLiteral("%1 pixels in %2,%3 %4x%5")
+        .arg(count)
+        .arg(box.x())
+        .arg(box.y())
+        .arg(box.width())
+        .arg(box.height())
+        .toStdString();
+}
+
+struct LabelChange
+{
+    const char* name;
+    void (*change)(GeoTrackDisplay&, SnapshotTrack&, double& ratio);
+    void (*before)(SnapshotTrack&) = nullptr; // the track as first drawn, when not the example
+};
+
+void PrintTo(const LabelChange& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GeoTrackDisplayKeptLabels : public GeoTrackDisplayPixels,
+                                  public ::testing::WithParamInterface<LabelChange>
+{
+};
+
+// A label drawn before a change and again after it looks exactly as a label
+// drawn for the first time in the changed state: nothing of the old text,
+// colour, size or ratio is left behind.
+TEST_P(GeoTrackDisplayKeptLabels, LookLikeFreshOnesAfterAChange)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    const QTransform view = viewTransform(centre, resolution, 0);
+    track.mapPoint = view.inverted().map(QPointF(700.4, 400.6));
+    if (GetParam().before)
+        GetParam().before(track);
+    double ratio = 1;
+    layer.setSnapshot(snapshotOf({track}));
+    const QImage before = paintLayerAt(layer, view, ratio);
+
+    GeoTrackDisplay fresh;
+    ASSERT_TRUE(useKnownFont(fresh));
+    SnapshotTrack freshTrack = track;
+    double freshRatio = ratio;
+    GetParam().change(fresh, freshTrack, freshRatio);
+    fresh.setSnapshot(snapshotOf({freshTrack}));
+    const QImage expected = paintLayerAt(fresh, view, freshRatio);
+
+    GetParam().change(layer, track, ratio);
+    layer.setSnapshot(snapshotOf({track}));
+    const QImage after = paintLayerAt(layer, view, ratio);
+    ASSERT_NE(after, before.scaled(after.size())) << "the change shows";
+    EXPECT_EQ(differences(after, expected), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GeoTrackDisplayKeptLabels,
+    ::testing::Values(
+        LabelChange{"speed, one line of the same width",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.groundSpeed = 453; }},
+        LabelChange{"callsign shorter than the widest line",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.callsign = "X1"; }},
+        LabelChange{"first line", [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.id = 43; }},
+        LabelChange{"last line", [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.verticalRate = -700; }},
+        LabelChange{"line below one with descenders",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.groundSpeed = 453; },
+                    [](SnapshotTrack& t) { t.callsign = "gjpqy_,"; }},
+        LabelChange{"two lines",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) {
+                        t.id = 43;
+                        t.altitude = 34900;
+                    }},
+        LabelChange{"coasting arrow",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.coasting = true; }},
+        LabelChange{"alert line added",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.alertText = "STCA"; }},
+        LabelChange{"wider line", [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.groundSpeed = 1452; }},
+        LabelChange{"selected",
+                    [](GeoTrackDisplay& l, SnapshotTrack& t, double&) { l.setSelected(t.serial); }},
+        LabelChange{"label colour",
+                    [](GeoTrackDisplay& l, SnapshotTrack&, double&) { l.setLabelColor(Qt::yellow); }},
+        LabelChange{"alert colour",
+                    [](GeoTrackDisplay& l, SnapshotTrack& t, double&) {
+                        t.alertText = "STCA";
+                        l.setLabelAlertColor(Qt::magenta);
+                    }},
+        LabelChange{"background colour",
+                    [](GeoTrackDisplay& l, SnapshotTrack&, double&) {
+                        l.setLabelBackgroundColor(QColor(0, 0, 200, 150));
+                    }},
+        LabelChange{"background off",
+                    [](GeoTrackDisplay& l, SnapshotTrack&, double&) { l.showBackground(false); }},
+        LabelChange{"item off",
+                    [](GeoTrackDisplay& l, SnapshotTrack&, double&) { l.showSquawk(false); }},
+        LabelChange{"font",
+                    [](GeoTrackDisplay& l, SnapshotTrack&, double&) {
+                        l.setLabelFont(QFont(QStringLiteral("DejaVu Sans Mono"), 16));
+                    }},
+        LabelChange{"pixel ratio 2", [](GeoTrackDisplay&, SnapshotTrack&, double& r) { r = 2; }},
+        LabelChange{"pixel ratio 1.5, a line changed too",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double& r) {
+                        r = 1.5;
+                        t.groundSpeed = 453;
+                    }}));
+
+TEST_F(GeoTrackDisplayPixels, KeptLabelLinesChangeAtHighPixelRatio)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    const QTransform view = viewTransform(centre, resolution, 0);
+    track.mapPoint = view.inverted().map(QPointF(700, 400));
+    for (const double ratio : {2.0, 1.25}) {
+        layer.setSnapshot(snapshotOf({track}));
+        paintLayerAt(layer, view, ratio);
+        SnapshotTrack changed = track;
+        changed.groundSpeed = 199;
+        changed.callsign = "Q";
+        layer.setSnapshot(snapshotOf({changed}));
+        GeoTrackDisplay fresh;
+        ASSERT_TRUE(useKnownFont(fresh));
+        fresh.setSnapshot(snapshotOf({changed}));
+        EXPECT_EQ(differences(paintLayerAt(layer, view, ratio), paintLayerAt(fresh, view, ratio)),
+                  "")
+            << "ratio " << ratio;
+    }
+}
+
+TEST_F(GeoTrackDisplayPixels, LabelLeavingTheWindowIsDrawnWhenItComesBack)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    const QTransform view = viewTransform(centre, resolution, 0);
+    const QPointF inside = view.inverted().map(QPointF(700, 400));
+    auto labelShown = [](const QImage& image) {
+        return !boxOf(image, [](QRgb p) { return p == labelFill; }).isNull();
+    };
+    track.mapPoint = inside;
+    layer.setSnapshot(snapshotOf({track}));
+    const QImage first = paintLayer(layer, view);
+    ASSERT_TRUE(labelShown(first));
+
+    track.mapPoint = view.inverted().map(QPointF(-5000, 400));
+    layer.setSnapshot(snapshotOf({track}));
+    EXPECT_FALSE(labelShown(paintLayer(layer, view)));
+    EXPECT_EQ(layer.labelAt(view, 730, 375), 0u);
+
+    // Back, with its speed changed while it was away.
+    track.mapPoint = inside;
+    track.groundSpeed = 453;
+    layer.setSnapshot(snapshotOf({track}));
+    GeoTrackDisplay fresh;
+    ASSERT_TRUE(useKnownFont(fresh));
+    fresh.setSnapshot(snapshotOf({track}));
+    const QImage back = paintLayer(layer, view);
+    EXPECT_EQ(differences(back, paintLayer(fresh, view)), "");
+    EXPECT_NE(back, first);
+    EXPECT_EQ(layer.labelAt(view, 730, 375), track.serial);
+}
+
+TEST_F(GeoTrackDisplayPixels, SelectionRecoloursTheKeptLabel)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    const QTransform view = viewTransform(centre, resolution, 0);
+    track.mapPoint = view.inverted().map(QPointF(700, 400));
+    layer.setSnapshot(snapshotOf({track}));
+    const QRect label(700 + 27, 400 - 33, 160, 80);
+    auto green = [](QRgb p) { return qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60; };
+    auto white = [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; };
+    EXPECT_TRUE(boxOf(paintLayer(layer, view), green, label).isNull());
+    layer.setSelected(track.serial);
+    QImage image = paintLayer(layer, view);
+    EXPECT_FALSE(boxOf(image, green, label).isNull());
+    EXPECT_TRUE(boxOf(image, white, label).isNull());
+    layer.setSelected(track.serial);
+    image = paintLayer(layer, view);
+    EXPECT_TRUE(boxOf(image, green, label).isNull());
+    EXPECT_FALSE(boxOf(image, white, label).isNull());
+}
+
+
+// The kept image is the label as filling its box and drawing its lines over the
+// map would show it, at the device's own resolution.
+TEST_F(GeoTrackDisplayPixels, KeptLabelLooksLikeTheLabelDrawnDirectly)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    track.alertText = QStringLiteral("STCA");
+    const QTransform view = viewTransform(centre, resolution, 0);
+    const QPoint at(700, 400);
+    track.mapPoint = view.inverted().map(QPointF(at));
+    layer.showLabel(true);
+    layer.setSnapshot(snapshotOf({track}));
+    const QRect label(at + QPoint(27, -33), QSize(200, 120));
+
+    for (const double ratio : {1.0, 2.0}) {
+        const QImage drawn = paintLayerAt(layer, view, ratio);
+        QImage direct(screen * ratio, QImage::Format_RGB32);
+        direct.setDevicePixelRatio(ratio);
+        direct.fill(Qt::black);
+        QPainter painter(&direct);
+        const QFontMetricsF metrics(layer.labelFont());
+        const QStringList lines = layer.labelLines(track);
+        double width = 0;
+        for (const QString& line : lines)
+            width = std::max(width, metrics.horizontalAdvance(line));
+        const int height = int(std::ceil((lines.size() - 1) * metrics.lineSpacing() + metrics.height()));
+        painter.fillRect(QRect(at + QPoint(27, -33), QSize(int(std::ceil(width)) + 6, height + 3)),
+                         layer.labelBackgroundColor());
+        painter.setFont(layer.labelFont());
+        for (int i = 0; i < lines.size(); ++i) {
+            QStaticText text(lines[i]);
+            text.setTextFormat(Qt::PlainText);
+            painter.setPen(i == 0 ? Qt::red : Qt::white);
+            painter.drawStaticText(QPointF(at + QPoint(30, -30)) + QPointF(0, i * metrics.lineSpacing()),
+                                   text);
+        }
+        painter.end();
+
+        int differing = 0, inked = 0;
+        const QRect pixels(label.topLeft() * ratio, label.size() * ratio);
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const QRgb a = drawn.pixel(x, y), b = direct.pixel(x, y);
+                if (a == leaderGrey)
+                    continue;
+                inked += qRed(b) > 128;
+                differing += std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                             std::abs(qBlue(a) - qBlue(b)) > 2;
+            }
+        EXPECT_GT(inked, 200 * ratio * ratio) << "ratio " << ratio;
+        EXPECT_EQ(differing, 0) << "ratio " << ratio;
+    }
 }
 
 } // namespace
