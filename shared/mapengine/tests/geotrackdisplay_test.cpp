@@ -699,7 +699,6 @@ TEST_F(GeoTrackDisplayPixels, BadTracksDrawNothingAndNeverCrash)
     EXPECT_EQ(layer.labelAt(view, -100000, -100000), 0u);
 }
 
-
 // Labels drawn from their kept images -----------------------------------------
 
 QImage paintLayerAt(GeoTrackDisplay& layer, const QTransform& view, double ratio)
@@ -794,7 +793,8 @@ INSTANTIATE_TEST_SUITE_P(
         LabelChange{"callsign shorter than the widest line",
                     [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.callsign = "X1"; }},
         LabelChange{"first line", [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.id = 43; }},
-        LabelChange{"last line", [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.verticalRate = -700; }},
+        LabelChange{"last line",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.verticalRate = -700; }},
         LabelChange{"line below one with descenders",
                     [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.groundSpeed = 453; },
                     [](SnapshotTrack& t) { t.callsign = "gjpqy_,"; }},
@@ -807,11 +807,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.coasting = true; }},
         LabelChange{"alert line added",
                     [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.alertText = "STCA"; }},
-        LabelChange{"wider line", [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.groundSpeed = 1452; }},
+        LabelChange{"wider line",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.groundSpeed = 1452; }},
         LabelChange{"selected",
                     [](GeoTrackDisplay& l, SnapshotTrack& t, double&) { l.setSelected(t.serial); }},
-        LabelChange{"label colour",
-                    [](GeoTrackDisplay& l, SnapshotTrack&, double&) { l.setLabelColor(Qt::yellow); }},
+        LabelChange{"label colour", [](GeoTrackDisplay& l, SnapshotTrack&,
+                                       double&) { l.setLabelColor(Qt::yellow); }},
         LabelChange{"alert colour",
                     [](GeoTrackDisplay& l, SnapshotTrack& t, double&) {
                         t.alertText = "STCA";
@@ -826,9 +827,8 @@ INSTANTIATE_TEST_SUITE_P(
         LabelChange{"item off",
                     [](GeoTrackDisplay& l, SnapshotTrack&, double&) { l.showSquawk(false); }},
         LabelChange{"font",
-                    [](GeoTrackDisplay& l, SnapshotTrack&, double&) {
-                        l.setLabelFont(QFont(QStringLiteral("DejaVu Sans Mono"), 16));
-                    }},
+                    [](GeoTrackDisplay& l, SnapshotTrack&,
+                       double&) { l.setLabelFont(QFont(QStringLiteral("DejaVu Sans Mono"), 16)); }},
         LabelChange{"pixel ratio 2", [](GeoTrackDisplay&, SnapshotTrack&, double& r) { r = 2; }},
         LabelChange{"pixel ratio 1.5, a line changed too",
                     [](GeoTrackDisplay&, SnapshotTrack& t, double& r) {
@@ -911,7 +911,6 @@ TEST_F(GeoTrackDisplayPixels, SelectionRecoloursTheKeptLabel)
     EXPECT_FALSE(boxOf(image, white, label).isNull());
 }
 
-
 // The kept image is the label as filling its box and drawing its lines over the
 // map would show it, at the device's own resolution.
 TEST_F(GeoTrackDisplayPixels, KeptLabelLooksLikeTheLabelDrawnDirectly)
@@ -937,7 +936,8 @@ TEST_F(GeoTrackDisplayPixels, KeptLabelLooksLikeTheLabelDrawnDirectly)
         double width = 0;
         for (const QString& line : lines)
             width = std::max(width, metrics.horizontalAdvance(line));
-        const int height = int(std::ceil((lines.size() - 1) * metrics.lineSpacing() + metrics.height()));
+        const int height =
+            int(std::ceil((lines.size() - 1) * metrics.lineSpacing() + metrics.height()));
         painter.fillRect(QRect(at + QPoint(27, -33), QSize(int(std::ceil(width)) + 6, height + 3)),
                          layer.labelBackgroundColor());
         painter.setFont(layer.labelFont());
@@ -945,8 +945,8 @@ TEST_F(GeoTrackDisplayPixels, KeptLabelLooksLikeTheLabelDrawnDirectly)
             QStaticText text(lines[i]);
             text.setTextFormat(Qt::PlainText);
             painter.setPen(i == 0 ? Qt::red : Qt::white);
-            painter.drawStaticText(QPointF(at + QPoint(30, -30)) + QPointF(0, i * metrics.lineSpacing()),
-                                   text);
+            painter.drawStaticText(
+                QPointF(at + QPoint(30, -30)) + QPointF(0, i * metrics.lineSpacing()), text);
         }
         painter.end();
 
@@ -958,7 +958,8 @@ TEST_F(GeoTrackDisplayPixels, KeptLabelLooksLikeTheLabelDrawnDirectly)
                 if (a == leaderGrey)
                     continue;
                 inked += qRed(b) > 128;
-                differing += std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                differing += std::abs(qRed(a) - qRed(b)) > 2 ||
+                             std::abs(qGreen(a) - qGreen(b)) > 2 ||
                              std::abs(qBlue(a) - qBlue(b)) > 2;
             }
         EXPECT_GT(inked, 200 * ratio * ratio) << "ratio " << ratio;
@@ -1112,6 +1113,64 @@ TEST_F(GeoTrackDisplayPixels, TrailDotsMatchWidePenPointsOnEveryTarget)
         });
         EXPECT_EQ(image, reference) << "target " << target;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The turned symbols are made from the symbol's own pixmap: a new colour or
+// another pixel ratio makes them again.
+TEST_F(GeoTrackDisplayPixels, TurnedAircraftFollowColourAndPixelRatio)
+{
+    layer.showLabel(false);
+    SnapshotTrack track = exampleTrack();
+    track.heading = 30;
+    track.mapPoint = centre;
+    layer.setSnapshot(snapshotOf({track}));
+    const QTransform view = viewTransform(centre, resolution, 0);
+    const QPoint middle(screen.width() / 2, screen.height() / 2);
+    const QRect area(middle - QPoint(20, 20), QSize(40, 40));
+    auto painted = [&](double ratio) {
+        QImage image(screen * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setTransform(view);
+        layer.paint(&painter);
+        painter.end();
+        return image;
+    };
+    const QRect blue = boxOf(painted(1), isBlue, area);
+    ASSERT_FALSE(blue.isNull());
+
+    layer.setSymbolColor(Qt::red);
+    const QImage red = painted(1);
+    EXPECT_TRUE(boxOf(red, isBlue, area).isNull());
+    EXPECT_EQ(boxOf(
+                  red, [](QRgb p) { return p == qRgb(255, 0, 0); }, area),
+              blue);
+
+    // At twice the pixels, as the symbol of that ratio turned while drawing.
+    SymbolIcon aircraft(QStringLiteral(":/resource/local/symbol-aircraft.svg"), {24, 24}, Qt::red);
+    QImage reference(screen * 2, QImage::Format_RGB32);
+    reference.setDevicePixelRatio(2);
+    reference.fill(Qt::black);
+    QPainter p(&reference);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(middle);
+    p.rotate(30);
+    p.drawPixmap(QPoint(-12, -12), aircraft.pixmap(2));
+    p.end();
+    const QImage doubled = painted(2);
+    int differing = 0, inked = 0;
+    for (int y = 2 * area.top(); y <= 2 * area.bottom(); ++y)
+        for (int x = 2 * area.left(); x <= 2 * area.right(); ++x) {
+            inked += qRed(reference.pixel(x, y)) > 64;
+            differing += std::abs(qRed(doubled.pixel(x, y)) - qRed(reference.pixel(x, y))) > 64;
+        }
+    EXPECT_GT(inked, 4 * 24);
+    EXPECT_LE(differing, 8);
 }
 
 } // namespace
