@@ -421,7 +421,7 @@ void GeoWidget::paintEvent(QPaintEvent*)
 {
     QElapsedTimer total;
     total.start();
-    // Trail dots are written straight into the pixels of a plain image, many
+    // Trail dots are written straight into the pixels of a plain image, several
     // times faster than the painter fills them, but a widget is no such image:
     // while trails show, the layers paint into an image of the widget's size,
     // blitted once. It pays off only where the dots are written directly, at

@@ -1123,3 +1123,61 @@ TEST_F(GeoTrackDisplayPixels, HugeLabelDrawnWithoutAKeptImage)
 }
 
 } // namespace
+
+namespace {
+
+// The turned symbols are made from the symbol's own pixmap: a new colour or
+// another pixel ratio makes them again.
+TEST_F(GeoTrackDisplayPixels, TurnedAircraftFollowColourAndPixelRatio)
+{
+    layer.showLabel(false);
+    SnapshotTrack track = exampleTrack();
+    track.heading = 30;
+    track.mapPoint = centre;
+    layer.setSnapshot(snapshotOf({track}));
+    const QTransform view = viewTransform(centre, resolution, 0);
+    const QPoint middle(screen.width() / 2, screen.height() / 2);
+    const QRect area(middle - QPoint(20, 20), QSize(40, 40));
+    auto painted = [&](double ratio) {
+        QImage image(screen * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setTransform(view);
+        layer.paint(&painter);
+        painter.end();
+        return image;
+    };
+    const QRect blue = boxOf(painted(1), isBlue, area);
+    ASSERT_FALSE(blue.isNull());
+
+    layer.setSymbolColor(Qt::red);
+    const QImage red = painted(1);
+    EXPECT_TRUE(boxOf(red, isBlue, area).isNull());
+    EXPECT_EQ(boxOf(
+                  red, [](QRgb p) { return p == qRgb(255, 0, 0); }, area),
+              blue);
+
+    // At twice the pixels, as the symbol of that ratio turned while drawing.
+    SymbolIcon aircraft(QStringLiteral(":/resource/local/symbol-aircraft.svg"), {24, 24}, Qt::red);
+    QImage reference(screen * 2, QImage::Format_RGB32);
+    reference.setDevicePixelRatio(2);
+    reference.fill(Qt::black);
+    QPainter p(&reference);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(middle);
+    p.rotate(30);
+    p.drawPixmap(QPoint(-12, -12), aircraft.pixmap(2));
+    p.end();
+    const QImage doubled = painted(2);
+    int differing = 0, inked = 0;
+    for (int y = 2 * area.top(); y <= 2 * area.bottom(); ++y)
+        for (int x = 2 * area.left(); x <= 2 * area.right(); ++x) {
+            inked += qRed(reference.pixel(x, y)) > 64;
+            differing += std::abs(qRed(doubled.pixel(x, y)) - qRed(reference.pixel(x, y))) > 64;
+        }
+    EXPECT_GT(inked, 4 * 24);
+    EXPECT_LE(differing, 8);
+}
+
+} // namespace
