@@ -706,6 +706,8 @@ TEST_F(GeoTrackDisplayPixels, BadTracksDrawNothingAndNeverCrash)
 // differing pixels and their number, for a readable failure.
 std::string differences(const QImage& a, const QImage& b)
 {
+    if (a == b)
+        return {};
     if (a.size() != b.size())
         return "sizes differ";
     QRect box;
