@@ -3,7 +3,8 @@
 // labels into a 1920 × 1080 image, north up and rotated, with a new snapshot
 // every frame in which a tenth of the labels change, and prints mean and worst
 // frame times and the track layer's share of the frame; then the cost of each
-// part alone (trails, vectors, labels, symbols) for 4,096 tracks.
+// part alone (trails, vectors, labels, symbols) for 4,096 tracks; last what the
+// canvas adds while trails show: clearing its image and blitting it to the widget.
 #include "geotrackdisplay.h"
 
 #include <QFontDatabase>
@@ -124,6 +125,39 @@ void run(const char* name, int trackCount, double rotation, Parts parts = {})
                 name, trackCount, first, sum / frames, worst, 100 * layerSum / sum);
 }
 
+// The canvas paints into an image of its own while trails show: clearing it and
+// blitting it onto the widget's (here an image of the same format) is the cost.
+void backBuffer()
+{
+    QImage buffer(screen, QImage::Format_ARGB32_Premultiplied);
+    QImage widget(screen, QImage::Format_ARGB32_Premultiplied);
+    widget.fill(Qt::black);
+    double fillSum = 0, blitSum = 0, worst = 0;
+    for (int frame = 0; frame <= frames; ++frame) {
+        const auto start = Clock::now();
+        buffer.fill(Qt::transparent);
+        const auto filled = Clock::now();
+        {
+            QPainter layers(&buffer);
+            layers.fillRect(buffer.rect(), QColor(20, 30, 40)); // the map's background
+        }
+        const auto blitStart = Clock::now();
+        QPainter painter(&widget);
+        painter.drawImage(QPoint(0, 0), buffer);
+        painter.end();
+        const auto end = Clock::now();
+        if (frame == 0)
+            continue;
+        const double fill = std::chrono::duration<double, std::milli>(filled - start).count();
+        const double blit = std::chrono::duration<double, std::milli>(end - blitStart).count();
+        fillSum += fill;
+        blitSum += blit;
+        worst = std::max(worst, fill + blit);
+    }
+    std::printf("back buffer    %dx%d: clear %.2f ms, blit %.2f ms mean; worst both %.2f ms\n",
+                screen.width(), screen.height(), fillSum / frames, blitSum / frames, worst);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -150,5 +184,7 @@ int main(int argc, char** argv)
     for (const auto& a : alone)
         if (wanted(a.name))
             run(a.name, 4096, 33, a.parts);
+    if (wanted("back buffer"))
+        backBuffer();
     return 0;
 }

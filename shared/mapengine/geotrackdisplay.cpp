@@ -1,12 +1,16 @@
 #include "geotrackdisplay.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -27,6 +31,8 @@ constexpr double cullMarginPixels = 500;
 // Window coordinates beyond this are far outside any screen; dropping them keeps
 // absurd positions from reaching the rasteriser and changes no visible pixel.
 constexpr double farPixels = 1e6;
+// A label larger than this is drawn line by line instead of from an image.
+constexpr qint64 maxLabelImagePixels = 1 << 20;
 
 // Rounds half away from zero; false for values no label field can show.
 bool roundedValue(double value, qint64& out)
@@ -61,23 +67,69 @@ void appendSpaced(QString& line, const QString& item)
     line += item;
 }
 
+// What a label is built from, by the names that both a track and the label's
+// source use: copied and compared as one.
+template <typename Source>
+auto labelValues(Source& s)
+{
+    return std::tie(s.alertText, s.id, s.icaoAddressText, s.callsign, s.coasting, s.mode3AText,
+                    s.mode3AValid, s.altitude, s.altitudeValid, s.verticalTrend, s.selectedAltitude,
+                    s.selectedAltitudeValid, s.groundSpeed, s.groundSpeedValid, s.verticalRate,
+                    s.verticalRateValid, s.heading, s.headingValid);
+}
+
 bool nearWindow(const QPointF& p)
 {
     return std::fabs(p.x()) < farPixels && std::fabs(p.y()) < farPixels;
 }
 
+// floor for values nearWindow lets through, without a call to the library.
+int floorNear(double v)
+{
+    const int i = int(v);
+    return i > v ? i - 1 : i;
+}
+
 // A square-capped point of a wide pen is stroked as a line 1/63 pixel long: a
 // square of the pen's width, one sixty-third wider, whose pixel centres decide
 // the covered pixels. Filling those pixels as whole rectangles gives the same
-// dots without the stroker.
+// dots without the stroker. `p` must be nearWindow.
 QRect trailDot(const QPointF& p, int width)
 {
     const double half = width / 2.0;
-    const int left = int(std::floor(p.x() - half + 0.5));
-    const int right = int(std::floor(p.x() + half + 1 / 63.0 + 0.5));
-    const int top = int(std::floor(p.y() - half + 0.5));
-    const int bottom = int(std::floor(p.y() + half + 0.5));
+    const int left = floorNear(p.x() - half + 0.5);
+    const int right = floorNear(p.x() + half + 1 / 63.0 + 0.5);
+    const int top = floorNear(p.y() - half + 0.5);
+    const int bottom = floorNear(p.y() + half + 0.5);
     return QRect(left, top, right - left, bottom - top);
+}
+
+// The image the painter writes when trail dots written straight into its pixels
+// give exactly what the painter would paint: a 32-bit image on the raster
+// engine, without clip, view transform or pixel scaling, blending normally at
+// full opacity. Else null, and the painter draws the dots.
+QImage* directTarget(QPainter* painter)
+{
+    QPaintDevice* device = painter->device();
+    QPaintEngine* engine = painter->paintEngine();
+    if (!device || device->devType() != QInternal::Image || !engine ||
+        engine->type() != QPaintEngine::Raster)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    switch (image->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        break;
+    default:
+        return nullptr;
+    }
+    if (painter->hasClipping() || !engine->systemClip().isEmpty() ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter->opacity() != 1.0 || image->devicePixelRatio() != 1.0 ||
+        painter->deviceTransform() != painter->worldTransform())
+        return nullptr;
+    return image;
 }
 
 } // namespace
@@ -194,6 +246,7 @@ void GeoTrackDisplay::setPenColor(QPen& pen, const QColor& color)
     if (pen.color() == color)
         return;
     pen.setColor(color);
+    ++m_labelStyle; // every pen set here draws label text
     emit polluted();
 }
 
@@ -246,6 +299,7 @@ void GeoTrackDisplay::setLabelBackgroundColor(QColor color)
     if (color == m_labelBackgroundColor)
         return;
     m_labelBackgroundColor = color;
+    ++m_labelStyle;
     color.setAlpha(255);
     m_vectorPen.setColor(color);
     emit polluted();
@@ -325,6 +379,8 @@ void GeoTrackDisplay::showHeading(bool show)
 }
 void GeoTrackDisplay::showBackground(bool show)
 {
+    if (show != m_showBackground)
+        ++m_labelStyle;
     setFlag(m_showBackground, show);
 }
 void GeoTrackDisplay::showTrail(bool show)
@@ -500,11 +556,14 @@ void GeoTrackDisplay::paint(QPainter* painter)
     const double margin = cullMarginPixels * m_resolution;
     const QRectF cull = QRectF(window).adjusted(-margin, -margin, margin, margin);
     const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    m_directTarget = directTarget(painter);
 
     for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
         if (track.mapPointValid && cull.contains(track.mapPoint))
             paintTrack(painter, track, view, pixelRatio);
     }
+    m_directTarget = nullptr;
+    releaseHiddenLabelImages();
     painter->restore();
 }
 
@@ -531,16 +590,26 @@ void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
     if (m_showLabel && detail && anyLabelItem())
         paintLabel(painter, track);
 
-    Symbol symbol = Unknown;
+    paintSymbol(painter, track, at, heading, pixelRatio);
+}
+
+void GeoTrackDisplay::paintSymbol(QPainter* painter, const SnapshotTrack& track, const QPointF& at,
+                                  bool heading, double pixelRatio)
+{
     if (m_targetTypeSymbol && heading) {
-        symbol = Aircraft;
-        painter->setTransform(QTransform(local).rotate(track.heading + m_rotation));
-    } else {
-        static constexpr Symbol bySensorType[] = {Unknown,  Psr,  Ssr,  PsrSsr, ModeS,
-                                                  PsrModeS, Adsb, Mlat, Smr};
-        if (track.sensorType >= 1 && track.sensorType <= 8)
-            symbol = bySensorType[track.sensorType];
+        const QPixmap& turned = turnedAircraft(track.heading + m_rotation, pixelRatio);
+        if (turned.isNull())
+            return;
+        // Whole pixels keep the blit a plain copy; the symbol moves by at most half a pixel.
+        painter->setTransform(
+            QTransform::fromTranslate(std::floor(at.x() + 0.5), std::floor(at.y() + 0.5)));
+        painter->drawPixmap(QPoint(-m_turnedAircraftHalf, -m_turnedAircraftHalf), turned);
+        return;
     }
+    static constexpr Symbol bySensorType[] = {Unknown,  Psr,  Ssr,  PsrSsr, ModeS,
+                                              PsrModeS, Adsb, Mlat, Smr};
+    const Symbol symbol =
+        track.sensorType >= 1 && track.sensorType <= 8 ? bySensorType[track.sensorType] : Unknown;
     SymbolIcon& icon = m_symbols[symbol];
     const QPixmap& pixmap = icon.pixmap(pixelRatio);
     if (!pixmap.isNull())
@@ -548,14 +617,59 @@ void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
                             pixmap);
 }
 
+const QPixmap& GeoTrackDisplay::turnedAircraft(double degrees, double pixelRatio)
+{
+    SymbolIcon& icon = m_symbols[Aircraft];
+    const QPixmap& source = icon.pixmap(pixelRatio);
+    const qint64 key = source.isNull() ? 0 : source.cacheKey();
+    if (key != m_turnedAircraftSource || m_turnedAircraft.empty()) {
+        m_turnedAircraft.assign(360, QPixmap());
+        m_turnedAircraftSource = key;
+        const QSize size = icon.size();
+        const int w = size.width() - size.width() / 2;
+        const int h = size.height() - size.height() / 2;
+        // Room for the farthest corner in any direction and the smoothing's fringe.
+        m_turnedAircraftHalf = int(std::ceil(std::hypot(w, h))) + 1;
+    }
+    static const QPixmap none;
+    if (key == 0)
+        return none;
+
+    int index = int(std::lround(std::fmod(degrees, 360.0)));
+    index = (index % 360 + 360) % 360;
+    QPixmap& turned = m_turnedAircraft[size_t(index)];
+    if (turned.isNull()) {
+        // Drawn exactly as an untouched symbol would be: the icon's pixmap turned
+        // about the same pivot with smooth transformation, onto transparency.
+        const int half = m_turnedAircraftHalf;
+        const int pixels = int(std::ceil(2 * half * pixelRatio));
+        QPixmap result(pixels, pixels);
+        result.setDevicePixelRatio(pixelRatio);
+        result.fill(Qt::transparent);
+        QPainter p(&result);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.translate(half, half);
+        p.rotate(index);
+        p.drawPixmap(QPoint(-(icon.size().width() / 2), -(icon.size().height() / 2)), source);
+        p.end();
+        turned = result;
+    }
+    return turned;
+}
+
 void GeoTrackDisplay::paintTrail(QPainter* painter, const SnapshotTrack& track,
                                  const QTransform& view)
 {
     const qsizetype n = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
+    const bool opaque = m_trailPen.color().alpha() == 255;
+    if (opaque && m_directTarget) {
+        writeTrail(track.trailDots.constData(), n, view);
+        return;
+    }
     const int width = m_trailPen.width();
     const QRect window = painter->window().adjusted(-width, -width, width, width);
     painter->setTransform(QTransform());
-    if (m_trailPen.color().alpha() != 255) {
+    if (!opaque) {
         // Overlapping translucent dots blend as the pen blends them.
         m_trailBuffer.clear();
         for (qsizetype i = 0; i < n; ++i) {
@@ -577,6 +691,40 @@ void GeoTrackDisplay::paintTrail(QPainter* painter, const SnapshotTrack& track,
     painter->setBrush(m_trailPen.color());
     painter->drawRects(m_trailRects.constData(), int(m_trailRects.size()));
     painter->setBrush(Qt::NoBrush);
+}
+
+void GeoTrackDisplay::writeTrail(const QPointF* dots, qsizetype n, const QTransform& view)
+{
+    QImage& image = *m_directTarget;
+    const int lastColumn = image.width() - 1;
+    const int lastRow = image.height() - 1;
+    // constBits: the buffer the painter writes; bits() could detach from it.
+    uchar* const bits = const_cast<uchar*>(image.constBits());
+    const qsizetype stride = image.bytesPerLine();
+    // An opaque colour blends to itself in every one of the three formats.
+    const quint32 pixel = m_trailPen.color().rgba64().toArgb32();
+    const int width = m_trailPen.width();
+    // The affine map spelled out as QTransform::map computes it, without a call per dot.
+    const bool affine = view.type() <= QTransform::TxShear;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF& d = dots[i];
+        const QPointF p = affine ? QPointF(view.m11() * d.x() + view.m21() * d.y() + view.dx(),
+                                           view.m12() * d.x() + view.m22() * d.y() + view.dy())
+                                 : view.map(d);
+        if (!nearWindow(p))
+            continue;
+        // Dots outside the image leave an empty range.
+        const QRect dot = trailDot(p, width);
+        const int left = std::max(dot.left(), 0);
+        const int right = std::min(dot.right(), lastColumn);
+        const int top = std::max(dot.top(), 0);
+        const int bottom = std::min(dot.bottom(), lastRow);
+        for (int y = top; y <= bottom; ++y) {
+            quint32* row = reinterpret_cast<quint32*>(bits + y * stride);
+            for (int x = left; x <= right; ++x)
+                row[x] = pixel;
+        }
+    }
 }
 
 void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track)
@@ -609,58 +757,46 @@ void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track)
     painter->drawLines(m_vectorBuffer.constData(), int(m_vectorBuffer.size()));
 }
 
-const LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QFont& font)
+LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QFont& font)
 {
-    LabelSource source{m_labelSettings,
-                       t.alertText,
-                       t.id,
-                       t.icaoAddressText,
-                       t.callsign,
-                       t.coasting,
-                       t.mode3AText,
-                       t.mode3AValid,
-                       t.altitude,
-                       t.altitudeValid,
-                       t.verticalTrend,
-                       t.selectedAltitude,
-                       t.selectedAltitudeValid,
-                       t.groundSpeed,
-                       t.groundSpeedValid,
-                       t.verticalRate,
-                       t.verticalRateValid,
-                       t.heading,
-                       t.headingValid};
     LabelCacheEntry& entry = m_labelCache[t.serial];
+    // Compared in place: most labels stay the same from one paint to the next.
     // A new entry never matches: its settings generation is 0.
-    if (entry.source == source)
+    if (entry.source.settings == m_labelSettings && labelValues(entry.source) == labelValues(t))
         return entry;
 
     QStringList lines = labelLines(t);
-    entry.source = std::move(source);
+    entry.source.settings = m_labelSettings;
+    labelValues(entry.source) = labelValues(t);
     if (lines == entry.lines)
         return entry;
 
     // Usually one line changes (a level or a speed): the others keep their layout.
     QList<LabelLine> previous = std::move(entry.texts);
     const QStringList previousLines = std::move(entry.lines);
+    const QSize previousSize = entry.size;
     entry.lines = std::move(lines);
     entry.texts.clear();
     const QFontMetricsF metrics(font);
     const double spacing = metrics.lineSpacing();
     const bool hasAlert = m_showAlertIndicator && !t.alertText.isEmpty();
     double width = 0;
+    quint32 changed = 0;
     for (int i = 0; i < entry.lines.size(); ++i) {
         LabelLine line;
+        line.alert = i == 0 && hasAlert;
         if (i < previousLines.size() && i < previous.size() && previousLines[i] == entry.lines[i]) {
             line.text = previous[i].text;
+            if (previous[i].alert != line.alert)
+                changed |= 1u << i;
         } else {
+            changed |= 1u << i;
             line.text.setTextFormat(Qt::PlainText); // label texts come from received data
             line.text.setText(entry.lines[i]);
             line.text.setPerformanceHint(QStaticText::AggressiveCaching);
             line.text.prepare(QTransform(), font);
         }
         line.y = i * spacing;
-        line.alert = i == 0 && hasAlert;
         width = std::max(width, line.text.size().width());
         entry.texts.append(line);
     }
@@ -668,28 +804,157 @@ const LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, co
                      ? QSize()
                      : QSize(int(std::ceil(width)),
                              int(std::ceil((entry.lines.size() - 1) * spacing + metrics.height())));
+    // A new size moves every line in the image; otherwise only changed lines are redrawn.
+    if (entry.size != previousSize || entry.lines.size() != previousLines.size())
+        entry.changedLines = ~0u;
+    else
+        entry.changedLines |= changed;
     return entry;
+}
+
+void GeoTrackDisplay::drawLabelLines(QPainter* painter, const LabelCacheEntry& label,
+                                     const QPen& textPen, QPointF topLeft, int first,
+                                     int last) const
+{
+    for (int i = first; i <= last; ++i) {
+        const LabelLine& line = label.texts[i];
+        painter->setPen(line.alert ? m_alertPen : textPen);
+        painter->drawStaticText(topLeft + QPointF(0, line.y), line.text);
+    }
+}
+
+// The label drawn into its image at the device's pixel ratio: background, then
+// the lines. Drawn again whole when its size, colours, selection or ratio
+// changed; otherwise only the rows of lines whose text changed. Drawing goes
+// through one scratch image, so label images are plain pixels without a paint
+// engine of their own.
+const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected, double pixelRatio)
+{
+    if (label.lastPaint != m_labelPaint) {
+        label.lastPaint = m_labelPaint;
+        ++m_labelImagesDrawn;
+    }
+    const int p = m_showBackground ? m_labelPadding : 0;
+    const QSize pixels(int(std::ceil((label.size.width() + 2 * p) * pixelRatio)),
+                       int(std::ceil((label.size.height() + p) * pixelRatio)));
+    const bool whole = label.image.isNull() || label.image.size() != pixels ||
+                       label.image.devicePixelRatio() != pixelRatio || label.changedLines == ~0u ||
+                       label.imageStyle != m_labelStyle || label.imageSelected != selected;
+    if (!whole && label.changedLines == 0)
+        return label.image;
+    const quint32 changed = label.changedLines;
+    label.changedLines = 0;
+    label.imageStyle = m_labelStyle;
+    label.imageSelected = selected;
+    if (qint64(pixels.width()) * pixels.height() > maxLabelImagePixels) {
+        label.image = QImage();
+        return label.image;
+    }
+    if (label.image.size() != pixels)
+        label.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (m_labelScratch.width() < pixels.width() || m_labelScratch.height() < pixels.height() ||
+        m_labelScratch.devicePixelRatio() != pixelRatio)
+        m_labelScratch =
+            QImage(pixels.expandedTo(m_labelScratch.size()), QImage::Format_ARGB32_Premultiplied);
+    if (label.image.isNull() || m_labelScratch.isNull()) {
+        label.image = QImage();
+        return label.image;
+    }
+    label.image.setDevicePixelRatio(pixelRatio);
+    m_labelScratch.setDevicePixelRatio(pixelRatio);
+
+    const QColor background = m_showBackground ? m_labelBackgroundColor : QColor(Qt::transparent);
+    const QPen& textPen = selected ? m_selectedPen : m_labelPen;
+    const QTransform toPixels = QTransform::fromScale(1 / pixelRatio, 1 / pixelRatio);
+    QPainter painter(&m_labelScratch);
+    // A static text drawn with another font than its own is laid out again for it.
+    painter.setFont(m_labelFont);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Fills the device rows [top, bottom) with the background, draws the lines
+    // first … last clipped to them and copies the rows into the label's image.
+    auto drawRows = [&](int top, int bottom, int first, int last) {
+        const QRect rows(0, top, pixels.width(), bottom - top);
+        painter.setTransform(toPixels);
+        painter.setClipRect(rows);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rows, background);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.resetTransform();
+        drawLabelLines(&painter, label, textPen, QPointF(p, p), first, last);
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(label.image.scanLine(y), m_labelScratch.constScanLine(y),
+                        size_t(pixels.width()) * sizeof(QRgb));
+    };
+
+    const int last = int(label.texts.size()) - 1;
+    if (whole) {
+        drawRows(0, pixels.height(), 0, last);
+        return label.image;
+    }
+    // A line's rows run from its top to the next line's top; the first line's
+    // reach up to the image's top, the last line's down to its bottom.
+    auto top = [&](int i) {
+        return i == 0 ? 0 : int(std::floor((p + label.texts[i].y) * pixelRatio));
+    };
+    auto bottom = [&](int i) {
+        return i == last ? pixels.height()
+                         : int(std::ceil((p + label.texts[i + 1].y) * pixelRatio));
+    };
+    for (int i = 0; i <= last && i < 32; ++i) {
+        if (!(changed & (1u << i)))
+            continue;
+        // Neighbours sharing a pixel row with the changed line are drawn into it too.
+        int first = i, end = i;
+        while (first > 0 && bottom(first - 1) > top(i))
+            --first;
+        while (end < last && top(end + 1) < bottom(i))
+            ++end;
+        drawRows(top(i), bottom(i), first, end);
+    }
+    return label.image;
+}
+
+void GeoTrackDisplay::releaseHiddenLabelImages()
+{
+    // Labels not drawn in this paint give their images up: image memory follows
+    // what is on screen, not the snapshot.
+    if (m_labelImagesDrawn < m_labelCache.size()) {
+        for (LabelCacheEntry& entry : m_labelCache)
+            if (entry.lastPaint != m_labelPaint && !entry.image.isNull())
+                entry.image = QImage();
+    }
+    ++m_labelPaint;
+    m_labelImagesDrawn = 0;
 }
 
 void GeoTrackDisplay::paintLabel(QPainter* painter, const SnapshotTrack& track)
 {
     const QPoint offset = labelOffsetFor(track.serial);
-    const LabelCacheEntry& label = preparedLabel(track, painter->font());
+    LabelCacheEntry& label = preparedLabel(track, painter->font());
     if (label.texts.isEmpty())
         return;
 
     const QRect r(offset.x(), -offset.y(), label.size.width(), label.size.height());
     const int p = m_showBackground ? m_labelPadding : 0;
-    if (m_showBackground)
-        painter->fillRect(
-            QRect(QPoint(r.left() - p, r.top() - p), QPoint(r.right() + p, r.bottom())),
-            m_labelBackgroundColor);
-
     const bool selected = m_selectedTrackId != 0 && m_selectedTrackId == track.serial;
-    const QPen& textPen = selected ? m_selectedPen : m_labelPen;
-    for (const LabelLine& line : label.texts) {
-        painter->setPen(line.alert ? m_alertPen : textPen);
-        painter->drawStaticText(QPointF(r.left(), r.top() + line.y), line.text);
+    const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QImage& image = labelImage(label, selected, pixelRatio);
+    if (!image.isNull()) {
+        // Blitted pixel for pixel at whole device pixels, where a fill of the box
+        // would have snapped to.
+        const QTransform local = painter->transform();
+        const QPointF corner = local.map(QPointF(r.left() - p, r.top() - p)) * pixelRatio;
+        const QPointF snapped(std::floor(corner.x() + 0.5), std::floor(corner.y() + 0.5));
+        painter->setTransform(QTransform());
+        painter->drawImage(snapped / pixelRatio, image);
+        painter->setTransform(local);
+    } else {
+        if (m_showBackground)
+            painter->fillRect(
+                QRect(QPoint(r.left() - p, r.top() - p), QPoint(r.right() + p, r.bottom())),
+                m_labelBackgroundColor);
+        drawLabelLines(painter, label, selected ? m_selectedPen : m_labelPen, r.topLeft(), 0,
+                       int(label.texts.size()) - 1);
     }
     m_labelRects.insert(track.serial, r);
 

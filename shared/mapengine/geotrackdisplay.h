@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QLineF>
 #include <QObject>
 #include <QPen>
@@ -19,6 +20,7 @@
 
 #include <vector>
 
+class QImage;
 class QPainter;
 
 // One prepared line of a track label.
@@ -52,17 +54,25 @@ struct LabelSource
     bool verticalRateValid = false;
     double heading = 0;
     bool headingValid = false;
-
-    bool operator==(const LabelSource&) const = default;
 };
 
-// A track's label as laid out when its lines last changed.
+// A track's label as laid out when its lines last changed, and as drawn: the
+// background and lines rendered once into an image that every paint blits.
 struct LabelCacheEntry
 {
     QStringList lines;
     QList<LabelLine> texts;
     QSize size;
     LabelSource source;
+
+    // Held only while the track is drawn; off-screen tracks keep just their lines.
+    QImage image;
+    quint64 imageStyle = 0; // label style generation the image was drawn with
+    bool imageSelected = false;
+    // Lines whose text changed since the image was drawn, one bit each; all bits
+    // when the label's size or line count changed.
+    quint32 changedLines = 0;
+    quint64 lastPaint = 0; // the paint that last drew the label
 };
 
 // The track layer: symbols, trails, speed vectors and labels of the latest
@@ -192,9 +202,22 @@ private:
     void paintTrack(QPainter* painter, const SnapshotTrack& track, const QTransform& view,
                     double pixelRatio);
     void paintTrail(QPainter* painter, const SnapshotTrack& track, const QTransform& view);
+    // Writes the dots into the pixels of m_directTarget.
+    void writeTrail(const QPointF* dots, qsizetype n, const QTransform& view);
     void paintVector(QPainter* painter, const SnapshotTrack& track);
+    void paintSymbol(QPainter* painter, const SnapshotTrack& track, const QPointF& at, bool heading,
+                     double pixelRatio);
+    // The aircraft symbol turned by whole degrees clockwise.
+    const QPixmap& turnedAircraft(double degrees, double pixelRatio);
     void paintLabel(QPainter* painter, const SnapshotTrack& track);
-    const LabelCacheEntry& preparedLabel(const SnapshotTrack& track, const QFont& font);
+    LabelCacheEntry& preparedLabel(const SnapshotTrack& track, const QFont& font);
+    // The label's kept image, brought up to date; null when the label is too
+    // large to keep, and then it is drawn line by line.
+    const QImage& labelImage(LabelCacheEntry& label, bool selected, double pixelRatio);
+    void drawLabelLines(QPainter* painter, const LabelCacheEntry& label, const QPen& textPen,
+                        QPointF topLeft, int first, int last) const;
+    // Drops the images of labels the paint just ended did not draw.
+    void releaseHiddenLabelImages();
     bool anyLabelItem() const;
     void setFlag(bool& flag, bool value);
     void setLabelFlag(bool& flag, bool value);
@@ -239,10 +262,26 @@ private:
     double m_resolution = 1.0;
     double m_rotation = 0;
 
-    quint64 m_labelSettings = 1; // bumped when label items change
+    quint64 m_labelSettings = 1;      // bumped when label items change
+    quint64 m_labelStyle = 1;         // bumped when label colours or the background change
+    quint64 m_labelPaint = 1;         // counts paints, to find labels no longer drawn
+    qsizetype m_labelImagesDrawn = 0; // labels drawn from images in this paint
+    // Where label images are drawn before their pixels are copied.
+    QImage m_labelScratch;
 
     // Reused between paints so that a frame allocates nothing per track.
     QVector<QPointF> m_trailBuffer;
     QVector<QRect> m_trailRects;
     QVector<QLineF> m_vectorBuffer;
+
+    // The aircraft symbol turned to each whole degree, each made when first drawn,
+    // all dropped when the symbol's own pixmap is rendered again. Blitting one
+    // costs a twentieth of turning the symbol while drawing.
+    std::vector<QPixmap> m_turnedAircraft;
+    qint64 m_turnedAircraftSource = 0; // cache key of the pixmap they were turned from
+    int m_turnedAircraftHalf = 0;      // distance from a turned pixmap's edge to its pivot
+
+    // The image the painter of the current paint writes, when trail dots may be
+    // written into it directly; else null.
+    QImage* m_directTarget = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -420,25 +421,49 @@ void GeoWidget::paintEvent(QPaintEvent*)
 {
     QElapsedTimer total;
     total.start();
-    QPainter painter(this);
-    painter.setTransform(fullTransform());
+    // Trail dots are written straight into the pixels of a plain image, several
+    // times faster than the painter fills them, but a widget is no such image:
+    // while trails show, the layers paint into an image of the widget's size,
+    // blitted once. It pays off only where the dots are written directly, at
+    // pixel ratio 1.
+    const bool buffered =
+        m_trackDisplay && m_trackDisplay->isTrailShown() && devicePixelRatioF() == 1.0;
+    QPainter widgetPainter(this);
+    QPainter bufferPainter;
+    QPainter* painter = &widgetPainter;
+    if (buffered) {
+        if (m_backBuffer.size() != size())
+            m_backBuffer = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        // What the layers leave uncovered shows the widget's own background, as
+        // when they paint on the widget.
+        m_backBuffer.fill(Qt::transparent);
+        bufferPainter.begin(&m_backBuffer);
+        painter = &bufferPainter;
+    } else {
+        m_backBuffer = QImage();
+    }
+    painter->setTransform(fullTransform());
 
     double mapMs = 0;
     double trackMs = 0;
     if (m_mapDisplay) {
         QElapsedTimer timer;
         timer.start();
-        m_mapDisplay->paint(&painter);
+        m_mapDisplay->paint(painter);
         mapMs = msSince(timer);
     }
     if (m_trackDisplay) {
         QElapsedTimer timer;
         timer.start();
-        m_trackDisplay->paint(&painter);
+        m_trackDisplay->paint(painter);
         trackMs = msSince(timer);
     }
+    if (buffered) {
+        bufferPainter.end();
+        widgetPainter.drawImage(QPoint(0, 0), m_backBuffer);
+    }
     const double totalMs = msSince(total);
-    painter.end();
+    widgetPainter.end();
 
     ++m_statFrames;
     m_statMapSumMs += mapMs;

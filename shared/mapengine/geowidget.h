@@ -2,6 +2,7 @@
 
 #include "pipelineclock.h"
 
+#include <QImage>
 #include <QMetaType>
 #include <QPoint>
 #include <QPointF>
@@ -134,4 +135,5 @@ private:
     double m_statTotalMaxMs = 0;
     PipelineClockPtr m_clock;
     qint64 m_statsStartMs = -1; // -1: no paint yet
+    QImage m_backBuffer;        // the layers' picture while trails show, kept between paints
 };

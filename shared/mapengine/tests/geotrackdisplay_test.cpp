@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -83,9 +84,10 @@ bool useKnownFont(GeoTrackDisplay& layer)
     return true;
 }
 
-QImage paintLayer(GeoTrackDisplay& layer, const QTransform& view)
+QImage paintLayer(GeoTrackDisplay& layer, const QTransform& view, double ratio = 1)
 {
-    QImage image(screen, QImage::Format_RGB32);
+    QImage image(screen * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setTransform(view);
@@ -696,6 +698,479 @@ TEST_F(GeoTrackDisplayPixels, BadTracksDrawNothingAndNeverCrash)
     const QTransform view = viewTransform(centre, resolution, 0);
     EXPECT_EQ(layer.symbolAt(view, -100000, -100000), 0u);
     EXPECT_EQ(layer.labelAt(view, -100000, -100000), 0u);
+}
+
+// Labels drawn from their kept images -----------------------------------------
+
+// Where two images differ: empty when they are equal, else the box around the
+// differing pixels and their number, for a readable failure.
+std::string differences(const QImage& a, const QImage& b)
+{
+    if (a == b)
+        return {};
+    if (a.size() != b.size())
+        return "sizes differ";
+    QRect box;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                box |= QRect(x, y, 1, 1);
+                ++count;
+            }
+    if (count == 0)
+        return {};
+    return QStringLiteral("%1 pixels in %2,%3 %4x%5")
+        .arg(count)
+        .arg(box.x())
+        .arg(box.y())
+        .arg(box.width())
+        .arg(box.height())
+        .toStdString();
+}
+
+struct LabelChange
+{
+    const char* name;
+    void (*change)(GeoTrackDisplay&, SnapshotTrack&, double& ratio);
+    void (*before)(SnapshotTrack&) = nullptr; // the track as first drawn, when not the example
+};
+
+void PrintTo(const LabelChange& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GeoTrackDisplayKeptLabels : public GeoTrackDisplayPixels,
+                                  public ::testing::WithParamInterface<LabelChange>
+{
+};
+
+// A label drawn before a change and again after it looks exactly as a label
+// drawn for the first time in the changed state: nothing of the old text,
+// colour, size or ratio is left behind.
+TEST_P(GeoTrackDisplayKeptLabels, LookLikeFreshOnesAfterAChange)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    const QTransform view = viewTransform(centre, resolution, 0);
+    track.mapPoint = view.inverted().map(QPointF(700.4, 400.6));
+    if (GetParam().before)
+        GetParam().before(track);
+    double ratio = 1;
+    layer.setSnapshot(snapshotOf({track}));
+    const QImage before = paintLayer(layer, view, ratio);
+
+    GeoTrackDisplay fresh;
+    ASSERT_TRUE(useKnownFont(fresh));
+    SnapshotTrack freshTrack = track;
+    double freshRatio = ratio;
+    GetParam().change(fresh, freshTrack, freshRatio);
+    fresh.setSnapshot(snapshotOf({freshTrack}));
+    const QImage expected = paintLayer(fresh, view, freshRatio);
+
+    GetParam().change(layer, track, ratio);
+    layer.setSnapshot(snapshotOf({track}));
+    const QImage after = paintLayer(layer, view, ratio);
+    ASSERT_NE(after, before.scaled(after.size())) << "the change shows";
+    EXPECT_EQ(differences(after, expected), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GeoTrackDisplayKeptLabels,
+    ::testing::Values(
+        LabelChange{"speed, one line of the same width",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.groundSpeed = 453; }},
+        LabelChange{"callsign shorter than the widest line",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.callsign = "X1"; }},
+        LabelChange{"first line", [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.id = 43; }},
+        LabelChange{"last line",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.verticalRate = -700; }},
+        LabelChange{"line below one with descenders",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.groundSpeed = 453; },
+                    [](SnapshotTrack& t) { t.callsign = "gjpqy_,"; }},
+        LabelChange{"two lines",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) {
+                        t.id = 43;
+                        t.altitude = 34900;
+                    }},
+        LabelChange{"coasting arrow",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.coasting = true; }},
+        LabelChange{"alert line added",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.alertText = "STCA"; }},
+        LabelChange{"wider line",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double&) { t.groundSpeed = 1452; }},
+        LabelChange{"selected",
+                    [](GeoTrackDisplay& l, SnapshotTrack& t, double&) { l.setSelected(t.serial); }},
+        LabelChange{"label colour", [](GeoTrackDisplay& l, SnapshotTrack&,
+                                       double&) { l.setLabelColor(Qt::yellow); }},
+        LabelChange{"alert colour",
+                    [](GeoTrackDisplay& l, SnapshotTrack& t, double&) {
+                        t.alertText = "STCA";
+                        l.setLabelAlertColor(Qt::magenta);
+                    }},
+        LabelChange{"background colour",
+                    [](GeoTrackDisplay& l, SnapshotTrack&, double&) {
+                        l.setLabelBackgroundColor(QColor(0, 0, 200, 150));
+                    }},
+        LabelChange{"background off",
+                    [](GeoTrackDisplay& l, SnapshotTrack&, double&) { l.showBackground(false); }},
+        LabelChange{"item off",
+                    [](GeoTrackDisplay& l, SnapshotTrack&, double&) { l.showSquawk(false); }},
+        LabelChange{"font",
+                    [](GeoTrackDisplay& l, SnapshotTrack&,
+                       double&) { l.setLabelFont(QFont(QStringLiteral("DejaVu Sans Mono"), 16)); }},
+        LabelChange{"pixel ratio 2", [](GeoTrackDisplay&, SnapshotTrack&, double& r) { r = 2; }},
+        LabelChange{"pixel ratio 1.5, a line changed too",
+                    [](GeoTrackDisplay&, SnapshotTrack& t, double& r) {
+                        r = 1.5;
+                        t.groundSpeed = 453;
+                    }}));
+
+TEST_F(GeoTrackDisplayPixels, KeptLabelLinesChangeAtHighPixelRatio)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    const QTransform view = viewTransform(centre, resolution, 0);
+    track.mapPoint = view.inverted().map(QPointF(700, 400));
+    for (const double ratio : {2.0, 1.25}) {
+        layer.setSnapshot(snapshotOf({track}));
+        paintLayer(layer, view, ratio);
+        SnapshotTrack changed = track;
+        changed.groundSpeed = 199;
+        changed.callsign = "Q";
+        layer.setSnapshot(snapshotOf({changed}));
+        GeoTrackDisplay fresh;
+        ASSERT_TRUE(useKnownFont(fresh));
+        fresh.setSnapshot(snapshotOf({changed}));
+        EXPECT_EQ(differences(paintLayer(layer, view, ratio), paintLayer(fresh, view, ratio)), "")
+            << "ratio " << ratio;
+    }
+}
+
+TEST_F(GeoTrackDisplayPixels, LabelLeavingTheWindowIsDrawnWhenItComesBack)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    const QTransform view = viewTransform(centre, resolution, 0);
+    const QPointF inside = view.inverted().map(QPointF(700, 400));
+    auto labelShown = [](const QImage& image) {
+        return !boxOf(image, [](QRgb p) { return p == labelFill; }).isNull();
+    };
+    track.mapPoint = inside;
+    layer.setSnapshot(snapshotOf({track}));
+    const QImage first = paintLayer(layer, view);
+    ASSERT_TRUE(labelShown(first));
+
+    track.mapPoint = view.inverted().map(QPointF(-5000, 400));
+    layer.setSnapshot(snapshotOf({track}));
+    EXPECT_FALSE(labelShown(paintLayer(layer, view)));
+    EXPECT_EQ(layer.labelAt(view, 730, 375), 0u);
+
+    // Back, with its speed changed while it was away.
+    track.mapPoint = inside;
+    track.groundSpeed = 453;
+    layer.setSnapshot(snapshotOf({track}));
+    GeoTrackDisplay fresh;
+    ASSERT_TRUE(useKnownFont(fresh));
+    fresh.setSnapshot(snapshotOf({track}));
+    const QImage back = paintLayer(layer, view);
+    EXPECT_EQ(differences(back, paintLayer(fresh, view)), "");
+    EXPECT_NE(back, first);
+    EXPECT_EQ(layer.labelAt(view, 730, 375), track.serial);
+}
+
+TEST_F(GeoTrackDisplayPixels, SelectionRecoloursTheKeptLabel)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    const QTransform view = viewTransform(centre, resolution, 0);
+    track.mapPoint = view.inverted().map(QPointF(700, 400));
+    layer.setSnapshot(snapshotOf({track}));
+    const QRect label(700 + 27, 400 - 33, 160, 80);
+    auto green = [](QRgb p) { return qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60; };
+    auto white = [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; };
+    EXPECT_TRUE(boxOf(paintLayer(layer, view), green, label).isNull());
+    layer.setSelected(track.serial);
+    QImage image = paintLayer(layer, view);
+    EXPECT_FALSE(boxOf(image, green, label).isNull());
+    EXPECT_TRUE(boxOf(image, white, label).isNull());
+    layer.setSelected(track.serial);
+    image = paintLayer(layer, view);
+    EXPECT_TRUE(boxOf(image, green, label).isNull());
+    EXPECT_FALSE(boxOf(image, white, label).isNull());
+}
+
+// The kept image is the label as filling its box and drawing its lines over the
+// map would show it, at the device's own resolution.
+TEST_F(GeoTrackDisplayPixels, KeptLabelLooksLikeTheLabelDrawnDirectly)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    track.alertText = QStringLiteral("STCA");
+    const QTransform view = viewTransform(centre, resolution, 0);
+    const QPoint at(700, 400);
+    track.mapPoint = view.inverted().map(QPointF(at));
+    layer.showLabel(true);
+    layer.setSnapshot(snapshotOf({track}));
+    const QRect label(at + QPoint(27, -33), QSize(200, 120));
+
+    for (const double ratio : {1.0, 2.0}) {
+        const QImage drawn = paintLayer(layer, view, ratio);
+        QImage direct(screen * ratio, QImage::Format_RGB32);
+        direct.setDevicePixelRatio(ratio);
+        direct.fill(Qt::black);
+        QPainter painter(&direct);
+        const QFontMetricsF metrics(layer.labelFont());
+        const QStringList lines = layer.labelLines(track);
+        double width = 0;
+        for (const QString& line : lines)
+            width = std::max(width, metrics.horizontalAdvance(line));
+        const int height =
+            int(std::ceil((lines.size() - 1) * metrics.lineSpacing() + metrics.height()));
+        painter.fillRect(QRect(at + QPoint(27, -33), QSize(int(std::ceil(width)) + 6, height + 3)),
+                         layer.labelBackgroundColor());
+        painter.setFont(layer.labelFont());
+        for (int i = 0; i < lines.size(); ++i) {
+            QStaticText text(lines[i]);
+            text.setTextFormat(Qt::PlainText);
+            painter.setPen(i == 0 ? Qt::red : Qt::white);
+            painter.drawStaticText(
+                QPointF(at + QPoint(30, -30)) + QPointF(0, i * metrics.lineSpacing()), text);
+        }
+        painter.end();
+
+        int differing = 0, inked = 0;
+        const QRect pixels(label.topLeft() * ratio, label.size() * ratio);
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const QRgb a = drawn.pixel(x, y), b = direct.pixel(x, y);
+                if (a == leaderGrey)
+                    continue;
+                inked += qRed(b) > 128;
+                differing += std::abs(qRed(a) - qRed(b)) > 2 ||
+                             std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                             std::abs(qBlue(a) - qBlue(b)) > 2;
+            }
+        EXPECT_GT(inked, 200 * ratio * ratio) << "ratio " << ratio;
+        EXPECT_EQ(differing, 0) << "ratio " << ratio;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Centre of the blue ink in the area, weighted by its intensity.
+QPointF inkCentre(const QImage& image, const QRect& area)
+{
+    double sum = 0, x = 0, y = 0;
+    for (int py = area.top(); py <= area.bottom(); ++py)
+        for (int px = area.left(); px <= area.right(); ++px) {
+            const int b = qBlue(image.pixel(px, py));
+            sum += b;
+            x += b * px;
+            y += b * py;
+        }
+    return sum > 0 ? QPointF(x / sum, y / sum) : QPointF();
+}
+
+// Turned symbols come from a cache of whole degrees drawn at whole pixels: at
+// any position and angle they match the symbol turned while drawing at the
+// rounded position, and stay within half a pixel of the exact one.
+TEST_F(GeoTrackDisplayPixels, AircraftAtFractionalPositionsAndOddAngles)
+{
+    layer.showLabel(false);
+    SymbolIcon aircraft(QStringLiteral(":/resource/local/symbol-aircraft.svg"), {24, 24},
+                        symbolBlue);
+    struct Case
+    {
+        int size;
+        QPointF at;
+        double heading, rotation;
+    };
+    for (const Case c :
+         {Case{24, {700.3, 400.7}, 17.4, 0}, Case{24, {701.5, 402.5}, 233.6, 12.3},
+          Case{15, {500.8, 300.2}, 359.7, -77.7}, Case{15, {3.4, 5.6}, 91, 0},
+          Case{40, {1200.45, 800.55}, 1e6 + 0.3, 45}, Case{24, {80.5, 90.5}, -0.5, 0}}) {
+        layer.setSymbolSize(c.size);
+        aircraft.setSize({c.size, c.size});
+        SnapshotTrack track = exampleTrack();
+        const QTransform view = viewTransform(centre, resolution, c.rotation);
+        track.mapPoint = view.inverted().map(c.at);
+        track.heading = c.heading;
+        layer.setSnapshot(snapshotOf({track}));
+        const QImage image = paintLayer(layer, view);
+
+        auto turnedAt = [&](QPointF at) {
+            QImage reference(screen, QImage::Format_RGB32);
+            reference.fill(Qt::black);
+            QPainter p(&reference);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.translate(at);
+            p.rotate(c.heading + c.rotation);
+            p.drawPixmap(QPoint(-(c.size / 2), -(c.size / 2)), aircraft.pixmap(1.0));
+            return reference;
+        };
+        const QPointF at = view.map(track.mapPoint); // where the layer finds it
+        const QImage rounded =
+            turnedAt(QPointF(std::floor(at.x() + 0.5), std::floor(at.y() + 0.5)));
+        const QRect area = QRect(c.at.toPoint() - QPoint(c.size, c.size), QSize(2, 2) * c.size)
+                               .intersected(image.rect());
+        int differing = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (std::abs(qBlue(image.pixel(x, y)) - qBlue(rounded.pixel(x, y))) > 64)
+                    ++differing;
+        const QString where = QStringLiteral("size %1 at %2, %3 heading %4")
+                                  .arg(c.size)
+                                  .arg(c.at.x())
+                                  .arg(c.at.y())
+                                  .arg(c.heading);
+        EXPECT_LE(differing, 4) << where.toStdString();
+        const QPointF shift = inkCentre(image, area) - inkCentre(turnedAt(c.at), area);
+        EXPECT_LE(std::fabs(shift.x()), 0.6) << where.toStdString();
+        EXPECT_LE(std::fabs(shift.y()), 0.6) << where.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Trail dots are written straight into the pixels of a plain 32-bit image and
+// drawn by the painter everywhere else: on every kind of target they cover the
+// pixels the wide pen would.
+TEST_F(GeoTrackDisplayPixels, TrailDotsMatchWidePenPointsOnEveryTarget)
+{
+    layer.showLabel(false);
+    layer.showTrail(true);
+    layer.setTrailDots(512);
+    const QTransform view = viewTransform(centre, resolution, 23);
+    const QTransform back = view.inverted();
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> x(-6, screen.width() + 6), y(-6, screen.height() + 6);
+    SnapshotTrack track = exampleTrack();
+    track.mapPoint = back.map(QPointF(-100, -100)); // the symbol stays out of sight
+    QList<QPointF> dots;
+    for (int i = 0; i < 512; ++i) {
+        track.trailDots.append(back.map(QPointF(x(random), y(random))));
+        dots.append(view.map(track.trailDots.last()));
+    }
+    layer.setSnapshot(snapshotOf({track}));
+
+    enum Target
+    {
+        Argb32,
+        Premultiplied,
+        ClippedImage,
+        SeeThrough, // drawn at half opacity
+        Pixmap,
+        Rgb16
+    };
+    for (const Target target : {Argb32, Premultiplied, ClippedImage, SeeThrough, Pixmap, Rgb16}) {
+        const QImage::Format format = target == Argb32 ? QImage::Format_ARGB32
+                                      : target == Premultiplied
+                                          ? QImage::Format_ARGB32_Premultiplied
+                                      : target == Rgb16 ? QImage::Format_RGB16
+                                                        : QImage::Format_RGB32;
+        auto paint = [&](auto draw) {
+            QImage image(screen, format);
+            image.fill(Qt::black);
+            QPixmap pixmap(screen);
+            pixmap.fill(Qt::black);
+            QPainter p;
+            if (target == Pixmap)
+                p.begin(&pixmap);
+            else
+                p.begin(&image);
+            if (target == ClippedImage)
+                p.setClipRect(QRect(QPoint(0, 0), screen));
+            if (target == SeeThrough)
+                p.setOpacity(0.5);
+            draw(p);
+            p.end();
+            return target == Pixmap ? pixmap.toImage().convertToFormat(QImage::Format_RGB32)
+                                    : image.convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage reference = paint([&](QPainter& p) {
+            p.setPen(QPen(symbolBlue, 3));
+            p.drawPoints(dots.constData(), int(dots.size()));
+        });
+        const QImage image = paint([&](QPainter& p) {
+            p.setTransform(view);
+            layer.paint(&p);
+        });
+        EXPECT_EQ(image, reference) << "target " << target;
+    }
+}
+
+// A label too large to keep as an image is still drawn, box and text.
+TEST_F(GeoTrackDisplayPixels, HugeLabelDrawnWithoutAKeptImage)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    track.callsign = QString(20000, QLatin1Char('W'));
+    const QTransform view = viewTransform(centre, resolution, 0);
+    track.mapPoint = view.inverted().map(QPointF(700, 400));
+    layer.setSnapshot(snapshotOf({track}));
+    const QImage image = paintLayer(layer, view);
+    const QRect fill = boxOf(image, [](QRgb p) { return p == labelFill; });
+    EXPECT_EQ(fill.topLeft(), QPoint(700 + 27, 400 - 33));
+    EXPECT_EQ(fill.right(), screen.width() - 1);
+    EXPECT_FALSE(boxOf(
+                     image, [](QRgb p) { return qRed(p) > 200; }, fill)
+                     .isNull());
+    EXPECT_EQ(layer.labelAt(view, 1900, 400 - 30), track.serial);
+}
+
+} // namespace
+
+namespace {
+
+// The turned symbols are made from the symbol's own pixmap: a new colour or
+// another pixel ratio makes them again.
+TEST_F(GeoTrackDisplayPixels, TurnedAircraftFollowColourAndPixelRatio)
+{
+    layer.showLabel(false);
+    SnapshotTrack track = exampleTrack();
+    track.heading = 30;
+    track.mapPoint = centre;
+    layer.setSnapshot(snapshotOf({track}));
+    const QTransform view = viewTransform(centre, resolution, 0);
+    const QPoint middle(screen.width() / 2, screen.height() / 2);
+    const QRect area(middle - QPoint(20, 20), QSize(40, 40));
+    auto painted = [&](double ratio) { return paintLayer(layer, view, ratio); };
+    const QRect blue = boxOf(painted(1), isBlue, area);
+    ASSERT_FALSE(blue.isNull());
+
+    layer.setSymbolColor(Qt::red);
+    const QImage red = painted(1);
+    EXPECT_TRUE(boxOf(red, isBlue, area).isNull());
+    EXPECT_EQ(boxOf(
+                  red, [](QRgb p) { return p == qRgb(255, 0, 0); }, area),
+              blue);
+
+    // At twice the pixels, as the symbol of that ratio turned while drawing.
+    SymbolIcon aircraft(QStringLiteral(":/resource/local/symbol-aircraft.svg"), {24, 24}, Qt::red);
+    QImage reference(screen * 2, QImage::Format_RGB32);
+    reference.setDevicePixelRatio(2);
+    reference.fill(Qt::black);
+    QPainter p(&reference);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(middle);
+    p.rotate(30);
+    p.drawPixmap(QPoint(-12, -12), aircraft.pixmap(2));
+    p.end();
+    const QImage doubled = painted(2);
+    int differing = 0, inked = 0;
+    for (int y = 2 * area.top(); y <= 2 * area.bottom(); ++y)
+        for (int x = 2 * area.left(); x <= 2 * area.right(); ++x) {
+            inked += qRed(reference.pixel(x, y)) > 64;
+            differing += std::abs(qRed(doubled.pixel(x, y)) - qRed(reference.pixel(x, y))) > 64;
+        }
+    EXPECT_GT(inked, 4 * 24);
+    EXPECT_LE(differing, 8);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -634,3 +635,60 @@ TEST(CanvasScreenshot, MapRingsSensorAndFiftyTracks)
             anyNear(QPointF(120 + (i % 10) * 110, 120 + (i / 10) * 140), tracks.symbolColor()))
             << "track " << i;
 }
+
+namespace {
+
+// While trails show, the canvas paints its layers into an image of its own and
+// shows that: the picture is the one the layers paint straight onto a device
+// where every dot goes through the painter, with and without a rotated view,
+// and again once trails are hidden.
+TEST(CanvasLayers, TrailsThroughTheCanvasImageLookAsPaintedDirectly)
+{
+    LayeredCanvas c;
+    c.map.rangeRingMap()->setRings(QGeoCoordinate(0, 0), 3, 5);
+    c.map.rangeRingMap()->setVisibility(true);
+    c.tracks.showTrail(true);
+    c.tracks.setTrailDots(50);
+    c.tracks.showVector(true);
+    QList<SnapshotTrack> list;
+    for (int i = 0; i < 40; ++i) {
+        SnapshotTrack t =
+            trackAt(quint64(i + 1), c.toPlane({40.0 + (i % 8) * 95, 50.0 + (i / 8) * 110}));
+        t.heading = i * 9.1;
+        t.headingValid = true;
+        t.groundSpeed = 240;
+        t.groundSpeedValid = true;
+        for (int k = 1; k <= 60; ++k)
+            t.trailDots.append(t.mapPoint + QPointF(-k * 130.0 + i * 7, -k * 37.0 - i * 11));
+        list.append(t);
+    }
+    c.show(list);
+
+    auto direct = [&] {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::black);
+        QPainter p(&pixmap);
+        p.setTransform(c.widget.fullTransform());
+        c.map.paint(&p);
+        c.tracks.paint(&p);
+        p.end();
+        return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (const double rotation : {0.0, 27.5}) {
+        c.widget.rotate(rotation);
+        for (const bool trails : {true, false}) {
+            c.tracks.showTrail(trails);
+            const QImage shown = c.grab().convertToFormat(QImage::Format_RGB32);
+            const QImage expected = direct();
+            EXPECT_EQ(shown, expected) << "rotation " << rotation << " trails " << trails;
+            const QColor symbol = c.tracks.symbolColor();
+            int coloured = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    coloured += shown.pixelColor(x, y) == symbol;
+            EXPECT_GT(coloured, trails ? 40 * 24 * 5 : 0);
+        }
+    }
+}
+
+} // namespace
