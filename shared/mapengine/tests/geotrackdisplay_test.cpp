@@ -1131,16 +1131,7 @@ TEST_F(GeoTrackDisplayPixels, TurnedAircraftFollowColourAndPixelRatio)
     const QTransform view = viewTransform(centre, resolution, 0);
     const QPoint middle(screen.width() / 2, screen.height() / 2);
     const QRect area(middle - QPoint(20, 20), QSize(40, 40));
-    auto painted = [&](double ratio) {
-        QImage image(screen * ratio, QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        painter.setTransform(view);
-        layer.paint(&painter);
-        painter.end();
-        return image;
-    };
+    auto painted = [&](double ratio) { return paintLayerAt(layer, view, ratio); };
     const QRect blue = boxOf(painted(1), isBlue, area);
     ASSERT_FALSE(blue.isNull());
 
