@@ -828,8 +828,7 @@ void GeoTrackDisplay::drawLabelLines(QPainter* painter, const LabelCacheEntry& l
 // changed; otherwise only the rows of lines whose text changed. Drawing goes
 // through one scratch image, so label images are plain pixels without a paint
 // engine of their own.
-const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
-                                          double pixelRatio)
+const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected, double pixelRatio)
 {
     if (label.lastPaint != m_labelPaint) {
         label.lastPaint = m_labelPaint;
@@ -839,9 +838,8 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     const QSize pixels(int(std::ceil((label.size.width() + 2 * p) * pixelRatio)),
                        int(std::ceil((label.size.height() + p) * pixelRatio)));
     const bool whole = label.image.isNull() || label.image.size() != pixels ||
-                       label.image.devicePixelRatio() != pixelRatio ||
-                       label.changedLines == ~0u || label.imageStyle != m_labelStyle ||
-                       label.imageSelected != selected;
+                       label.image.devicePixelRatio() != pixelRatio || label.changedLines == ~0u ||
+                       label.imageStyle != m_labelStyle || label.imageSelected != selected;
     if (!whole && label.changedLines == 0)
         return label.image;
     const quint32 changed = label.changedLines;
@@ -899,7 +897,8 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
         return i == 0 ? 0 : int(std::floor((p + label.texts[i].y) * pixelRatio));
     };
     auto bottom = [&](int i) {
-        return i == last ? pixels.height() : int(std::ceil((p + label.texts[i + 1].y) * pixelRatio));
+        return i == last ? pixels.height()
+                         : int(std::ceil((p + label.texts[i + 1].y) * pixelRatio));
     };
     for (int i = 0; i <= last && i < 32; ++i) {
         if (!(changed & (1u << i)))
@@ -945,9 +944,9 @@ void GeoTrackDisplay::paintLabel(QPainter* painter, const SnapshotTrack& track)
         // would have snapped to.
         const QTransform local = painter->transform();
         const QPointF corner = local.map(QPointF(r.left() - p, r.top() - p)) * pixelRatio;
+        const QPointF snapped(std::floor(corner.x() + 0.5), std::floor(corner.y() + 0.5));
         painter->setTransform(QTransform());
-        painter->drawImage(
-            QPointF(std::floor(corner.x() + 0.5), std::floor(corner.y() + 0.5)) / pixelRatio, image);
+        painter->drawImage(snapped / pixelRatio, image);
         painter->setTransform(local);
     } else {
         if (m_showBackground)

@@ -211,9 +211,12 @@ private:
     const QPixmap& turnedAircraft(double degrees, double pixelRatio);
     void paintLabel(QPainter* painter, const SnapshotTrack& track);
     LabelCacheEntry& preparedLabel(const SnapshotTrack& track, const QFont& font);
+    // The label's kept image, brought up to date; null when the label is too
+    // large to keep, and then it is drawn line by line.
     const QImage& labelImage(LabelCacheEntry& label, bool selected, double pixelRatio);
     void drawLabelLines(QPainter* painter, const LabelCacheEntry& label, const QPen& textPen,
                         QPointF topLeft, int first, int last) const;
+    // Drops the images of labels the paint just ended did not draw.
     void releaseHiddenLabelImages();
     bool anyLabelItem() const;
     void setFlag(bool& flag, bool value);
@@ -259,11 +262,12 @@ private:
     double m_resolution = 1.0;
     double m_rotation = 0;
 
-    quint64 m_labelSettings = 1; // bumped when label items change
-    quint64 m_labelStyle = 1;    // bumped when label colours or the background change
-    quint64 m_labelPaint = 1;    // counts paints, to find labels no longer drawn
-    qsizetype m_labelImagesDrawn = 0;
-    QImage m_labelScratch; // where label images are drawn before their pixels are copied
+    quint64 m_labelSettings = 1;      // bumped when label items change
+    quint64 m_labelStyle = 1;         // bumped when label colours or the background change
+    quint64 m_labelPaint = 1;         // counts paints, to find labels no longer drawn
+    qsizetype m_labelImagesDrawn = 0; // labels drawn from images in this paint
+    // Where label images are drawn before their pixels are copied.
+    QImage m_labelScratch;
 
     // Reused between paints so that a frame allocates nothing per track.
     QVector<QPointF> m_trailBuffer;

@@ -84,9 +84,10 @@ bool useKnownFont(GeoTrackDisplay& layer)
     return true;
 }
 
-QImage paintLayer(GeoTrackDisplay& layer, const QTransform& view)
+QImage paintLayer(GeoTrackDisplay& layer, const QTransform& view, double ratio = 1)
 {
-    QImage image(screen, QImage::Format_RGB32);
+    QImage image(screen * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.setTransform(view);
@@ -701,18 +702,6 @@ TEST_F(GeoTrackDisplayPixels, BadTracksDrawNothingAndNeverCrash)
 
 // Labels drawn from their kept images -----------------------------------------
 
-QImage paintLayerAt(GeoTrackDisplay& layer, const QTransform& view, double ratio)
-{
-    QImage image(screen * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setTransform(view);
-    layer.paint(&painter);
-    painter.end();
-    return image;
-}
-
 // Where two images differ: empty when they are equal, else the box around the
 // differing pixels and their number, for a readable failure.
 std::string differences(const QImage& a, const QImage& b)
@@ -768,7 +757,7 @@ TEST_P(GeoTrackDisplayKeptLabels, LookLikeFreshOnesAfterAChange)
         GetParam().before(track);
     double ratio = 1;
     layer.setSnapshot(snapshotOf({track}));
-    const QImage before = paintLayerAt(layer, view, ratio);
+    const QImage before = paintLayer(layer, view, ratio);
 
     GeoTrackDisplay fresh;
     ASSERT_TRUE(useKnownFont(fresh));
@@ -776,11 +765,11 @@ TEST_P(GeoTrackDisplayKeptLabels, LookLikeFreshOnesAfterAChange)
     double freshRatio = ratio;
     GetParam().change(fresh, freshTrack, freshRatio);
     fresh.setSnapshot(snapshotOf({freshTrack}));
-    const QImage expected = paintLayerAt(fresh, view, freshRatio);
+    const QImage expected = paintLayer(fresh, view, freshRatio);
 
     GetParam().change(layer, track, ratio);
     layer.setSnapshot(snapshotOf({track}));
-    const QImage after = paintLayerAt(layer, view, ratio);
+    const QImage after = paintLayer(layer, view, ratio);
     ASSERT_NE(after, before.scaled(after.size())) << "the change shows";
     EXPECT_EQ(differences(after, expected), "");
 }
@@ -844,7 +833,7 @@ TEST_F(GeoTrackDisplayPixels, KeptLabelLinesChangeAtHighPixelRatio)
     track.mapPoint = view.inverted().map(QPointF(700, 400));
     for (const double ratio : {2.0, 1.25}) {
         layer.setSnapshot(snapshotOf({track}));
-        paintLayerAt(layer, view, ratio);
+        paintLayer(layer, view, ratio);
         SnapshotTrack changed = track;
         changed.groundSpeed = 199;
         changed.callsign = "Q";
@@ -852,8 +841,7 @@ TEST_F(GeoTrackDisplayPixels, KeptLabelLinesChangeAtHighPixelRatio)
         GeoTrackDisplay fresh;
         ASSERT_TRUE(useKnownFont(fresh));
         fresh.setSnapshot(snapshotOf({changed}));
-        EXPECT_EQ(differences(paintLayerAt(layer, view, ratio), paintLayerAt(fresh, view, ratio)),
-                  "")
+        EXPECT_EQ(differences(paintLayer(layer, view, ratio), paintLayer(fresh, view, ratio)), "")
             << "ratio " << ratio;
     }
 }
@@ -926,7 +914,7 @@ TEST_F(GeoTrackDisplayPixels, KeptLabelLooksLikeTheLabelDrawnDirectly)
     const QRect label(at + QPoint(27, -33), QSize(200, 120));
 
     for (const double ratio : {1.0, 2.0}) {
-        const QImage drawn = paintLayerAt(layer, view, ratio);
+        const QImage drawn = paintLayer(layer, view, ratio);
         QImage direct(screen * ratio, QImage::Format_RGB32);
         direct.setDevicePixelRatio(ratio);
         direct.fill(Qt::black);
@@ -1115,6 +1103,25 @@ TEST_F(GeoTrackDisplayPixels, TrailDotsMatchWidePenPointsOnEveryTarget)
     }
 }
 
+// A label too large to keep as an image is still drawn, box and text.
+TEST_F(GeoTrackDisplayPixels, HugeLabelDrawnWithoutAKeptImage)
+{
+    SnapshotTrack track = exampleTrack();
+    track.headingValid = false;
+    track.callsign = QString(20000, QLatin1Char('W'));
+    const QTransform view = viewTransform(centre, resolution, 0);
+    track.mapPoint = view.inverted().map(QPointF(700, 400));
+    layer.setSnapshot(snapshotOf({track}));
+    const QImage image = paintLayer(layer, view);
+    const QRect fill = boxOf(image, [](QRgb p) { return p == labelFill; });
+    EXPECT_EQ(fill.topLeft(), QPoint(700 + 27, 400 - 33));
+    EXPECT_EQ(fill.right(), screen.width() - 1);
+    EXPECT_FALSE(boxOf(
+                     image, [](QRgb p) { return qRed(p) > 200; }, fill)
+                     .isNull());
+    EXPECT_EQ(layer.labelAt(view, 1900, 400 - 30), track.serial);
+}
+
 } // namespace
 
 namespace {
@@ -1131,7 +1138,7 @@ TEST_F(GeoTrackDisplayPixels, TurnedAircraftFollowColourAndPixelRatio)
     const QTransform view = viewTransform(centre, resolution, 0);
     const QPoint middle(screen.width() / 2, screen.height() / 2);
     const QRect area(middle - QPoint(20, 20), QSize(40, 40));
-    auto painted = [&](double ratio) { return paintLayerAt(layer, view, ratio); };
+    auto painted = [&](double ratio) { return paintLayer(layer, view, ratio); };
     const QRect blue = boxOf(painted(1), isBlue, area);
     ASSERT_FALSE(blue.isNull());
 
