@@ -426,8 +426,8 @@ void GeoWidget::paintEvent(QPaintEvent*)
     // while trails show, the layers paint into an image of the widget's size,
     // blitted once. It pays off only where the dots are written directly, at
     // pixel ratio 1.
-    const bool buffered =
-        m_trackDisplay && m_trackDisplay->isTrailShown() && devicePixelRatioF() == 1.0;
+    const bool buffered = m_trackDisplay && m_trackDisplay->isTrailShown() &&
+                          devicePixelRatioF() == 1.0 && !size().isEmpty();
     QPainter widgetPainter(this);
     QPainter bufferPainter;
     QPainter* painter = &widgetPainter;
