@@ -28,14 +28,37 @@ protected:
 
 private:
     // Reads the frame whose opening flag was just read; false when the octets there
-    // are no frame. With `time` and `data` it must hold a packet, decoded into them.
-    bool readCandidate(QByteArray& payload, QDateTime* time, QByteArray* data);
-    // The next packet frame's payload, decoded into `time` and `data`; empty when none.
-    QByteArray findPacketFrame(QDateTime& time, QByteArray& data);
+    // are no frame. With `time` and `data` it must hold a packet, decoded into them;
+    // with `payload` the frame's payload is copied there.
+    bool readCandidate(QDateTime* time, QByteArray* data, QByteArray* payload);
+    // Moves to the next packet frame and decodes it into `time` and `data`; false when
+    // none follows. With `payload` the frame's payload is copied there.
+    bool findPacketFrame(QDateTime& time, QByteArray& data, QByteArray* payload);
     // True when a frame followed by a flag or the end of the file starts at `at`;
     // moves the read position.
     bool frameStartsAt(qint64 at);
 
+    // The file is read in large chunks and parsed from memory: frames are small, and
+    // asking the file object for each octet, length and payload costs more than
+    // decoding them. `window` holds the file's octets from `windowStart` on, and the
+    // file's own position is where the window ends; `position` is the reader's.
+    // Makes `count` octets from the position on readable; false when the file has fewer.
+    bool fetch(qint64 count);
+    // The next `count` octets, moving past them; null (position kept) when the file
+    // has fewer. Valid until the next read.
+    const char* take(qint64 count);
+    bool takeOctet(char& octet);
+    bool peekOctet(char& octet);
+    void restartWindow();
+    bool atFileEnd() const { return !file.isOpen() || position >= openedFileSize(); }
+    qint64 remaining() const { return openedFileSize() - position; }
+
+    QByteArray window;
+    qint64 windowStart = 0;
+    qint64 position = 0;
+    // Packets start as a copy of this one: copying shares its null addresses, where
+    // constructing a packet allocates them.
+    const DataPacket blankPacket;
     qint64 skippedOctets = 0;
     bool endedEarly = false;
 };
