@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace velmara::recorvo {
@@ -93,7 +94,10 @@ bool decodePacket(QByteArrayView payload, QDateTime& time, QByteArray& data)
     }
     if (length != quint32(payload.size() - at))
         return false;
-    data = payload.sliced(at).toByteArray();
+    // Into the storage `data` has, when that is its own and large enough.
+    data.resize(payload.size() - at);
+    if (!data.isEmpty())
+        std::memcpy(data.data(), payload.data() + at, size_t(data.size()));
     return true;
 }
 
@@ -293,27 +297,41 @@ void RebFileReader::closeFile()
 
 DataPacket RebFileReader::readPacket()
 {
+    DataPacket packet = blankPacket;
+    readPacketInto(packet);
+    return packet;
+}
+
+void RebFileReader::readPacketInto(DataPacket& packet)
+{
     if (atFileEnd()) {
         close();
-        return DataPacket();
+        packet = DataPacket();
+        return;
     }
-    DataPacket packet = blankPacket;
     if (findPacketFrame(packet.time, packet.data, nullptr)) {
+        // Assigning the blank packet's addresses costs nothing once they are shared.
         packet.type = DataPacket::DateTime;
-        return packet;
+        packet.sourceAddress = blankPacket.sourceAddress;
+        packet.destinationAddress = blankPacket.destinationAddress;
+        packet.sourcePort = 0;
+        packet.destinationPort = 0;
+        packet.lineMode = 0;
+        packet.lineNumber = 0;
+        packet.dataFormat = 0;
+        packet.recordId = 0;
+        return;
     }
+    packet = DataPacket();
     if (endedEarly) {
         // The file is shorter than when it was opened (cut while being read): what
         // was promised cannot be read, which is an error, not a normal end.
         qDebug().noquote()
             << QStringLiteral("REB file %1: the file ended early.").arg(file.fileName());
         close();
-        DataPacket error;
-        error.type = DataPacket::ReadError;
-        return error;
+        packet.type = DataPacket::ReadError;
     }
-    // Only damaged octets were left before the end.
-    return DataPacket();
+    // Otherwise only damaged octets were left before the end.
 }
 
 void RebFileReader::resetFile()

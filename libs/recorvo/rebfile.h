@@ -25,6 +25,7 @@ protected:
     DataPacket readPacket() override;
     void resetFile() override;
     bool atEndFile() override;
+    void readPacketInto(DataPacket& packet) override;
 
 private:
     // Reads the frame whose opening flag was just read; false when the octets there
@@ -56,8 +57,8 @@ private:
     QByteArray window;
     qint64 windowStart = 0;
     qint64 position = 0;
-    // Packets start as a copy of this one: copying shares its null addresses, where
-    // constructing a packet allocates them.
+    // Packets of read() start as a copy of this one: copying shares its null
+    // addresses, where constructing a packet allocates them.
     const DataPacket blankPacket;
     qint64 skippedOctets = 0;
     bool endedEarly = false;

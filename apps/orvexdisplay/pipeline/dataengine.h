@@ -241,6 +241,7 @@ private:
     std::unique_ptr<velmara::recorvo::FileReader> m_reader;
     std::unique_ptr<velmara::recorvo::DataPacket> m_currentPacket;
     qint64 m_currentPacketMs = 0; // its time in ms, as ReplayClock::msOf gives it
+    std::unique_ptr<velmara::recorvo::DataPacket> m_nextPacket;
     QSharedPointer<ReplayClock> m_replayClock;
     StepScheduler m_stepScheduler;
     quint64 m_replayChain = 0; // a step of an older chain does nothing

@@ -77,6 +77,7 @@ bool DataEngine::openFileInput()
         return false;
     }
     m_currentPacket = std::make_unique<DataPacket>(m_reader->read());
+    m_nextPacket = std::make_unique<DataPacket>();
     if (!replayablePacket())
         return false;
     m_progressAtMs = -1;
@@ -208,7 +209,9 @@ int DataEngine::replayPacket(quint64 chain, bool progressDue)
         endOfRecording();
         return -1;
     }
-    DataPacket next = m_reader->read();
+    // The packet two steps back is read over, which saves allocating each anew.
+    m_reader->readInto(*m_nextPacket);
+    const DataPacket& next = *m_nextPacket;
     switch (kindOf(next, *m_reader)) {
     case PacketKind::End:
         endOfRecording();
@@ -222,7 +225,7 @@ int DataEngine::replayPacket(quint64 chain, bool progressDue)
     }
     const qint64 nextMs = ReplayClock::msOf(next.time);
     const int waitMs = replayWaitMs(m_currentPacketMs, nextMs);
-    *m_currentPacket = std::move(next);
+    std::swap(m_currentPacket, m_nextPacket);
     m_currentPacketMs = nextMs;
     return waitMs;
 }
