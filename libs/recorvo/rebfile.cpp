@@ -105,11 +105,9 @@ bool decodePacket(QByteArrayView payload, QDateTime& time, QByteArray& data)
 
 RebFileReader::RebFileReader(QObject* parent) : FileReader(parent) {}
 
-bool RebFileReader::fetch(qint64 count)
+bool RebFileReader::refill(qint64 count)
 {
-    qint64 offset = position - windowStart;
-    if (offset >= 0 && offset + count <= window.size())
-        return true;
+    const qint64 offset = position - windowStart;
     if (offset < 0 || offset > window.size()) {
         // Moved back, or past octets not read yet: a new window starts there.
         if (!file.seek(position))
@@ -125,32 +123,6 @@ bool RebFileReader::fetch(qint64 count)
     const qint64 got = file.read(window.data() + kept, wanted - kept);
     window.resize(kept + std::max<qint64>(got, 0));
     return count <= window.size();
-}
-
-const char* RebFileReader::take(qint64 count)
-{
-    if (!fetch(count))
-        return nullptr;
-    const char* octets = window.constData() + (position - windowStart);
-    position += count;
-    return octets;
-}
-
-bool RebFileReader::takeOctet(char& octet)
-{
-    const char* at = take(1);
-    if (at == nullptr)
-        return false;
-    octet = *at;
-    return true;
-}
-
-bool RebFileReader::peekOctet(char& octet)
-{
-    if (!fetch(1))
-        return false;
-    octet = window.at(position - windowStart);
-    return true;
 }
 
 void RebFileReader::restartWindow()

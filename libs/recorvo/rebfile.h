@@ -44,12 +44,37 @@ private:
     // decoding them. `window` holds the file's octets from `windowStart` on, and the
     // file's own position is where the window ends; `position` is the reader's.
     // Makes `count` octets from the position on readable; false when the file has fewer.
-    bool fetch(qint64 count);
+    bool fetch(qint64 count)
+    {
+        const qint64 offset = position - windowStart;
+        return (offset >= 0 && offset + count <= window.size()) || refill(count);
+    }
+    // Moves the window to the position and reads on from the file.
+    bool refill(qint64 count);
     // The next `count` octets, moving past them; null (position kept) when the file
     // has fewer. Valid until the next read.
-    const char* take(qint64 count);
-    bool takeOctet(char& octet);
-    bool peekOctet(char& octet);
+    const char* take(qint64 count)
+    {
+        if (!fetch(count))
+            return nullptr;
+        const char* octets = window.constData() + (position - windowStart);
+        position += count;
+        return octets;
+    }
+    bool takeOctet(char& octet)
+    {
+        const char* at = take(1);
+        if (at != nullptr)
+            octet = *at;
+        return at != nullptr;
+    }
+    bool peekOctet(char& octet)
+    {
+        if (!fetch(1))
+            return false;
+        octet = window.at(position - windowStart);
+        return true;
+    }
     void restartWindow();
     bool atFileEnd() const { return !file.isOpen() || position >= openedFileSize(); }
     qint64 remaining() const { return openedFileSize() - position; }
