@@ -19,8 +19,8 @@ constexpr int maxFramePayload = 0xFFFF;
 constexpr int streamVersion = 17;
 constexpr int formatVersion = 2;
 
-// Octets read from the file at a time, as many as the file object itself buffers, so
-// that a file cut while it is read shows as early as before; a frame may be larger.
+// Octets read from the file at a time (more when a frame is larger): as many as the
+// file object buffers itself, so that a file cut while it is read shows as soon.
 constexpr qint64 chunkOctets = 16 * 1024;
 
 quint32 be32(QByteArrayView bytes, qsizetype at)

@@ -39,8 +39,8 @@ private:
     // moves the read position.
     bool frameStartsAt(qint64 at);
 
-    // The file is read in large chunks and parsed from memory: frames are small, and
-    // asking the file object for each octet, length and payload costs more than
+    // The file is read a chunk at a time and parsed from memory: frames are small,
+    // and asking the file object for each octet, length and payload costs more than
     // decoding them. `window` holds the file's octets from `windowStart` on, and the
     // file's own position is where the window ends; `position` is the reader's.
     // Makes `count` octets from the position on readable; false when the file has fewer.
@@ -75,6 +75,7 @@ private:
         octet = window.at(position - windowStart);
         return true;
     }
+    // An empty window at the file's own position.
     void restartWindow();
     bool atFileEnd() const { return !file.isOpen() || position >= openedFileSize(); }
     qint64 remaining() const { return openedFileSize() - position; }
