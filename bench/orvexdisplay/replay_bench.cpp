@@ -105,7 +105,9 @@ double readerPacketsPerSecond(const QString& path)
 }
 
 // The data engine on its own thread, as the display runs it: one engine for
-// the whole run, each replay a session of its own.
+// the whole run, each replay a session of its own. A thread of its own per
+// replay would start each with a cold heap, which the display's data thread
+// has once in its life and the bare loop never has.
 class EngineRun
 {
 public:
