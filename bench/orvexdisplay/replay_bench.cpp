@@ -22,6 +22,10 @@
 
 #include <cstdio>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace {
 
 QSharedPointer<RadarSensorInfo> barcelonaRadar()
@@ -64,7 +68,23 @@ double bareRecordsPerSecond(const QList<QByteArray>& blocks, qint64& records)
     return records / (clock.nsecsElapsed() / 1e9);
 }
 
-// Packets per second of the recording library's reader alone.
+// Both figures are taken on one processor, the engine's thread included: the
+// processors of a shared machine need not run at one pace.
+void stayOnThisProcessor()
+{
+#ifdef __linux__
+    const int cpu = sched_getcpu();
+    if (cpu < 0)
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    sched_setaffinity(0, sizeof set, &set);
+#endif
+}
+
+// Packets per second of the recording library's reader alone, read as the
+// replay reads them.
 double readerPacketsPerSecond(const QString& path)
 {
     using namespace velmara::recorvo;
@@ -74,51 +94,77 @@ double readerPacketsPerSecond(const QString& path)
     QElapsedTimer clock;
     clock.start();
     qint64 packets = 0;
-    while (!reader->atEnd() && reader->read().type == DataPacket::DateTime)
+    DataPacket packet;
+    while (!reader->atEnd()) {
+        reader->readInto(packet);
+        if (packet.type != DataPacket::DateTime)
+            break;
         ++packets;
+    }
     return packets / (clock.nsecsElapsed() / 1e9);
 }
 
-double engineSeconds(const QString& path)
+// The data engine on its own thread, as the display runs it: one engine for
+// the whole run, each replay a session of its own. A thread of its own per
+// replay would start each with a cold heap, which the display's data thread
+// has once in its life and the bare loop never has.
+class EngineRun
 {
-    Mailbox<Snapshot> snapshots;
-    Mailbox<VideoBatch> video;
-    Mailbox<WeatherProcessor::Picture> weather;
-    MercatorProjector projector;
-    auto* engine = new DataEngine(&projector, &snapshots, &video, &weather);
-    QThread thread;
-    engine->moveToThread(&thread);
-    QObject::connect(&thread, &QThread::started, engine, &DataEngine::init);
-    QObject::connect(&thread, &QThread::finished, engine, &QObject::deleteLater);
-    thread.start();
+public:
+    EngineRun() : m_engine(new DataEngine(&m_projector, &m_snapshots, &m_video, &m_weather))
+    {
+        m_engine->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::started, m_engine, &DataEngine::init);
+        QObject::connect(&m_thread, &QThread::finished, m_engine, &QObject::deleteLater);
+        m_thread.start();
+        QMetaObject::invokeMethod(m_engine, "setReplaySpeed", Qt::QueuedConnection,
+                                  Q_ARG(ReplaySpeed::Speed, ReplaySpeed::Max));
+    }
 
-    Config config = enginetestkit::udpConfig(0);
-    config.inputComm = InputMethod::RecordingFile;
-    config.inputFileName = QFileInfo(path);
-    // The engine has run init before the clock starts.
-    QMetaObject::invokeMethod(engine, [] {}, Qt::BlockingQueuedConnection);
-    QEventLoop loop;
-    QObject::connect(engine, &DataEngine::inputClosed, &loop, &QEventLoop::quit,
-                     Qt::QueuedConnection);
-    QMetaObject::invokeMethod(engine, "setReplaySpeed", Qt::QueuedConnection,
-                              Q_ARG(ReplaySpeed::Speed, ReplaySpeed::Max));
-    QElapsedTimer clock;
-    clock.start();
-    QMetaObject::invokeMethod(engine, "openInput", Qt::QueuedConnection, Q_ARG(Config, config),
-                              Q_ARG(SensorInfoPtr, SensorInfoPtr(barcelonaRadar())),
-                              Q_ARG(QDateTime, QDateTime()), Q_ARG(qulonglong, 1));
-    loop.exec();
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    thread.quit();
-    thread.wait();
-    return seconds;
-}
+    ~EngineRun()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    // Seconds from the open command to the end of the replay.
+    double replaySeconds(const QString& path)
+    {
+        Config config = enginetestkit::udpConfig(0);
+        config.inputComm = InputMethod::RecordingFile;
+        config.inputFileName = QFileInfo(path);
+        // The engine is idle before the clock starts.
+        QMetaObject::invokeMethod(m_engine, [] {}, Qt::BlockingQueuedConnection);
+        QEventLoop loop;
+        const QMetaObject::Connection closed = QObject::connect(
+            m_engine, &DataEngine::inputClosed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QElapsedTimer clock;
+        clock.start();
+        QMetaObject::invokeMethod(m_engine, "openInput", Qt::QueuedConnection, Q_ARG(Config, config),
+                                  Q_ARG(SensorInfoPtr, SensorInfoPtr(barcelonaRadar())),
+                                  Q_ARG(QDateTime, QDateTime()), Q_ARG(qulonglong, ++m_session));
+        loop.exec();
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        QObject::disconnect(closed);
+        return seconds;
+    }
+
+private:
+    Mailbox<Snapshot> m_snapshots;
+    Mailbox<VideoBatch> m_video;
+    Mailbox<WeatherProcessor::Picture> m_weather;
+    MercatorProjector m_projector;
+    DataEngine* m_engine; // deleted on its thread when the thread ends
+    QThread m_thread;
+    qulonglong m_session = 0;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    stayOnThisProcessor();
     velmara::modes::Log::setShowLevel(velmara::modes::Log::Warning); // figures only
     DataEngine::registerMetaTypes();
     QFile file(QStringLiteral(ORVEX_DATA_DIR "/asterix/cat048_bcn.ast"));
@@ -147,13 +193,16 @@ int main(int argc, char** argv)
         writer->close();
     }
 
+    // The machine is shared: the rounds take turns, and each figure is the best
+    // of its rounds.
     qint64 records = 0;
     double bare = 0;
     double engine = 0;
     double reader = 0;
-    for (int round = 0; round < 3; ++round) {
+    EngineRun run;
+    for (int round = 0; round < 5; ++round) {
         bare = std::max(bare, bareRecordsPerSecond(blocks, records));
-        engine = std::max(engine, records / engineSeconds(path));
+        engine = std::max(engine, records / run.replaySeconds(path));
         reader = std::max(reader, readerPacketsPerSecond(path));
     }
     std::printf("%lld blocks, %lld records\n", static_cast<long long>(Passes * blocks.size()),

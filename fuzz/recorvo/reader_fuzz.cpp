@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as a recording file to one reader (chosen at build time by
 // FUZZ_FORMAT), reads it to its end, rewinds and reads again. A reader must end
-// within a number of reads bounded by the file size.
+// within a number of reads bounded by the file size. Read by the native reader into
+// one packet over and over, the file must give the packets that read() gives.
 #include "filereader.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 using namespace velmara::recorvo;
 
@@ -33,6 +36,52 @@ void readToEnd(FileReader& reader, size_t size)
         const DataPacket packet = reader.read();
         if (packet.type == DataPacket::EndOfFile || packet.type == DataPacket::ReadError)
             return;
+    }
+}
+
+bool timed(const DataPacket& packet)
+{
+    return packet.type != DataPacket::Nothing && packet.type != DataPacket::EndOfFile &&
+           packet.type != DataPacket::ReadError;
+}
+
+// Every packet of a reader from its start, by read() or, into one packet over and
+// over, by readInto().
+std::vector<DataPacket> readAll(const QString& path, RecFile::Format format, bool into, size_t size)
+{
+    std::vector<DataPacket> packets;
+    std::unique_ptr<FileReader> reader(FileReader::create(format));
+    if (!reader->open(path, format))
+        return packets;
+    DataPacket reused;
+    while (!reader->atEnd() && packets.size() <= size + 64) {
+        if (into)
+            reader->readInto(reused);
+        packets.push_back(into ? reused : reader->read());
+        const int type = packets.back().type;
+        if (type == DataPacket::EndOfFile || type == DataPacket::ReadError)
+            break;
+    }
+    reader->close();
+    return packets;
+}
+
+void compareReadInto(RecFile::Format format, size_t size)
+{
+    const std::vector<DataPacket> expected = readAll(inputPath(), format, false, size);
+    const std::vector<DataPacket> into = readAll(inputPath(), format, true, size);
+    if (into.size() != expected.size())
+        std::abort();
+    for (size_t i = 0; i < into.size(); ++i) {
+        const DataPacket& a = expected[i];
+        const DataPacket& b = into[i];
+        if (a.type != b.type || a.data != b.data || a.data.isNull() != b.data.isNull() ||
+            (timed(a) && a.time != b.time) || a.sourceAddress != b.sourceAddress ||
+            a.destinationAddress != b.destinationAddress || a.sourcePort != b.sourcePort ||
+            a.destinationPort != b.destinationPort || a.lineMode != b.lineMode ||
+            a.lineNumber != b.lineNumber || a.dataFormat != b.dataFormat ||
+            a.recordId != b.recordId)
+            std::abort();
     }
 }
 
@@ -61,5 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     reader->close();
     delete reader;
+    // Only the native reader reads into the packet itself; the others take the
+    // packet of read(), whose time may be the clock's.
+    if (format == RecFile::BinaryRecording)
+        compareReadInto(format, size);
     return 0;
 }

@@ -120,6 +120,16 @@ DataPacket FileReader::read()
     return readPacket();
 }
 
+void FileReader::readInto(DataPacket& packet)
+{
+    readPacketInto(packet);
+}
+
+void FileReader::readPacketInto(DataPacket& packet)
+{
+    packet = readPacket();
+}
+
 void FileReader::reset()
 {
     resetFile();

@@ -33,6 +33,9 @@ public:
     void close();
     // The next packet; its type says why it has no payload.
     DataPacket read();
+    // The packet read() would give, into `packet`: what it holds is replaced, and its
+    // storage reused where the format allows, which saves allocating every packet anew.
+    void readInto(DataPacket& packet);
     // Starts again at the first packet.
     void reset();
     // True when no further packet can be read.
@@ -44,6 +47,8 @@ protected:
     virtual DataPacket readPacket() = 0;
     virtual void resetFile() = 0;
     virtual bool atEndFile() = 0;
+    // readInto() of the format; by default it takes the packet of readPacket().
+    virtual void readPacketInto(DataPacket& packet);
 
     // Moves back to the start of the file, opening it again when the reader closed
     // itself at the end; false when that fails.

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace velmara::recorvo {
@@ -17,9 +19,13 @@ constexpr int maxFramePayload = 0xFFFF;
 constexpr int streamVersion = 17;
 constexpr int formatVersion = 2;
 
-quint32 be32(const QByteArray& bytes, qsizetype at)
+// Octets read from the file at a time (more when a frame is larger): as many as the
+// file object buffers itself, so that a file cut while it is read shows as soon.
+constexpr qint64 chunkOctets = 16 * 1024;
+
+quint32 be32(QByteArrayView bytes, qsizetype at)
 {
-    return qFromBigEndian<quint32>(bytes.constData() + at);
+    return qFromBigEndian<quint32>(bytes.data() + at);
 }
 
 // A packet payload is the stream encoding of a QDateTime, then of a QByteArray:
@@ -31,12 +37,12 @@ quint32 be32(const QByteArray& bytes, qsizetype at)
 // Every length is checked against what the payload holds before anything is
 // allocated, and the payload must be used up exactly: a frame found at a stray flag
 // inside another payload rarely passes.
-bool decodePacket(const QByteArray& payload, QDateTime& time, QByteArray& data)
+bool decodePacket(QByteArrayView payload, QDateTime& time, QByteArray& data)
 {
     constexpr qsizetype dateTimeSize = 13;
     if (payload.size() < dateTimeSize)
         return false;
-    const qint64 julianDay = qFromBigEndian<qint64>(payload.constData());
+    const qint64 julianDay = qFromBigEndian<qint64>(payload.data());
     const quint32 msecs = be32(payload, 8);
     const QDate date =
         julianDay == std::numeric_limits<qint64>::min() ? QDate() : QDate::fromJulianDay(julianDay);
@@ -66,7 +72,8 @@ bool decodePacket(const QByteArray& payload, QDateTime& time, QByteArray& data)
         const quint32 length = be32(payload, at);
         if (length != 0xFFFFFFFF && length > quint32(payload.size() - at - 4))
             return false;
-        QDataStream in(payload);
+        const QByteArray octets = payload.toByteArray();
+        QDataStream in(octets);
         in.setVersion(streamVersion);
         in >> time;
         if (in.status() != QDataStream::Ok)
@@ -87,7 +94,10 @@ bool decodePacket(const QByteArray& payload, QDateTime& time, QByteArray& data)
     }
     if (length != quint32(payload.size() - at))
         return false;
-    data = payload.sliced(at);
+    // Into the storage `data` has, when that is its own and large enough.
+    data.resize(payload.size() - at);
+    if (!data.isEmpty())
+        std::memcpy(data.data(), payload.data() + at, size_t(data.size()));
     return true;
 }
 
@@ -95,26 +105,59 @@ bool decodePacket(const QByteArray& payload, QDateTime& time, QByteArray& data)
 
 RebFileReader::RebFileReader(QObject* parent) : FileReader(parent) {}
 
-bool RebFileReader::readCandidate(QByteArray& payload, QDateTime* time, QByteArray* data)
+bool RebFileReader::refill(qint64 count)
+{
+    const qint64 offset = position - windowStart;
+    if (offset < 0 || offset > window.size()) {
+        // Moved back, or past octets not read yet: a new window starts there.
+        if (!file.seek(position))
+            return false;
+        window.truncate(0);
+    } else {
+        window.remove(0, offset);
+    }
+    windowStart = position;
+    const qint64 kept = window.size();
+    const qint64 wanted = std::max(count, chunkOctets);
+    window.resize(wanted);
+    const qint64 got = file.read(window.data() + kept, wanted - kept);
+    window.resize(kept + std::max<qint64>(got, 0));
+    return count <= window.size();
+}
+
+void RebFileReader::restartWindow()
+{
+    window.truncate(0);
+    windowStart = file.pos();
+    position = windowStart;
+}
+
+bool RebFileReader::readCandidate(QDateTime* time, QByteArray* data, QByteArray* payloadCopy)
 {
     // The flag is not escaped inside payloads, so an 0x7E marks a frame start only
     // together with a length whose closing flag is where the length says.
-    uchar length[2];
-    if (file.read(reinterpret_cast<char*>(length), 2) != 2)
+    const char* length = take(2);
+    if (length == nullptr)
         return false;
-    const qint64 size = length[0] | (length[1] << 8);
-    if (size + 1 > fileRemaining())
+    const qint64 size = uchar(length[0]) | (uchar(length[1]) << 8);
+    if (size + 1 > remaining())
         return false;
-    payload = file.read(size);
-    char octet = 0;
-    if (payload.size() != size || !file.getChar(&octet) || octet != frameFlag)
+    // Payload and closing flag in one piece, so that the payload stays in the window
+    // while it is decoded.
+    const char* octets = take(size + 1);
+    if (octets == nullptr || octets[size] != frameFlag)
         return false;
+    const QByteArrayView payload(octets, size);
     // A stray flag inside a payload can still look like that, so a packet frame must
     // also decode to its last octet.
     if (time != nullptr && !decodePacket(payload, *time, *data))
         return false;
+    if (payloadCopy != nullptr)
+        *payloadCopy = payload.toByteArray();
+    const bool endsInFlag = payload.endsWith(frameFlag);
     // A true frame is followed by the next opening flag or by the end of the file.
-    if (file.peek(&octet, 1) != 1 || octet == frameFlag)
+    char octet = 0;
+    if (!peekOctet(octet) || octet == frameFlag)
         return true;
     // Otherwise damage follows it, or one flag was lost between this frame and the
     // next, which then starts at this frame's closing flag. That flag serves both, unless
@@ -122,84 +165,95 @@ bool RebFileReader::readCandidate(QByteArray& payload, QDateTime* time, QByteArr
     // A header, which does not decode, is taken only before a flag.
     if (time == nullptr)
         return false;
-    const qint64 closing = file.pos() - 1;
-    if (!frameStartsAt(closing))
-        return file.seek(closing + 1);
-    return !payload.endsWith(frameFlag) && file.seek(closing);
+    const qint64 closing = position - 1;
+    if (!frameStartsAt(closing)) {
+        position = closing + 1;
+        return true;
+    }
+    if (endsInFlag)
+        return false;
+    position = closing;
+    return true;
 }
 
 bool RebFileReader::frameStartsAt(qint64 at)
 {
-    uchar length[2];
-    if (!file.seek(at + 1) || file.read(reinterpret_cast<char*>(length), 2) != 2)
+    position = at + 1;
+    const char* length = take(2);
+    if (length == nullptr)
         return false;
-    const qint64 size = length[0] | (length[1] << 8);
+    const qint64 size = uchar(length[0]) | (uchar(length[1]) << 8);
+    if (size + 1 > remaining())
+        return false;
+    position += size;
     char octet = 0;
-    if (size + 1 > fileRemaining() || !file.seek(file.pos() + size) || !file.getChar(&octet) ||
-        octet != frameFlag)
+    if (!takeOctet(octet) || octet != frameFlag)
         return false;
-    return file.peek(&octet, 1) != 1 || octet == frameFlag;
+    return !peekOctet(octet) || octet == frameFlag;
 }
 
 QByteArray RebFileReader::readFrame()
 {
     QDateTime time;
     QByteArray data;
-    return findPacketFrame(time, data);
+    QByteArray payload;
+    findPacketFrame(time, data, &payload);
+    return payload;
 }
 
-QByteArray RebFileReader::findPacketFrame(QDateTime& time, QByteArray& data)
+bool RebFileReader::findPacketFrame(QDateTime& time, QByteArray& data, QByteArray* payload)
 {
     qint64 skipped = 0;
-    QByteArray payload;
     char octet = 0;
     bool found = false;
-    while (!found && file.getChar(&octet)) {
+    while (!found && takeOctet(octet)) {
         if (octet != frameFlag) {
             ++skipped;
             continue;
         }
-        const qint64 start = file.pos() - 1;
-        found = readCandidate(payload, &time, &data);
+        const qint64 start = position - 1;
+        found = readCandidate(&time, &data, payload);
         if (!found) {
             // Not a frame: the true one may start at any later octet, even inside the
             // octets just taken as this candidate's length and payload.
-            payload.clear();
             ++skipped;
-            if (!file.seek(start + 1))
-                break;
+            position = start + 1;
         }
     }
-    if (!found && file.pos() < openedFileSize())
-        endedEarly = true;
+    if (!found) {
+        if (payload != nullptr)
+            payload->clear();
+        if (position < openedFileSize())
+            endedEarly = true;
+    }
     if (skipped > 0) {
         skippedOctets += skipped;
         qDebug().noquote() << QStringLiteral("REB file %1: %2 octets skipped at a damaged frame.")
                                   .arg(file.fileName())
                                   .arg(skipped);
     }
-    return payload;
+    return found;
 }
 
 bool RebFileReader::openFile()
 {
     endedEarly = false;
-    const QByteArray magic = file.read(4);
-    if (magic == "REB1") {
+    restartWindow();
+    const char* magic = take(4);
+    if (magic != nullptr && QByteArrayView(magic, 4) == "REB1") {
         qInfo() << "Obsolete REB file format: REB1.";
         return false;
     }
-    if (magic != "REB2") {
+    if (magic == nullptr || QByteArrayView(magic, 4) != "REB2") {
         qInfo() << "Unknown REB file formet.";
         return false;
     }
     // The header frame (file name, format version, start time) is informative only;
     // it is passed over without decoding. A damaged one is left to the packet search,
     // so that the first packets after it are not lost with it.
-    QByteArray header;
     char octet = 0;
-    if (!file.getChar(&octet) || octet != frameFlag || !readCandidate(header, nullptr, nullptr))
-        file.seek(4);
+    if (!takeOctet(octet) || octet != frameFlag || !readCandidate(nullptr, nullptr, nullptr))
+        position = 4;
     return true;
 }
 
@@ -215,12 +269,32 @@ void RebFileReader::closeFile()
 
 DataPacket RebFileReader::readPacket()
 {
-    DataPacket packet;
-    if (fileAtEnd()) {
+    DataPacket packet = blankPacket;
+    readPacketInto(packet);
+    return packet;
+}
+
+void RebFileReader::readPacketInto(DataPacket& packet)
+{
+    if (atFileEnd()) {
         close();
-        return packet;
+        packet = DataPacket();
+        return;
     }
-    const QByteArray payload = findPacketFrame(packet.time, packet.data);
+    if (findPacketFrame(packet.time, packet.data, nullptr)) {
+        // Assigning the blank packet's addresses costs nothing once they are shared.
+        packet.type = DataPacket::DateTime;
+        packet.sourceAddress = blankPacket.sourceAddress;
+        packet.destinationAddress = blankPacket.destinationAddress;
+        packet.sourcePort = 0;
+        packet.destinationPort = 0;
+        packet.lineMode = 0;
+        packet.lineNumber = 0;
+        packet.dataFormat = 0;
+        packet.recordId = 0;
+        return;
+    }
+    packet = DataPacket();
     if (endedEarly) {
         // The file is shorter than when it was opened (cut while being read): what
         // was promised cannot be read, which is an error, not a normal end.
@@ -228,13 +302,8 @@ DataPacket RebFileReader::readPacket()
             << QStringLiteral("REB file %1: the file ended early.").arg(file.fileName());
         close();
         packet.type = DataPacket::ReadError;
-        return packet;
     }
-    // Only damaged octets were left before the end.
-    if (payload.isEmpty())
-        return DataPacket();
-    packet.type = DataPacket::DateTime;
-    return packet;
+    // Otherwise only damaged octets were left before the end.
 }
 
 void RebFileReader::resetFile()
@@ -245,7 +314,7 @@ void RebFileReader::resetFile()
 
 bool RebFileReader::atEndFile()
 {
-    return fileAtEnd();
+    return atFileEnd();
 }
 
 RebFileWriter::RebFileWriter(QObject* parent) : FileWriter(parent)

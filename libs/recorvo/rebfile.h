@@ -25,17 +25,67 @@ protected:
     DataPacket readPacket() override;
     void resetFile() override;
     bool atEndFile() override;
+    void readPacketInto(DataPacket& packet) override;
 
 private:
     // Reads the frame whose opening flag was just read; false when the octets there
-    // are no frame. With `time` and `data` it must hold a packet, decoded into them.
-    bool readCandidate(QByteArray& payload, QDateTime* time, QByteArray* data);
-    // The next packet frame's payload, decoded into `time` and `data`; empty when none.
-    QByteArray findPacketFrame(QDateTime& time, QByteArray& data);
+    // are no frame. With `time` and `data` it must hold a packet, decoded into them;
+    // with `payload` the frame's payload is copied there.
+    bool readCandidate(QDateTime* time, QByteArray* data, QByteArray* payload);
+    // Moves to the next packet frame and decodes it into `time` and `data`; false when
+    // none follows. With `payload` the frame's payload is copied there.
+    bool findPacketFrame(QDateTime& time, QByteArray& data, QByteArray* payload);
     // True when a frame followed by a flag or the end of the file starts at `at`;
     // moves the read position.
     bool frameStartsAt(qint64 at);
 
+    // The file is read a chunk at a time and parsed from memory: frames are small,
+    // and asking the file object for each octet, length and payload costs more than
+    // decoding them. `window` holds the file's octets from `windowStart` on, and the
+    // file's own position is where the window ends; `position` is the reader's.
+    // Makes `count` octets from the position on readable; false when the file has fewer.
+    bool fetch(qint64 count)
+    {
+        const qint64 offset = position - windowStart;
+        return (offset >= 0 && offset + count <= window.size()) || refill(count);
+    }
+    // Moves the window to the position and reads on from the file.
+    bool refill(qint64 count);
+    // The next `count` octets, moving past them; null (position kept) when the file
+    // has fewer. Valid until the next read.
+    const char* take(qint64 count)
+    {
+        if (!fetch(count))
+            return nullptr;
+        const char* octets = window.constData() + (position - windowStart);
+        position += count;
+        return octets;
+    }
+    bool takeOctet(char& octet)
+    {
+        const char* at = take(1);
+        if (at != nullptr)
+            octet = *at;
+        return at != nullptr;
+    }
+    bool peekOctet(char& octet)
+    {
+        if (!fetch(1))
+            return false;
+        octet = window.at(position - windowStart);
+        return true;
+    }
+    // An empty window at the file's own position.
+    void restartWindow();
+    bool atFileEnd() const { return !file.isOpen() || position >= openedFileSize(); }
+    qint64 remaining() const { return openedFileSize() - position; }
+
+    QByteArray window;
+    qint64 windowStart = 0;
+    qint64 position = 0;
+    // Packets of read() start as a copy of this one: copying shares its null
+    // addresses, where constructing a packet allocates them.
+    const DataPacket blankPacket;
     qint64 skippedOctets = 0;
     bool endedEarly = false;
 };

@@ -180,13 +180,14 @@ private:
     void scheduleReplayStep(int delayMs, Qt::TimerType type);
     void replayStep(quint64 chain);
     // Decodes the current packet and reads the next; answers the wait before
-    // the next, or -1 when the replay of this chain ended or moved on.
-    int replayPacket(quint64 chain);
+    // the next, or -1 when the replay of this chain ended or moved on. The
+    // progress is looked at only when `progressDue`.
+    int replayPacket(quint64 chain, bool progressDue);
     // At the end of the recording: rewinds or closes the input.
     void endOfRecording();
-    // The wait before the packet after `current`, scaled by the replay speed.
-    int replayWaitMs(const velmara::recorvo::DataPacket& current,
-                     const velmara::recorvo::DataPacket& next) const;
+    // The wait between two packets, their times in ms since 1970
+    // (ReplayClock::msOf), scaled by the replay speed.
+    int replayWaitMs(qint64 currentMs, qint64 nextMs) const;
 
     // decode: one input unit on the session's decoding path
     void decodeUnit(QByteArrayView unit);
@@ -239,6 +240,8 @@ private:
 
     std::unique_ptr<velmara::recorvo::FileReader> m_reader;
     std::unique_ptr<velmara::recorvo::DataPacket> m_currentPacket;
+    qint64 m_currentPacketMs = 0; // its time in ms, as ReplayClock::msOf gives it
+    std::unique_ptr<velmara::recorvo::DataPacket> m_nextPacket;
     QSharedPointer<ReplayClock> m_replayClock;
     StepScheduler m_stepScheduler;
     quint64 m_replayChain = 0; // a step of an older chain does nothing

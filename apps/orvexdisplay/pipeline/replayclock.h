@@ -2,6 +2,8 @@
 
 #include "pipelineclock.h"
 
+#include <limits>
+
 // The pipeline clock of a replay: the time of the packet being decoded. Its
 // elapsed milliseconds only grow with the recording's time, so a pause, the
 // replay speed and a rewind age nothing that the recording did not age; a
@@ -9,23 +11,38 @@
 class ReplayClock : public PipelineClock
 {
 public:
-    explicit ReplayClock(const QDateTime& start) : m_now(start.toUTC()) {}
+    // A packet without a valid time.
+    static constexpr qint64 Untimed = std::numeric_limits<qint64>::min();
+
+    explicit ReplayClock(const QDateTime& start)
+        : m_now(start.toUTC()), m_nowMs(start.toMSecsSinceEpoch())
+    {
+    }
 
     qint64 elapsedMs() const override { return m_elapsedMs; }
     QDateTime utcNow() const override { return m_now; }
 
-    // An invalid time (an untimed packet) leaves the clock as it is.
-    void moveTo(const QDateTime& time)
+    // Milliseconds since 1970 of a packet's time, or Untimed.
+    static qint64 msOf(const QDateTime& time)
     {
-        if (!time.isValid())
+        return time.isValid() ? time.toMSecsSinceEpoch() : Untimed;
+    }
+
+    // Moves to a packet's time, given as well in milliseconds (msOf): the
+    // replay works in those, and the date-time is only kept for utcNow(). An
+    // untimed packet leaves the clock as it is.
+    void moveTo(const QDateTime& time, qint64 ms)
+    {
+        if (ms == Untimed)
             return;
-        const qint64 step = m_now.msecsTo(time);
-        if (step > 0)
-            m_elapsedMs += step;
-        m_now = time.toUTC();
+        if (ms > m_nowMs)
+            m_elapsedMs += ms - m_nowMs;
+        m_nowMs = ms;
+        m_now = time.timeSpec() == Qt::UTC ? time : time.toUTC();
     }
 
 private:
     QDateTime m_now;
+    qint64 m_nowMs;
     qint64 m_elapsedMs = 0;
 };

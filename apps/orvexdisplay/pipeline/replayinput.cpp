@@ -77,6 +77,7 @@ bool DataEngine::openFileInput()
         return false;
     }
     m_currentPacket = std::make_unique<DataPacket>(m_reader->read());
+    m_nextPacket = std::make_unique<DataPacket>();
     if (!replayablePacket())
         return false;
     m_progressAtMs = -1;
@@ -140,6 +141,7 @@ bool DataEngine::seekReplayBegin(int firstDelayMs)
                 .arg(m_currentPacket->time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))));
     else
         log(LogLevel::Info, tr("Recording file contains no timestamp, replay from the beginning."));
+    m_currentPacketMs = ReplayClock::msOf(m_currentPacket->time);
     scheduleReplayStep(firstDelayMs, Qt::PreciseTimer);
     return true;
 }
@@ -152,7 +154,8 @@ void DataEngine::scheduleReplayStep(int delayMs, Qt::TimerType type)
 
 // At "Max" nothing is waited for, so a step goes on to the next packet at
 // once, for a bounded burst: a zero-delay timer per packet would cost more
-// than decoding it.
+// than decoding it. Within a burst the clocks are read once every so many
+// packets, which is often enough for the progress and cheaper than each time.
 void DataEngine::replayStep(quint64 chain)
 {
     // A step left over from a closed session must not run in the next one.
@@ -165,7 +168,7 @@ void DataEngine::replayStep(quint64 chain)
     QElapsedTimer burst;
     burst.start();
     for (int count = 1;; ++count) {
-        const int waitMs = replayPacket(chain);
+        const int waitMs = replayPacket(chain, count % BurstCheckEvery == 1);
         if (waitMs < 0)
             return;
         const bool goOn = m_replaySpeed == ReplaySpeed::Max &&
@@ -177,7 +180,7 @@ void DataEngine::replayStep(quint64 chain)
     }
 }
 
-int DataEngine::replayPacket(quint64 chain)
+int DataEngine::replayPacket(quint64 chain, bool progressDue)
 {
     if (!m_reader || !m_currentPacket) {
         log(LogLevel::Critical, tr("Error occured when reading from recording file."));
@@ -188,15 +191,17 @@ int DataEngine::replayPacket(quint64 chain)
     ++m_packetCount;
     m_byteCount += quint64(current.data.size());
     if (m_replayClock)
-        m_replayClock->moveTo(current.time);
+        m_replayClock->moveTo(current.time, m_currentPacketMs);
     decodeUnit(current.data);
     if (!m_inputOpen || chain != m_replayChain)
         return -1; // the decoding path closed the input
 
-    const qint64 now = m_clock->elapsedMs();
-    if (m_progressAtMs < 0 || now - m_progressAtMs >= ProgressEveryMs) {
-        m_progressAtMs = now;
-        emit replayProgress(current.time);
+    if (progressDue) {
+        const qint64 now = m_clock->elapsedMs();
+        if (m_progressAtMs < 0 || now - m_progressAtMs >= ProgressEveryMs) {
+            m_progressAtMs = now;
+            emit replayProgress(current.time);
+        }
     }
 
     // The file readers are at their end as soon as the last packet was read.
@@ -204,7 +209,9 @@ int DataEngine::replayPacket(quint64 chain)
         endOfRecording();
         return -1;
     }
-    DataPacket next = m_reader->read();
+    // The packet two steps back is read over, which saves allocating each anew.
+    m_reader->readInto(*m_nextPacket);
+    const DataPacket& next = *m_nextPacket;
     switch (kindOf(next, *m_reader)) {
     case PacketKind::End:
         endOfRecording();
@@ -216,8 +223,10 @@ int DataEngine::replayPacket(quint64 chain)
     case PacketKind::Data:
         break;
     }
-    const int waitMs = replayWaitMs(current, next);
-    *m_currentPacket = std::move(next);
+    const qint64 nextMs = ReplayClock::msOf(next.time);
+    const int waitMs = replayWaitMs(m_currentPacketMs, nextMs);
+    std::swap(m_currentPacket, m_nextPacket);
+    m_currentPacketMs = nextMs;
     return waitMs;
 }
 
@@ -244,12 +253,13 @@ void DataEngine::endOfRecording()
         closeInput();
 }
 
-int DataEngine::replayWaitMs(const DataPacket& current, const DataPacket& next) const
+int DataEngine::replayWaitMs(qint64 currentMs, qint64 nextMs) const
 {
-    if (!current.time.isValid() || !next.time.isValid())
+    if (m_replaySpeed == ReplaySpeed::Max || currentMs == ReplayClock::Untimed ||
+        nextMs == ReplayClock::Untimed)
         return 0;
     // Held in 64 bits: two packets a month apart are more ms than 32 bits hold.
-    const qint64 gap = current.time.msecsTo(next.time);
+    const qint64 gap = nextMs - currentMs;
     qint64 wait = gap;
     switch (m_replaySpeed) {
     case ReplaySpeed::Half:
@@ -263,9 +273,6 @@ int DataEngine::replayWaitMs(const DataPacket& current, const DataPacket& next) 
         break;
     case ReplaySpeed::x8:
         wait = gap / 8;
-        break;
-    case ReplaySpeed::Max:
-        wait = 0;
         break;
     default:
         break;

@@ -430,4 +430,58 @@ TEST_F(RebFile, ResetStartsAgainAlsoAfterTheEnd)
     EXPECT_EQ(readAll(*reader).size(), 3u);
 }
 
+// Reading into one packet over and over gives what read() gives, field by field,
+// whatever the packet held before, and leaves copies taken earlier as they were.
+TEST_F(RebFile, ReadIntoGivesWhatReadGives)
+{
+    QByteArray body;
+    const QByteArray payloads[] = {QByteArray(300, '\x7E'), QByteArray(), QByteArray(""),
+                                   QByteArray(5000, '\x30'), hex("300003")};
+    for (int i = 0; i < 5; ++i)
+        body += frame(packetPayload(utc(1797469323000 + i), payloads[i]));
+    body += hex("0102037E0100AA55") + frame(packetPayload(utc(5), hex("30"))) + hex("0102");
+    writeBytes(path("i.reb"), header + body);
+
+    auto byValue = openReader(path("i.reb"), RecFile::BinaryRecording);
+    auto into = openReader(path("i.reb"), RecFile::BinaryRecording);
+    ASSERT_TRUE(byValue && into);
+    MessageLog quiet;
+    DataPacket reused(QByteArray(8000, 'x'));
+    reused.type = DataPacket::Datagram;
+    reused.sourceAddress = QHostAddress(QStringLiteral("10.0.0.1"));
+    reused.destinationAddress = QHostAddress(QStringLiteral("10.0.0.2"));
+    reused.sourcePort = 1;
+    reused.destinationPort = 2;
+    reused.lineMode = 1;
+    reused.lineNumber = 3;
+    reused.dataFormat = 4;
+    reused.recordId = 5;
+    std::vector<QByteArray> kept;
+    int reads = 0;
+    for (; !byValue->atEnd() && reads < 20; ++reads) {
+        const DataPacket expected = byValue->read();
+        into->readInto(reused);
+        EXPECT_EQ(reused.type, expected.type) << reads;
+        if (expected.type == DataPacket::DateTime) {
+            EXPECT_EQ(reused.time, expected.time) << reads;
+            EXPECT_EQ(reused.time.timeSpec(), expected.time.timeSpec()) << reads;
+        }
+        EXPECT_EQ(reused.data, expected.data) << reads;
+        EXPECT_EQ(reused.data.isNull(), expected.data.isNull()) << reads;
+        EXPECT_TRUE(reused.sourceAddress.isNull()) << reads;
+        EXPECT_TRUE(reused.destinationAddress.isNull()) << reads;
+        EXPECT_EQ(reused.sourcePort + reused.destinationPort + reused.lineMode +
+                      reused.lineNumber + reused.dataFormat + reused.recordId,
+                  0)
+            << reads;
+        EXPECT_EQ(into->atEnd(), byValue->atEnd()) << reads;
+        kept.push_back(reused.data);
+    }
+    EXPECT_EQ(reads, 7); // five packets, the one after the damage, the trailing octets
+    ASSERT_EQ(kept.size(), 7u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(kept[size_t(i)], payloads[i]) << i;
+    EXPECT_EQ(kept[5], hex("30"));
+}
+
 } // namespace
