@@ -155,8 +155,34 @@ private:
     QString m_missing;
 };
 
+// The secret service leaves state behind that outlives the test: the keychain's
+// D-Bus connection, which ends the process once the private bus is gone, the
+// bus address and an application object of its own. The test therefore runs
+// itself again in a process of its own.
+constexpr char InOwnProcess[] = "ORVEX_SECRET_TEST_IN_OWN_PROCESS";
+
 TEST(SecretStore, DesktopSecretServiceKeepsTheSecretsOutOfTheFile)
 {
+    if (!qEnvironmentVariableIsSet(InOwnProcess)) {
+        const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(InOwnProcess), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                    {QStringLiteral("--gtest_filter=%1.%2")
+                         .arg(QLatin1String(self->test_suite_name()), QLatin1String(self->name()))});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const std::string output = child.readAll().toStdString();
+        ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+        EXPECT_EQ(child.exitCode(), 0) << output;
+        if (output.find("[  SKIPPED ] 1 test") != std::string::npos)
+            GTEST_SKIP() << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        return;
+    }
+
     PrivateKeyring keyring;
     if (!keyring.missing().isEmpty())
         GTEST_SKIP() << keyring.missing().toStdString();
