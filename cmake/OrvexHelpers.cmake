@@ -69,6 +69,11 @@ function(orvex_add_test)
   target_compile_definitions(${T_NAME} PRIVATE
     ORVEX_DATA_DIR="${ORVEX_DATA_DIR}"
     ORVEX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  # Test code is mostly assertions: optimising it costs a quarter of the
+  # build and gains nothing the libraries under test don't already have.
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+    target_compile_options(${T_NAME} PRIVATE -O1)
+  endif()
   orvex_pch(${T_NAME} TEST ${T_LIBS})
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
