@@ -17,6 +17,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,11 +29,11 @@ namespace {
 
 const QString keychainMarker = QStringLiteral("protected:keychain");
 const QString sealedPrefix = QStringLiteral("protected:secretbox:");
-constexpr int keychainTimeoutMs = 10000;
 
 struct State {
     QMutex mutex;
     bool keychainEnabled = true;
+    std::chrono::milliseconds keychainTimeout = std::chrono::seconds(10);
     QString keyFilePath;
 };
 
@@ -54,6 +55,12 @@ bool keychainEnabled()
     return state().keychainEnabled && QCoreApplication::instance();
 }
 
+std::chrono::milliseconds keychainTimeout()
+{
+    QMutexLocker lock(&state().mutex);
+    return state().keychainTimeout;
+}
+
 void disableKeychain(const QString& why)
 {
     QMutexLocker lock(&state().mutex);
@@ -63,48 +70,61 @@ void disableKeychain(const QString& why)
     qCInfo(lcSecrets).noquote() << "Secret service not used for the rest of this run:" << why;
 }
 
-// Runs a keychain job to its end; the jobs answer through the event loop.
-bool runJob(QKeychain::Job& job)
-{
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(keychainTimeoutMs, &loop, &QEventLoop::quit);
-    bool done = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&done] { done = true; });
-    job.start();
-    if (!done)
-        loop.exec();
-    return done && job.error() == QKeychain::NoError;
-}
+// What a keychain job gave, shared between the caller that waits for it and
+// the job's finished handler, which may run long after the caller gave up.
+struct JobOutcome {
+    bool finished = false;
+    bool ok = false;
+    QString errorText = QStringLiteral("no answer in time");
+    QString text;
+};
 
-// A job that the caller owns, for one account; QtKeychain's own fallback
-// would keep the value in clear in a settings file, so it stays off.
-void prepare(QKeychain::Job& job, const QString& account)
+// Runs a keychain job for one account until it finishes or the wait times
+// out. The job lives on the heap and deletes itself once finished: the
+// secret service may answer after the timeout (a keyring waiting to be
+// unlocked), and the library then still calls back into the job. Its
+// insecure fallback would keep the value in clear in a settings file, so it
+// stays off.
+JobOutcome runJob(QKeychain::Job* job, const QString& account)
 {
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    job.setKey(account);
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->setKey(account);
+    auto outcome = std::make_shared<JobOutcome>();
+    QObject::connect(job, &QKeychain::Job::finished, job, [outcome, job] {
+        outcome->finished = true;
+        outcome->ok = job->error() == QKeychain::NoError;
+        outcome->errorText = job->errorString();
+        if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(job))
+            outcome->text = read->textData();
+    });
+    QEventLoop loop;
+    QObject::connect(job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(keychainTimeout(), &loop, &QEventLoop::quit);
+    job->start();
+    if (!outcome->finished)
+        loop.exec();
+    return *outcome;
 }
 
 std::optional<QString> keychainWrite(const QString& account, const QString& secret)
 {
-    QKeychain::WritePasswordJob job(serviceName());
-    prepare(job, account);
-    job.setTextData(secret);
-    if (runJob(job))
+    auto* job = new QKeychain::WritePasswordJob(serviceName());
+    job->setTextData(secret);
+    const JobOutcome outcome = runJob(job, account);
+    if (outcome.ok)
         return keychainMarker;
-    disableKeychain(job.errorString());
+    disableKeychain(outcome.errorText);
     return std::nullopt;
 }
 
 std::optional<QString> keychainRead(const QString& account)
 {
-    QKeychain::ReadPasswordJob job(serviceName());
-    prepare(job, account);
-    if (runJob(job))
-        return job.textData();
+    const JobOutcome outcome = runJob(new QKeychain::ReadPasswordJob(serviceName()), account);
+    if (outcome.ok)
+        return outcome.text;
     qCWarning(lcSecrets).noquote() << "Cannot read a secret from the secret service:"
-                                   << job.errorString();
+                                   << outcome.errorText;
     return std::nullopt;
 }
 
@@ -260,6 +280,12 @@ void setKeychainEnabled(bool enabled)
 {
     QMutexLocker lock(&state().mutex);
     state().keychainEnabled = enabled;
+}
+
+void setKeychainTimeout(std::chrono::milliseconds timeout)
+{
+    QMutexLocker lock(&state().mutex);
+    state().keychainTimeout = timeout;
 }
 
 void setKeyFilePath(const QString& path)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 // Keeps the user's secrets (proxy password, tile-service API keys) out of the
@@ -28,6 +29,9 @@ bool isProtected(const QString& stored);
 // Whether the desktop's secret service may be asked (it is by default; a
 // failure turns it off for the rest of the run).
 void setKeychainEnabled(bool enabled);
+// How long a call waits for the secret service (10 s by default); a later
+// answer is dropped and the call goes on as if the service had failed.
+void setKeychainTimeout(std::chrono::milliseconds timeout);
 // The per-user key file; by default "<application name>_secret.key" in the
 // configuration directory.
 void setKeyFilePath(const QString& path);

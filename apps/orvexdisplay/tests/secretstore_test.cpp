@@ -3,9 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QMutex>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
+
+#include <qt6keychain/keychain.h>
+
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -78,24 +87,32 @@ TEST(SecretStore, SecretThatCannotBeProtectedIsNotSavedInClear)
     EXPECT_FALSE(fileBytes(path).contains("hunter2"));
 }
 
-// A private session bus with its own keyring daemon, ended with the test.
-class PrivateKeyring
+void stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill();
+    process.waitForFinished(5000);
+}
+
+// A private session bus, ended with the test.
+class PrivateBus
 {
 public:
-    PrivateKeyring()
+    PrivateBus()
     {
         const QString dbus = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        const QString keyring = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
-        if (dbus.isEmpty() || keyring.isEmpty()) {
-            m_missing = QStringLiteral("dbus-daemon or gnome-keyring-daemon is not installed");
+        if (dbus.isEmpty()) {
+            m_missing = QStringLiteral("dbus-daemon is not installed");
             return;
         }
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_dir.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
-        m_bus.setProcessEnvironment(env);
+        m_env.insert(QStringLiteral("HOME"), m_dir.path());
+        m_env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
+        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
+        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        m_bus.setProcessEnvironment(m_env);
         m_bus.start(dbus, {QStringLiteral("--session"), QStringLiteral("--nofork"),
                            QStringLiteral("--print-address=1"),
                            QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("bus"))});
@@ -104,36 +121,54 @@ public:
             return;
         }
         m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
-        m_keyring.setProcessEnvironment(env);
+        m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+    }
+    ~PrivateBus() { stop(m_bus); }
+
+    QString missing() const { return m_missing; }
+    QString address() const { return m_address; }
+
+protected:
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
+    QString m_missing;
+
+private:
+    QProcess m_bus;
+    QString m_address;
+};
+
+// A private session bus with its own keyring daemon.
+class PrivateKeyring : public PrivateBus
+{
+public:
+    PrivateKeyring()
+    {
+        if (!m_missing.isEmpty())
+            return;
+        const QString keyring = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
+        if (keyring.isEmpty()) {
+            m_missing = QStringLiteral("gnome-keyring-daemon is not installed");
+            return;
+        }
+        m_keyring.setProcessEnvironment(m_env);
         m_keyring.start(keyring, {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
                                   QStringLiteral("--components=secrets")});
         m_keyring.write("test-keyring-password");
         m_keyring.closeWriteChannel();
-        if (!serviceAppeared(env))
+        if (!serviceAppeared())
             m_missing = QStringLiteral("gnome-keyring-daemon did not offer the secret service");
     }
-    ~PrivateKeyring()
-    {
-        for (QProcess* p : {&m_keyring, &m_bus}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->terminate();
-                if (!p->waitForFinished(5000))
-                    p->kill();
-                p->waitForFinished(5000);
-            }
-        }
-    }
+    ~PrivateKeyring() { stop(m_keyring); }
 
-    QString missing() const { return m_missing; }
-
+private:
     // The daemon says nothing when it is ready: ask the bus for its name.
-    bool serviceAppeared(const QProcessEnvironment& env)
+    bool serviceAppeared()
     {
         const QString send = QStandardPaths::findExecutable(QStringLiteral("dbus-send"));
         for (int attempt = 0; attempt < 50 && !send.isEmpty(); ++attempt) {
             QProcess names;
-            names.setProcessEnvironment(env);
+            names.setProcessEnvironment(m_env);
             names.start(send, {QStringLiteral("--session"), QStringLiteral("--print-reply"),
                                QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
                                QStringLiteral("org.freedesktop.DBus.ListNames")});
@@ -145,52 +180,69 @@ public:
         }
         return false;
     }
-    QString address() const { return m_address; }
 
-private:
-    QTemporaryDir m_dir;
-    QProcess m_bus;
     QProcess m_keyring;
-    QString m_address;
-    QString m_missing;
 };
 
 // The secret service leaves state behind that outlives the test: the keychain's
 // D-Bus connection, which ends the process once the private bus is gone, the
-// bus address and an application object of its own. The test therefore runs
-// itself again in a process of its own.
+// bus address and an application object of its own. Such a test therefore
+// runs itself again in a process of its own, marked by this variable.
 constexpr char InOwnProcess[] = "ORVEX_SECRET_TEST_IN_OWN_PROCESS";
+
+bool inOwnProcess()
+{
+    return qEnvironmentVariableIsSet(InOwnProcess);
+}
+
+// Runs the current test in a child process and reports its outcome.
+void runInOwnProcess()
+{
+    const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(InOwnProcess), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QLatin1String(self->test_suite_name()), QLatin1String(self->name()))});
+    const bool ended = child.waitForFinished(120000);
+    const std::string output = child.readAll().toStdString();
+    if (!ended || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        ADD_FAILURE() << "the test's own process "
+                      << (!ended ? "did not end"
+                          : child.exitStatus() != QProcess::NormalExit ? "crashed"
+                                                                      : "failed")
+                      << "\n" << output;
+        return;
+    }
+    if (output.find("[  SKIPPED ] 1 test") != std::string::npos)
+        GTEST_SKIP() << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// The application object the keychain needs, on the private bus.
+struct AppOnBus {
+    explicit AppOnBus(const QString& address)
+    {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+    }
+    int argc = 1;
+    char name[sizeof "secretstore_test"] = "secretstore_test";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+};
 
 TEST(SecretStore, DesktopSecretServiceKeepsTheSecretsOutOfTheFile)
 {
-    if (!qEnvironmentVariableIsSet(InOwnProcess)) {
-        const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(InOwnProcess), QStringLiteral("1"));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
-                    {QStringLiteral("--gtest_filter=%1.%2")
-                         .arg(QLatin1String(self->test_suite_name()), QLatin1String(self->name()))});
-        ASSERT_TRUE(child.waitForFinished(120000));
-        const std::string output = child.readAll().toStdString();
-        ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
-        EXPECT_EQ(child.exitCode(), 0) << output;
-        if (output.find("[  SKIPPED ] 1 test") != std::string::npos)
-            GTEST_SKIP() << output;
-        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-        return;
-    }
+    if (!inOwnProcess())
+        return runInOwnProcess();
 
     PrivateKeyring keyring;
     if (!keyring.missing().isEmpty())
         GTEST_SKIP() << keyring.missing().toStdString();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", keyring.address().toUtf8());
-    int argc = 1;
-    char name[] = "secretstore_test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    AppOnBus app(keyring.address());
 
     SecretsInTempDir secrets;
     SecretStore::setKeychainEnabled(true);
@@ -213,6 +265,105 @@ TEST(SecretStore, DesktopSecretServiceKeepsTheSecretsOutOfTheFile)
     EXPECT_EQ(loaded.mapTileProxyPassword, QStringLiteral("hunter2"));
     EXPECT_EQ(loaded.mapTiandituApiKey, QStringLiteral("tk-0123"));
     EXPECT_TRUE(loaded.mapOpenAipApiKey.isEmpty());
+}
+
+// A secret service that takes every call and answers none, as a keyring does
+// while it waits for the user to unlock it, until released: then it turns
+// every held and later call down.
+class LockedSecretService : public QDBusVirtualObject
+{
+public:
+    explicit LockedSecretService(const QString& address)
+        : m_connection(QDBusConnection::connectToBus(address, QStringLiteral("locked-secret-service")))
+    {
+    }
+    ~LockedSecretService() override
+    {
+        m_connection.unregisterObject(QStringLiteral("/"));
+        QDBusConnection::disconnectFromBus(m_connection.name());
+    }
+
+    bool start()
+    {
+        return m_connection.registerVirtualObject(QStringLiteral("/"), this, QDBusConnection::SubPath) &&
+               m_connection.registerService(QStringLiteral("org.freedesktop.secrets"));
+    }
+    int heldCalls() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return int(m_held.size());
+    }
+    void release()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_released = true;
+        for (const QDBusMessage& call : std::exchange(m_held, {}))
+            turnDown(call);
+    }
+
+    // Qt may call this on its own D-Bus thread.
+    bool handleMessage(const QDBusMessage& call, const QDBusConnection&) override
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_released)
+            turnDown(call);
+        else
+            m_held.append(call);
+        return true;
+    }
+    QString introspect(const QString&) const override { return {}; }
+
+private:
+    void turnDown(const QDBusMessage& call)
+    {
+        m_connection.send(call.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+                                                QStringLiteral("the keyring stayed locked")));
+    }
+
+    QDBusConnection m_connection;
+    mutable QMutex m_mutex;
+    QList<QDBusMessage> m_held;
+    bool m_released = false;
+};
+
+TEST(SecretStore, SecretServiceThatAnswersTooLateChangesNothing)
+{
+    if (!inOwnProcess())
+        return runInOwnProcess();
+
+    PrivateBus bus;
+    if (!bus.missing().isEmpty())
+        GTEST_SKIP() << bus.missing().toStdString();
+    AppOnBus app(bus.address());
+    LockedSecretService service(bus.address());
+    ASSERT_TRUE(service.start());
+
+    SecretsInTempDir secrets;
+    SecretStore::setKeychainEnabled(true);
+    SecretStore::setKeychainTimeout(std::chrono::milliseconds(100));
+    const auto stored = SecretStore::protect(QStringLiteral("hunter2"), QStringLiteral("a"));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->startsWith(QStringLiteral("protected:secretbox:")));
+    EXPECT_FALSE(SecretStore::unprotect(QStringLiteral("protected:keychain"), QStringLiteral("b")));
+    // The keychain library's call is still pending when the service answers.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.heldCalls() > 0; }, 10000));
+    service.release();
+
+    // The keychain library runs one job at a time in order, and the service
+    // answers in order: a job of the test's own ends after the late answers.
+    auto* probe = new QKeychain::ReadPasswordJob(QStringLiteral("probe"));
+    probe->setInsecureFallback(false);
+    probe->setKey(QStringLiteral("probe"));
+    bool probeDone = false;
+    QObject::connect(probe, &QKeychain::Job::finished, [&probeDone] { probeDone = true; });
+    probe->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probeDone; }, 10000));
+
+    // The store kept to the timeout: the keychain stays off, the sealed form opens.
+    const auto again = SecretStore::protect(QStringLiteral("hunter2"), QStringLiteral("a"));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->startsWith(QStringLiteral("protected:secretbox:")));
+    EXPECT_EQ(SecretStore::unprotect(*stored, QStringLiteral("a")), QStringLiteral("hunter2"));
 }
 
 } // namespace
