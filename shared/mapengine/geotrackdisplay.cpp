@@ -857,10 +857,10 @@ LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QF
     }
 
     const QSize previousSize = entry.size;
-    entry.size = count == 0 ? QSize()
-                            : QSize(int(std::ceil(width)),
-                                    int(std::ceil((count - 1) * m_labelLineSpacing +
-                                                  m_labelFontHeight)));
+    entry.size = count == 0
+                     ? QSize()
+                     : QSize(int(std::ceil(width)),
+                             int(std::ceil((count - 1) * m_labelLineSpacing + m_labelFontHeight)));
     // A new size moves every line in the image; otherwise only changed lines are redrawn.
     if (entry.size != previousSize || count != previousCount)
         entry.changedLines = ~0u;
