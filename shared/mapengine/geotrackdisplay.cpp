@@ -915,7 +915,7 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     }
     label.image.setDevicePixelRatio(pixelRatio);
 
-    const quint32 fill = labelFillPixel();
+    const quint32* const fill = labelFillRow(pixels.width());
     const QPen& textPen = selected ? m_selectedPen : m_labelPen;
     // constBits: the buffer the scratch's painter writes; bits() could detach from it.
     uchar* const scratch = const_cast<uchar*>(m_labelScratch.constBits());
@@ -927,8 +927,7 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     // first … last clipped to them and copies the rows into the label's image.
     auto drawRows = [&](int top, int bottom, int first, int last) {
         for (int y = top; y < bottom; ++y)
-            std::fill_n(reinterpret_cast<quint32*>(scratch + y * scratchStride), pixels.width(),
-                        fill);
+            std::memcpy(scratch + y * scratchStride, fill, size_t(pixels.width()) * sizeof(QRgb));
         m_scratchPainter.setTransform(toPixels);
         m_scratchPainter.setClipRect(QRect(0, top, pixels.width(), bottom - top));
         m_scratchPainter.resetTransform();
@@ -988,7 +987,7 @@ bool GeoTrackDisplay::beginLabelScratch(QSize pixels, double pixelRatio)
     return true;
 }
 
-quint32 GeoTrackDisplay::labelFillPixel()
+const quint32* GeoTrackDisplay::labelFillRow(int width)
 {
     if (m_labelFillStyle != m_labelStyle) {
         // Taken from a fill rather than computed: the raster engine rounds the
@@ -999,10 +998,12 @@ quint32 GeoTrackDisplay::labelFillPixel()
         painter.fillRect(QRect(0, 0, 1, 1),
                          m_showBackground ? m_labelBackgroundColor : QColor(Qt::transparent));
         painter.end();
-        m_labelFillPixel = *reinterpret_cast<const quint32*>(probe.constScanLine(0));
+        m_labelFillRow.assign(1, *reinterpret_cast<const quint32*>(probe.constScanLine(0)));
         m_labelFillStyle = m_labelStyle;
     }
-    return m_labelFillPixel;
+    if (m_labelFillRow.size() < size_t(width))
+        m_labelFillRow.resize(size_t(width), m_labelFillRow.front());
+    return m_labelFillRow.data();
 }
 
 void GeoTrackDisplay::releaseHiddenLabelImages()

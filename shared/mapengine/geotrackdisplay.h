@@ -219,8 +219,8 @@ private:
     const QImage& labelImage(LabelCacheEntry& label, bool selected, double pixelRatio);
     // The scratch image at least `pixels` large at the ratio, its painter open.
     bool beginLabelScratch(QSize pixels, double pixelRatio);
-    // The device pixel of the label background.
-    quint32 labelFillPixel();
+    // A row of `width` device pixels of the label background.
+    const quint32* labelFillRow(int width);
     void drawLabelLines(QPainter* painter, const LabelCacheEntry& label, const QPen& textPen,
                         QPointF topLeft, int first, int last) const;
     // Drops the images of labels the paint just ended did not draw.
@@ -283,9 +283,9 @@ private:
     // painter for all labels of a paint.
     QImage m_labelScratch;
     QPainter m_scratchPainter;
-    // The background pixel as a fill with the label background gives it, and
-    // the label style it was taken for.
-    quint32 m_labelFillPixel = 0;
+    // Background pixels as a fill with the label background gives them, copied
+    // row by row, and the label style they were taken for.
+    std::vector<quint32> m_labelFillRow;
     quint64 m_labelFillStyle = 0;
 
     // Reused between paints so that a frame allocates nothing per track.
