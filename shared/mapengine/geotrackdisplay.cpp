@@ -43,16 +43,34 @@ bool roundedValue(double value, qint64& out)
     return true;
 }
 
-// A number in at least `digits` characters, zero-padded after the sign; wider
-// numbers are written in full.
-QString padded(qint64 value, int digits)
+// Appends a number in at least `digits` characters, zero-padded after the sign;
+// wider numbers are written in full. Written straight into the line: a label
+// is built again for every change of a track's speed or level.
+void appendPadded(QString& line, qint64 value, int digits)
 {
-    return QStringLiteral("%1").arg(value, digits, 10, QLatin1Char('0'));
+    char buffer[20]; // the digits of any 64-bit magnitude
+    char* const end = buffer + sizeof buffer;
+    char* first = end;
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        *--first = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        line += QLatin1Char('-');
+    for (qsizetype width = (end - first) + (value < 0); width < digits; ++width)
+        line += QLatin1Char('0');
+    line += QLatin1String(first, end - first);
 }
 
-QString flightLevel(qint64 hundredsOfFeet, bool valid)
+void appendFlightLevel(QString& line, qint64 hundredsOfFeet, bool valid)
 {
-    return valid ? QLatin1Char('F') + padded(hundredsOfFeet, 3) : QStringLiteral("F---");
+    if (!valid) {
+        line += QLatin1String("F---");
+        return;
+    }
+    line += QLatin1Char('F');
+    appendPadded(line, hundredsOfFeet, 3);
 }
 
 bool endsWithTrend(const QString& line)
@@ -60,11 +78,11 @@ bool endsWithTrend(const QString& line)
     return line.endsWith(QChar(0x2191)) || line.endsWith(QChar(0x2193));
 }
 
-void appendSpaced(QString& line, const QString& item)
+// The separator before a level or speed item: none after a trend arrow.
+void appendSeparator(QString& line)
 {
     if (!line.isEmpty() && !endsWithTrend(line))
         line += QLatin1Char(' ');
-    line += item;
 }
 
 // What a label is built from, by the names that both a track and the label's
@@ -150,77 +168,108 @@ GeoTrackDisplay::GeoTrackDisplay() : m_labelFont(QStringLiteral("Cascadia Code")
 
 QStringList GeoTrackDisplay::labelLines(const SnapshotTrack& t) const
 {
-    QStringList lines;
-    if (m_showAlertIndicator && !t.alertText.isEmpty())
-        lines.append(t.alertText);
+    QString lines[maxLabelLines];
+    return QStringList(lines, lines + buildLabelLines(t, lines));
+}
 
-    QString line;
-    if (m_showTrackNum)
-        line = QLatin1Char('#') + padded(t.id, 4);
-    if (m_showIcaoAddr) {
+int GeoTrackDisplay::buildLabelLines(const SnapshotTrack& t, QString (&lines)[maxLabelLines]) const
+{
+    // Each line is built in the next slot and kept only when it is not empty;
+    // emptied with resize so that a slot keeps its storage from label to label.
+    int count = 0;
+    auto next = [&]() -> QString& {
+        lines[count].resize(0);
+        return lines[count];
+    };
+    auto keep = [&](const QString& line) {
         if (!line.isEmpty())
-            line += QLatin1Char(' ');
-        line += t.icaoAddressText;
-    }
-    if (!line.isEmpty())
-        lines.append(line);
+            ++count;
+    };
 
-    line.clear();
+    if (m_showAlertIndicator && !t.alertText.isEmpty()) {
+        QString& alert = next();
+        alert += t.alertText;
+        keep(alert);
+    }
+
+    QString* line = &next();
+    if (m_showTrackNum) {
+        *line += QLatin1Char('#');
+        appendPadded(*line, t.id, 4);
+    }
+    if (m_showIcaoAddr) {
+        if (!line->isEmpty())
+            *line += QLatin1Char(' ');
+        *line += t.icaoAddressText;
+    }
+    keep(*line);
+
+    line = &next();
     if (m_showCallsign) {
-        line = t.callsign;
+        *line += t.callsign;
         if (t.coasting)
-            line += QChar(0x2798);
+            *line += QChar(0x2798);
     }
     if (m_showSquawk) {
         // The coasting arrow already separates the squawk from the callsign.
-        if (!line.isEmpty() && !t.coasting)
-            line += QLatin1Char(' ');
-        line += t.mode3AValid ? t.mode3AText : QStringLiteral("----");
+        if (!line->isEmpty() && !t.coasting)
+            *line += QLatin1Char(' ');
+        if (t.mode3AValid)
+            *line += t.mode3AText;
+        else
+            *line += QLatin1String("----");
     }
-    if (!line.isEmpty())
-        lines.append(line);
+    keep(*line);
 
-    line.clear();
+    line = &next();
     qint64 v = 0;
     if (m_showLevel) {
         // Flight levels are truncated, not rounded.
-        line = flightLevel(t.altitude / 100, t.altitudeValid);
+        appendFlightLevel(*line, t.altitude / 100, t.altitudeValid);
         if (t.verticalTrend == 2)
-            line += QChar(0x2191);
+            *line += QChar(0x2191);
         else if (t.verticalTrend == 3)
-            line += QChar(0x2193);
+            *line += QChar(0x2193);
     }
     if (m_showSelectedAltitude) {
         const bool valid = t.selectedAltitudeValid && roundedValue(t.selectedAltitude / 100.0, v);
-        appendSpaced(line, flightLevel(v, valid));
+        appendSeparator(*line);
+        appendFlightLevel(*line, v, valid);
     }
     if (m_showGroundSpeed) {
         const bool valid = t.groundSpeedValid && roundedValue(t.groundSpeed, v);
-        appendSpaced(line, valid ? padded(v, 3) : QStringLiteral("---"));
-    }
-    if (!line.isEmpty())
-        lines.append(line);
-
-    line.clear();
-    if (m_showVerticalRate) {
-        if (!t.verticalRateValid || !roundedValue(t.verticalRate / 100.0, v))
-            line = QStringLiteral(" --");
-        else if (v > 0)
-            line = QLatin1Char('+') + padded(v, 2);
-        else if (v < 0)
-            line = padded(v, 3);
+        appendSeparator(*line);
+        if (valid)
+            appendPadded(*line, v, 3);
         else
-            line = QStringLiteral(" 00");
+            *line += QLatin1String("---");
+    }
+    keep(*line);
+
+    line = &next();
+    if (m_showVerticalRate) {
+        if (!t.verticalRateValid || !roundedValue(t.verticalRate / 100.0, v)) {
+            *line += QLatin1String(" --");
+        } else if (v > 0) {
+            *line += QLatin1Char('+');
+            appendPadded(*line, v, 2);
+        } else if (v < 0) {
+            appendPadded(*line, v, 3);
+        } else {
+            *line += QLatin1String(" 00");
+        }
     }
     if (m_showHeading) {
-        if (!line.isEmpty())
-            line += QLatin1Char(' ');
-        const bool valid = t.headingValid && roundedValue(t.heading, v);
-        line += (valid ? padded(v, 3) : QStringLiteral("---")) + QChar(0x00b0);
+        if (!line->isEmpty())
+            *line += QLatin1Char(' ');
+        if (t.headingValid && roundedValue(t.heading, v))
+            appendPadded(*line, v, 3);
+        else
+            *line += QLatin1String("---");
+        *line += QChar(0x00b0);
     }
-    if (!line.isEmpty())
-        lines.append(line);
-    return lines;
+    keep(*line);
+    return count;
 }
 
 // Settings --------------------------------------------------------------------
@@ -557,12 +606,17 @@ void GeoTrackDisplay::paint(QPainter* painter)
     const QRectF cull = QRectF(window).adjusted(-margin, -margin, margin, margin);
     const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     m_directTarget = directTarget(painter);
+    const QFontMetricsF metrics(painter->font());
+    m_labelLineSpacing = metrics.lineSpacing();
+    m_labelFontHeight = metrics.height();
 
     for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
         if (track.mapPointValid && cull.contains(track.mapPoint))
             paintTrack(painter, track, view, pixelRatio);
     }
     m_directTarget = nullptr;
+    if (m_scratchPainter.isActive())
+        m_scratchPainter.end();
     releaseHiddenLabelImages();
     painter->restore();
 }
@@ -764,48 +818,51 @@ LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QF
     // A new entry never matches: its settings generation is 0.
     if (entry.source.settings == m_labelSettings && labelValues(entry.source) == labelValues(t))
         return entry;
-
-    QStringList lines = labelLines(t);
     entry.source.settings = m_labelSettings;
     labelValues(entry.source) = labelValues(t);
-    if (lines == entry.lines)
+
+    // Usually one line changes (a level or a speed): only that line is laid out
+    // again, and the lists keep their storage.
+    const int count = buildLabelLines(t, m_lineBuffer);
+    const qsizetype previousCount = entry.lines.size();
+    const bool hasAlert = m_showAlertIndicator && !t.alertText.isEmpty();
+    quint32 changed = 0;
+    for (int i = 0; i < count && i < previousCount; ++i) {
+        if (entry.lines[i] != m_lineBuffer[i] || entry.texts[i].alert != (i == 0 && hasAlert))
+            changed |= 1u << i;
+    }
+    if (changed == 0 && count == previousCount)
         return entry;
 
-    // Usually one line changes (a level or a speed): the others keep their layout.
-    QList<LabelLine> previous = std::move(entry.texts);
-    const QStringList previousLines = std::move(entry.lines);
-    const QSize previousSize = entry.size;
-    entry.lines = std::move(lines);
-    entry.texts.clear();
-    const QFontMetricsF metrics(font);
-    const double spacing = metrics.lineSpacing();
-    const bool hasAlert = m_showAlertIndicator && !t.alertText.isEmpty();
+    if (count != previousCount) {
+        entry.lines.resize(count);
+        entry.texts.resize(count);
+    }
     double width = 0;
-    quint32 changed = 0;
-    for (int i = 0; i < entry.lines.size(); ++i) {
-        LabelLine line;
-        line.alert = i == 0 && hasAlert;
-        if (i < previousLines.size() && i < previous.size() && previousLines[i] == entry.lines[i]) {
-            line.text = previous[i].text;
-            if (previous[i].alert != line.alert)
-                changed |= 1u << i;
-        } else {
+    for (int i = 0; i < count; ++i) {
+        LabelLine& line = entry.texts[i];
+        const QString& text = m_lineBuffer[i];
+        if (i >= previousCount || entry.lines[i] != text) {
             changed |= 1u << i;
+            // A copy of its own: the buffer keeps its storage for the next label.
+            entry.lines[i] = QString(text.constData(), text.size());
             line.text.setTextFormat(Qt::PlainText); // label texts come from received data
             line.text.setText(entry.lines[i]);
             line.text.setPerformanceHint(QStaticText::AggressiveCaching);
             line.text.prepare(QTransform(), font);
         }
-        line.y = i * spacing;
+        line.alert = i == 0 && hasAlert;
+        line.y = i * m_labelLineSpacing;
         width = std::max(width, line.text.size().width());
-        entry.texts.append(line);
     }
-    entry.size = entry.lines.isEmpty()
+
+    const QSize previousSize = entry.size;
+    entry.size = count == 0
                      ? QSize()
                      : QSize(int(std::ceil(width)),
-                             int(std::ceil((entry.lines.size() - 1) * spacing + metrics.height())));
+                             int(std::ceil((count - 1) * m_labelLineSpacing + m_labelFontHeight)));
     // A new size moves every line in the image; otherwise only changed lines are redrawn.
-    if (entry.size != previousSize || entry.lines.size() != previousLines.size())
+    if (entry.size != previousSize || count != previousCount)
         entry.changedLines = ~0u;
     else
         entry.changedLines |= changed;
@@ -827,7 +884,7 @@ void GeoTrackDisplay::drawLabelLines(QPainter* painter, const LabelCacheEntry& l
 // the lines. Drawn again whole when its size, colours, selection or ratio
 // changed; otherwise only the rows of lines whose text changed. Drawing goes
 // through one scratch image, so label images are plain pixels without a paint
-// engine of their own.
+// engine of their own; its painter stays open for all labels of a paint.
 const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected, double pixelRatio)
 {
     if (label.lastPaint != m_labelPaint) {
@@ -852,37 +909,31 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     }
     if (label.image.size() != pixels)
         label.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (m_labelScratch.width() < pixels.width() || m_labelScratch.height() < pixels.height() ||
-        m_labelScratch.devicePixelRatio() != pixelRatio)
-        m_labelScratch =
-            QImage(pixels.expandedTo(m_labelScratch.size()), QImage::Format_ARGB32_Premultiplied);
-    if (label.image.isNull() || m_labelScratch.isNull()) {
+    if (label.image.isNull() || !beginLabelScratch(pixels, pixelRatio)) {
         label.image = QImage();
         return label.image;
     }
     label.image.setDevicePixelRatio(pixelRatio);
-    m_labelScratch.setDevicePixelRatio(pixelRatio);
 
-    const QColor background = m_showBackground ? m_labelBackgroundColor : QColor(Qt::transparent);
+    const quint32* const fill = labelFillRow(pixels.width());
     const QPen& textPen = selected ? m_selectedPen : m_labelPen;
+    // constBits: the buffer the scratch's painter writes; bits() could detach from it.
+    uchar* const scratch = const_cast<uchar*>(m_labelScratch.constBits());
+    const qsizetype scratchStride = m_labelScratch.bytesPerLine();
+    uchar* const image = label.image.bits();
+    const qsizetype imageStride = label.image.bytesPerLine();
     const QTransform toPixels = QTransform::fromScale(1 / pixelRatio, 1 / pixelRatio);
-    QPainter painter(&m_labelScratch);
-    // A static text drawn with another font than its own is laid out again for it.
-    painter.setFont(m_labelFont);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
     // Fills the device rows [top, bottom) with the background, draws the lines
     // first … last clipped to them and copies the rows into the label's image.
     auto drawRows = [&](int top, int bottom, int first, int last) {
-        const QRect rows(0, top, pixels.width(), bottom - top);
-        painter.setTransform(toPixels);
-        painter.setClipRect(rows);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(rows, background);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.resetTransform();
-        drawLabelLines(&painter, label, textPen, QPointF(p, p), first, last);
         for (int y = top; y < bottom; ++y)
-            std::memcpy(label.image.scanLine(y), m_labelScratch.constScanLine(y),
+            std::memcpy(scratch + y * scratchStride, fill, size_t(pixels.width()) * sizeof(QRgb));
+        m_scratchPainter.setTransform(toPixels);
+        m_scratchPainter.setClipRect(QRect(0, top, pixels.width(), bottom - top));
+        m_scratchPainter.resetTransform();
+        drawLabelLines(&m_scratchPainter, label, textPen, QPointF(p, p), first, last);
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(image + y * imageStride, scratch + y * scratchStride,
                         size_t(pixels.width()) * sizeof(QRgb));
     };
 
@@ -912,6 +963,47 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
         drawRows(top(i), bottom(i), first, end);
     }
     return label.image;
+}
+
+bool GeoTrackDisplay::beginLabelScratch(QSize pixels, double pixelRatio)
+{
+    if (m_labelScratch.width() < pixels.width() || m_labelScratch.height() < pixels.height() ||
+        m_labelScratch.devicePixelRatio() != pixelRatio) {
+        if (m_scratchPainter.isActive())
+            m_scratchPainter.end();
+        m_labelScratch =
+            QImage(pixels.expandedTo(m_labelScratch.size()), QImage::Format_ARGB32_Premultiplied);
+        m_labelScratch.setDevicePixelRatio(pixelRatio);
+    }
+    if (m_labelScratch.isNull())
+        return false;
+    if (!m_scratchPainter.isActive()) {
+        if (!m_scratchPainter.begin(&m_labelScratch))
+            return false;
+        // A static text drawn with another font than its own is laid out again for it.
+        m_scratchPainter.setFont(m_labelFont);
+        m_scratchPainter.setRenderHint(QPainter::TextAntialiasing, true);
+    }
+    return true;
+}
+
+const quint32* GeoTrackDisplay::labelFillRow(int width)
+{
+    if (m_labelFillStyle != m_labelStyle) {
+        // Taken from a fill rather than computed: the raster engine rounds the
+        // premultiplied colour its own way.
+        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&probe);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(0, 0, 1, 1),
+                         m_showBackground ? m_labelBackgroundColor : QColor(Qt::transparent));
+        painter.end();
+        m_labelFillRow.assign(1, *reinterpret_cast<const quint32*>(probe.constScanLine(0)));
+        m_labelFillStyle = m_labelStyle;
+    }
+    if (m_labelFillRow.size() < size_t(width))
+        m_labelFillRow.resize(size_t(width), m_labelFillRow.front());
+    return m_labelFillRow.data();
 }
 
 void GeoTrackDisplay::releaseHiddenLabelImages()

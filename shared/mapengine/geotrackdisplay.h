@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLineF>
 #include <QObject>
+#include <QPainter>
 #include <QPen>
 #include <QPoint>
 #include <QRect>
@@ -19,9 +20,6 @@
 #include <QVector>
 
 #include <vector>
-
-class QImage;
-class QPainter;
 
 // One prepared line of a track label.
 struct LabelLine
@@ -85,6 +83,9 @@ class GeoTrackDisplay : public QObject
 
 public:
     GeoTrackDisplay();
+
+    // A label has at most an alert line and four item lines.
+    static constexpr int maxLabelLines = 5;
 
     // The lines of a track's label with the current item flags, alert line first.
     QStringList labelLines(const SnapshotTrack& track) const;
@@ -210,10 +211,16 @@ private:
     // The aircraft symbol turned by whole degrees clockwise.
     const QPixmap& turnedAircraft(double degrees, double pixelRatio);
     void paintLabel(QPainter* painter, const SnapshotTrack& track);
+    // Writes the label's lines into `lines`, alert line first; returns how many.
+    int buildLabelLines(const SnapshotTrack& track, QString (&lines)[maxLabelLines]) const;
     LabelCacheEntry& preparedLabel(const SnapshotTrack& track, const QFont& font);
     // The label's kept image, brought up to date; null when the label is too
     // large to keep, and then it is drawn line by line.
     const QImage& labelImage(LabelCacheEntry& label, bool selected, double pixelRatio);
+    // The scratch image at least `pixels` large at the ratio, its painter open.
+    bool beginLabelScratch(QSize pixels, double pixelRatio);
+    // A row of `width` device pixels of the label background.
+    const quint32* labelFillRow(int width);
     void drawLabelLines(QPainter* painter, const LabelCacheEntry& label, const QPen& textPen,
                         QPointF topLeft, int first, int last) const;
     // Drops the images of labels the paint just ended did not draw.
@@ -266,8 +273,20 @@ private:
     quint64 m_labelStyle = 1;         // bumped when label colours or the background change
     quint64 m_labelPaint = 1;         // counts paints, to find labels no longer drawn
     qsizetype m_labelImagesDrawn = 0; // labels drawn from images in this paint
-    // Where label images are drawn before their pixels are copied.
+    // Line spacing and height of the painter's font in the current paint.
+    double m_labelLineSpacing = 0;
+    double m_labelFontHeight = 0;
+    // Where new label lines are built, so that a changed label allocates only
+    // the lines it keeps.
+    QString m_lineBuffer[maxLabelLines];
+    // Where label images are drawn before their pixels are copied, with one
+    // painter for all labels of a paint.
     QImage m_labelScratch;
+    QPainter m_scratchPainter;
+    // Background pixels as a fill with the label background gives them, copied
+    // row by row, and the label style they were taken for.
+    std::vector<quint32> m_labelFillRow;
+    quint64 m_labelFillStyle = 0;
 
     // Reused between paints so that a frame allocates nothing per track.
     QVector<QPointF> m_trailBuffer;

@@ -1174,3 +1174,39 @@ TEST_F(GeoTrackDisplayPixels, TurnedAircraftFollowColourAndPixelRatio)
 }
 
 } // namespace
+
+namespace {
+
+// Labels of one paint share a scratch image that grows for a larger label:
+// a label drawn after the growth, and its later line changes, look as when
+// it is the only label.
+TEST_F(GeoTrackDisplayPixels, LabelAfterASmallerOneLooksAsDrawnAlone)
+{
+    const QTransform view = viewTransform(centre, resolution, 0);
+    SnapshotTrack small = exampleTrack();
+    small.headingValid = false;
+    small.callsign = QStringLiteral("X1");
+    small.mapPoint = view.inverted().map(QPointF(300, 300));
+    SnapshotTrack large = small;
+    large.serial = 8;
+    large.alertText = QStringLiteral("STCA");
+    large.callsign = QString(60, QLatin1Char('W'));
+    large.mapPoint = view.inverted().map(QPointF(1000, 700));
+    for (const double ratio : {1.0, 1.5}) {
+        GeoTrackDisplay both, alone;
+        ASSERT_TRUE(useKnownFont(both));
+        ASSERT_TRUE(useKnownFont(alone));
+        const QRect area(QPoint(1000 + 20, 700 - 40) * ratio, QSize(700, 120) * ratio);
+        for (const double speed : {452.4, 453.0}) {
+            large.groundSpeed = speed;
+            both.setSnapshot(snapshotOf({small, large}));
+            alone.setSnapshot(snapshotOf({large}));
+            EXPECT_EQ(differences(paintLayer(both, view, ratio).copy(area),
+                                  paintLayer(alone, view, ratio).copy(area)),
+                      "")
+                << "ratio " << ratio << ", speed " << speed;
+        }
+    }
+}
+
+} // namespace
