@@ -1,8 +1,9 @@
-# orvex_qt_module(NAME target DIRS dir... [EXCLUDE file...] LIBS lib...)
+# orvex_qt_module(NAME target DIRS dir... [EXCLUDE file...] LIBS lib... [NO_TESTS])
 # A static library of the program parts: every source below the given folders
-# (tests excluded), with moc, uic and rcc, and a test binary from tests/*.cpp.
+# (tests excluded), with moc, uic and rcc, and, unless NO_TESTS, a test binary
+# from tests/*.cpp.
 function(orvex_qt_module)
-  cmake_parse_arguments(M "" "NAME" "DIRS;EXCLUDE;LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(M "NO_TESTS" "NAME" "DIRS;EXCLUDE;LIBS;TEST_LIBS" ${ARGN})
   set(sources)
   foreach(dir ${M_DIRS})
     # Normalised, so that "." gives the same paths that EXCLUDE names.
@@ -25,7 +26,7 @@ function(orvex_qt_module)
 
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
-  if(tests AND ORVEX_TESTS)
+  if(tests AND ORVEX_TESTS AND NOT M_NO_TESTS)
     orvex_add_test(NAME ${M_NAME}_tests SOURCES ${tests} LIBS ${M_NAME} ${M_TEST_LIBS} Qt6::Test)
     set_target_properties(${M_NAME}_tests PROPERTIES AUTOMOC ON)
   endif()
