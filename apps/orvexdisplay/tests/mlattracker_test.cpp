@@ -15,25 +15,8 @@ const std::string East1000 = "0007D0000000"; // X = 1000 m, Y = 0
 
 } // namespace
 
-class MlatTrackerTest : public Session
+class MlatTrackerTest : public LocatedTrackerSession<MlatSensorInfo, MlatTracker, 20>
 {
-protected:
-    void SetUp() override
-    {
-        Session::SetUp();
-        auto info = sensor<MlatSensorInfo>();
-        info->setLocation(QGeoCoordinate(40.0, -3.5));
-        tracker = std::make_unique<MlatTracker>(info, store, &projector);
-    }
-    QSharedPointer<Track> feed(std::vector<std::pair<int, std::string>> items)
-    {
-        Block block(20, {record(20, items)});
-        EXPECT_TRUE(block.decoded.valid);
-        tracker->procAsterixBlock(&block);
-        return store->trackByTrackNumber(5);
-    }
-
-    std::unique_ptr<MlatTracker> tracker;
 };
 
 // The Cartesian offset becomes a geodetic position before it is projected: at

@@ -18,25 +18,8 @@ const std::string Derived = "C4" "4840D6" "5054D4C72CF4" "E0C8";
 
 } // namespace
 
-class SdpsTrackerTest : public Session
+class SdpsTrackerTest : public LocatedTrackerSession<SdpsSensorInfo, SdpsTracker, 62>
 {
-protected:
-    void SetUp() override
-    {
-        Session::SetUp();
-        auto info = sensor<SdpsSensorInfo>();
-        info->setLocation(QGeoCoordinate(40.0, -3.5));
-        tracker = std::make_unique<SdpsTracker>(info, store, &projector);
-    }
-    QSharedPointer<Track> feed(std::vector<std::pair<int, std::string>> items)
-    {
-        Block block(62, {record(62, items)});
-        EXPECT_TRUE(block.decoded.valid);
-        tracker->procAsterixBlock(&block);
-        return store->trackByTrackNumber(5);
-    }
-
-    std::unique_ptr<SdpsTracker> tracker;
 };
 
 // The Cartesian offset becomes a geodetic position before it is projected: at

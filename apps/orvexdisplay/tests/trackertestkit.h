@@ -119,6 +119,30 @@ protected:
     MercatorProjector projector;
 };
 
+// A tracker of one kind for a sensor at 40 N 3.5 W, fed one record of its
+// category at a time; the records' track number is 5.
+template <class Info, class TrackerType, int Category>
+class LocatedTrackerSession : public Session
+{
+protected:
+    void SetUp() override
+    {
+        Session::SetUp();
+        auto info = sensor<Info>();
+        info->setLocation(QGeoCoordinate(40.0, -3.5));
+        tracker = std::make_unique<TrackerType>(info, store, &projector);
+    }
+    QSharedPointer<Track> feed(const std::vector<std::pair<int, std::string>>& items)
+    {
+        Block block(Category, {record(Category, items)});
+        EXPECT_TRUE(block.decoded.valid);
+        tracker->procAsterixBlock(&block);
+        return store->trackByTrackNumber(5);
+    }
+
+    std::unique_ptr<TrackerType> tracker;
+};
+
 // Distance and forward azimuth between two positions on the sphere of
 // atDistanceAndAzimuth, by PROJ's geod; false when geod is missing.
 inline bool geodInverse(double lat1, double lon1, double lat2, double lon2, double* distance,
