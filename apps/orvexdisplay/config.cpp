@@ -19,7 +19,8 @@ using velmara::modes::ModeSEncapsulation;
 
 namespace {
 
-struct EnumName {
+struct EnumName
+{
     const char* names[3];
     const char* unknown;
 
@@ -277,7 +278,8 @@ private:
         bool ok = false;
         const double d = m_value.toDouble(&ok);
         if (m_field->rule == Rule::VectorWidth) {
-            v = !ok || std::isnan(d) || d <= azimuthStep ? azimuthStep : std::min(d, maxVectorWidth);
+            v = !ok || std::isnan(d) || d <= azimuthStep ? azimuthStep
+                                                         : std::min(d, maxVectorWidth);
             return;
         }
         if (!ok || !std::isfinite(d)) {
@@ -297,8 +299,8 @@ private:
             return;
         }
         // The secret's value is never reported, only that it could not be read.
-        if (const auto secret = SecretStore::unprotect(m_value.toString(),
-                                                       secretAccount(m_path, m_field->key)))
+        if (const auto secret =
+                SecretStore::unprotect(m_value.toString(), secretAccount(m_path, m_field->key)))
             v = *secret;
         else
             qCWarning(lcConfig).noquote()
@@ -599,7 +601,8 @@ bool Config::save(const QString& path) const
             written = writer.write(field) && written;
         settings.sync();
         if (settings.status() != QSettings::NoError) {
-            qCWarning(lcConfig).noquote() << QStringLiteral("%1: the settings could not be written").arg(path);
+            qCWarning(lcConfig).noquote()
+                << QStringLiteral("%1: the settings could not be written").arg(path);
             written = false;
         }
     }
@@ -610,7 +613,8 @@ bool Config::load(const QString& path)
 {
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) {
-        qCWarning(lcConfig).noquote() << QStringLiteral("%1: the settings file cannot be read; nothing was loaded").arg(path);
+        qCWarning(lcConfig).noquote()
+            << QStringLiteral("%1: the settings file cannot be read; nothing was loaded").arg(path);
         return false;
     }
     Reader reader(settings, path, *this);

@@ -15,19 +15,39 @@
 
 // Input methods of the display terminal.
 namespace InputMethod {
-enum : int { Udp = 0, AsyncSerial = 1, RecordingFile = 2 };
+enum : int
+{
+    Udp = 0,
+    AsyncSerial = 1,
+    RecordingFile = 2
+};
 }
 // Decoding paths.
 namespace ProcessorType {
-enum : int { Asterix = 0, Adsb1090Es = 1, AleniaSirM = 2 };
+enum : int
+{
+    Asterix = 0,
+    Adsb1090Es = 1,
+    AleniaSirM = 2
+};
 }
 // Envelopes of ASTERIX input.
 namespace AsterixFormat {
-enum : int { RawDatablock = 0, HdlcFrame = 1, ManagAirMessage = 2 };
+enum : int
+{
+    RawDatablock = 0,
+    HdlcFrame = 1,
+    ManagAirMessage = 2
+};
 }
 // Envelopes of Alenia SIR-M input.
 namespace AleniaSirMFormat {
-enum : int { RawRadarData = 0, HdlcFrame = 1, ManagAirMessage = 2 };
+enum : int
+{
+    RawRadarData = 0,
+    HdlcFrame = 1,
+    ManagAirMessage = 2
+};
 }
 
 QString inputMethodName(int method);

@@ -5,8 +5,8 @@ namespace ConfigFields {
 namespace {
 
 // Limits beyond which a stored value is taken as damaged rather than meant.
-constexpr double maxRangeRings = 100;    // rings drawn around the sensor
-constexpr double maxRotationPeriod = 600; // seconds per antenna revolution
+constexpr double maxRangeRings = 100;      // rings drawn around the sensor
+constexpr double maxRotationPeriod = 600;  // seconds per antenna revolution
 constexpr double maxUpdateInterval = 3600; // seconds between reports
 
 } // namespace
@@ -40,7 +40,8 @@ const QList<Field>& fields()
         {"processorAsterixFormat", &Config::processorAsterixFormat, Rule::EnumBelow, 0, 3},
         {"processorAsterixUap", &Config::processorAsterixUap, Rule::EnumBelow, 0, 9},
         {"processorAsterixIgnoreWgs84Coordinates", &Config::processorAsterixIgnoreWgs84Coordinates},
-        {"processorAsterixIgnoreCartesianCoordinates", &Config::processorAsterixIgnoreCartesianCoordinates},
+        {"processorAsterixIgnoreCartesianCoordinates",
+         &Config::processorAsterixIgnoreCartesianCoordinates},
         {"processorAsterixCorrectLongitudeWrap", &Config::processorAsterixCorrectLongitudeWrap},
         {"processorAsterixVerifySacSic", &Config::processorAsterixVerifySacSic},
         {"processorModeSEncapsulation", &Config::processorModeSEncapsulation},
@@ -48,7 +49,8 @@ const QList<Field>& fields()
         {"processorModeSBaroAltituteChecking", &Config::processorModeSBaroAltituteChecking},
         {"processorModeSBaroAltituteCheckingTime", &Config::processorModeSBaroAltituteCheckingTime},
         {"processorModeSBaroAltituteMaxChange", &Config::processorModeSBaroAltituteMaxChange},
-        {"processorModeSNoUpdatedTargetDeletionTime", &Config::processorModeSNoUpdatedTargetDeletionTime},
+        {"processorModeSNoUpdatedTargetDeletionTime",
+         &Config::processorModeSNoUpdatedTargetDeletionTime},
         {"processorAleniaSirMFormat", &Config::processorAleniaSirMFormat, Rule::EnumBelow, 0, 3},
         {"sensorType", &Config::sensorType},
         {"sensorName", &Config::sensorName},
@@ -56,19 +58,23 @@ const QList<Field>& fields()
         {"sensorSic", &Config::sensorSic},
         {"sensorLocation", &Config::sensorLocation, Rule::HundredthsText},
         {"sensorRadarAntennaAltitude", &Config::sensorRadarAntennaAltitude},
-        {"sensorRadarRotationPeriod", &Config::sensorRadarRotationPeriod, Rule::Range, 0, maxRotationPeriod},
+        {"sensorRadarRotationPeriod", &Config::sensorRadarRotationPeriod, Rule::Range, 0,
+         maxRotationPeriod},
         {"sensorRadarIsPrimary", &Config::sensorRadarIsPrimary},
         {"sensorRadarIsSecondary", &Config::sensorRadarIsSecondary},
         {"sensorRadarIsModeS", &Config::sensorRadarIsModeS},
         {"sensorRadarCoveragePrimary", &Config::sensorRadarCoveragePrimary},
         {"sensorRadarCoverageSecondary", &Config::sensorRadarCoverageSecondary},
         {"sensorAdsbCoverage", &Config::sensorAdsbCoverage},
-        {"sensorAdsbUpdateInterval", &Config::sensorAdsbUpdateInterval, Rule::Range, 0, maxUpdateInterval},
+        {"sensorAdsbUpdateInterval", &Config::sensorAdsbUpdateInterval, Rule::Range, 0,
+         maxUpdateInterval},
         {"sensorMlatCoverage", &Config::sensorMlatCoverage},
         {"sensorSdpsCoverage", &Config::sensorSdpsCoverage},
-        {"sensorSdpsUpdateInterval", &Config::sensorSdpsUpdateInterval, Rule::Range, 0, maxUpdateInterval},
+        {"sensorSdpsUpdateInterval", &Config::sensorSdpsUpdateInterval, Rule::Range, 0,
+         maxUpdateInterval},
         {"sensorSmrAntennaAltitude", &Config::sensorSmrAntennaAltitude},
-        {"sensorSmrRotationPeriod", &Config::sensorSmrRotationPeriod, Rule::Range, 0, maxRotationPeriod},
+        {"sensorSmrRotationPeriod", &Config::sensorSmrRotationPeriod, Rule::Range, 0,
+         maxRotationPeriod},
         {"sensorSmrCoverage", &Config::sensorSmrCoverage},
         {"sensorDatabase", &Config::sensorDatabase},
         {"mapSmoothPixmapTransform", &Config::mapSmoothPixmapTransform},

@@ -10,34 +10,36 @@
 
 namespace ConfigFields {
 
-using Member = std::variant<bool Config::*, int Config::*, uint Config::*, quint16 Config::*,
-                            quint8 Config::*, double Config::*, QString Config::*,
-                            QColor Config::*, QList<QColor> Config::*, QGeoCoordinate Config::*,
-                            QHostAddress Config::*, QNetworkInterface Config::*,
-                            QFileInfo Config::*, velmara::modes::ModeSEncapsulation::Format Config::*,
-                            SensorInfo::Type Config::*, TileProvider::Service Config::*>;
+using Member =
+    std::variant<bool Config::*, int Config::*, uint Config::*, quint16 Config::*, quint8 Config::*,
+                 double Config::*, QString Config::*, QColor Config::*, QList<QColor> Config::*,
+                 QGeoCoordinate Config::*, QHostAddress Config::*, QNetworkInterface Config::*,
+                 QFileInfo Config::*, velmara::modes::ModeSEncapsulation::Format Config::*,
+                 SensorInfo::Type Config::*, TileProvider::Service Config::*>;
 
 // How a field is stored or checked beyond its type.
-enum class Rule {
+enum class Rule
+{
     None,
-    Secret,          // protected, never in clear
-    CompactText,     // coordinate in the compact style
-    HundredthsText,  // coordinate in the hundredths style
-    BingImagery,     // int stored as the provider's identifier text
+    Secret,         // protected, never in clear
+    CompactText,    // coordinate in the compact style
+    HundredthsText, // coordinate in the hundredths style
+    BingImagery,    // int stored as the provider's identifier text
     GoogleLayer,
     TiandituLayer,
     FaaChart,
-    EnumBelow,       // unsigned; hi or more becomes 0
-    Port,            // 1 to 65535
-    Range,           // lo to hi, else kept
-    Clamp,           // clamped to lo to hi
-    NotNegative,     // a negative value becomes 0
-    VectorWidth,     // azimuth step to 3 degrees
-    SymbolSize,      // 24, 32 or 48, else 32
-    Opaque,          // colour made opaque
+    EnumBelow,   // unsigned; hi or more becomes 0
+    Port,        // 1 to 65535
+    Range,       // lo to hi, else kept
+    Clamp,       // clamped to lo to hi
+    NotNegative, // a negative value becomes 0
+    VectorWidth, // azimuth step to 3 degrees
+    SymbolSize,  // 24, 32 or 48, else 32
+    Opaque,      // colour made opaque
 };
 
-struct Field {
+struct Field
+{
     const char* key;
     Member member;
     Rule rule = Rule::None;

@@ -126,7 +126,11 @@ void writeLocalTime(Writer& out)
     const long month = long(mp < 10 ? mp + 3 : mp - 9);
     const long year = long(yoe + era * 400 + (month <= 2 ? 1 : 0));
     out.dec(year, 4).text("-").dec(month, 2).text("-").dec(day, 2).text(" ");
-    out.dec(long(secs / 3600), 2).text(":").dec(long(secs / 60 % 60), 2).text(":").dec(long(secs % 60), 2);
+    out.dec(long(secs / 3600), 2)
+        .text(":")
+        .dec(long(secs / 60 % 60), 2)
+        .text(":")
+        .dec(long(secs % 60), 2);
 }
 
 // ---- /proc/self/maps without allocation -----------------------------------
@@ -226,7 +230,13 @@ void writeModules(Writer& out)
     uintptr_t end = 0;
     auto writeModule = [&] {
         if (path[0])
-            out.text("  mod 0x").hex(base).text(" size=0x").hex(end - base).text(" ").text(path).text("\n");
+            out.text("  mod 0x")
+                .hex(base)
+                .text(" size=0x")
+                .hex(end - base)
+                .text(" ")
+                .text(path)
+                .text("\n");
     };
     forEachMapping([&](const Mapping& m) {
         if (m.path[0] != '/')
@@ -253,10 +263,33 @@ uintptr_t contextRegister([[maybe_unused]] const ucontext_t* uc, [[maybe_unused]
 }
 
 #if defined(__x86_64__)
-enum : int { Rip = REG_RIP, Rsp = REG_RSP, Rbp = REG_RBP, Rax = REG_RAX, Rbx = REG_RBX,
-             Rcx = REG_RCX, Rdx = REG_RDX, Rsi = REG_RSI, Rdi = REG_RDI, Err = REG_ERR };
+enum : int
+{
+    Rip = REG_RIP,
+    Rsp = REG_RSP,
+    Rbp = REG_RBP,
+    Rax = REG_RAX,
+    Rbx = REG_RBX,
+    Rcx = REG_RCX,
+    Rdx = REG_RDX,
+    Rsi = REG_RSI,
+    Rdi = REG_RDI,
+    Err = REG_ERR
+};
 #else
-enum : int { Rip, Rsp, Rbp, Rax, Rbx, Rcx, Rdx, Rsi, Rdi, Err };
+enum : int
+{
+    Rip,
+    Rsp,
+    Rbp,
+    Rax,
+    Rbx,
+    Rcx,
+    Rdx,
+    Rsi,
+    Rdi,
+    Err
+};
 #endif
 
 // The x86 page-fault error code: bit 1 set for a write, bit 4 for an
@@ -285,7 +318,10 @@ void writeReport(int fd, int sig, const siginfo_t* info, const ucontext_t* uc)
     for (int i = 0; i < count; ++i)
         out.text("  0x").hex(uintptr_t(frames[i])).text("\n");
 
-    out.text("  rsp=0x").hex(contextRegister(uc, Rsp)).text(" rbp=0x").hex(contextRegister(uc, Rbp));
+    out.text("  rsp=0x")
+        .hex(contextRegister(uc, Rsp))
+        .text(" rbp=0x")
+        .hex(contextRegister(uc, Rbp));
     out.text(" rax=0x").hex(contextRegister(uc, Rax)).text(" rbx=0x").hex(contextRegister(uc, Rbx));
     out.text(" rcx=0x").hex(contextRegister(uc, Rcx)).text(" rdx=0x").hex(contextRegister(uc, Rdx));
     out.text(" rsi=0x").hex(contextRegister(uc, Rsi)).text(" rdi=0x").hex(contextRegister(uc, Rdi));
@@ -307,7 +343,9 @@ void onFatalSignal(int sig, siginfo_t* info, void* context)
     }
     // Die by the same signal: with the default action restored, the pending
     // re-raise (or the faulting instruction, run again) ends the process.
-    struct sigaction dfl{};
+    struct sigaction dfl
+    {
+    };
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     sigaction(sig, &dfl, nullptr);
@@ -355,7 +393,9 @@ void installCrashReport()
     ss.ss_size = altStack.size();
     sigaltstack(&ss, nullptr);
 
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_sigaction = onFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     // A fault inside the handler then ends the process instead of nesting.
@@ -379,5 +419,6 @@ void setCrashLog(const QString& path, const QString& version)
 QString crashLogPath()
 {
     return QDir(configDirPath())
-        .absoluteFilePath(QCoreApplication::applicationName().toLower() + QStringLiteral("_crash.log"));
+        .absoluteFilePath(QCoreApplication::applicationName().toLower() +
+                          QStringLiteral("_crash.log"));
 }

@@ -45,8 +45,7 @@ void readOlderForm(QSettings& settings, const QString& prefix, QMap<QString, QTr
 } // namespace
 
 MapLayout::MapLayout(QObject* parent)
-    : QObject(parent),
-      m_defaultViewTransform(defaultScale, 0, 0, defaultScale, -39274.0, 14645.2),
+    : QObject(parent), m_defaultViewTransform(defaultScale, 0, 0, defaultScale, -39274.0, 14645.2),
       m_currentName(defaultName)
 {
 }
@@ -152,8 +151,8 @@ QStringList MapLayout::layoutNames() const
 
 void MapLayout::initDefaultLayout(double x, double y)
 {
-    m_defaultViewTransform = QTransform(defaultScale, 0, 0, defaultScale, -defaultScale * x,
-                                        defaultScale * y);
+    m_defaultViewTransform =
+        QTransform(defaultScale, 0, 0, defaultScale, -defaultScale * x, defaultScale * y);
 }
 
 const QTransform& MapLayout::currentTransform() const

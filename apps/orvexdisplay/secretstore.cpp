@@ -30,7 +30,8 @@ namespace {
 const QString keychainMarker = QStringLiteral("protected:keychain");
 const QString sealedPrefix = QStringLiteral("protected:secretbox:");
 
-struct State {
+struct State
+{
     QMutex mutex;
     bool keychainEnabled = true;
     std::chrono::milliseconds keychainTimeout = std::chrono::seconds(10);
@@ -72,7 +73,8 @@ void disableKeychain(const QString& why)
 
 // What a keychain job gave, shared between the caller that waits for it and
 // the job's finished handler, which may run long after the caller gave up.
-struct JobOutcome {
+struct JobOutcome
+{
     bool finished = false;
     bool ok = false;
     QString errorText = QStringLiteral("no answer in time");
@@ -123,8 +125,8 @@ std::optional<QString> keychainRead(const QString& account)
     const JobOutcome outcome = runJob(new QKeychain::ReadPasswordJob(serviceName()), account);
     if (outcome.ok)
         return outcome.text;
-    qCWarning(lcSecrets).noquote() << "Cannot read a secret from the secret service:"
-                                   << outcome.errorText;
+    qCWarning(lcSecrets).noquote()
+        << "Cannot read a secret from the secret service:" << outcome.errorText;
     return std::nullopt;
 }
 
@@ -184,13 +186,17 @@ bool loadKey(Key& key, bool create)
     }
     if (fd < 0) {
         if (create || errno != ENOENT)
-            qCWarning(lcSecrets).noquote() << "Cannot open the key file" << path << ::strerror(errno);
+            qCWarning(lcSecrets).noquote()
+                << "Cannot open the key file" << path << ::strerror(errno);
         return false;
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
     if (ok && (st.st_mode & 077) != 0) {
-        qCWarning(lcSecrets).noquote() << "Key file" << path << "was readable by others; made private";
+        qCWarning(lcSecrets).noquote()
+            << "Key file" << path << "was readable by others; made private";
         ok = ::fchmod(fd, 0600) == 0;
     }
     ok = ok && readKey(fd, key);
@@ -235,10 +241,9 @@ std::optional<QString> open(const QString& stored)
     QByteArray plain(box.size() - overhead, '\0');
     const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
     const bool opened =
-        crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
-                                   nonce + crypto_secretbox_NONCEBYTES,
-                                   quint64(box.size() - crypto_secretbox_NONCEBYTES), nonce,
-                                   key.data()) == 0;
+        crypto_secretbox_open_easy(
+            reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
+            quint64(box.size() - crypto_secretbox_NONCEBYTES), nonce, key.data()) == 0;
     sodium_memzero(key.data(), key.size());
     if (!opened) {
         qCWarning(lcSecrets) << "A sealed secret does not match the key file; it is ignored";

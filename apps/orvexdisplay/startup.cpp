@@ -69,7 +69,8 @@ int installTranslators(QApplication& app, const QString& language, const QString
 
 QString splashMessage()
 {
-    return QGuiApplication::applicationDisplayName() + u' ' + QCoreApplication::applicationVersion();
+    return QGuiApplication::applicationDisplayName() + u' ' +
+           QCoreApplication::applicationVersion();
 }
 
 std::unique_ptr<QSplashScreen> makeSplash()

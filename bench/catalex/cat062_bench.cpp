@@ -86,7 +86,8 @@ double measure(const char* label, const std::vector<uint8_t>& file, bool disasse
             invalid += block->valid != 1;
             for (uint64_t r = 0; disassemble && r < block->record_count; ++r) {
                 ast_datarecord_062_disassemble(track.get(), &block->records[r]);
-                checksum += track->valid + track->i062_040.track_number + track->i062_380.adr.present;
+                checksum +=
+                    track->valid + track->i062_040.track_number + track->i062_380.adr.present;
             }
             records += block->record_count;
         }
@@ -94,9 +95,10 @@ double measure(const char* label, const std::vector<uint8_t>& file, bool disasse
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
     } while (seconds < 1.0);
     const double rate = records / (thread_seconds() - cpu_start);
-    std::printf("%-44s %5d passes %12.0f records/s (CPU time), %llu invalid blocks, checksum %llu\n",
-                label, passes, rate, static_cast<unsigned long long>(invalid),
-                static_cast<unsigned long long>(checksum));
+    std::printf(
+        "%-44s %5d passes %12.0f records/s (CPU time), %llu invalid blocks, checksum %llu\n", label,
+        passes, rate, static_cast<unsigned long long>(invalid),
+        static_cast<unsigned long long>(checksum));
     return rate;
 }
 

@@ -11,7 +11,8 @@
 
 namespace {
 
-struct Point {
+struct Point
+{
     double latitude;
     double longitude;
 };
@@ -66,10 +67,22 @@ void inverse(benchmark::State& state, const Projector& projector)
 const MercatorProjector mercator;
 const StereographicProjector stereographic(40.05, 116.733);
 
-void BM_MercatorForward(benchmark::State& state) { forward(state, mercator); }
-void BM_MercatorInverse(benchmark::State& state) { inverse(state, mercator); }
-void BM_StereographicForward(benchmark::State& state) { forward(state, stereographic); }
-void BM_StereographicInverse(benchmark::State& state) { inverse(state, stereographic); }
+void BM_MercatorForward(benchmark::State& state)
+{
+    forward(state, mercator);
+}
+void BM_MercatorInverse(benchmark::State& state)
+{
+    inverse(state, mercator);
+}
+void BM_StereographicForward(benchmark::State& state)
+{
+    forward(state, stereographic);
+}
+void BM_StereographicInverse(benchmark::State& state)
+{
+    inverse(state, stereographic);
+}
 
 void BM_FormatHundredths(benchmark::State& state)
 {

@@ -128,7 +128,8 @@ void staticMaps(int penWidth)
         const qint64 start = clock->elapsedMs();
         for (int i = 1; i <= 240; ++i) {
             clock->setElapsedMs(start + qint64(std::llround(i * frameMs)));
-            const QTransform t = view(middle, 150, rotation) * QTransform::fromTranslate(4 * (i % 60), 0);
+            const QTransform t =
+                view(middle, 150, rotation) * QTransform::fromTranslate(4 * (i % 60), 0);
             pan.add(frame(t));
         }
         const qint64 renders = display.staticRenderCount() - before;

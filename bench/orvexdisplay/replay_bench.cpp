@@ -134,13 +134,15 @@ public:
         config.inputComm = InputMethod::RecordingFile;
         config.inputFileName = QFileInfo(path);
         // The engine is idle before the clock starts.
-        QMetaObject::invokeMethod(m_engine, [] {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_engine, [] {}, Qt::BlockingQueuedConnection);
         QEventLoop loop;
         const QMetaObject::Connection closed = QObject::connect(
             m_engine, &DataEngine::inputClosed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
         QElapsedTimer clock;
         clock.start();
-        QMetaObject::invokeMethod(m_engine, "openInput", Qt::QueuedConnection, Q_ARG(Config, config),
+        QMetaObject::invokeMethod(m_engine, "openInput", Qt::QueuedConnection,
+                                  Q_ARG(Config, config),
                                   Q_ARG(SensorInfoPtr, SensorInfoPtr(barcelonaRadar())),
                                   Q_ARG(QDateTime, QDateTime()), Q_ARG(qulonglong, ++m_session));
         loop.exec();

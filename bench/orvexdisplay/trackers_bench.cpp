@@ -27,7 +27,12 @@ std::vector<kit::Octets> blocksOf(const char* file)
     return path.empty() ? std::vector<kit::Octets>() : kit::split_blocks(kit::read_file(path));
 }
 
-enum Stage { Split, Disassemble, Update };
+enum Stage
+{
+    Split,
+    Disassemble,
+    Update
+};
 
 template <class Tracker, class Info, int Category>
 void recordings(benchmark::State& state, const char* file)

@@ -9,11 +9,10 @@
 
 #include <malloc.h>
 
-
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {

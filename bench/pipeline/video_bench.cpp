@@ -10,9 +10,8 @@
 #include <catalex.h>
 #include <video.h>
 
-
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -61,8 +60,7 @@ int main()
         const double start = threadSeconds();
         double seconds = 0;
         do {
-            ast_datablock_decode_into(block.get(), octets.data(), octets.size(),
-                                      AST_UAP_STANDARD);
+            ast_datablock_decode_into(block.get(), octets.data(), octets.size(), AST_UAP_STANDARD);
             processor.procAsterixBlock(block.get());
             seconds = threadSeconds() - start;
         } while (seconds < 2.0);

@@ -80,7 +80,8 @@ void record_path(const ast_datarecord_t& r, char* text, size_t text_size)
         sink = sink + ast_datarecord_063_disassemble(r).valid + ast_datarecord_get_sacsic(r).sac;
         break;
     default:
-        sink = sink + ast_datarecord_065_disassemble(r).valid + ast_datarecord_get_timeofday(r).hour;
+        sink =
+            sink + ast_datarecord_065_disassemble(r).valid + ast_datarecord_get_timeofday(r).hour;
         break;
     }
 }
@@ -109,8 +110,8 @@ void whole_input(const uint8_t* data, size_t size, char* text, size_t text_size)
                ast_dataitem_062_340_decode(item).present;
         ast_dataitem_062_510_t pairs;
         ast_dataitem_062_510_decode(&pairs, item);
-        if (pairs.present && (pairs.count < 1 || pairs.count > 16 ||
-                              static_cast<size_t>(pairs.count) * 3 != size))
+        if (pairs.present &&
+            (pairs.count < 1 || pairs.count > 16 || static_cast<size_t>(pairs.count) * 3 != size))
             fail();
         ast_dataitem_062_510_get_summary(text, text_size, item);
         ast_dataitem_062_510_get_detail_html(text, text_size, item);

@@ -2,9 +2,9 @@
 // and a valid read must write back in the same style.
 #include "coordinatetext.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cmath>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

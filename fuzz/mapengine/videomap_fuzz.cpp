@@ -60,10 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         projector.forward(x, y, location.latitude(), location.longitude());
         const double scale = 1.0 / (1 + take<uint8_t>(data, size));
         QPainter painter(&image);
-        painter.setTransform(QTransform(1, 0, 0, -1, 0, 0) *
-                             QTransform(scale, 0, 0, scale, -scale * x, scale * y) *
-                             QTransform().rotate(take<int8_t>(data, size)) *
-                             QTransform::fromTranslate(32, 24));
+        painter.setTransform(
+            QTransform(1, 0, 0, -1, 0, 0) * QTransform(scale, 0, 0, scale, -scale * x, scale * y) *
+            QTransform().rotate(take<int8_t>(data, size)) * QTransform::fromTranslate(32, 24));
         map.paint(&painter);
     }
     return 0;

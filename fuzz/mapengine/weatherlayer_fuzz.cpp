@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < header)
         return 0;
     const uint8_t* end = data + size;
-    const double latitude = readDouble(data), longitude = readDouble(data), width = readDouble(data);
+    const double latitude = readDouble(data), longitude = readDouble(data),
+                 width = readDouble(data);
     const bool autoWidth = *data++ & 1;
 
     WeatherProcessor::Picture picture;

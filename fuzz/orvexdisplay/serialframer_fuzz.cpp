@@ -20,15 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SerialFramer framer(framing);
         QList<QByteArray> units;
         for (qsizetype at = 0; at < stream.size(); at += step)
-            framer.feed(stream.sliced(at, qMin(step, stream.size() - at)), [&](QByteArrayView unit) {
-                if (unit.size() > SerialFramer::MaxUnitOctets)
-                    __builtin_trap();
-                if (framing == SerialFramer::RawBlocks &&
-                    (unit.size() < 3 ||
-                     ((quint8(unit[1]) << 8) | quint8(unit[2])) != unit.size()))
-                    __builtin_trap();
-                units << unit.toByteArray();
-            });
+            framer.feed(stream.sliced(at, qMin(step, stream.size() - at)),
+                        [&](QByteArrayView unit) {
+                            if (unit.size() > SerialFramer::MaxUnitOctets)
+                                __builtin_trap();
+                            if (framing == SerialFramer::RawBlocks &&
+                                (unit.size() < 3 ||
+                                 ((quint8(unit[1]) << 8) | quint8(unit[2])) != unit.size()))
+                                __builtin_trap();
+                            units << unit.toByteArray();
+                        });
         return units;
     };
     if (collect(line, piece) != collect(line, line.size() + 1))

@@ -7,8 +7,8 @@
 // sanitizers catch a read past the end.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                                     qsizetype(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QSharedPointer<AleniaSirMRadarMessage> message = AleniaSirMRadarMessage::parse(bytes);
     if (const auto dataMessage = message.dynamicCast<AleniaSirMRadarDataMessage>()) {
         const qsizetype records = dataMessage->plots.size() * 12 + dataMessage->tracks.size() * 28;

@@ -171,8 +171,8 @@ typedef struct ast_dataitem_021_140_t
 typedef struct ast_dataitem_021_145_t
 {
     uint8_t present;
-    int32_t raw; /* 1/4 FL */
-    double lsb;  /* 25 ft */
+    int32_t raw;   /* 1/4 FL */
+    double lsb;    /* 25 ft */
     int32_t value; /* ft */
 } ast_dataitem_021_145_t;
 
@@ -248,7 +248,7 @@ typedef struct ast_dataitem_021_260_t
     int32_t rac; /* 4 bits */
     uint8_t rat;
     uint8_t mte;
-    int32_t tti; /* 1 Mode S address, 2 altitude/range/bearing, 0 none */
+    int32_t tti;  /* 1 Mode S address, 2 altitude/range/bearing, 0 none */
     uint32_t tid; /* 26 bits */
 } ast_dataitem_021_260_t;
 
@@ -342,7 +342,7 @@ CATALEX_API const char* ast_dataitem_021_get_name(uint32_t id);
  * length, else not valid (nothing written: value or buffer missing or short, a field
  * outside its range). */
 #define AST_021_ENCODE_FUNCTION(iii, type)                                                         \
-    CATALEX_API ast_dataitem_t ast_dataitem_021_##iii##_encode(uint8_t* buffer, size_t size,      \
+    CATALEX_API ast_dataitem_t ast_dataitem_021_##iii##_encode(uint8_t* buffer, size_t size,       \
                                                                const type* value);
 
 AST_021_ITEM_FUNCTIONS(008, ast_dataitem_021_008_t)
@@ -432,17 +432,14 @@ CATALEX_API ast_dataitem_021_295_t ast_dataitem_021_295_decode(ast_dataitem_t it
  * * 1000 + subfield number): octet count (0 unknown), short code ("---"), title
  * ("UNKNOWN_SUBFIELD_NAME") and texts of one subfield of the parent item. */
 #define AST_021_SUBFIELD_FUNCTIONS(iii)                                                            \
-    CATALEX_API uint64_t ast_subfield_021_##iii##_get_size(const uint8_t* octets,                  \
-                                                           uint64_t remaining,                     \
-                                                           uint32_t subfield_id);                  \
+    CATALEX_API uint64_t ast_subfield_021_##iii##_get_size(                                        \
+        const uint8_t* octets, uint64_t remaining, uint32_t subfield_id);                          \
     CATALEX_API const char* ast_subfield_021_##iii##_get_id(uint32_t subfield_id);                 \
     CATALEX_API const char* ast_subfield_021_##iii##_get_name(uint32_t subfield_id);               \
-    CATALEX_API void ast_subfield_021_##iii##_get_summary(char* text, size_t size,                 \
-                                                          ast_dataitem_t item,                     \
-                                                          uint32_t subfield_id);                   \
-    CATALEX_API void ast_subfield_021_##iii##_get_detail_html(char* text, size_t size,             \
-                                                              ast_dataitem_t item,                 \
-                                                              uint32_t subfield_id);
+    CATALEX_API void ast_subfield_021_##iii##_get_summary(                                         \
+        char* text, size_t size, ast_dataitem_t item, uint32_t subfield_id);                       \
+    CATALEX_API void ast_subfield_021_##iii##_get_detail_html(                                     \
+        char* text, size_t size, ast_dataitem_t item, uint32_t subfield_id);
 AST_021_SUBFIELD_FUNCTIONS(110)
 AST_021_SUBFIELD_FUNCTIONS(220)
 AST_021_SUBFIELD_FUNCTIONS(295)
@@ -451,12 +448,11 @@ AST_021_SUBFIELD_FUNCTIONS(295)
 /* Typed access adapters (shapes of catalex_registry.h) of the own items; those of the
  * common items are in catalex_categories.h. */
 #define AST_021_DECODE_EX(iii)                                                                     \
-    CATALEX_API ast_dataitem_value_t ast_dataitem_021_##iii##_decode_ex(void* value, uint64_t size, \
-                                                                        ast_dataitem_t item);
+    CATALEX_API ast_dataitem_value_t ast_dataitem_021_##iii##_decode_ex(                           \
+        void* value, uint64_t size, ast_dataitem_t item);
 #define AST_021_ENCODE_EX(iii)                                                                     \
-    CATALEX_API ast_dataitem_t ast_dataitem_021_##iii##_encode_ex(uint8_t* destination,           \
-                                                                  uint64_t size,                   \
-                                                                  ast_dataitem_entry_t entry);
+    CATALEX_API ast_dataitem_t ast_dataitem_021_##iii##_encode_ex(                                 \
+        uint8_t* destination, uint64_t size, ast_dataitem_entry_t entry);
 #define AST_021_ADAPTERS(iii) AST_021_DECODE_EX(iii) AST_021_ENCODE_EX(iii)
 AST_021_DECODE_EX(008)
 AST_021_DECODE_EX(016)

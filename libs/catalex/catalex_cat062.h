@@ -146,7 +146,6 @@ AST_062_ITEM_FUNCTIONS(270)
 AST_062_ITEM_FUNCTIONS(300)
 #undef AST_062_ITEM_FUNCTIONS
 
-
 /* ======================= compound items ======================= */
 /* Each compound value holds a copy of its split (subfield n at index n - 1) and one
  * group per subfield, each with its own present flag; a group of an absent subfield is

@@ -28,10 +28,14 @@ constexpr qint64 kPacketMs = 100;
 int bodyLength(unsigned char type)
 {
     switch (type) {
-    case '1': return 6 + 1 + 2;
-    case '2': return 6 + 1 + 7;
-    case '3': return 6 + 1 + 14;
-    default: return 0;
+    case '1':
+        return 6 + 1 + 2;
+    case '2':
+        return 6 + 1 + 7;
+    case '3':
+        return 6 + 1 + 14;
+    default:
+        return 0;
     }
 }
 

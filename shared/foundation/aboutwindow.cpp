@@ -29,16 +29,12 @@ QDate parseCompilerDate(const QString& text)
 }
 
 AboutWindow::AboutWindow(QWidget* parent)
-    : QDialog(parent),
-      m_ui(std::make_unique<Ui::AboutWindow>()),
+    : QDialog(parent), m_ui(std::make_unique<Ui::AboutWindow>()),
       m_title(QGuiApplication::applicationDisplayName()),
-      m_version(QCoreApplication::applicationVersion()),
-      m_slogan(tr("This is a new app.")),
-      m_copyrightStart(2013, 1, 1),
-      m_copyrightEnd(parseCompilerDate(QStringLiteral(__DATE__))),
+      m_version(QCoreApplication::applicationVersion()), m_slogan(tr("This is a new app.")),
+      m_copyrightStart(2013, 1, 1), m_copyrightEnd(parseCompilerDate(QStringLiteral(__DATE__))),
       m_companyName(QStringLiteral("Velmara")),
-      m_productLinkText(QStringLiteral("www.velmara.com")),
-      m_productLinkUrl(kWebAddress),
+      m_productLinkText(QStringLiteral("www.velmara.com")), m_productLinkUrl(kWebAddress),
       m_supportLinkText(kSupportAddress),
       m_supportLinkUrl(QStringLiteral("mailto:") + kSupportAddress)
 {
@@ -88,7 +84,8 @@ QString AboutWindow::versionLine() const
     const QString date = m_buildDate.toString(QStringLiteral("yyyy-MM-dd"));
     if (m_buildHash == 0)
         return QStringLiteral("Version %1 Build %2").arg(m_version, date);
-    return QStringLiteral("Version %1 %2 Build %3").arg(m_version, QString::number(m_buildHash, 16), date);
+    return QStringLiteral("Version %1 %2 Build %3")
+        .arg(m_version, QString::number(m_buildHash, 16), date);
 }
 
 // One year when the span is empty or reversed, else "first-last".
@@ -96,7 +93,8 @@ QString AboutWindow::copyrightLine() const
 {
     const int first = m_copyrightStart.year();
     const int last = m_copyrightEnd.year();
-    const QString years = first < last ? QStringLiteral("%1-%2").arg(first).arg(last) : QString::number(last);
+    const QString years =
+        first < last ? QStringLiteral("%1-%2").arg(first).arg(last) : QString::number(last);
     return tr("Copyright \u00a9 %1 %2. All rights reserved.").arg(years, m_companyName);
 }
 
@@ -115,6 +113,8 @@ void AboutWindow::updateUi()
     }
     m_ui->lblCopyRights->setText(copyrightLine());
     const QString link = QStringLiteral("<a href=\"%1\">%2</a>");
-    m_ui->lblVonderProduct->setText(link.arg(m_productLinkUrl.toHtmlEscaped(), m_productLinkText.toHtmlEscaped()));
-    m_ui->lblVonderSupport->setText(link.arg(m_supportLinkUrl.toHtmlEscaped(), m_supportLinkText.toHtmlEscaped()));
+    m_ui->lblVonderProduct->setText(
+        link.arg(m_productLinkUrl.toHtmlEscaped(), m_productLinkText.toHtmlEscaped()));
+    m_ui->lblVonderSupport->setText(
+        link.arg(m_supportLinkUrl.toHtmlEscaped(), m_supportLinkText.toHtmlEscaped()));
 }

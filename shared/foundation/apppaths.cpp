@@ -49,9 +49,11 @@ bool ensurePortableDirectory()
     const QString path = portableDirPath();
     if (QDir(path).mkpath(QStringLiteral(".")))
         return true;
-    qCWarning(lcPaths).noquote() << QCoreApplication::translate(
-        "AppPaths", "Cannot create the portable settings folder %1; settings and data "
-                    "cannot be saved there").arg(QDir::toNativeSeparators(path));
+    qCWarning(lcPaths).noquote()
+        << QCoreApplication::translate(
+               "AppPaths", "Cannot create the portable settings folder %1; settings and data "
+                           "cannot be saved there")
+               .arg(QDir::toNativeSeparators(path));
     return false;
 }
 

@@ -16,8 +16,8 @@ QString configDirPath();
 // "<configDirPath>/<application name in lower case>_<name>.conf".
 QString configFilePath(const QString& name);
 QString settingsFilePath();
-// True outside portable mode and when the portable folder exists or could be made; false (with a logged
-// warning) when, for instance, "data" is a file, so saves there would be lost.
+// True outside portable mode and when the portable folder exists or could be made; false (with a
+// logged warning) when, for instance, "data" is a file, so saves there would be lost.
 bool ensurePortableDirectory();
 
 // The form in which a path is stored: relative to the program's directory when

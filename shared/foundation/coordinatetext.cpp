@@ -8,7 +8,8 @@ namespace {
 
 constexpr qint64 hundredthsPerDegree = 360000;
 
-struct DmsParts {
+struct DmsParts
+{
     QString degrees;
     QString minutes;
     QString seconds;
@@ -63,10 +64,10 @@ QGeoCoordinate makeCoordinate(double latitude, double longitude)
 QGeoCoordinate readCompact(const QString& text)
 {
     const auto value = [&](qsizetype at, qsizetype degreeDigits, QChar negative) {
-        const double v = (number(text, at, degreeDigits) * 3600 +
-                          number(text, at + degreeDigits, 2) * 60 +
-                          number(text, at + degreeDigits + 2, 2)) /
-                         3600.0;
+        const double v =
+            (number(text, at, degreeDigits) * 3600 + number(text, at + degreeDigits, 2) * 60 +
+             number(text, at + degreeDigits + 2, 2)) /
+            3600.0;
         return text.at(at + degreeDigits + 4) == negative ? -v : v;
     };
     const qsizetype lonDegreeDigits = text.size() == 15 ? 3 : 2;
@@ -129,8 +130,7 @@ QGeoCoordinate parseCoordinate(const QString& text, int style)
     case CoordinateTextStyle::DmsCompact:
         return compactPattern().match(text).hasMatch() ? readCompact(text) : QGeoCoordinate();
     case CoordinateTextStyle::DmsHundredths:
-        return hundredthsPattern().match(text).hasMatch() ? readHundredths(text)
-                                                          : QGeoCoordinate();
+        return hundredthsPattern().match(text).hasMatch() ? readHundredths(text) : QGeoCoordinate();
     default:
         return {};
     }

@@ -6,7 +6,8 @@
 // The text forms of a geographic position: degrees, minutes and seconds with
 // hemisphere letters, latitude first, no degree or minute signs.
 namespace CoordinateTextStyle {
-enum Style : int {
+enum Style : int
+{
     DmsCompact = 0,    // DDMMSSHDDDMMSSH
     DmsComma = 1,      // DDMMSSH,DDDMMSSH
     DmsSpace = 2,      // DDMMSSH DDDMMSSH

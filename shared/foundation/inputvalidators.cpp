@@ -8,7 +8,8 @@ QRegularExpressionValidator* make(const char* pattern)
 }
 
 // Built during static initialisation, in this order, and destroyed at exit.
-struct Validators {
+struct Validators
+{
     std::unique_ptr<QRegularExpressionValidator> ipv4{make(
         R"((^(25[0-5]|2[0-4]\d|[01]?\d\d?)\.(25[0-5]|2[0-4]\d|[01]?\d\d?)\.(25[0-5]|2[0-4]\d|[01]?\d\d?)\.(25[0-5]|2[0-4]\d|[01]?\d\d?)$))")};
     std::unique_ptr<QRegularExpressionValidator> hexAddress{make(R"(^[0-9a-fA-F]{0,6}$)")};

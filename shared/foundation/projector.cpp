@@ -86,8 +86,8 @@ bool StereographicProjector::forward(double& x, double& y, const double& latitud
     const double sinChi = std::sin(chi);
     const double cosChi = std::cos(chi);
     const double cosDLambda = std::cos(dLambda);
-    const double A = m_twoAM0 / (m_cosChi0 * (1.0 + m_sinChi0 * sinChi +
-                                              m_cosChi0 * cosChi * cosDLambda));
+    const double A =
+        m_twoAM0 / (m_cosChi0 * (1.0 + m_sinChi0 * sinChi + m_cosChi0 * cosChi * cosDLambda));
     x = A * cosChi * std::sin(dLambda);
     y = A * (m_cosChi0 * sinChi - m_sinChi0 * cosChi * cosDLambda);
     return true;

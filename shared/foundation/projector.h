@@ -45,8 +45,8 @@ public:
 private:
     double m_centreLatitude;
     double m_centreLongitude;
-    double m_twoAM0;   // 2a·m0
-    double m_sinChi0;  // sine of the centre's conformal latitude
+    double m_twoAM0;  // 2a·m0
+    double m_sinChi0; // sine of the centre's conformal latitude
     double m_cosChi0;
 };
 

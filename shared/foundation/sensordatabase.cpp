@@ -104,7 +104,8 @@ bool Quillon::load(const QFileInfo& file)
         const QJsonValue element = array.at(i);
         if (!element.isObject()) {
             qCInfo(lcSensorDatabase).noquote()
-                << QStringLiteral("%1: element %2 skipped: not an object").arg(path, QString::number(i));
+                << QStringLiteral("%1: element %2 skipped: not an object")
+                       .arg(path, QString::number(i));
             continue;
         }
         const SensorInfoPtr sensor(SensorInfo::createFromJson(element.toObject()));

@@ -5,13 +5,14 @@
 #include <QJsonArray>
 
 #include <cmath>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace {
 
-struct TypeRow {
+struct TypeRow
+{
     SensorInfo::Type type;
     const char* text;
     const char* displayName;
@@ -24,10 +25,12 @@ const TypeRow typeRows[] = {
 };
 
 // Texts of older databases that still read as a kind.
-const struct {
+const struct
+{
     const char* text;
     SensorInfo::Type type;
-} typeAliases[] = {{"wam", SensorInfo::Mlat}, {"atm", SensorInfo::Sdps}, {"atcas", SensorInfo::Sdps}};
+} typeAliases[] = {
+    {"wam", SensorInfo::Mlat}, {"atm", SensorInfo::Sdps}, {"atcas", SensorInfo::Sdps}};
 
 // A JSON integer as QJsonValue::toInt sees one: a whole number in int range.
 std::optional<int> jsonInt(const QJsonValue& value)
@@ -155,8 +158,9 @@ QJsonObject SensorInfo::toJson() const
     o.insert(QLatin1String("description"), m_description);
     o.insert(QLatin1String("manufacturer"), m_manufacturer);
     o.insert(QLatin1String("model"), m_model);
-    o.insert(QLatin1String("commission_year"),
-             m_commissionYear == 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(int(m_commissionYear)));
+    o.insert(QLatin1String("commission_year"), m_commissionYear == 0
+                                                   ? QJsonValue(QJsonValue::Null)
+                                                   : QJsonValue(int(m_commissionYear)));
     o.insert(QLatin1String("type"), typeToString(type()));
     o.insert(QLatin1String("sac"), int(m_sac));
     o.insert(QLatin1String("sic"), int(m_sic));

@@ -15,7 +15,15 @@ class SensorInfo : public QObject
     Q_OBJECT
 public:
     // Values are shared with the tracker kinds.
-    enum Type : int { Unknown = 0, Radar = 1, Adsb = 2, Mlat = 3, Sdps = 4, Smr = 5 };
+    enum Type : int
+    {
+        Unknown = 0,
+        Radar = 1,
+        Adsb = 2,
+        Mlat = 3,
+        Sdps = 4,
+        Smr = 5
+    };
 
     explicit SensorInfo(QObject* parent = nullptr);
     ~SensorInfo() override;

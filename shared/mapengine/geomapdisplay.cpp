@@ -88,8 +88,7 @@ GeoMapDisplay::GeoMapDisplay(Projector* projector, QObject* parent)
     connect(m_rangeRingMap.data(), &GeoRangeRingMap::visibilityChanged, this,
             &GeoMapDisplay::polluted);
     connect(m_rangeRingMap.data(), &GeoRangeRingMap::ringChanged, this, &GeoMapDisplay::polluted);
-    connect(m_weatherMap.data(), &GeoWeatherMap::visibilityChanged, this,
-            &GeoMapDisplay::polluted);
+    connect(m_weatherMap.data(), &GeoWeatherMap::visibilityChanged, this, &GeoMapDisplay::polluted);
     connect(m_weatherMap.data(), &GeoWeatherMap::styleChanged, this, &GeoMapDisplay::polluted);
     connect(m_videoMap.data(), &GeoVideoMap::visibilityChanged, this, &GeoMapDisplay::polluted);
     connect(m_videoMap.data(), &GeoVideoMap::pictureChanged, this, &GeoMapDisplay::polluted);
@@ -219,9 +218,9 @@ bool GeoMapDisplay::setTileMapProvider(int layer, bool enabled, int service)
     if (layer != 0 && layer != 1)
         return false;
     const bool bottom = layer == 1;
-    const bool accepted = bottom ? (service >= TileProvider::Bing && service <= TileProvider::Faa)
-                                 : (service == TileProvider::OpenAip ||
-                                    service == TileProvider::TiandituAnnotation);
+    const bool accepted =
+        bottom ? (service >= TileProvider::Bing && service <= TileProvider::Faa)
+               : (service == TileProvider::OpenAip || service == TileProvider::TiandituAnnotation);
     if (!accepted) {
         emit logMessage(LogLevel::Warning, bottom ? tr("Invalid Tiles Map Provider (Bottom Layer).")
                                                   : tr("Invalid Tiles Map Provider (Top Layer)."));
@@ -232,10 +231,9 @@ bool GeoMapDisplay::setTileMapProvider(int layer, bool enabled, int service)
         if (current)
             disconnect(current.data(), nullptr, this, nullptr);
         current = provider(service);
-        emit logMessage(LogLevel::Info,
-                        (bottom ? tr("Reset Tiles Map Provider (Bottom Layer): %1")
-                                : tr("Reset Tiles Map Provider (Top Layer): %1"))
-                            .arg(current->serviceName()));
+        emit logMessage(LogLevel::Info, (bottom ? tr("Reset Tiles Map Provider (Bottom Layer): %1")
+                                                : tr("Reset Tiles Map Provider (Top Layer): %1"))
+                                            .arg(current->serviceName()));
         (bottom ? bottomTiles : topTiles).clear();
         connect(current.data(), &TileProvider::tilesReady, this,
                 bottom ? &GeoMapDisplay::updateTileMapBottomLayer
@@ -250,7 +248,8 @@ bool GeoMapDisplay::setTileMapProvider(int layer, bool enabled, int service)
     return true;
 }
 
-void GeoMapDisplay::requestTileMap(QPoint geoTopLeft, QPoint geoBottomRight, double groundResolution)
+void GeoMapDisplay::requestTileMap(QPoint geoTopLeft, QPoint geoBottomRight,
+                                   double groundResolution)
 {
     auto inverse = [this](const QPoint& p) {
         double latitude = 0, longitude = 0;
@@ -333,7 +332,8 @@ void GeoMapDisplay::setBingTileOptions(int imagery, const QString& culture,
 }
 
 void GeoMapDisplay::setOpenAipTileOptions(const QString& apiKey, const QString& offlineDir,
-                                          bool saveTileFiles, bool offlinePriority, bool offlineOnly)
+                                          bool saveTileFiles, bool offlinePriority,
+                                          bool offlineOnly)
 {
     auto& p = static_cast<TileProviderOpenAip&>(*openAipProvider);
     p.setApiKey(apiKey);
@@ -430,8 +430,8 @@ QSharedPointer<GeoStaticMap> GeoMapDisplay::readStaticMap(const MapIndexEntry& e
     else if (entry.format == MapFile::BinaryFormat)
         file = std::make_unique<OrvexBinMapFile>();
     if (!file) {
-        qDebug().noquote() << tr("Unrecognized map format: %1.")
-                                  .arg(MapFile::formatToString(entry.format));
+        qDebug().noquote()
+            << tr("Unrecognized map format: %1.").arg(MapFile::formatToString(entry.format));
         return {};
     }
     auto map = QSharedPointer<GeoStaticMap>::create(this, projector);
@@ -653,7 +653,8 @@ void GeoMapDisplay::renderStaticMaps(QPainter* painter)
     const double ratio = painter->device()->devicePixelRatioF();
 
     cacheMargin = QPointF(0.25 * window.width(), 0.25 * window.height());
-    const QSizeF logical(window.width() + 2 * cacheMargin.x(), window.height() + 2 * cacheMargin.y());
+    const QSizeF logical(window.width() + 2 * cacheMargin.x(),
+                         window.height() + 2 * cacheMargin.y());
     const QSize pixels(int(std::round(logical.width() * ratio)),
                        int(std::round(logical.height() * ratio)));
     // A picture of the same size is cleared, not allocated again: fresh pages of
@@ -671,7 +672,8 @@ void GeoMapDisplay::renderStaticMaps(QPainter* painter)
     image.setRenderHint(QPainter::SmoothPixmapTransform, smoothPixmapTransform);
 
     const double r = resolution(imageTransform);
-    const QRect imageWindow(0, 0, int(std::ceil(logical.width())), int(std::ceil(logical.height())));
+    const QRect imageWindow(0, 0, int(std::ceil(logical.width())),
+                            int(std::ceil(logical.height())));
     const int grow = int(128 * r);
     const QRectF cull =
         QRectF(imageTransform.inverted().mapRect(imageWindow).adjusted(-grow, -grow, grow, grow));

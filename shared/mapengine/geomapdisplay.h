@@ -1,15 +1,15 @@
 #pragma once
 
+#include "geoelement.h"
 #include "geostaticmap.h"
 #include "geostyle.h"
-#include "geoelement.h"
 #include "loglevel.h"
 #include "mapindex.h"
 #include "pipelineclock.h"
 
 #include <QColor>
-#include <QGeoCoordinate>
 #include <QFileInfo>
+#include <QGeoCoordinate>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -95,7 +95,10 @@ public:
     // The index's maps in ascending priority; ties keep file-path order.
     QList<QSharedPointer<GeoStaticMap>> staticMaps() const;
     // The index's maps in file-path order.
-    QList<QSharedPointer<GeoStaticMap>> staticMapsByPath() const { return staticMapsByFile.values(); }
+    QList<QSharedPointer<GeoStaticMap>> staticMapsByPath() const
+    {
+        return staticMapsByFile.values();
+    }
     QSharedPointer<GeoStaticMap> staticMap(const QString& filePath) const;
     bool staticMapsVisible() const { return m_staticMapsVisible; }
     // The elements of every listed map in drawing order.
@@ -146,8 +149,7 @@ private:
     void listElements(const GeoStaticMap& map);
     void unlistElements(const GeoStaticMap& map);
     void sortElements();
-    QSharedPointer<GeoStaticMap> readStaticMap(const MapIndexEntry& entry,
-                                               const QString& filePath);
+    QSharedPointer<GeoStaticMap> readStaticMap(const MapIndexEntry& entry, const QString& filePath);
     void paintStaticMaps(QPainter* painter);
     void renderStaticMaps(QPainter* painter);
     void drawCachedPicture(QPainter* painter, const QTransform& transform);

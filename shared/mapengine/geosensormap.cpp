@@ -2,8 +2,8 @@
 #include "geoprojection.h"
 #include "projector.h"
 
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 
 #include <algorithm>
 #include <limits>
@@ -27,9 +27,9 @@ bool isFresh(qint64 now, qint64 stamp)
 } // namespace
 
 GeoSensorMap::GeoSensorMap(QObject* parent, Projector* projector)
-    : QObject(parent), projector(projector), clock(systemClock()),
-      icons{sensorIcon("radar"), sensorIcon("adsb"), sensorIcon("mlat"), sensorIcon("sdps"),
-            sensorIcon("smr")},
+    : QObject(parent), projector(projector),
+      clock(systemClock()), icons{sensorIcon("radar"), sensorIcon("adsb"), sensorIcon("mlat"),
+                                  sensorIcon("sdps"), sensorIcon("smr")},
       // Stamped far in the past so that no line shows before its first event.
       antennaTime(std::numeric_limits<qint64>::min() / 2),
       northMarkTime(std::numeric_limits<qint64>::min() / 2)
@@ -89,16 +89,20 @@ void GeoSensorMap::setSensor(SensorInfoPtr sensor)
         break;
     }
     case SensorInfo::Adsb:
-        m_coverage1 = coverageRect(location, static_cast<const AdsbSensorInfo*>(sensor.data())->coverage());
+        m_coverage1 =
+            coverageRect(location, static_cast<const AdsbSensorInfo*>(sensor.data())->coverage());
         break;
     case SensorInfo::Mlat:
-        m_coverage1 = coverageRect(location, static_cast<const MlatSensorInfo*>(sensor.data())->coverage());
+        m_coverage1 =
+            coverageRect(location, static_cast<const MlatSensorInfo*>(sensor.data())->coverage());
         break;
     case SensorInfo::Sdps:
-        m_coverage1 = coverageRect(location, static_cast<const SdpsSensorInfo*>(sensor.data())->coverage());
+        m_coverage1 =
+            coverageRect(location, static_cast<const SdpsSensorInfo*>(sensor.data())->coverage());
         break;
     case SensorInfo::Smr:
-        m_coverage1 = coverageRect(location, static_cast<const SmrSensorInfo*>(sensor.data())->coverage());
+        m_coverage1 =
+            coverageRect(location, static_cast<const SmrSensorInfo*>(sensor.data())->coverage());
         break;
     default:
         break;

@@ -210,18 +210,16 @@ void GeoWeatherMap::build()
 
     const double half = width / 2;
     auto corner = [this](double nauticalMiles, double azimuth) {
-        return projectCoordinate(*projector,
-                                 radarLocation.atDistanceAndAzimuth(nauticalMiles * 1852.0, azimuth));
+        return projectCoordinate(
+            *projector, radarLocation.atDistanceAndAzimuth(nauticalMiles * 1852.0, azimuth));
     };
     for (const WeatherProcessor::PolarVector& v : vectors) {
         // An unknown level has no colour, an empty range no area; NaN fails the test too.
-        if (v.intensity >= levelCount || !(v.startRange < v.endRange) ||
-            !std::isfinite(v.azimuth))
+        if (v.intensity >= levelCount || !(v.startRange < v.endRange) || !std::isfinite(v.azimuth))
             continue;
-        const QPolygonF sector{corner(v.startRange, v.azimuth - half),
-                               corner(v.endRange, v.azimuth - half),
-                               corner(v.endRange, v.azimuth + half),
-                               corner(v.startRange, v.azimuth + half)};
+        const QPolygonF sector{
+            corner(v.startRange, v.azimuth - half), corner(v.endRange, v.azimuth - half),
+            corner(v.endRange, v.azimuth + half), corner(v.startRange, v.azimuth + half)};
         QPainterPath& path = levelPaths[v.intensity];
         path.addPolygon(sector);
         path.closeSubpath();
@@ -251,8 +249,7 @@ void GeoWeatherMap::expirePicture()
 
 void GeoWeatherMap::paint(QPainter* painter)
 {
-    const QRectF visibleArea =
-        QRectF(painter->transform().inverted().mapRect(painter->window()));
+    const QRectF visibleArea = QRectF(painter->transform().inverted().mapRect(painter->window()));
     if (!visibleArea.intersects(bounds) || m_opacity == 0)
         return;
     painter->save();

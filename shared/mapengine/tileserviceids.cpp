@@ -4,21 +4,23 @@
 
 namespace {
 
-struct Row {
+struct Row
+{
     const char* identifier;
     const char* displayName;
 };
 
 // Index = enumeration value; row 0 is also every out-of-range value's answer.
 const Row services[] = {
-    {"none", "No Service"},     {"bingmaps", "Bing Maps"},
-    {"openaip", "OpenAIP"},     {"googlemaps", "Google Maps"},
-    {"tianditu", "Map World"},  {"tiandituannotation", "Map World Annotation"},
+    {"none", "No Service"},    {"bingmaps", "Bing Maps"},
+    {"openaip", "OpenAIP"},    {"googlemaps", "Google Maps"},
+    {"tianditu", "Map World"}, {"tiandituannotation", "Map World Annotation"},
     {"faa", "FAA Charts"},
 };
 
-const Row bingImagery[] = {{"aerial", nullptr},    {"aerial-label", nullptr}, {"road", nullptr},
-                           {"road-lite", nullptr}, {"road-gray", nullptr},    {"road-dark", nullptr}};
+const Row bingImagery[] = {{"aerial", nullptr},    {"aerial-label", nullptr},
+                           {"road", nullptr},      {"road-lite", nullptr},
+                           {"road-gray", nullptr}, {"road-dark", nullptr}};
 
 const Row googleLayers[] = {{"r", "Map"},
                             {"h", "Road"},
@@ -32,8 +34,10 @@ const Row tiandituLayers[] = {{"img", "Imagery"}, {"vec", "Vector"}, {"ter", "Te
 
 const char* const tiandituAnnotations[] = {"cia", "cva", "cta"};
 
-const Row faaCharts[] = {
-    {"vfr-sectional", nullptr}, {"vfr-terminal", nullptr}, {"ifr-area-low", nullptr}, {"ifr-high", nullptr}};
+const Row faaCharts[] = {{"vfr-sectional", nullptr},
+                         {"vfr-terminal", nullptr},
+                         {"ifr-area-low", nullptr},
+                         {"ifr-high", nullptr}};
 
 template <size_t N>
 const Row& rowOf(const Row (&table)[N], int value)

@@ -28,7 +28,8 @@ const QList<WeatherColorScheme>& schemes()
                 return own;
         }
         initWeatherResource();
-        return loadWeatherColorSchemes(QStringLiteral(":/resource/local/weather-color-scheme.json"));
+        return loadWeatherColorSchemes(
+            QStringLiteral(":/resource/local/weather-color-scheme.json"));
     }();
     return list;
 }
@@ -61,8 +62,8 @@ QList<WeatherColorScheme> loadWeatherColorSchemes(const QString& path)
         if (scheme.name.isEmpty())
             continue;
         for (int level = 0; level < levelCount; ++level) {
-            QColor color = QColor::fromString(
-                object.value(QStringLiteral("level%1").arg(level)).toString());
+            QColor color =
+                QColor::fromString(object.value(QStringLiteral("level%1").arg(level)).toString());
             if (!color.isValid())
                 break;
             color.setAlpha(255);

@@ -5,7 +5,8 @@
 #include <QString>
 
 // Eight opaque colours, one per weather intensity level 0 to 7.
-struct WeatherColorScheme {
+struct WeatherColorScheme
+{
     QString name;
     QList<QColor> colors;
 };

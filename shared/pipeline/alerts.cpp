@@ -146,12 +146,14 @@ void AlertManager::relink(const QSharedPointer<Alert>& alert, const QSharedPoint
         track->addAlert(alert);
 }
 
-void AlertManager::linkTrack1(const QSharedPointer<Alert>& alert, const QSharedPointer<Track>& track)
+void AlertManager::linkTrack1(const QSharedPointer<Alert>& alert,
+                              const QSharedPointer<Track>& track)
 {
     relink(alert, track, true);
 }
 
-void AlertManager::linkTrack2(const QSharedPointer<Alert>& alert, const QSharedPointer<Track>& track)
+void AlertManager::linkTrack2(const QSharedPointer<Alert>& alert,
+                              const QSharedPointer<Track>& track)
 {
     relink(alert, track, false);
 }
@@ -216,9 +218,9 @@ QList<SnapshotAlert> AlertManager::snapshot() const
         s.track1Number = int(alert->track1Number());
         s.track1Mode3A = alert->track1Mode3A();
         s.track1Mode3AValid = alert->track1Mode3AValid();
-        s.track1Text = track1 ? liveTrackText(*track1)
-                              : reportedTrackText(s.track1Mode3AValid, s.track1Mode3A,
-                                                  alert->track1Number());
+        s.track1Text =
+            track1 ? liveTrackText(*track1)
+                   : reportedTrackText(s.track1Mode3AValid, s.track1Mode3A, alert->track1Number());
         s.isStca = alert->isStca();
         if (s.isStca) {
             const QSharedPointer<Track> track2 = alert->track2();

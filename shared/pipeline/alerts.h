@@ -18,8 +18,19 @@ class Track;
 class Alert
 {
 public:
-    enum Type : int { Msaw = 1, Apw = 2, Stca = 3 };
-    enum Status : int { Initial = 0, Active = 1, End = 2, Terminated = 3 };
+    enum Type : int
+    {
+        Msaw = 1,
+        Apw = 2,
+        Stca = 3
+    };
+    enum Status : int
+    {
+        Initial = 0,
+        Active = 1,
+        End = 2,
+        Terminated = 3
+    };
 
     // Time stamps come from the clock; the alert manager hands over the engine's.
     explicit Alert(int id, PipelineClockPtr clock = systemClock());
@@ -164,8 +175,7 @@ public slots:
     void checkLife();
 
 private:
-    void relink(const QSharedPointer<Alert>& alert, const QSharedPointer<Track>& track,
-                bool first);
+    void relink(const QSharedPointer<Alert>& alert, const QSharedPointer<Track>& track, bool first);
 
     QHash<int, QSharedPointer<Alert>> m_alerts;
     QTimer m_timer;

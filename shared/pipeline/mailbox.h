@@ -14,7 +14,7 @@ public:
     struct Letter
     {
         QSharedPointer<const T> value; // null before the first post
-        quint64 sequence = 0; // posts so far
+        quint64 sequence = 0;          // posts so far
     };
 
     // Publishes an object that nobody changes afterwards. The replaced one is

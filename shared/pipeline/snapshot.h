@@ -64,7 +64,7 @@ struct Snapshot
 struct VideoBatch
 {
     QList<VideoProcessor::Radial> radials; // in arrival order
-    double firstTimeOfDay = -1; // seconds; -1 without radials
+    double firstTimeOfDay = -1;            // seconds; -1 without radials
     double lastTimeOfDay = -1;
 };
 

@@ -90,8 +90,8 @@ QString paddedNumber(uint value, int base, int width)
 QString Track::icaoAddressText() const
 {
     if (m_icaoAddressText.isNull())
-        m_icaoAddressText = m_icaoAddressValid ? paddedNumber(m_icaoAddress, 16, 6)
-                                               : QStringLiteral("------");
+        m_icaoAddressText =
+            m_icaoAddressValid ? paddedNumber(m_icaoAddress, 16, 6) : QStringLiteral("------");
     return m_icaoAddressText;
 }
 

@@ -68,9 +68,9 @@ void Trail::push(const TrailPoint& point)
     m_positions[m_head] = {point.position.latitude(), point.position.longitude(),
                            point.position.altitude()};
     m_altitudes[m_head] = point.altitude;
-    m_flags[m_head] = quint8((point.positionValid ? PositionValid : 0)
-                             | (point.mapPointValid ? MapPointValid : 0) | (point.smr ? Smr : 0)
-                             | (point.altitudeValid ? AltitudeValid : 0));
+    m_flags[m_head] = quint8((point.positionValid ? PositionValid : 0) |
+                             (point.mapPointValid ? MapPointValid : 0) | (point.smr ? Smr : 0) |
+                             (point.altitudeValid ? AltitudeValid : 0));
     m_size = std::min(m_size + 1, m_allocated);
 }
 
@@ -98,7 +98,8 @@ int Trail::copyValidMapPoints(QPointF* out, int max) const
             const int limit = j + std::min(stretch - j, max - taken);
             while (k < limit && (flags[k] & MapPointValid))
                 ++k;
-            std::memcpy(static_cast<void*>(out + taken), points + j, sizeof(QPointF) * size_t(k - j));
+            std::memcpy(static_cast<void*>(out + taken), points + j,
+                        sizeof(QPointF) * size_t(k - j));
             taken += k - j;
             j = k;
             while (j < stretch && !(flags[j] & MapPointValid))

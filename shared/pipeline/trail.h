@@ -11,7 +11,7 @@ struct TrailPoint
 {
     QGeoCoordinate position; // where the track was when the point was taken
     bool positionValid = false;
-    QPointF mapPoint; // projector metres
+    QPointF mapPoint;           // projector metres
     bool mapPointValid = false; // only such points become trail dots
     bool smr = false;
     int altitude = 0; // feet
@@ -38,7 +38,13 @@ public:
     QList<TrailPoint> toList() const;
 
 private:
-    enum Flag : quint8 { PositionValid = 1, MapPointValid = 2, Smr = 4, AltitudeValid = 8 };
+    enum Flag : quint8
+    {
+        PositionValid = 1,
+        MapPointValid = 2,
+        Smr = 4,
+        AltitudeValid = 8
+    };
     struct Geo
     {
         double latitude, longitude, altitude;

@@ -78,8 +78,8 @@ void VideoProcessor::procRecord(const ast_datarecord_t& record)
         radial.sic = source.sic;
     }
     if (vector.tod_valid)
-        radial.timeOfDay = vector.hour * 3600.0 + vector.minute * 60.0 + vector.second
-                           + vector.millisecond / 1000.0;
+        radial.timeOfDay = vector.hour * 3600.0 + vector.minute * 60.0 + vector.second +
+                           vector.millisecond / 1000.0;
     radial.startAzimuth = vector.start_azimuth;
     radial.endAzimuth = vector.end_azimuth;
     radial.cellRange = vector.cell_range;

@@ -22,7 +22,7 @@ public:
     {
         quint8 sac = 0; // 0 when I240/010 is absent
         quint8 sic = 0;
-        double timeOfDay = -1; // seconds since midnight; -1 without I240/140
+        double timeOfDay = -1;   // seconds since midnight; -1 without I240/140
         double startAzimuth = 0; // degrees clockwise from north
         double endAzimuth = 0;
         double cellRange = 0; // metres per cell

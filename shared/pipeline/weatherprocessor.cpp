@@ -85,9 +85,9 @@ void WeatherProcessor::procRecord(const Record& record)
         endPicture(record);
         break;
     default:
-        emit message(LogLevel::Debug,
-                     tr("Weather Processor: Unsupported CAT008 message type: %1")
-                         .arg(record.messageType));
+        emit message(
+            LogLevel::Debug,
+            tr("Weather Processor: Unsupported CAT008 message type: %1").arg(record.messageType));
         break;
     }
 }
@@ -141,8 +141,8 @@ void WeatherProcessor::addVectors(const Record& record)
     const double lsb = std::ldexp(1.0, m_scaleFactor - 7);
     const quint8 intensity = record.intensity & 0x7;
     for (const Record::Vector& v : record.vectors)
-        m_picture.vectors.append(PolarVector{intensity, v.startRange * lsb, v.endRange * lsb,
-                                             v.azimuth});
+        m_picture.vectors.append(
+            PolarVector{intensity, v.startRange * lsb, v.endRange * lsb, v.azimuth});
     emit message(LogLevel::Debug,
                  tr("Weather Processor: %1 polar vector(s) received (intensity %2, total %3).")
                      .arg(record.vectors.size())
@@ -156,9 +156,9 @@ void WeatherProcessor::endPicture(const Record& record)
         return;
     const qsizetype received = m_picture.vectors.size();
     if (!record.totalPresent) {
-        emit message(LogLevel::Debug,
-                     tr("Weather Processor: EOP received, weather picture: %1 vector(s).")
-                         .arg(received));
+        emit message(
+            LogLevel::Debug,
+            tr("Weather Processor: EOP received, weather picture: %1 vector(s).").arg(received));
     } else {
         const bool complete = received == record.total;
         if (!complete)

@@ -19,7 +19,7 @@ public:
     // One stretch of one azimuth at one intensity level.
     struct PolarVector
     {
-        quint8 intensity = 0; // 0 to 7
+        quint8 intensity = 0;  // 0 to 7
         double startRange = 0; // nautical miles from the radar
         double endRange = 0;
         double azimuth = 0; // degrees clockwise from north
@@ -28,7 +28,7 @@ public:
     // One complete weather picture, as published to the display.
     struct Picture
     {
-        double timeOfDay = -1; // seconds since midnight from the SOP; -1 without
+        double timeOfDay = -1;      // seconds since midnight from the SOP; -1 without
         QList<PolarVector> vectors; // in the order received
     };
 
@@ -43,18 +43,18 @@ public:
         };
 
         bool messageTypePresent = false;
-        int messageType = 0; // 1 polar vectors, 254 SOP, 255 EOP
+        int messageType = 0;           // 1 polar vectors, 254 SOP, 255 EOP
         bool qualifierPresent = false; // I008/020
-        bool org = false; // vectors in system coordinates
+        bool org = false;              // vectors in system coordinates
         quint8 intensity = 0;
         bool tst = false;
         bool er = false;
         bool vectorsPresent = false; // I008/034
         std::span<const Vector> vectors;
-        bool timePresent = false; // I008/090
-        double timeOfDay = 0; // seconds
+        bool timePresent = false;  // I008/090
+        double timeOfDay = 0;      // seconds
         bool scalePresent = false; // I008/100
-        int scaleFactor = 0; // f, -16 to 15
+        int scaleFactor = 0;       // f, -16 to 15
         bool totalPresent = false; // I008/120
         int total = 0;
     };

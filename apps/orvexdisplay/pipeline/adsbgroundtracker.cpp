@@ -60,8 +60,8 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
 
     const ast_callsign_t callsign = ast_datarecord_get_callsign(record);
     if (callsign.valid)
-        track->setCallsign(QString::fromLatin1(callsign.callsign,
-                                               int(qstrnlen(callsign.callsign, 8))));
+        track->setCallsign(
+            QString::fromLatin1(callsign.callsign, int(qstrnlen(callsign.callsign, 8))));
     const ast_coordinate_t position = ast_datarecord_get_wgs84coord(record);
     if (position.valid) {
         const QGeoCoordinate coordinate(position.latitude, position.longitude);
@@ -81,7 +81,7 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
 
     const ast_heading_t heading = ast_datarecord_get_heading(record);
     const bool headingValid = heading.valid && (heading.heading_valid || heading.track_valid);
-    track->setHeading(!headingValid        ? 0.0
+    track->setHeading(!headingValid           ? 0.0
                       : heading.heading_valid ? heading.heading
                                               : heading.track);
     track->setHeadingValid(headingValid);

@@ -5,7 +5,7 @@
 namespace velmara::modes {
 class ADSBTracker;
 class ADSBTarget;
-}
+} // namespace velmara::modes
 
 // Tracks of an ADS-B ground station, keyed by aircraft address: CAT021 reports,
 // or raw Mode S downlink messages through the Mode S library's own tracker.

@@ -139,8 +139,8 @@ QSharedPointer<AleniaSirMRadarMessage> parseData(const QByteArray& data)
     // P and T count 16-bit words of plot and track data; they fill the rest of
     // the message exactly, in whole records.
     const int plotWords = in.u8(3), trackWords = in.u8(4);
-    if (data.size() != 2 * (plotWords + trackWords) + 5 || plotWords % (PlotOctets / 2) != 0
-        || trackWords % (TrackOctets / 2) != 0)
+    if (data.size() != 2 * (plotWords + trackWords) + 5 || plotWords % (PlotOctets / 2) != 0 ||
+        trackWords % (TrackOctets / 2) != 0)
         return {};
     auto message = QSharedPointer<AleniaSirMRadarDataMessage>::create();
     const quint8 header = in.u8(1);

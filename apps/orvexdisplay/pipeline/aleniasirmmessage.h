@@ -25,7 +25,7 @@ public:
     bool clockNotSynchronized = false;
     bool statusFlag3 = false;
     bool statusFlag4 = false;
-    quint8 markerCode = 0; // 0x07 or 0x0F
+    quint8 markerCode = 0;  // 0x07 or 0x0F
     quint16 timeCount1 = 0; // 10 ms units
     quint16 timeCount2 = 0;
     quint32 timeCount3 = 0; // 0 in a message shorter than 11 octets
@@ -38,11 +38,11 @@ public:
 // What plot and track records share: position, altitude and the Mode 3/A code.
 struct AleniaSirMReport
 {
-    qint16 x = 0; // 1/32 km east of the radar
-    qint16 y = 0; // 1/32 km north
+    qint16 x = 0;        // 1/32 km east of the radar
+    qint16 y = 0;        // 1/32 km north
     qint16 altitude = 0; // 10 m
     bool altitudePresent = false;
-    int mode3ACode = 0; // the four BCD digits read as octal, unchecked
+    int mode3ACode = 0;      // the four BCD digits read as octal, unchecked
     quint8 mode3AStatus = 0; // 3: the code is valid
     bool mode3AStatusSet = false;
 
@@ -75,23 +75,23 @@ public:
 
     struct TrackRecord : AleniaSirMReport
     {
-        quint16 trackNumber = 0; // 12 bits
+        quint16 trackNumber = 0;  // 12 bits
         quint8 detectionType = 0; // 0 none, 1 primary, 2 secondary, 3 both
         quint8 field2 = 0;
         quint8 field3 = 0;
         quint8 verticalTrend = 0; // 0 level, 1 climbing, 2 descending, 3 unknown
         bool coasting = false;
         bool cancelled = false; // the radar has dropped the track
-        bool flags[13] = {}; // track flags 1 to 13 at index 0 to 12
-        qint16 vx = 0; // 100000 / 2^21 m/s
+        bool flags[13] = {};    // track flags 1 to 13 at index 0 to 12
+        qint16 vx = 0;          // 100000 / 2^21 m/s
         bool vxPresent = false;
         qint16 vy = 0;
         bool vyPresent = false;
         quint8 field4 = 0;
         quint8 field5 = 0;
-        quint16 field6 = 0; // 12 bits
-        quint16 field7 = 0; // 14 bits
-        quint16 timeField = 0; // 12 bits, 10 ms units
+        quint16 field6 = 0;      // 12 bits
+        quint16 field7 = 0;      // 14 bits
+        quint16 timeField = 0;   // 12 bits, 10 ms units
         qint16 verticalRate = 0; // 0.1 m/s
         bool verticalRatePresent = false;
         qint8 byteValue1 = 0;
@@ -110,7 +110,7 @@ public:
     bool statusFlagA = false; // stored inverted from the wire
     bool statusFlagB = false;
     quint8 messageCode = 0; // 0x07
-    quint16 countWord = 0; // plot words * 256 + track words
+    quint16 countWord = 0;  // plot words * 256 + track words
     QList<PlotRecord> plots;
     QList<TrackRecord> tracks;
 };

@@ -134,8 +134,9 @@ void AlertProcessor::singleTrackAlert(const ast_cat004_t& r, Alert::Type type, c
     if (alert->isActive() && alert->type() == type) {
         alert->setStatus(Alert::Active);
         if (alert->track1Number() != number) {
-            qDebug().noquote() << QStringLiteral("CAT004 %1 message: Track number changed").arg(name)
-                               << alert->track1Number() << "=>" << number;
+            qDebug().noquote()
+                << QStringLiteral("CAT004 %1 message: Track number changed").arg(name)
+                << alert->track1Number() << "=>" << number;
             changed = true;
         }
     } else {
@@ -153,8 +154,8 @@ void AlertProcessor::singleTrackAlert(const ast_cat004_t& r, Alert::Type type, c
         alert->setTrack1Mode3AValid(true);
     }
     if (type == Alert::Apw && r.i004_100.present && r.i004_100.area_name_present)
-        alert->setObjectName(QString::fromLatin1(r.i004_100.area_name,
-                                                 int(qstrnlen(r.i004_100.area_name, 8))));
+        alert->setObjectName(
+            QString::fromLatin1(r.i004_100.area_name, int(qstrnlen(r.i004_100.area_name, 8))));
 }
 
 void AlertProcessor::stca(const ast_cat004_t& r)

@@ -312,8 +312,9 @@ void DataEngine::configureTracker()
         adsb->setAltituteBaroChecking(m_config.processorModeSBaroAltituteChecking,
                                       m_config.processorModeSBaroAltituteCheckingTime,
                                       m_config.processorModeSBaroAltituteMaxChange);
-        adsb->setTargetDeletionTime(int(qMin<uint>(m_config.processorModeSNoUpdatedTargetDeletionTime,
-                                                   uint(std::numeric_limits<int>::max()))));
+        adsb->setTargetDeletionTime(
+            int(qMin<uint>(m_config.processorModeSNoUpdatedTargetDeletionTime,
+                           uint(std::numeric_limits<int>::max()))));
     }
 }
 

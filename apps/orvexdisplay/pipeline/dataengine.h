@@ -31,7 +31,7 @@ class ModeSDecoder;
 namespace velmara::recorvo {
 class FileReader;
 struct DataPacket;
-}
+} // namespace velmara::recorvo
 
 class AlertManager;
 class AlertProcessor;

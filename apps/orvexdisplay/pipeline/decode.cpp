@@ -129,7 +129,8 @@ void DataEngine::decodeAsterix(QByteArrayView octets)
         offset += m_block->len;
         if (m_config.processorAsterixVerifySacSic && m_block->record_count > 0) {
             const ast_sacsic_t sacSic = blockSacSic(*m_block);
-            if (sacSic.valid && (sacSic.sac != m_config.sensorSac || sacSic.sic != m_config.sensorSic)) {
+            if (sacSic.valid &&
+                (sacSic.sac != m_config.sensorSac || sacSic.sic != m_config.sensorSic)) {
                 const auto key = quint16(sacSic.sac * 256 + sacSic.sic);
                 if (!m_reportedSacSic.contains(key)) {
                     m_reportedSacSic.insert(key);
@@ -221,6 +222,7 @@ void DataEngine::decodeSirM(QByteArrayView unit)
                                   "failures are logged as debug.")
                                    .arg(unit.size()));
     } else if (debugWanted()) {
-        log(LogLevel::Debug, tr("Failed to decode Alenia SIR-M message (%1 bytes).").arg(unit.size()));
+        log(LogLevel::Debug,
+            tr("Failed to decode Alenia SIR-M message (%1 bytes).").arg(unit.size()));
     }
 }

@@ -38,8 +38,8 @@ void MlatTracker::update(ast_cat020_t& r)
     const ast_dataitem_020_170_t& status = r.i020_170;
     track->setState(!status.present ? 1 : status.cnf ? 0 : status.cst ? 2 : status.tre ? 3 : 1);
     if (r.i020_245.present)
-        track->setCallsign(QString::fromLatin1(r.i020_245.target_id,
-                                               int(qstrnlen(r.i020_245.target_id, 8))));
+        track->setCallsign(
+            QString::fromLatin1(r.i020_245.target_id, int(qstrnlen(r.i020_245.target_id, 8))));
     placeReported(track, m_sensor->location(), &r.i020_041, &r.i020_042);
     setMode3A(track, r.i020_070);
     track->setAltitude(r.i020_090.present ? r.i020_090.value * 25 : 0);

@@ -9,7 +9,7 @@ class MlatTracker : public Tracker
 
 public:
     MlatTracker(QSharedPointer<MlatSensorInfo> sensor, QSharedPointer<TrackManager> trackManager,
-               Projector* projector, QObject* parent = nullptr);
+                Projector* projector, QObject* parent = nullptr);
 
     int type() const override { return SensorInfo::Mlat; }
     void procAsterixBlock(const ast_datablock_t* block) override;

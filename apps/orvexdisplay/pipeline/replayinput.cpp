@@ -73,7 +73,8 @@ bool DataEngine::openFileInput()
         return false;
     }
     if (!m_reader->open(file.absoluteFilePath(), format)) {
-        log(LogLevel::Warning, tr("Failed to open recording file: %1").arg(file.absoluteFilePath()));
+        log(LogLevel::Warning,
+            tr("Failed to open recording file: %1").arg(file.absoluteFilePath()));
         return false;
     }
     m_currentPacket = std::make_unique<DataPacket>(m_reader->read());
@@ -113,8 +114,9 @@ bool DataEngine::replayablePacket()
 bool DataEngine::seekReplayBegin(int firstDelayMs)
 {
     if (m_replayStartTime.isValid()) {
-        log(LogLevel::Info, tr("Replay start time: %1")
-                                .arg(m_replayStartTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+        log(LogLevel::Info,
+            tr("Replay start time: %1")
+                .arg(m_replayStartTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
         log(LogLevel::Info, tr("Seeking replay start time."));
         while (m_currentPacket->time.isValid() && m_currentPacket->time < m_replayStartTime) {
             if (m_reader->atEnd()) {

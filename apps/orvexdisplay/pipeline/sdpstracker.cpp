@@ -3,8 +3,8 @@
 #include <cmath>
 
 SdpsTracker::SdpsTracker(QSharedPointer<SdpsSensorInfo> sensor,
-                       QSharedPointer<TrackManager> trackManager, Projector* projector,
-                       QObject* parent)
+                         QSharedPointer<TrackManager> trackManager, Projector* projector,
+                         QObject* parent)
     : Tracker(std::move(trackManager), projector, parent), m_sensor(std::move(sensor)),
       m_record(std::make_unique<ast_cat062_t>())
 {
@@ -55,8 +55,8 @@ void SdpsTracker::update(const ast_cat062_t& r)
     track->setState(r.i062_080.present && r.i062_080.cnf ? 0 : 1);
     // The flight plan's callsign before the one the aircraft reports.
     if (r.i062_390.present && r.i062_390.csn.present)
-        track->setCallsign(QString::fromLatin1(r.i062_390.csn.text,
-                                               int(qstrnlen(r.i062_390.csn.text, 7))));
+        track->setCallsign(
+            QString::fromLatin1(r.i062_390.csn.text, int(qstrnlen(r.i062_390.csn.text, 7))));
     else if (derived.present && derived.id.present)
         track->setCallsign(QString::fromLatin1(derived.id.text, int(qstrnlen(derived.id.text, 8))));
     placeReported(track, m_sensor->location(), &r.i062_105, &r.i062_100);

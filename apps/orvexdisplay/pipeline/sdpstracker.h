@@ -11,7 +11,7 @@ class SdpsTracker : public Tracker
 
 public:
     SdpsTracker(QSharedPointer<SdpsSensorInfo> sensor, QSharedPointer<TrackManager> trackManager,
-               Projector* projector, QObject* parent = nullptr);
+                Projector* projector, QObject* parent = nullptr);
     ~SdpsTracker() override;
 
     int type() const override { return SensorInfo::Sdps; }

@@ -22,8 +22,8 @@ void SmrTracker::procAsterixBlock(const ast_datablock_t* block)
 void SmrTracker::update(const ast_cat010_t& r)
 {
     if (!r.i010_161.present) {
-        debugMessage(
-            QT_TR_NOOP("SMR Tracker: CAT010 message has no valid track number (I010/161), ignore."));
+        debugMessage(QT_TR_NOOP(
+            "SMR Tracker: CAT010 message has no valid track number (I010/161), ignore."));
         return;
     }
     // Only polar reports are drawn; WGS-84 and Cartesian-only records are not.

@@ -54,9 +54,7 @@ int Tracker::type() const
     return 0;
 }
 
-void Tracker::procSirMMsg(QSharedPointer<AleniaSirMRadarMessage>)
-{
-}
+void Tracker::procSirMMsg(QSharedPointer<AleniaSirMRadarMessage>) {}
 
 QGeoCoordinate Tracker::offsetPosition(const QGeoCoordinate& origin, double east, double north)
 {

@@ -93,9 +93,11 @@ protected:
                                      const ast_dataitem_velocity_cartesian_t& velocity);
     static void setSpeedHeading(const QSharedPointer<Track>& track,
                                 const ast_dataitem_velocity_polar_t& velocity);
-    static void setMode3A(const QSharedPointer<Track>& track, const ast_dataitem_mode_3a_code_t& code);
+    static void setMode3A(const QSharedPointer<Track>& track,
+                          const ast_dataitem_mode_3a_code_t& code);
     // Flight level in quarter levels, unless garbled; else 0 and not valid.
-    static void setModeC(const QSharedPointer<Track>& track, const ast_dataitem_mode_c_code_t& level);
+    static void setModeC(const QSharedPointer<Track>& track,
+                         const ast_dataitem_mode_c_code_t& level);
 
     QSharedPointer<TrackManager> trackManager;
     Projector* projector = nullptr;

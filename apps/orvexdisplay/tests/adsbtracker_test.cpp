@@ -52,11 +52,17 @@ TEST_F(AdsbTrackerTest, Cat021ReportsFeedTheirTrackFields)
 {
     // Edition 2.1: I021/080 address, /170 callsign, /131 position, /145 level,
     // /146 selected altitude, /155 barometric rate, /160 ground vector, /070 code.
-    const std::string full =
-        record(21, {{10, "0102"}, {80, "4840D6"}, {170, "5054D4C72CF4"},
-                    {131, "0EAF37C000BF258C"}, {145, "0578"}, {146, "8578"}, {155, "0008"},
-                    {160, "08004000"}, {70, "029C"}},
-               AST_UAP_CAT021_VER21);
+    const std::string full = record(21,
+                                    {{10, "0102"},
+                                     {80, "4840D6"},
+                                     {170, "5054D4C72CF4"},
+                                     {131, "0EAF37C000BF258C"},
+                                     {145, "0578"},
+                                     {146, "8578"},
+                                     {155, "0008"},
+                                     {160, "08004000"},
+                                     {70, "029C"}},
+                                    AST_UAP_CAT021_VER21);
     Block first(kit::block(21, {full}), AST_UAP_CAT021_VER21);
     ASSERT_TRUE(first.decoded.valid);
     tracker->procAsterixBlock(&first);

@@ -28,7 +28,12 @@ void put16(QByteArray& data, int at, int value)
     data[at + 1] = char((value >> 8) & 0xFF);
 }
 
-enum Kind { Null, North, Data };
+enum Kind
+{
+    Null,
+    North,
+    Data
+};
 
 struct Row
 {
@@ -64,7 +69,8 @@ TEST(AleniaSirMMessage, AcceptsOnlyWellFormedMessages)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const QSharedPointer<AleniaSirMRadarMessage> message = AleniaSirMRadarMessage::parse(row.data);
+        const QSharedPointer<AleniaSirMRadarMessage> message =
+            AleniaSirMRadarMessage::parse(row.data);
         switch (row.kind) {
         case Null:
             EXPECT_TRUE(message.isNull());
@@ -135,12 +141,13 @@ TEST(AleniaSirMMessage, PlotRecordFields)
 {
     QByteArray data = dataMessage(6, 0, 17);
     put16(data, 5, 0x6B05); // detection 3, field2 1, field3 3, flag1, flag2
-    put16(data, 7, -64); // X -2 km
-    put16(data, 9, 320); // Y 10 km
-    put16(data, 11, 1000); // 10000 m
-    data[13] = char(0x34); // Mode 3/A 1234
+    put16(data, 7, -64);    // X -2 km
+    put16(data, 9, 320);    // Y 10 km
+    put16(data, 11, 1000);  // 10000 m
+    data[13] = char(0x34);  // Mode 3/A 1234
     data[14] = char(0x12);
-    put16(data, 15, 0xA000 | 0x0500 | 0x0060 | 0x0009); // flags 3 and 4, field4 5, status 3, field5 9
+    put16(data, 15,
+          0xA000 | 0x0500 | 0x0060 | 0x0009); // flags 3 and 4, field4 5, status 3, field5 9
     const auto message = AleniaSirMRadarMessage::parse(data).dynamicCast<DataMessage>();
     ASSERT_TRUE(message);
     const DataMessage::PlotRecord& plot = message->plots.at(0);
@@ -167,7 +174,7 @@ TEST(AleniaSirMMessage, TrackRecordFields)
     QByteArray data = dataMessage(0, 28, 61);
     // Second record, at offset 33.
     const int at = 33;
-    put16(data, at, 0xFABC); // number 0xABC
+    put16(data, at, 0xFABC);                                // number 0xABC
     put16(data, at + 2, 0x4000 | 0x0400 | 0x0020 | 0x0001); // primary, flag1, climbing, coasting
     put16(data, at + 4, 32);
     put16(data, at + 6, -32);

@@ -100,7 +100,11 @@ TEST_F(AlertProcessorTest, AliveMessagesReportFunctionChangesOnly)
 // carry it.
 TEST_F(AlertProcessorTest, AlertScenarios)
 {
-    struct Step { std::string record; qint64 advanceMs; };
+    struct Step
+    {
+        std::string record;
+        qint64 advanceMs;
+    };
     struct Case
     {
         const char* name;
@@ -114,20 +118,48 @@ TEST_F(AlertProcessorTest, AlertScenarios)
     const std::vector<Case> cases = {
         {"new MSAW links its track", {{message(4, 5, 12, 0, 01234), 0}}, 1, 1, 12, 0, false},
         {"number change relinks to the new track",
-         {{message(4, 5, 12), 0}, {message(4, 5, 13), 1000}}, 1, 1, 13, 0, false},
-        {"number change to a missing track leaves no link",
-         {{message(4, 5, 12), 0}, {message(4, 5, 99), 1000}}, 1, 1, 0, 0, false},
-        {"APW over a running MSAW starts afresh",
-         {{message(4, 5, 12), 0}, {message(5, 5, 14), 1000}}, 2, 1, 14, 0, true},
-        {"repeated STCA keeps its first time",
-         {{message(7, 5, 12, 13), 0}, {message(7, 5, 12, 13), 1000}}, 3, 1, 12, 13, false},
-        {"STCA track 2 change relinks it",
-         {{message(7, 5, 12, 13), 0}, {message(7, 5, 12, 14), 1000}}, 3, 1, 12, 14, false},
-        {"EOC ends", {{message(7, 5, 12, 13), 0}, {message(17, 5, 0), 1000}}, 3, 2, 12, 13,
+         {{message(4, 5, 12), 0}, {message(4, 5, 13), 1000}},
+         1,
+         1,
+         13,
+         0,
          false},
+        {"number change to a missing track leaves no link",
+         {{message(4, 5, 12), 0}, {message(4, 5, 99), 1000}},
+         1,
+         1,
+         0,
+         0,
+         false},
+        {"APW over a running MSAW starts afresh",
+         {{message(4, 5, 12), 0}, {message(5, 5, 14), 1000}},
+         2,
+         1,
+         14,
+         0,
+         true},
+        {"repeated STCA keeps its first time",
+         {{message(7, 5, 12, 13), 0}, {message(7, 5, 12, 13), 1000}},
+         3,
+         1,
+         12,
+         13,
+         false},
+        {"STCA track 2 change relinks it",
+         {{message(7, 5, 12, 13), 0}, {message(7, 5, 12, 14), 1000}},
+         3,
+         1,
+         12,
+         14,
+         false},
+        {"EOC ends", {{message(7, 5, 12, 13), 0}, {message(17, 5, 0), 1000}}, 3, 2, 12, 13, false},
         {"STCA after EOC re-activates with a new first time",
          {{message(7, 5, 12, 13), 0}, {message(17, 5, 0), 1000}, {message(7, 5, 12, 14), 1000}},
-         3, 1, 12, 14, true},
+         3,
+         1,
+         12,
+         14,
+         true},
     };
     for (const Case& c : cases) {
         alerts->clear();
@@ -158,9 +190,9 @@ TEST_F(AlertProcessorTest, AlertScenarios)
 
 TEST_F(AlertProcessorTest, MessagesWithoutTheirKeysChangeNothing)
 {
-    for (const std::string& r : {message(4, -1, 12), message(4, 5, 0), message(5, 5, 0),
-                                 message(7, 5, 12), message(7, -1, 12, 13), message(17, -1, 0),
-                                 record(4, {{10, "0102"}, {0, "01"}})})
+    for (const std::string& r :
+         {message(4, -1, 12), message(4, 5, 0), message(5, 5, 0), message(7, 5, 12),
+          message(7, -1, 12, 13), message(17, -1, 0), record(4, {{10, "0102"}, {0, "01"}})})
         feed(r);
     EXPECT_EQ(alerts->count(), 0);
     feed(message(17, 9, 0)); // unknown identifier

@@ -109,7 +109,8 @@ const std::pair<const char*, const char*> defaults[] = {
     {"mapFaaOfflinePriority", "true"},
     {"mapFaaOfflineOnly", "false"},
     {"mapWeatherVisible", "false"},
-    {"mapWeatherColors", "#ffc9f3ff #ffa4eaff #ff76d4ff #ff72b4ff #ff5398ff #ff3c87ff #ff0a27ff #ff071bb5"},
+    {"mapWeatherColors",
+     "#ffc9f3ff #ffa4eaff #ff76d4ff #ff72b4ff #ff5398ff #ff3c87ff #ff0a27ff #ff071bb5"},
     {"mapWeatherOpacity", "128"},
     {"mapWeatherValidity", "900"},
     {"mapWeatherVectorWidth", "0.34999999999999998"},
@@ -196,7 +197,9 @@ void changeEveryField(Config& c)
                                      std::is_same_v<T, quint8>) {
                     v = T(v + 3);
                 } else if constexpr (std::is_same_v<T, double>) {
-                    v = f.rule == Rule::Range ? f.hi / 2 + 0.25 : f.rule == Rule::VectorWidth ? 1.25 : v + 0.5;
+                    v = f.rule == Rule::Range         ? f.hi / 2 + 0.25
+                        : f.rule == Rule::VectorWidth ? 1.25
+                                                      : v + 0.5;
                 } else if constexpr (std::is_same_v<T, QString>) {
                     v = tag;
                 } else if constexpr (std::is_same_v<T, QColor>) {
@@ -205,8 +208,9 @@ void changeEveryField(Config& c)
                     for (qsizetype i = 0; i < v.size(); ++i)
                         v[i] = QColor(int(i), 20, 30);
                 } else if constexpr (std::is_same_v<T, QGeoCoordinate>) {
-                    v = f.rule == Rule::HundredthsText ? QGeoCoordinate(-33.5 - 1.0 / 360000, 151.25)
-                                                       : QGeoCoordinate(51.5, -0.25);
+                    v = f.rule == Rule::HundredthsText
+                            ? QGeoCoordinate(-33.5 - 1.0 / 360000, 151.25)
+                            : QGeoCoordinate(51.5, -0.25);
                 } else if constexpr (std::is_same_v<T, QHostAddress>) {
                     v = QHostAddress(QStringLiteral("ff02::1:%1").arg(f.key[11] == '1' ? 1 : 2));
                 } else if constexpr (std::is_same_v<T, QNetworkInterface>) {
@@ -255,11 +259,13 @@ TEST(Config, SaveThenLoadIsTheIdentityOverEveryField)
     const QByteArray raw = fileBytes(path);
     for (const char* secret : {"mapTileProxyPassword", "mapOpenAipApiKey", "mapTiandituApiKey"}) {
         EXPECT_FALSE(raw.contains(QByteArray("x-") + secret)) << secret;
-        EXPECT_TRUE(SecretStore::isProtected(ini.value(QLatin1String(secret)).toString())) << secret;
+        EXPECT_TRUE(SecretStore::isProtected(ini.value(QLatin1String(secret)).toString()))
+            << secret;
     }
 }
 
-struct RepairCase {
+struct RepairCase
+{
     const char* line;  // as found in the file
     const char* key;   // field checked
     const char* value; // its value afterwards, in fieldText form
@@ -309,7 +315,8 @@ const RepairCase repairs[] = {
     {"mapRangeRingDistance=x", "mapRangeRingDistance", "50", true},
     // Texts.
     {"displayCenterCoordinate=garbage", "displayCenterCoordinate", "400300.00N1164400.00E", true},
-    {"displayCenterCoordinate=515959N0001500W", "displayCenterCoordinate", "515959.00N0001500.00W", false},
+    {"displayCenterCoordinate=515959N0001500W", "displayCenterCoordinate", "515959.00N0001500.00W",
+     false},
     {"sensorLocation=", "sensorLocation", "invalid", false},
     {"sensorLocation=400300.50N1164400.25E", "sensorLocation", "400300.50N1164400.25E", false},
     {"inputUdpMcastAddress1=999.1.1.1", "inputUdpMcastAddress1", "239.0.0.1", true},
@@ -330,7 +337,9 @@ void PrintTo(const RepairCase& c, std::ostream* out)
     *out << c.line;
 }
 
-class ConfigRepair : public ::testing::TestWithParam<RepairCase> {};
+class ConfigRepair : public ::testing::TestWithParam<RepairCase>
+{
+};
 
 // Each row is a real INI file of one line read into a new record.
 TEST_P(ConfigRepair, LoadsAsExpected)
@@ -342,8 +351,10 @@ TEST_P(ConfigRepair, LoadsAsExpected)
 
     static QStringList lines;
     lines.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& message) { lines.append(message); });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            lines.append(message);
+        });
     Config config;
     const bool loaded = config.load(path);
     qInstallMessageHandler(previous);
@@ -386,7 +397,8 @@ TEST(Config, ClearTextSecretsOfOlderVersionsAreProtectedByTheNextSave)
 {
     SecretsInTempDir secrets;
     const QString path = secrets.path(QStringLiteral("old.conf"));
-    ASSERT_TRUE(writeBytes(path, "[General]\nmapTileProxyPassword=hunter2\nmapOpenAipApiKey=k3y-0a1b\n"));
+    ASSERT_TRUE(
+        writeBytes(path, "[General]\nmapTileProxyPassword=hunter2\nmapOpenAipApiKey=k3y-0a1b\n"));
     Config config;
     ASSERT_TRUE(config.load(path));
     EXPECT_EQ(config.mapTileProxyPassword, QStringLiteral("hunter2"));

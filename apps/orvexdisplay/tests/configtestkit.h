@@ -12,7 +12,8 @@
 // through one table.
 inline QString fieldText(const Config& config, const ConfigFields::Field& field)
 {
-    struct Visitor {
+    struct Visitor
+    {
         const Config& c;
         QString operator()(bool Config::*m) const { return c.*m ? "true" : "false"; }
         QString operator()(int Config::*m) const { return QString::number(c.*m); }
@@ -29,7 +30,8 @@ inline QString fieldText(const Config& config, const ConfigFields::Field& field)
         {
             QStringList names;
             for (const QColor& color : c.*m)
-                names.append(color.isValid() ? color.name(QColor::HexArgb) : QStringLiteral("invalid"));
+                names.append(color.isValid() ? color.name(QColor::HexArgb)
+                                             : QStringLiteral("invalid"));
             return names.join(u' ');
         }
         QString operator()(QGeoCoordinate Config::*m) const

@@ -90,8 +90,9 @@ TEST_P(DecodingPaths, ReachTheirReceivers)
         EXPECT_FALSE(messages.contains(line)) << line.toStdString();
 }
 
-const QString SacSicLine = QStringLiteral("ASTERIX data block with SAC/SIC %1/%2 does not match the "
-                                          "configured sensor SAC/SIC 0/1, dropped.");
+const QString SacSicLine =
+    QStringLiteral("ASTERIX data block with SAC/SIC %1/%2 does not match the "
+                   "configured sensor SAC/SIC 0/1, dropped.");
 const QString SirMWarning = QStringLiteral("Failed to decode Alenia SIR-M message (%1 bytes), "
                                            "further failures are logged as debug.");
 const QString SirMDebug = QStringLiteral("Failed to decode Alenia SIR-M message (%1 bytes).");
@@ -126,17 +127,23 @@ QByteArray cat048From(int sac, int sic)
 INSTANTIATE_TEST_SUITE_P(
     DataEngine, DecodingPaths,
     ::testing::Values(
-        DecodeCase{"rawTwoBlocksAndStrayOctets", asterix(AsterixFormat::RawDatablock),
+        DecodeCase{"rawTwoBlocksAndStrayOctets",
+                   asterix(AsterixFormat::RawDatablock),
                    {cat048From(1, 2) + cat048From(1, 3) + QByteArray::fromHex("3000")},
                    2},
-        DecodeCase{"hdlcHeaderOnly", asterix(AsterixFormat::HdlcFrame),
-                   {QByteArray::fromHex("ff03")}},
-        DecodeCase{"hdlcFrame", asterix(AsterixFormat::HdlcFrame),
-                   {QByteArray::fromHex("ff03") + cat048From(1, 2)}, 1},
-        DecodeCase{"managAirTwentyOctets", asterix(AsterixFormat::ManagAirMessage),
+        DecodeCase{
+            "hdlcHeaderOnly", asterix(AsterixFormat::HdlcFrame), {QByteArray::fromHex("ff03")}},
+        DecodeCase{"hdlcFrame",
+                   asterix(AsterixFormat::HdlcFrame),
+                   {QByteArray::fromHex("ff03") + cat048From(1, 2)},
+                   1},
+        DecodeCase{"managAirTwentyOctets",
+                   asterix(AsterixFormat::ManagAirMessage),
                    {QByteArray(16, '\0') + QByteArray::fromHex("30000480")}},
-        DecodeCase{"managAirMessage", asterix(AsterixFormat::ManagAirMessage),
-                   {QByteArray(16, '\x11') + cat048From(1, 2)}, 1},
+        DecodeCase{"managAirMessage",
+                   asterix(AsterixFormat::ManagAirMessage),
+                   {QByteArray(16, '\x11') + cat048From(1, 2)},
+                   1},
         DecodeCase{"sacSicOncePerPairAndSession",
                    verifySacSic,
                    {cat048From(0, 2), cat048From(0, 2), cat048From(0, 3), cat048From(0, 1), Reopen,
@@ -145,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    0,
                    {SacSicLine.arg(0).arg(2), SacSicLine.arg(0).arg(3), SacSicLine.arg(0).arg(2)}},
-        DecodeCase{"blockWithoutSacSicPasses", verifySacSic,
-                   {QByteArray::fromHex("30000740000001")}, 1},
+        DecodeCase{
+            "blockWithoutSacSicPasses", verifySacSic, {QByteArray::fromHex("30000740000001")}, 1},
         DecodeCase{"sacSicCheckOff", asterix(AsterixFormat::RawDatablock), {cat048From(9, 9)}, 1},
         // CAT065 decodes but has no receiver; a category the codec does not
         // know at all (CAT007) is an invalid block and ends the unit silently.
@@ -168,24 +175,45 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    {QStringLiteral("Unsupported CAT004 message type: %1 (099)")
                         .arg(QString::fromLatin1(ast_snet_message_type_get_id(99)))}},
-        DecodeCase{"processorTypeOutOfRange", [](Config& c) { c.processorType = 3; },
-                   {cat048From(1, 2)}},
+        DecodeCase{
+            "processorTypeOutOfRange", [](Config& c) { c.processorType = 3; }, {cat048From(1, 2)}},
         DecodeCase{"modeSRawHex", modeS(1), {QByteArray(Df17) + "\n"}, 0, 1},
         DecodeCase{"modeSRawBinary", modeS(2), {QByteArray::fromHex(Df17)}, 0, 1},
         DecodeCase{"modeSAvr", modeS(3), {"*" + QByteArray(Df17) + ";\n"}, 0, 1},
         DecodeCase{"modeSBeast", modeS(4), {beastFrame()}, 0, 1},
-        DecodeCase{"modeSBeastCutInHalf", modeS(4),
-                   {beastFrame().first(11), beastFrame().sliced(11)}, 0, 1,
-                   0, {QStringLiteral("Failed to extract Mode-S encapsulation.")}},
+        DecodeCase{"modeSBeastCutInHalf",
+                   modeS(4),
+                   {beastFrame().first(11), beastFrame().sliced(11)},
+                   0,
+                   1,
+                   0,
+                   {QStringLiteral("Failed to extract Mode-S encapsulation.")}},
         // Too many wrong bits for the decoder to repair.
-        DecodeCase{"modeSBadParity", modeS(2), {QByteArray::fromHex("8d4840d6202cc371c32ce0570000")},
-                   0, 0, 0, {QStringLiteral("Failed to decode Mode-S message.")}},
-        DecodeCase{"sirMNorthMarker", sirM(AleniaSirMFormat::RawRadarData),
-                   {QByteArray::fromHex("41010700000000")}, 0, 0, 1},
-        DecodeCase{"sirMInHdlcFrame", sirM(AleniaSirMFormat::HdlcFrame),
-                   {QByteArray::fromHex("ff0341010700000000")}, 0, 0, 1},
-        DecodeCase{"sirMInManagAirMessage", sirM(AleniaSirMFormat::ManagAirMessage),
-                   {QByteArray(16, '\0') + QByteArray::fromHex("41010700000000")}, 0, 0, 1},
+        DecodeCase{"modeSBadParity",
+                   modeS(2),
+                   {QByteArray::fromHex("8d4840d6202cc371c32ce0570000")},
+                   0,
+                   0,
+                   0,
+                   {QStringLiteral("Failed to decode Mode-S message.")}},
+        DecodeCase{"sirMNorthMarker",
+                   sirM(AleniaSirMFormat::RawRadarData),
+                   {QByteArray::fromHex("41010700000000")},
+                   0,
+                   0,
+                   1},
+        DecodeCase{"sirMInHdlcFrame",
+                   sirM(AleniaSirMFormat::HdlcFrame),
+                   {QByteArray::fromHex("ff0341010700000000")},
+                   0,
+                   0,
+                   1},
+        DecodeCase{"sirMInManagAirMessage",
+                   sirM(AleniaSirMFormat::ManagAirMessage),
+                   {QByteArray(16, '\0') + QByteArray::fromHex("41010700000000")},
+                   0,
+                   0,
+                   1},
         DecodeCase{"sirMFailuresWarnOncePerSession",
                    sirM(AleniaSirMFormat::HdlcFrame),
                    {QByteArray::fromHex("ff034101"), QByteArray::fromHex("ff0342"), Reopen,

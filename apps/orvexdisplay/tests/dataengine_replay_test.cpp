@@ -136,8 +136,8 @@ TEST_P(ReplayFormats, ReplayToTheEndSeekAndRewind)
         std::unique_ptr<FileReader> reader(FileReader::create(RecFile::PcapCapture));
         if (!reader->open(path, RecFile::PcapCapture))
             GTEST_SKIP() << "real data absent: " << path.toStdString();
-        for (DataPacket p = reader->read(); p.type != DataPacket::EndOfFile &&
-                                            p.type != DataPacket::ReadError;
+        for (DataPacket p = reader->read();
+             p.type != DataPacket::EndOfFile && p.type != DataPacket::ReadError;
              p = reader->read()) {
             payloads << p.data;
             times << p.time;
@@ -149,7 +149,8 @@ TEST_P(ReplayFormats, ReplayToTheEndSeekAndRewind)
         payloads = enginetestkit::splitBlocks(data).first(200);
         times = everyMs(payloads.size(), 40);
         const bool xml = GetParam().fixture != Fixture::NativeBinary;
-        path = dir.filePath(xml ? QStringLiteral("recording.rex") : QStringLiteral("recording.reb"));
+        path =
+            dir.filePath(xml ? QStringLiteral("recording.rex") : QStringLiteral("recording.reb"));
         ASSERT_TRUE(writeRecording(path, xml ? RecFile::XmlRecording : RecFile::BinaryRecording,
                                    payloads, times));
         if (GetParam().fixture == Fixture::CompressedXml) {
@@ -255,18 +256,18 @@ constexpr qint64 FortyDaysMs = 40LL * 24 * 3600 * 1000;
 
 INSTANTIATE_TEST_SUITE_P(
     DataEngine, ReplayWaits,
-    ::testing::Values(
-        WaitCase{"halfSpeed", 300, ReplaySpeed::Half, 600, Qt::PreciseTimer},
-        WaitCase{"eightTimes", 20000, ReplaySpeed::x8, 2500, Qt::CoarseTimer},
-        WaitCase{"justPrecise", 1999, ReplaySpeed::x1, 1999, Qt::PreciseTimer},
-        WaitCase{"justCoarse", 4000, ReplaySpeed::x2, 2000, Qt::CoarseTimer},
-        WaitCase{"integerDivision", 7, ReplaySpeed::x4, 1, Qt::PreciseTimer},
-        WaitCase{"backInTime", -50, ReplaySpeed::x1, 0, Qt::PreciseTimer},
-        WaitCase{"noTimeStamps", std::numeric_limits<qint64>::min(), ReplaySpeed::Half, 0,
-                 Qt::PreciseTimer},
-        WaitCase{"gapBeyond32Bits", FortyDaysMs, ReplaySpeed::x1, std::numeric_limits<int>::max(),
-                 Qt::CoarseTimer},
-        WaitCase{"unknownSpeedIsOneX", 300, ReplaySpeed::Speed(9), 300, Qt::PreciseTimer}),
+    ::testing::Values(WaitCase{"halfSpeed", 300, ReplaySpeed::Half, 600, Qt::PreciseTimer},
+                      WaitCase{"eightTimes", 20000, ReplaySpeed::x8, 2500, Qt::CoarseTimer},
+                      WaitCase{"justPrecise", 1999, ReplaySpeed::x1, 1999, Qt::PreciseTimer},
+                      WaitCase{"justCoarse", 4000, ReplaySpeed::x2, 2000, Qt::CoarseTimer},
+                      WaitCase{"integerDivision", 7, ReplaySpeed::x4, 1, Qt::PreciseTimer},
+                      WaitCase{"backInTime", -50, ReplaySpeed::x1, 0, Qt::PreciseTimer},
+                      WaitCase{"noTimeStamps", std::numeric_limits<qint64>::min(),
+                               ReplaySpeed::Half, 0, Qt::PreciseTimer},
+                      WaitCase{"gapBeyond32Bits", FortyDaysMs, ReplaySpeed::x1,
+                               std::numeric_limits<int>::max(), Qt::CoarseTimer},
+                      WaitCase{"unknownSpeedIsOneX", 300, ReplaySpeed::Speed(9), 300,
+                               Qt::PreciseTimer}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // At "Max" nothing is waited for: one step goes through the packets in a burst.
@@ -367,19 +368,28 @@ INSTANTIATE_TEST_SUITE_P(
     DataEngine, ReplayOpen,
     ::testing::Values(
         OpenCase{"formatOfAnotherSystem",
-                 [](const QString& dir) { return dir + QStringLiteral("/other.rec"); }, -1,
-                 {"failed 5"}, QStringLiteral("Recording file format is not supported.")},
+                 [](const QString& dir) { return dir + QStringLiteral("/other.rec"); },
+                 -1,
+                 {"failed 5"},
+                 QStringLiteral("Recording file format is not supported.")},
         OpenCase{"missingFile",
-                 [](const QString& dir) { return dir + QStringLiteral("/missing.reb"); }, -1,
-                 {"closed 5", "failed 5"}, QStringLiteral("Failed to open recording file: %1")},
+                 [](const QString& dir) { return dir + QStringLiteral("/missing.reb"); },
+                 -1,
+                 {"closed 5", "failed 5"},
+                 QStringLiteral("Failed to open recording file: %1")},
         OpenCase{"noPacketAtAll",
                  [](const QString& dir) {
                      const QString path = dir + QStringLiteral("/empty.reb");
                      writeRecording(path, RecFile::BinaryRecording, {}, {});
                      return path;
                  },
-                 -1, {"closed 5", "failed 5"}, QStringLiteral("Reach end of recording file.")},
-        OpenCase{"startAfterTheLastPacket", twoPackets, 5000, {"closed 5", "failed 5"},
+                 -1,
+                 {"closed 5", "failed 5"},
+                 QStringLiteral("Reach end of recording file.")},
+        OpenCase{"startAfterTheLastPacket",
+                 twoPackets,
+                 5000,
+                 {"closed 5", "failed 5"},
                  QStringLiteral("Reach end of recording file.")}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -402,8 +412,9 @@ TEST(DataEngine, ReplayRewindOfOnePacketHasAFloor)
     ASSERT_EQ(waits.size(), 5);
     for (int i = 1; i < 5; ++i)
         EXPECT_EQ(waits[i].first, 1000);
-    EXPECT_EQ(messagesOf(logs).count(QStringLiteral("Reach end of recording file, restarting replay.")),
-              2);
+    EXPECT_EQ(
+        messagesOf(logs).count(QStringLiteral("Reach end of recording file, restarting replay.")),
+        2);
 }
 
 } // namespace

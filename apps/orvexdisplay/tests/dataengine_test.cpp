@@ -449,11 +449,10 @@ TEST(DataEngine, SerialBlocksWrittenInPiecesAllReachTheTracker)
     EXPECT_EQ(received.value(3), QByteArray::fromHex("300006807e02"));
     harness.close();
     harness.sync();
-    EXPECT_EQ(eventsOf(events), (QStringList{"failed 1", "opened 2", "closed 2", "opened 3",
-                                             "closed 3"}));
+    EXPECT_EQ(eventsOf(events),
+              (QStringList{"failed 1", "opened 2", "closed 2", "opened 3", "closed 3"}));
     pair.kill();
     pair.waitForFinished();
 }
 
 } // namespace
-

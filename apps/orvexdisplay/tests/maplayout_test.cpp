@@ -15,7 +15,10 @@ const QTransform viewB(0.5, 0.1, -0.1, 0.5, -3, 4);
 class MapLayoutTest : public ::testing::Test
 {
 protected:
-    QString path(const char* name = "layout.conf") const { return m_dir.filePath(QLatin1String(name)); }
+    QString path(const char* name = "layout.conf") const
+    {
+        return m_dir.filePath(QLatin1String(name));
+    }
 
     void writeFile(const QByteArray& text) { ASSERT_TRUE(writeBytes(path(), text)); }
 
@@ -65,7 +68,8 @@ TEST_F(MapLayoutTest, SavedInNameOrderWithThePositionOfTheCurrentOne)
         QSettings ini(path(), QSettings::IniFormat);
         EXPECT_EQ(ini.value(QStringLiteral("layouts/size")).toInt(), 2);
         EXPECT_EQ(ini.value(QStringLiteral("layouts/1/name")).toString(), QStringLiteral("A"));
-        EXPECT_EQ(ini.value(QStringLiteral("layouts/1/transform")).toString(), QStringLiteral("2,0,0,2,10,20"));
+        EXPECT_EQ(ini.value(QStringLiteral("layouts/1/transform")).toString(),
+                  QStringLiteral("2,0,0,2,10,20"));
         EXPECT_EQ(ini.value(QStringLiteral("layouts/2/name")).toString(), QStringLiteral("b"));
         EXPECT_EQ(ini.value(QStringLiteral("defaultLayout")).toString(), QStringLiteral("1"));
     }
@@ -84,14 +88,16 @@ TEST_F(MapLayoutTest, SavedInNameOrderWithThePositionOfTheCurrentOne)
     EXPECT_EQ(back.currentLayout(), QStringLiteral("A"));
     EXPECT_EQ(back.currentTransform(), back.defaultTransform());
     ASSERT_TRUE(back.save(path()));
-    EXPECT_EQ(QSettings(path(), QSettings::IniFormat).value(QStringLiteral("defaultLayout")).toString(),
-              QStringLiteral("default"));
+    EXPECT_EQ(
+        QSettings(path(), QSettings::IniFormat).value(QStringLiteral("defaultLayout")).toString(),
+        QStringLiteral("default"));
 }
 
 TEST_F(MapLayoutTest, TransformTextHasSixSignificantDigits)
 {
-    EXPECT_EQ(MapLayout::transformText(QTransform(0.00302231, 0, 0, 0.123456789, -39274.04, 14645.2)),
-              QStringLiteral("0.00302231,0,0,0.123457,-39274,14645.2"));
+    EXPECT_EQ(
+        MapLayout::transformText(QTransform(0.00302231, 0, 0, 0.123456789, -39274.04, 14645.2)),
+        QStringLiteral("0.00302231,0,0,0.123457,-39274,14645.2"));
 }
 
 TEST_F(MapLayoutTest, BadEntriesAreSkipped)
@@ -107,7 +113,8 @@ TEST_F(MapLayoutTest, BadEntriesAreSkipped)
     layouts.load(path());
     EXPECT_EQ(layouts.layoutNames(), QStringList{QStringLiteral("odd")});
     EXPECT_EQ(layouts.currentTransform(), layouts.defaultTransform());
-    EXPECT_EQ(layouts.currentLayout(), QStringLiteral("default")); // entry 3 was skipped, no layout "3"
+    EXPECT_EQ(layouts.currentLayout(),
+              QStringLiteral("default")); // entry 3 was skipped, no layout "3"
     layouts.setCurrentLayout(QStringLiteral("odd"));
     EXPECT_EQ(layouts.currentTransform(), QTransform(1, 0, 0, 1, 5, 6));
 }
@@ -131,7 +138,8 @@ TEST_F(MapLayoutTest, OlderFormIsStillRead)
               "North\\Approach=\"0.5,0.1,-0.1,0.5,-3,4\"\n");
     MapLayout layouts;
     layouts.load(path());
-    EXPECT_EQ(layouts.layoutNames(), (QStringList{QStringLiteral("North/Approach"), QStringLiteral("Tower")}));
+    EXPECT_EQ(layouts.layoutNames(),
+              (QStringList{QStringLiteral("North/Approach"), QStringLiteral("Tower")}));
     EXPECT_EQ(layouts.currentLayout(), QStringLiteral("North/Approach"));
     EXPECT_EQ(layouts.currentTransform(), viewB);
 }
@@ -152,8 +160,9 @@ TEST_F(MapLayoutTest, RefusedNamesChangeNothing)
 TEST_F(MapLayoutTest, DumpKeepsTheCanvasViewInMemory)
 {
     MapLayout layouts;
-    QObject::connect(&layouts, &MapLayout::saveViewport, &layouts,
-                     [](QTransform& m) { m = viewB; }, Qt::DirectConnection);
+    QObject::connect(
+        &layouts, &MapLayout::saveViewport, &layouts, [](QTransform& m) { m = viewB; },
+        Qt::DirectConnection);
     layouts.dump(QStringLiteral("probe"));
     EXPECT_EQ(layouts.layoutNames(), QStringList{QStringLiteral("probe")});
     ASSERT_TRUE(layouts.setCurrentLayout(QStringLiteral("probe")));

@@ -60,7 +60,12 @@ TEST_F(MlatTrackerTest, PositionAndMapPointFromEitherOrBothItems)
 
 TEST_F(MlatTrackerTest, StatusLevelVelocityAndIdentity)
 {
-    struct Case { std::string status; int state; int trend; };
+    struct Case
+    {
+        std::string status;
+        int state;
+        int trend;
+    };
     // CNF, TRE, CST, then CDM in bits 5-4.
     const Case cases[] = {{"80", 0, 1}, {"20", 2, 1}, {"40", 3, 1},
                           {"08", 1, 2}, {"10", 1, 3}, {"18", 1, 0}};
@@ -69,9 +74,14 @@ TEST_F(MlatTrackerTest, StatusLevelVelocityAndIdentity)
         EXPECT_EQ(track->state(), c.state) << c.status;
         EXPECT_EQ(track->verticalTrend(), c.trend) << c.status;
     }
-    const QSharedPointer<Track> track =
-        feed({{10, "0102"}, {161, "0005"}, {90, "008C"}, {202, "0000FFD8"}, {220, "4840D6"},
-              {245, "00" "5054D4C72CF4"}, {70, "0FFF"}});
+    const QSharedPointer<Track> track = feed({{10, "0102"},
+                                              {161, "0005"},
+                                              {90, "008C"},
+                                              {202, "0000FFD8"},
+                                              {220, "4840D6"},
+                                              {245, "00"
+                                                    "5054D4C72CF4"},
+                                              {70, "0FFF"}});
     EXPECT_EQ(track->state(), 1);
     EXPECT_EQ(track->altitude(), 3500);
     EXPECT_TRUE(track->altitudeValid());

@@ -37,8 +37,9 @@ private:
 CommB& rate(CommB& b, int statusBit, int feetPerMinute)
 {
     const int steps = feetPerMinute / 32;
-    return b.set(statusBit, 1, 1).set(statusBit + 1, 1, steps < 0).set(statusBit + 2, 9,
-                                                                        uint64_t(steps) & 0x1FF);
+    return b.set(statusBit, 1, 1)
+        .set(statusBit + 1, 1, steps < 0)
+        .set(statusBit + 2, 9, uint64_t(steps) & 0x1FF);
 }
 
 std::string bds60(int baro, int inertial)
@@ -109,8 +110,8 @@ TEST_F(TrackerFactory, BlocksOfOtherCategoriesAndInvalidBlocksChangeNothing)
 
 TEST(TrackerRules, RoundingIsHalfAwayFromZeroAndTrendHasTwoHundredFeetThresholds)
 {
-    const std::pair<double, int> rounding[] = {{2.5, 3}, {-2.5, -3}, {2.49, 2}, {-0.4, 0},
-                                               {3280.84, 3281}};
+    const std::pair<double, int> rounding[] = {
+        {2.5, 3}, {-2.5, -3}, {2.49, 2}, {-0.4, 0}, {3280.84, 3281}};
     for (const auto& [value, expected] : rounding)
         EXPECT_EQ(Tracker::roundHalfAway(value), expected) << value;
     const std::pair<int, int> trend[] = {{200, 1}, {201, 2}, {-200, 1}, {-201, 3}, {0, 1}};
@@ -125,9 +126,12 @@ TEST(TrackerRules, PolarAndCartesianPositionsAgreeWithGeodOnTheSphere)
     double lat = 0, lon = 0;
     if (!geodDirect(0, 0, 0, 1, &lat, &lon))
         GTEST_SKIP() << "PROJ's geod is not installed";
-    struct Case { double lat, lon, azimuth, range; };
-    const Case cases[] = {{41.3, 2.1, 36.87, 9260}, {41.3, 2.1, 180, 10000},
-                          {40, -3.5, 90, 1000}, {51.47, -0.46, 271.3, 463000},
+    struct Case
+    {
+        double lat, lon, azimuth, range;
+    };
+    const Case cases[] = {{41.3, 2.1, 36.87, 9260},      {41.3, 2.1, 180, 10000},
+                          {40, -3.5, 90, 1000},          {51.47, -0.46, 271.3, 463000},
                           {-33.9, 151.2, 359.9, 120000}, {64.1, -21.9, 45, 250000}};
     for (const Case& c : cases) {
         const QGeoCoordinate qt =
@@ -176,9 +180,16 @@ protected:
 
 TEST_F(RadarTrackerTest, Cat048ItemsFeedTheirTrackFields)
 {
-    feed(48, {record(48, {{10, "0102"}, {20, "A0"}, {40, "0A004000"}, {70, "629C"},
-                          {90, "0578"}, {161, "000C"}, {170, "80"}, {200, "08004000"},
-                          {220, "3C6586"}, {240, "5054D4C72CF4"}})});
+    feed(48, {record(48, {{10, "0102"},
+                          {20, "A0"},
+                          {40, "0A004000"},
+                          {70, "629C"},
+                          {90, "0578"},
+                          {161, "000C"},
+                          {170, "80"},
+                          {200, "08004000"},
+                          {220, "3C6586"},
+                          {240, "5054D4C72CF4"}})});
     const QSharedPointer<Track> track = only();
     ASSERT_TRUE(track);
     EXPECT_EQ(track->trackNumber(), 12);
@@ -254,7 +265,7 @@ TEST_F(RadarTrackerTest, Cat048CommBRegistersGiveSelectedAltitudeAndRateWithinLi
         {mb({bds60(192, 0)}), false, 0, true, 192, 1},
         {mb({bds60(224, 0)}), false, 0, true, 224, 2},
         {mb({bds60(-224, 0)}), false, 0, true, -224, 3},
-        {mb({bds60(-6016, 1024)}), false, 0, true, 1024, 2},  // baro beyond the limit
+        {mb({bds60(-6016, 1024)}), false, 0, true, 1024, 2}, // baro beyond the limit
         {mb({bds60(5984, -2048)}), false, 0, true, 5984, 2},
         {mb({bds60(0, 0), bds60(1024, 0)}), false, 0, false, 0, 0}, // only the first 6,0
     };
@@ -303,8 +314,13 @@ TEST_F(RadarTrackerTest, Cat001ItemsFeedTheirTrackFields)
 {
     QSignalSpy messages(tracker.get(), &Tracker::message);
     // Only I001/042 X = 3, Y = 4 NM: 5 NM from the sensor at 36.87 degrees.
-    feed(1, {record(1, {{10, "0102"}, {20, "B0"}, {161, "0007"}, {42, "00C00100"},
-                        {70, "029C"}, {90, "4578"}, {170, "80"}})});
+    feed(1, {record(1, {{10, "0102"},
+                        {20, "B0"},
+                        {161, "0007"},
+                        {42, "00C00100"},
+                        {70, "029C"},
+                        {90, "4578"},
+                        {170, "80"}})});
     const QSharedPointer<Track> track = only();
     ASSERT_TRUE(track);
     EXPECT_EQ(track->trackNumber(), 7);
@@ -315,8 +331,9 @@ TEST_F(RadarTrackerTest, Cat001ItemsFeedTheirTrackFields)
     EXPECT_FALSE(track->altitudeValid()); // garbled, V = 0
     EXPECT_FALSE(track->groundSpeedValid());
 
-    feed(1, {record(1, {{20, "80"}, {161, "0007"}, {40, "0500C000"}, {90, "0578"},
-                        {200, "08004000"}})});
+    feed(1,
+         {record(1,
+                 {{20, "80"}, {161, "0007"}, {40, "0500C000"}, {90, "0578"}, {200, "08004000"}})});
     EXPECT_EQ(track->sensorType(), 0);
     EXPECT_EQ(track->state(), 1);
     expectAt(track, 10 * 1852.0, 270.0);
@@ -337,7 +354,13 @@ TEST_F(RadarTrackerTest, ServiceMessagesGiveAntennaEvents)
 {
     QSignalSpy rotated(tracker.get(), &RadarTracker::antennaRotated);
     QSignalSpy north(tracker.get(), &RadarTracker::antennaNorthCrossed);
-    struct Case { int category; std::string record; double azimuth; int norths; };
+    struct Case
+    {
+        int category;
+        std::string record;
+        double azimuth;
+        int norths;
+    };
     const Case cases[] = {
         {2, record(2, {{10, "0102"}, {0, "02"}, {20, "40"}}), 90.0, 0},
         {2, record(2, {{10, "0102"}, {0, "01"}}), -1, 1},

@@ -14,7 +14,10 @@ namespace {
 const std::string Wgs84 = "0071C71CFFF60B61";
 const std::string East1000 = "0007D0000000"; // I062/100 X = 1000 m, Y = 0
 // I062/380 with ADR 4840D6, ID "TEST1234" and SAL 5000 ft.
-const std::string Derived = "C4" "4840D6" "5054D4C72CF4" "E0C8";
+const std::string Derived = "C4"
+                            "4840D6"
+                            "5054D4C72CF4"
+                            "E0C8";
 
 } // namespace
 
@@ -115,9 +118,14 @@ TEST_F(SdpsTrackerTest, IdentityStatusAndVelocity)
 {
     // The flight plan's callsign wins over the aircraft's; CNF gives tentative; the CH bit
     // of I062/060 is kept as smoothed.
-    const QSharedPointer<Track> track =
-        feed({{10, "0102"}, {40, "0005"}, {380, Derived}, {80, "02"}, {60, "2FFF"},
-              {390, "40" "4146523132332B"}, {185, "0000FFD8"}});
+    const QSharedPointer<Track> track = feed({{10, "0102"},
+                                              {40, "0005"},
+                                              {380, Derived},
+                                              {80, "02"},
+                                              {60, "2FFF"},
+                                              {390, "40"
+                                                    "4146523132332B"},
+                                              {185, "0000FFD8"}});
     ASSERT_TRUE(track);
     EXPECT_EQ(track->callsign(), "AFR123+");
     EXPECT_EQ(track->sensorType(), 9);

@@ -22,7 +22,9 @@ namespace {
 
 mode_t modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
@@ -41,7 +43,8 @@ TEST(SecretStore, SealedUnderAPrivateRandomKey)
     EXPECT_NE(*again, *stored);
     EXPECT_EQ(SecretStore::unprotect(*stored, QStringLiteral("a")), QStringLiteral("s3cr\u00e9t"));
     EXPECT_EQ(SecretStore::protect(QString(), QStringLiteral("a")), QString());
-    EXPECT_EQ(SecretStore::unprotect(QStringLiteral("clear"), QStringLiteral("a")), QStringLiteral("clear"));
+    EXPECT_EQ(SecretStore::unprotect(QStringLiteral("clear"), QStringLiteral("a")),
+              QStringLiteral("clear"));
 }
 
 TEST(SecretStore, DamagedTextOrLostKeyGivesNothing)
@@ -51,7 +54,8 @@ TEST(SecretStore, DamagedTextOrLostKeyGivesNothing)
     QString altered = stored;
     altered[altered.size() - 3] = altered[altered.size() - 3] == u'A' ? u'B' : u'A';
     EXPECT_FALSE(SecretStore::unprotect(altered, QStringLiteral("a")));
-    EXPECT_FALSE(SecretStore::unprotect(QStringLiteral("protected:secretbox:AAAA"), QStringLiteral("a")));
+    EXPECT_FALSE(
+        SecretStore::unprotect(QStringLiteral("protected:secretbox:AAAA"), QStringLiteral("a")));
 
     ASSERT_TRUE(QFile::remove(SecretStore::keyFilePath()));
     EXPECT_FALSE(SecretStore::unprotect(stored, QStringLiteral("a")));
@@ -113,9 +117,10 @@ public:
         m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
         m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
         m_bus.setProcessEnvironment(m_env);
-        m_bus.start(dbus, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                           QStringLiteral("--print-address=1"),
-                           QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("bus"))});
+        m_bus.start(
+            dbus, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                   QStringLiteral("--print-address=1"),
+                   QStringLiteral("--address=unix:path=") + m_dir.filePath(QStringLiteral("bus"))});
         if (!m_bus.waitForReadyRead(10000)) {
             m_missing = QStringLiteral("the private D-Bus daemon did not start");
             return;
@@ -146,7 +151,8 @@ public:
     {
         if (!m_missing.isEmpty())
             return;
-        const QString keyring = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
+        const QString keyring =
+            QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
         if (keyring.isEmpty()) {
             m_missing = QStringLiteral("gnome-keyring-daemon is not installed");
             return;
@@ -211,10 +217,11 @@ void runInOwnProcess()
     const std::string output = child.readAll().toStdString();
     if (!ended || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
         ADD_FAILURE() << "the test's own process "
-                      << (!ended ? "did not end"
+                      << (!ended                                       ? "did not end"
                           : child.exitStatus() != QProcess::NormalExit ? "crashed"
-                                                                      : "failed")
-                      << "\n" << output;
+                                                                       : "failed")
+                      << "\n"
+                      << output;
         return;
     }
     if (output.find("[  SKIPPED ] 1 test") != std::string::npos)
@@ -223,7 +230,8 @@ void runInOwnProcess()
 }
 
 // The application object the keychain needs, on the private bus.
-struct AppOnBus {
+struct AppOnBus
+{
     explicit AppOnBus(const QString& address)
     {
         qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
@@ -256,7 +264,8 @@ TEST(SecretStore, DesktopSecretServiceKeepsTheSecretsOutOfTheFile)
     EXPECT_FALSE(raw.contains("hunter2"));
     EXPECT_FALSE(raw.contains("tk-0123"));
     QSettings ini(path, QSettings::IniFormat);
-    if (ini.value(QStringLiteral("mapTileProxyPassword")).toString() != QStringLiteral("protected:keychain"))
+    if (ini.value(QStringLiteral("mapTileProxyPassword")).toString() !=
+        QStringLiteral("protected:keychain"))
         GTEST_SKIP() << "the private keyring did not answer; the sealed form was used";
     EXPECT_FALSE(QFileInfo::exists(SecretStore::keyFilePath()));
 
@@ -274,7 +283,8 @@ class LockedSecretService : public QDBusVirtualObject
 {
 public:
     explicit LockedSecretService(const QString& address)
-        : m_connection(QDBusConnection::connectToBus(address, QStringLiteral("locked-secret-service")))
+        : m_connection(
+              QDBusConnection::connectToBus(address, QStringLiteral("locked-secret-service")))
     {
     }
     ~LockedSecretService() override
@@ -285,7 +295,8 @@ public:
 
     bool start()
     {
-        return m_connection.registerVirtualObject(QStringLiteral("/"), this, QDBusConnection::SubPath) &&
+        return m_connection.registerVirtualObject(QStringLiteral("/"), this,
+                                                  QDBusConnection::SubPath) &&
                m_connection.registerService(QStringLiteral("org.freedesktop.secrets"));
     }
     int heldCalls() const
@@ -316,8 +327,9 @@ public:
 private:
     void turnDown(const QDBusMessage& call)
     {
-        m_connection.send(call.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
-                                                QStringLiteral("the keyring stayed locked")));
+        m_connection.send(
+            call.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+                                  QStringLiteral("the keyring stayed locked")));
     }
 
     QDBusConnection m_connection;

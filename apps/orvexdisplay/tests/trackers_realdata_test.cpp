@@ -18,7 +18,10 @@ namespace {
 
 // End points of many geodesics on the sphere of atDistanceAndAzimuth, in one
 // run of geod; empty when geod is missing.
-struct Geodesic { double lat, lon, azimuth, range; };
+struct Geodesic
+{
+    double lat, lon, azimuth, range;
+};
 std::vector<QGeoCoordinate> geodDirectAll(const std::vector<Geodesic>& lines)
 {
     char dir[] = "/tmp/orvex-geod-XXXXXX";
@@ -31,8 +34,8 @@ std::vector<QGeoCoordinate> geodDirectAll(const std::vector<Geodesic>& lines)
         for (const Geodesic& g : lines)
             text << g.lat << ' ' << g.lon << ' ' << g.azimuth << ' ' << g.range << '\n';
     }
-    const std::string command = "geod +a=6371007.2 +b=6371007.2 -f '%.9f' < '" + in + "' > '" +
-                                out + "' 2>/dev/null";
+    const std::string command =
+        "geod +a=6371007.2 +b=6371007.2 -f '%.9f' < '" + in + "' > '" + out + "' 2>/dev/null";
     std::vector<QGeoCoordinate> result;
     if (std::system(command.c_str()) == 0) {
         std::ifstream text(out);
@@ -101,10 +104,10 @@ TEST_F(TrackersRealData, Cat048RecordsGiveTheTracksThatTsharkReads)
         GTEST_SKIP() << why;
     const std::vector<kit::Octets> records = sampledRecords(file, 48, 16);
     ASSERT_GT(records.size(), 2000u);
-    const std::vector<std::string> fields = {
-        "asterix.048_040_RHO", "asterix.048_040_THETA", "asterix.048_070_MODE3A",
-        "asterix.048_090_FL",  "asterix.048_090_G",     "asterix.048_161_TRN",
-        "asterix.048_220_VALUE", "asterix.048_240_VALUE"};
+    const std::vector<std::string> fields = {"asterix.048_040_RHO",    "asterix.048_040_THETA",
+                                             "asterix.048_070_MODE3A", "asterix.048_090_FL",
+                                             "asterix.048_090_G",      "asterix.048_161_TRN",
+                                             "asterix.048_220_VALUE",  "asterix.048_240_VALUE"};
     std::vector<kit::Fields> theirs;
     std::string error;
     ASSERT_TRUE(kit::tshark_fields(records, fields, &theirs, &error)) << error;
@@ -125,8 +128,8 @@ TEST_F(TrackersRealData, Cat048RecordsGiveTheTracksThatTsharkReads)
         Block block(records[i]);
         tracker.procAsterixBlock(&block);
         QSharedPointer<Track> track;
-        const int number48 = f.count("asterix.048_161_TRN") ? std::stoi(f.at("asterix.048_161_TRN"))
-                                                            : 0;
+        const int number48 =
+            f.count("asterix.048_161_TRN") ? std::stoi(f.at("asterix.048_161_TRN")) : 0;
         const uint address = f.count("asterix.048_220_VALUE")
                                  ? uint(std::stoul(f.at("asterix.048_220_VALUE"), nullptr, 16))
                                  : 0;
@@ -186,8 +189,8 @@ TEST_F(TrackersRealData, Cat010RecordsGiveTheSurfaceTracksThatTsharkReads)
     std::vector<Geodesic> lines;
     for (const kit::Fields& f : theirs)
         if (f.count("asterix.010_040_RHO") && f.count("asterix.010_161_TRK"))
-            lines.push_back({Origin.latitude(), Origin.longitude(),
-                             number(f, "asterix.010_040_TH"), number(f, "asterix.010_040_RHO")});
+            lines.push_back({Origin.latitude(), Origin.longitude(), number(f, "asterix.010_040_TH"),
+                             number(f, "asterix.010_040_RHO")});
     const std::vector<QGeoCoordinate> expected = geodDirectAll(lines);
     ASSERT_EQ(expected.size(), lines.size());
 
@@ -247,8 +250,8 @@ TEST_F(TrackersRealData, MixedRadarFeedIsHandledAndSpotChecked)
                 bool later = false;
                 for (uint64_t n = r + 1; n < block.record_count; ++n) {
                     const ast_cat001_t d = ast_datarecord_001_disassemble(block.records[n]);
-                    later |= d.i001_161.present &&
-                             d.i001_161.track_number == c.i001_161.track_number;
+                    later |=
+                        d.i001_161.present && d.i001_161.track_number == c.i001_161.track_number;
                 }
                 if (later)
                     continue;
@@ -330,8 +333,9 @@ TEST_F(TrackersRealData, PcapAntennaEventsMatchItsCat034Messages)
     RadarTracker tracker(sensor<RadarSensorInfo>(), store, &projector);
     std::string ours;
     QObject::connect(&tracker, &RadarTracker::antennaNorthCrossed, [&] { ours += "N "; });
-    QObject::connect(&tracker, &RadarTracker::antennaRotated,
-                     [&](double azimuth) { ours += "S" + QString::number(azimuth).toStdString() + " "; });
+    QObject::connect(&tracker, &RadarTracker::antennaRotated, [&](double azimuth) {
+        ours += "S" + QString::number(azimuth).toStdString() + " ";
+    });
     for (const kit::Octets& payload : udpPayloads(path))
         for (const kit::Octets& octets : kit::split_blocks(payload)) {
             Block block(octets);

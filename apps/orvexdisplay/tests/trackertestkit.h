@@ -3,10 +3,10 @@
 // Hand-built ASTERIX records and a session fixture for the tracker tests.
 
 #include "hex.h"
+#include "pipeline/tracker.h"
 #include "pipelineclock.h"
 #include "projector.h"
 #include "sensorinfo.h"
-#include "pipeline/tracker.h"
 #include "trackstore.h"
 
 #include <catalex.h>
@@ -85,7 +85,8 @@ protected:
     }
 
     // A sensor of the kind at 41.3 N 2.1 E.
-    template <class Info> QSharedPointer<Info> sensor()
+    template <class Info>
+    QSharedPointer<Info> sensor()
     {
         auto info = QSharedPointer<Info>::create();
         info->setLocation(QGeoCoordinate(41.3, 2.1));

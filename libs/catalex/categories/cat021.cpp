@@ -207,10 +207,10 @@ constexpr ast_subfield_size_t kI021_295[] = {
 };
 static_assert(std::size(kI021_295) == AST_021_295_AGES);
 
-constexpr ast_compound_layout_t kI021_110Layout = ast_compound_layout(
-    kI021_110, true,
-    {ast_subfield_021_110_get_name, ast_subfield_021_110_get_summary,
-     ast_subfield_021_110_get_detail_html});
+constexpr ast_compound_layout_t kI021_110Layout =
+    ast_compound_layout(kI021_110, true,
+                        {ast_subfield_021_110_get_name, ast_subfield_021_110_get_summary,
+                         ast_subfield_021_110_get_detail_html});
 constexpr ast_compound_layout_t kI021_220Layout =
     ast_compound_layout(kI021_220, {ast_subfield_021_220_get_name, ast_subfield_021_220_get_summary,
                                     ast_subfield_021_220_get_detail_html});
@@ -557,8 +557,8 @@ ast_dataitem_t ast_dataitem_021_020_encode(uint8_t* buffer, size_t size,
                                            const ast_dataitem_021_020_t* value)
 {
     ast_dataitem_t result{buffer, 0, kId020, 0};
-    if (!can_encode(buffer, size, value, 1) ||
-        value->emitter_category < 0 || value->emitter_category > 255)
+    if (!can_encode(buffer, size, value, 1) || value->emitter_category < 0 ||
+        value->emitter_category > 255)
         return result;
     buffer[0] = static_cast<uint8_t>(value->emitter_category);
     return encoded(buffer, kId020, 1);
@@ -733,7 +733,6 @@ void ast_dataitem_021_040_get_summary(char* text, size_t size, ast_dataitem_t it
         words.add("TST ");
     words.finish("NORMAL");
 }
-
 
 void ast_dataitem_021_040_get_detail_html(char* text, size_t size, ast_dataitem_t item)
 {
@@ -979,15 +978,14 @@ ast_dataitem_t ast_dataitem_021_200_encode(uint8_t* buffer, size_t size,
     if (!can_encode(buffer, size, value, 1))
         return result;
     buffer[0] = static_cast<uint8_t>((value->icf & 1) << 7 | (value->lnav & 1) << 6 |
-                                     (value->me & 1) << 5 | (value->ps & 7) << 2 |
-                                     (value->ss & 3));
+                                     (value->me & 1) << 5 | (value->ps & 7) << 2 | (value->ss & 3));
     return encoded(buffer, kId200, 1);
 }
 
 void ast_dataitem_021_200_get_summary(char* text, size_t size, ast_dataitem_t item)
 {
-    static constexpr const char* kSurveillance[] = {" SUR:NO_RPT", " SUR:PERM_ALR",
-                                                    " SUR:TEMP_ALR", " SUR:SPI"};
+    static constexpr const char* kSurveillance[] = {" SUR:NO_RPT", " SUR:PERM_ALR", " SUR:TEMP_ALR",
+                                                    " SUR:SPI"};
     if (!text_reset(text, size))
         return;
     const ast_dataitem_021_200_t v = ast_dataitem_021_200_decode(item);
@@ -1033,8 +1031,8 @@ namespace {
 constexpr const char* kLinkWords[] = {" LINK:OTHER", " LINK:UAT", " LINK:1090ES", " LINK:VDL4",
                                       " LINK:UNKNOWN"};
 constexpr const char* kLinkTexts[] = {"OTHER", "UAT", "1090ES", "VDL4", "UNKNOWN"};
-constexpr const char* kVersionTexts[] = {"0 (DO-260, ED102)", "1 (DO-260A)",
-                                         "2 (DO-260B, ED102A)", "3 (DO-260C, ED102B)"};
+constexpr const char* kVersionTexts[] = {"0 (DO-260, ED102)", "1 (DO-260A)", "2 (DO-260B, ED102A)",
+                                         "3 (DO-260C, ED102B)"};
 } // namespace
 
 void ast_dataitem_021_210_get_summary(char* text, size_t size, ast_dataitem_t item)

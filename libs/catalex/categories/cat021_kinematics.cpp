@@ -167,7 +167,8 @@ ast_dataitem_021_146_t ast_dataitem_021_146_decode(ast_dataitem_t item)
     if (!fixed_item_is(item, kId146, 2))
         return value;
     value.sas = item.data[0] >> 7;
-    value.source = static_cast<int32_t>(ast_selected_altitude_source_from_int((item.data[0] >> 5) & 3));
+    value.source =
+        static_cast<int32_t>(ast_selected_altitude_source_from_int((item.data[0] >> 5) & 3));
     value.raw = sign_extend(uint16_of(item.data), 13);
     value.present = 1;
     return value;
@@ -203,8 +204,9 @@ void ast_dataitem_021_146_get_detail_html(char* text, size_t size, ast_dataitem_
     html.table_begin();
     html.header("Bit", "Item", "Value");
     html.row("Bit[0]", "SOURCE_INFO_PROVIDED", Cell<50>("%d", v.sas));
-    html.row("Bit[1-2]", "SOURCE_TYPE",
-             Cell<50>("%s", ast_selected_altitude_source_to_str(static_cast<unsigned>(v.source), 0)));
+    html.row(
+        "Bit[1-2]", "SOURCE_TYPE",
+        Cell<50>("%s", ast_selected_altitude_source_to_str(static_cast<unsigned>(v.source), 0)));
     level_rows(html, "Bit[3-15]", v.raw);
     html.table_end();
 }

@@ -201,8 +201,9 @@ void ast_dataitem_021_A05_get_detail_html(char* text, size_t size, ast_dataitem_
     html.table_end();
 }
 
-// ======================= I021/906 Link Technology Indicator (editions 0.2x) =======================
-// Which data links and displays the aircraft has: CDTI, Mode S, UAT, VDL mode 4, other.
+// ======================= I021/906 Link Technology Indicator (editions 0.2x)
+// ======================= Which data links and displays the aircraft has: CDTI, Mode S, UAT, VDL
+// mode 4, other.
 
 void ast_dataitem_021_A06_init(ast_dataitem_021_A06_t* value)
 {
@@ -230,9 +231,9 @@ ast_dataitem_t ast_dataitem_021_A06_encode(uint8_t* buffer, size_t size,
     ast_dataitem_t result{buffer, 0, kId906, 0};
     if (!can_encode(buffer, size, value, 1))
         return result;
-    buffer[0] = static_cast<uint8_t>((value->dti & 1) << 4 | (value->mds & 1) << 3 |
-                                     (value->uat & 1) << 2 | (value->vdl & 1) << 1 |
-                                     (value->otr & 1));
+    buffer[0] =
+        static_cast<uint8_t>((value->dti & 1) << 4 | (value->mds & 1) << 3 | (value->uat & 1) << 2 |
+                             (value->vdl & 1) << 1 | (value->otr & 1));
     return encoded(buffer, kId906, 1);
 }
 

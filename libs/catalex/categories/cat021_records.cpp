@@ -206,9 +206,9 @@ enum Writes : uint8_t
 };
 
 template <typename Flat>
-constexpr uint8_t kWriteBit = std::is_same_v<Flat, ast_cat021_t>       ? kAny
-                              : std::is_same_v<Flat, ast_cat021_v27_t> ? kV27
-                              : std::is_same_v<Flat, ast_cat021_v21_t> ? kV21
+constexpr uint8_t kWriteBit = std::is_same_v<Flat, ast_cat021_t>        ? kAny
+                              : std::is_same_v<Flat, ast_cat021_v27_t>  ? kV27
+                              : std::is_same_v<Flat, ast_cat021_v21_t>  ? kV21
                               : std::is_same_v<Flat, ast_cat021_v026_t> ? kV026
                                                                         : kV023;
 

@@ -65,9 +65,16 @@ constexpr const char* kI062_110Titles[] = {
     "X Pulse Presence",
 };
 constexpr const char* kI062_290Titles[] = {
-    "Track age",     "PSR age",       "SSR age",  "Mode S age",          "ADS-C age",
-    "ADS-B Extended Squitter age",    "ADS-B VDL Mode 4 age",            "ADS-B UAT age",
-    "Loop age",      "Multilateration age",
+    "Track age",
+    "PSR age",
+    "SSR age",
+    "Mode S age",
+    "ADS-C age",
+    "ADS-B Extended Squitter age",
+    "ADS-B VDL Mode 4 age",
+    "ADS-B UAT age",
+    "Loop age",
+    "Multilateration age",
 };
 constexpr const char* kI062_295Titles[] = {
     "Measured Flight Level age",

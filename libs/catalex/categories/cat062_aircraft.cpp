@@ -15,8 +15,8 @@ using catalex::module::Line;
 namespace {
 
 constexpr uint32_t kId380 = 62380;
-constexpr double kAngleLsb = 360.0 / 65536.0;   // degrees
-constexpr double kSpeedLsb = 0.2197265625;      // 2^-14 NM/s in knots
+constexpr double kAngleLsb = 360.0 / 65536.0;      // degrees
+constexpr double kSpeedLsb = 0.2197265625;         // 2^-14 NM/s in knots
 constexpr double kPositionLsb = 180.0 / 8388608.0; // 180/2^23 degrees
 constexpr unsigned kMaxRegisters = 8;
 
@@ -412,7 +412,8 @@ void detail(char* text, size_t size, const Value& v, unsigned n)
         return;
     case 3:
         table(text, size, "Bit", [&](Html& html) {
-            html.row("Bit[0-15]", "MAGNETIC_HEADING LSB=0.0055 DEG", Cell<12>("%d", int(v.mhg.raw)));
+            html.row("Bit[0-15]", "MAGNETIC_HEADING LSB=0.0055 DEG",
+                     Cell<12>("%d", int(v.mhg.raw)));
             html.row("Bit[0-15]", "MAGNETIC_HEADING LSB=DEG", Cell<20>("%3.2f", v.mhg.heading));
         });
         return;
@@ -485,7 +486,8 @@ void detail(char* text, size_t size, const Value& v, unsigned n)
     case 11:
         table(text, size, "Bit", [&](Html& html) {
             html.row("Bit[0-1]", "ACAS_STATUS", ast_acas_status_to_str(v.sab.ac));
-            html.row("Bit[2-3]", "MULTIPLE_NAVIDS_STATUS", ast_multi_navids_status_to_str(v.sab.mn));
+            html.row("Bit[2-3]", "MULTIPLE_NAVIDS_STATUS",
+                     ast_multi_navids_status_to_str(v.sab.mn));
             html.row("Bit[4-5]", "DIFFERENTIAL_CORRECTION_STATUS",
                      ast_diff_correction_status_to_str(v.sab.dc));
             html.row("Bit[6]", "GROUND_BIT_SET", flag_text(v.sab.gbs));

@@ -118,7 +118,8 @@ void decode_plan_subfield(Plan& v, unsigned n, const ast_subfield_t& sf)
         break;
     case 3:
         v.ifi = {1, uint32_t(d[0] >> 6),
-                 static_cast<uint32_t>(d[0] & 7) << 24 | static_cast<uint32_t>(d[1]) << 16 | u16(d + 2)};
+                 static_cast<uint32_t>(d[0] & 7) << 24 | static_cast<uint32_t>(d[1]) << 16 |
+                     u16(d + 2)};
         break;
     case 4:
         v.fct = {1, uint32_t(d[0] >> 6), uint32_t((d[0] >> 4) & 3), uint32_t((d[0] >> 2) & 3),
@@ -162,13 +163,20 @@ struct TimeType
     const char* description;
 };
 constexpr TimeType kTimeTypes[] = {
-    {"SOBT", "Scheduled off-block time"},   {"EOBT", "Estimated off-block time"},
-    {"ETD", "Estimated take-off time"},     {"AOBT", "Actual off-block time"},
-    {"PRWT", "Predicted time at runway hold"}, {"ARWT", "Actual time at runway hold"},
-    {"ALUT", "Actual line-up time"},        {"ATD", "Actual take-off time"},
-    {"ETA", "Estimated time of arrival"},   {"PLDT", "Predicted landing time"},
-    {"ATA", "Actual landing time"},         {"AORT", "Actual time off runway"},
-    {"PGTT", "Predicted time to gate"},     {"ABT", "Actual on-block time"},
+    {"SOBT", "Scheduled off-block time"},
+    {"EOBT", "Estimated off-block time"},
+    {"ETD", "Estimated take-off time"},
+    {"AOBT", "Actual off-block time"},
+    {"PRWT", "Predicted time at runway hold"},
+    {"ARWT", "Actual time at runway hold"},
+    {"ALUT", "Actual line-up time"},
+    {"ATD", "Actual take-off time"},
+    {"ETA", "Estimated time of arrival"},
+    {"PLDT", "Predicted landing time"},
+    {"ATA", "Actual landing time"},
+    {"AORT", "Actual time off runway"},
+    {"PGTT", "Predicted time to gate"},
+    {"ABT", "Actual on-block time"},
 };
 
 template <size_t N>
@@ -234,7 +242,8 @@ void text_detail(char* text, size_t size, const Plan& v, const TextField& f,
 {
     Html html(text, size);
     char escaped[8 * 6 + 1];
-    html.paragraph(Cell<96>("%s: %s", f.label, ast_html_escaped(escaped, sizeof escaped, f.text(v))));
+    html.paragraph(
+        Cell<96>("%s: %s", f.label, ast_html_escaped(escaped, sizeof escaped, f.text(v))));
     html.table_begin();
     html.header("Octet", "Hex", "Dec", "ASCII");
     for (uint64_t i = 0; i < sf.length; ++i) {
@@ -297,8 +306,8 @@ void plan_detail(char* text, size_t size, const Plan& v, unsigned n)
         Html html(text, size);
         char c[2] = {v.wtc.wtc, '\0'};
         char escaped[8];
-        html.paragraph(Cell<48>("Wake Turbulence Category: %s",
-                                ast_html_escaped(escaped, sizeof escaped, c)));
+        html.paragraph(
+            Cell<48>("Wake Turbulence Category: %s", ast_html_escaped(escaped, sizeof escaped, c)));
         html.table_begin();
         html.header("Octet", "Hex", "Dec", "ASCII");
         html.row("Octet[1]", Cell<8>("0x%.2X", sf.data[0]), Cell<8>("%03u", sf.data[0]), escaped);
@@ -472,8 +481,10 @@ void accuracy_detail(char* text, size_t size, const Accuracy& v, unsigned n)
             sigma_rows(html, "Octet[1]", "Y-COMPONENT LSB=0.25M/S", "Y-COMPONENT LSB=M/S", v.atv.y);
             break;
         case 7:
-            sigma_rows(html, "Octet[0]", "X-COMPONENT LSB=0.25M/S2", "X-COMPONENT LSB=M/S2", v.aa.x);
-            sigma_rows(html, "Octet[1]", "Y-COMPONENT LSB=0.25M/S2", "Y-COMPONENT LSB=M/S2", v.aa.y);
+            sigma_rows(html, "Octet[0]", "X-COMPONENT LSB=0.25M/S2", "X-COMPONENT LSB=M/S2",
+                       v.aa.x);
+            sigma_rows(html, "Octet[1]", "Y-COMPONENT LSB=0.25M/S2", "Y-COMPONENT LSB=M/S2",
+                       v.aa.y);
             break;
         default:
             sigma_rows(html, "Octet[0]", "ROCD LSB=6.25 FT/MIN", "ROCD LSB=FT/MIN", v.arc.sigma);
@@ -572,8 +583,7 @@ void catalex::cat062::fill_500(ast_dataitem_062_500_t& value, const ast_dataitem
                                bool zeroed)
 {
     fill_compound<kId500, 8, Accuracy, accuracy_constants>(
-        value, item, zeroed,
-        [](Accuracy& v, unsigned n, const ast_subfield_t& sf) {
+        value, item, zeroed, [](Accuracy& v, unsigned n, const ast_subfield_t& sf) {
             decode_accuracy_subfield(v, n, sf.data);
         });
 }

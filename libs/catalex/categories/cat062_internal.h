@@ -144,17 +144,17 @@ void subfield_text(char* text, size_t size, const ast_dataitem_t& item, uint32_t
         if (value != nullptr)                                                                      \
             catalex::cat062::prepare<Value, Constants>(*value, false);                             \
     }                                                                                              \
-    extern "C" Value* ast_dataitem_062_##iii##_decode(Value* value, ast_dataitem_t item)          \
+    extern "C" Value* ast_dataitem_062_##iii##_decode(Value* value, ast_dataitem_t item)           \
     {                                                                                              \
         if (value != nullptr)                                                                      \
             catalex::cat062::fill_##iii(*value, item, false);                                      \
         return value;                                                                              \
     }                                                                                              \
     extern "C" ast_dataitem_value_t ast_dataitem_062_##iii##_decode_ex(void* value, uint64_t size, \
-                                                                      ast_dataitem_t item)         \
+                                                                       ast_dataitem_t item)        \
     {                                                                                              \
-        return catalex::cat062::decode_in_place<Value, ast_dataitem_062_##iii##_decode>(value,     \
-                                                                                      size, item); \
+        return catalex::cat062::decode_in_place<Value, ast_dataitem_062_##iii##_decode>(           \
+            value, size, item);                                                                    \
     }                                                                                              \
     extern "C" void ast_subfield_062_##iii##_get_summary(char* text, size_t size,                  \
                                                          ast_dataitem_t item, uint32_t id)         \

@@ -65,9 +65,15 @@ void decode_110_into(ast_dataitem_062_110_t& v, const ast_dataitem_t& item)
         return;
     if (const ast_subfield_t* sf = announced(v, 1)) {
         const uint8_t o = sf->data[0];
-        v.sum = {1,          uint8_t(o >> 7),       uint8_t((o >> 6) & 1), uint8_t((o >> 5) & 1),
-                 uint8_t((o >> 4) & 1), uint8_t((o >> 3) & 1), uint8_t((o >> 2) & 1),
-                 uint8_t((o >> 1) & 1), uint8_t(o & 1)};
+        v.sum = {1,
+                 uint8_t(o >> 7),
+                 uint8_t((o >> 6) & 1),
+                 uint8_t((o >> 5) & 1),
+                 uint8_t((o >> 4) & 1),
+                 uint8_t((o >> 3) & 1),
+                 uint8_t((o >> 2) & 1),
+                 uint8_t((o >> 1) & 1),
+                 uint8_t(o & 1)};
     }
     if (const ast_subfield_t* sf = announced(v, 2)) {
         v.pmn.present = 1;
@@ -99,8 +105,12 @@ void decode_110_into(ast_dataitem_062_110_t& v, const ast_dataitem_t& item)
     }
     if (const ast_subfield_t* sf = announced(v, 7)) {
         const uint8_t o = sf->data[0];
-        v.xp = {1, uint8_t((o >> 4) & 1), uint8_t((o >> 3) & 1), uint8_t((o >> 2) & 1),
-                uint8_t((o >> 1) & 1), uint8_t(o & 1)};
+        v.xp = {1,
+                uint8_t((o >> 4) & 1),
+                uint8_t((o >> 3) & 1),
+                uint8_t((o >> 2) & 1),
+                uint8_t((o >> 1) & 1),
+                uint8_t(o & 1)};
     }
     v.present = 1;
 }
@@ -190,10 +200,14 @@ constexpr const char* kReportTypeShort[] = {
     "TYPE:ALL_CALL",     "TYPE:ROLL_CALL", "TYPE:PSR+ALL_CALL", "TYPE:PSR+ROLL_CALL",
 };
 constexpr const char* kReportTypeLong[] = {
-    "NO_DETECTION",    "PSR",
-    "SSR",             "PSR + SSR",
-    "MODE-S ALL CALL", "MODE-S ROLL CALL",
-    "PSR + MODE-S ALL CALL", "PSR + MODE-S ROLL CALL",
+    "NO_DETECTION",
+    "PSR",
+    "SSR",
+    "PSR + SSR",
+    "MODE-S ALL CALL",
+    "MODE-S ROLL CALL",
+    "PSR + MODE-S ALL CALL",
+    "PSR + MODE-S ROLL CALL",
 };
 
 } // namespace
@@ -239,8 +253,14 @@ void ast_subfield_062_110_get_summary(char* text, size_t size, ast_dataitem_t it
     switch (n) {
     case 1:
         flag_words(text, size,
-                   {{v.sum.m5, "M5 "}, {v.sum.id, "ID "}, {v.sum.da, "DA "}, {v.sum.m1, "M1 "},
-                    {v.sum.m2, "M2 "}, {v.sum.m3, "M3 "}, {v.sum.mc, "MC "}, {v.sum.x, "X "}});
+                   {{v.sum.m5, "M5 "},
+                    {v.sum.id, "ID "},
+                    {v.sum.da, "DA "},
+                    {v.sum.m1, "M1 "},
+                    {v.sum.m2, "M2 "},
+                    {v.sum.m3, "M3 "},
+                    {v.sum.mc, "MC "},
+                    {v.sum.x, "X "}});
         break;
     case 2:
         text_format(text, size, "PIN:%u NAT:%u MIS:%u", v.pmn.pin, v.pmn.nat, v.pmn.mis);
@@ -259,7 +279,10 @@ void ast_subfield_062_110_get_summary(char* text, size_t size, ast_dataitem_t it
         break;
     default:
         flag_words(text, size,
-                   {{v.xp.x5, "X5 "}, {v.xp.xc, "XC "}, {v.xp.x3, "X3 "}, {v.xp.x2, "X2 "},
+                   {{v.xp.x5, "X5 "},
+                    {v.xp.xc, "XC "},
+                    {v.xp.x3, "X3 "},
+                    {v.xp.x2, "X2 "},
                     {v.xp.x1, "X1 "}});
         break;
     }
@@ -345,8 +368,8 @@ void ast_subfield_062_340_get_summary(char* text, size_t size, ast_dataitem_t it
         text_format(text, size, "HEIGHT:%d", v.hei.height);
         break;
     case 4:
-        text_format(text, size, "MODE_C:%04d%s%s", v.mdc.code / 4,
-                    v.mdc.v ? " NOT_VALIDATED" : "", v.mdc.g ? " GARBLED" : "");
+        text_format(text, size, "MODE_C:%04d%s%s", v.mdc.code / 4, v.mdc.v ? " NOT_VALIDATED" : "",
+                    v.mdc.g ? " GARBLED" : "");
         break;
     case 5:
         text_format(text, size, "MODE_3/A:%04o%s%s%s", v.mda.code, v.mda.v ? " NOT_VALIDATED" : "",

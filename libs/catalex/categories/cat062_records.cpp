@@ -148,7 +148,8 @@ ast_cat062_t* ast_datarecord_062_disassemble(ast_cat062_t* result, const ast_dat
 
 ast_sacsic_t* ast_datarecord_062_get_sacsic(ast_sacsic_t* result, const ast_datarecord_t* record)
 {
-    *result = record != nullptr ? catalex::flat::sacsic_of(*record, 62010) : ast_sacsic_t{0, -1, -1};
+    *result =
+        record != nullptr ? catalex::flat::sacsic_of(*record, 62010) : ast_sacsic_t{0, -1, -1};
     return result;
 }
 
@@ -175,8 +176,8 @@ ast_tracknum_value_t ast_datarecord_062_get_tracknum(const ast_datarecord_t* rec
 
 ast_squawk_t* ast_datarecord_062_get_squawk(ast_squawk_t* result, const ast_datarecord_t* record)
 {
-    *result = record != nullptr ? catalex::module::squawk_of(*record, 62060)
-                                : ast_squawk_t{0, -1, 0, 0};
+    *result =
+        record != nullptr ? catalex::module::squawk_of(*record, 62060) : ast_squawk_t{0, -1, 0, 0};
     return result;
 }
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -247,14 +247,13 @@ TEST_P(Cat021Items, SummaryDetailAndValue)
     EXPECT_LT(std::strlen(small), sizeof small);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Cat021Items, testing::ValuesIn(kItemCases),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, Cat021Items, testing::ValuesIn(kItemCases), [](const auto& info) {
+    std::string name = info.param.what;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
 
 TEST(Cat021Items, UnusableItemsGiveTheAbsentState)
 {
@@ -360,55 +359,64 @@ const EncodeCase kEncodeCases[] = {
          return ast_dataitem_021_A05_encode(b, n, &v);
      },
      "C4 09"},
-    {"145 highest", [](uint8_t* b, size_t n) {
+    {"145 highest",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_145_t>();
          v.raw = 6000;
          return ast_dataitem_021_145_encode(b, n, &v);
      },
      "17 70"},
-    {"145 above", [](uint8_t* b, size_t n) {
+    {"145 above",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_145_t>();
          v.raw = 6001;
          return ast_dataitem_021_145_encode(b, n, &v);
      },
      nullptr},
-    {"145 below", [](uint8_t* b, size_t n) {
+    {"145 below",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_145_t>();
          v.raw = -61;
          return ast_dataitem_021_145_encode(b, n, &v);
      },
      nullptr},
-    {"145 lowest", [](uint8_t* b, size_t n) {
+    {"145 lowest",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_145_t>();
          v.raw = -60;
          return ast_dataitem_021_145_encode(b, n, &v);
      },
      "FF C4"},
-    {"160 too fast", [](uint8_t* b, size_t n) {
+    {"160 too fast",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_160_t>();
          v.ground_speed = 8000;
          return ast_dataitem_021_160_encode(b, n, &v);
      },
      "FF FF 00 00"},
-    {"160 full circle", [](uint8_t* b, size_t n) {
+    {"160 full circle",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_160_t>();
          v.track_angle = 360;
          return ast_dataitem_021_160_encode(b, n, &v);
      },
      nullptr},
-    {"911 too fast wraps no more", [](uint8_t* b, size_t n) {
+    {"911 too fast wraps no more",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_160_t>();
          v.ground_speed = 8000;
          return ast_dataitem_021_A11_encode(b, n, &v);
      },
      nullptr},
-    {"140 from feet", [](uint8_t* b, size_t n) {
+    {"140 from feet",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_140_t>();
          v.value = 35000;
          return ast_dataitem_021_140_encode(b, n, &v);
      },
      "15 E0"},
-    {"146 selected altitude", [](uint8_t* b, size_t n) {
+    {"146 selected altitude",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_146_t>();
          v.sas = 1;
          v.source = 3;
@@ -416,56 +424,65 @@ const EncodeCase kEncodeCases[] = {
          return ast_dataitem_021_146_encode(b, n, &v);
      },
      "FF FF"},
-    {"146 beyond 13 bits", [](uint8_t* b, size_t n) {
+    {"146 beyond 13 bits",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_146_t>();
          v.raw = 4096;
          return ast_dataitem_021_146_encode(b, n, &v);
      },
      nullptr},
-    {"150 Mach", [](uint8_t* b, size_t n) {
+    {"150 Mach",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_150_t>();
          v.mach = 1;
          v.mach_value = 0.78;
          return ast_dataitem_021_150_encode(b, n, &v);
      },
      "83 0C"},
-    {"151", [](uint8_t* b, size_t n) {
+    {"151",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_151_t>();
          v.tas = 450;
          return ast_dataitem_021_151_encode(b, n, &v);
      },
      "01 C2"},
-    {"152", [](uint8_t* b, size_t n) {
+    {"152",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_152_t>();
          v.value = 180;
          return ast_dataitem_021_152_encode(b, n, &v);
      },
      "80 00"},
-    {"230", [](uint8_t* b, size_t n) {
+    {"230",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_230_t>();
          v.raw = -200;
          return ast_dataitem_021_230_encode(b, n, &v);
      },
      "FF 38"},
-    {"032", [](uint8_t* b, size_t n) {
+    {"032",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_032_t>();
          v.raw = 128;
          return ast_dataitem_021_032_encode(b, n, &v);
      },
      "80"},
-    {"906 VDL only", [](uint8_t* b, size_t n) {
+    {"906 VDL only",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_A06_t>();
          v.vdl = 1;
          return ast_dataitem_021_A06_encode(b, n, &v);
      },
      "02"},
-    {"903 non-unique address", [](uint8_t* b, size_t n) {
+    {"903 non-unique address",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_A03_t>();
          v.atp = 1;
          return ast_dataitem_021_A03_encode(b, n, &v);
      },
      "00 00"},
-    {"271 length and width", [](uint8_t* b, size_t n) {
+    {"271 length and width",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_271_t>();
          v.ident = 1;
          v.lw_present = 1;
@@ -473,14 +490,16 @@ const EncodeCase kEncodeCases[] = {
          return ast_dataitem_021_271_encode(b, n, &v);
      },
      "03 A0"},
-    {"907 length and width", [](uint8_t* b, size_t n) {
+    {"907 length and width",
+     [](uint8_t* b, size_t n) {
          auto v = present_value<ast_dataitem_021_271_t>();
          v.lw_present = 1;
          v.lw = 10;
          return ast_dataitem_021_A07_encode(b, n, &v);
      },
      "01 0A"},
-    {"not present", [](uint8_t* b, size_t n) {
+    {"not present",
+     [](uint8_t* b, size_t n) {
          ast_dataitem_021_200_t v{};
          return ast_dataitem_021_200_encode(b, n, &v);
      },
@@ -511,23 +530,20 @@ TEST(Cat021Encode, OwnEncodersByTable)
 TEST(Cat021Encode, DecodedValuesEncodeToTheSameOctets)
 {
     const std::pair<uint32_t, const char*> cases[] = {
-        {21020, "05"},          {21032, "2C"},          {21040, "1B 61 02"},
-        {21040, "98"},          {21090, "EB 01 29 50"}, {21095, "11"},
-        {21132, "B5"},          {21200, "EB"},          {21210, "5A"},
-        {21271, "3F A0"},       {21907, "3F 0A"},       {21140, "FF FF"},
-        {21145, "FF C4"},       {21146, "E0 64"},       {21150, "80 64"},
-        {21150, "04 00"},       {21151, "81 2C"},       {21152, "FF FF"},
-        {21160, "7F FF FF FF"}, {21160, "00 01 40 00"}, {21230, "80 00"},
-        {21903, "42 28"},       {21903, "FE F0"},       {21904, "2A"},
-        {21905, "FC 0F"},       {21906, "1F"},          {21908, "07"},
-        {21911, "FF FC 80 00"},
+        {21020, "05"},          {21032, "2C"},    {21040, "1B 61 02"},    {21040, "98"},
+        {21090, "EB 01 29 50"}, {21095, "11"},    {21132, "B5"},          {21200, "EB"},
+        {21210, "5A"},          {21271, "3F A0"}, {21907, "3F 0A"},       {21140, "FF FF"},
+        {21145, "FF C4"},       {21146, "E0 64"}, {21150, "80 64"},       {21150, "04 00"},
+        {21151, "81 2C"},       {21152, "FF FF"}, {21160, "7F FF FF FF"}, {21160, "00 01 40 00"},
+        {21230, "80 00"},       {21903, "42 28"}, {21903, "FE F0"},       {21904, "2A"},
+        {21905, "FC 0F"},       {21906, "1F"},    {21908, "07"},          {21911, "FF FC 80 00"},
     };
     for (const auto& [id, text] : cases) {
         SCOPED_TRACE(text);
         const Octets octets = hex(text);
         std::vector<uint8_t> value(8192);
-        const ast_dataitem_value_t v = ast_dataitem_decode(value.data(), value.size(),
-                                                           item_of(id, octets));
+        const ast_dataitem_value_t v =
+            ast_dataitem_decode(value.data(), value.size(), item_of(id, octets));
         ASSERT_EQ(v.present, 1) << id;
         uint8_t out[16];
         const ast_dataitem_t e = ast_dataitem_encode(out, sizeof out, v);
@@ -825,8 +841,8 @@ TEST(Cat021Records, AssemblyWritesBackEveryEdition)
     small.i021_010 = {1, 1, 2};
     small.i021_040.present = 1;
     small.i021_040.arc = 1;
-    ast_datarecord_t out = ast_datarecord_021_v27_assemble(buffer, sizeof buffer, small,
-                                                           AST_UAP_CAT021_VER27);
+    ast_datarecord_t out =
+        ast_datarecord_021_v27_assemble(buffer, sizeof buffer, small, AST_UAP_CAT021_VER27);
     ASSERT_EQ(out.valid, 1);
     EXPECT_EQ(kit::to_hex(buffer, out.length), "c0 01 02 00");
 
@@ -861,8 +877,8 @@ TEST(Cat021Records, AssemblyWritesBackEveryEdition)
     // Items the profile lacks are left out: I021/907 under 2.7, the 0.26 items under 2.1.
     out = ast_datarecord_021_assemble(buffer, sizeof buffer, any, AST_UAP_CAT021_VER21);
     ASSERT_EQ(out.valid, 1);
-    EXPECT_EQ(ids_of(out), (std::vector<std::string>{"I021/010", "I021/080", "I021/140",
-                                                     "I021/070", "I021/145", "I021/170"}));
+    EXPECT_EQ(ids_of(out), (std::vector<std::string>{"I021/010", "I021/080", "I021/140", "I021/070",
+                                                     "I021/145", "I021/170"}));
 
     // The geometric altitude is written under every profile that carries it.
     ast_cat021_v21_t v21{};
@@ -883,18 +899,17 @@ TEST(Cat021Records, AssemblyFailures)
     uint8_t buffer[512];
     kit::LogCapture log;
     // Nothing to write.
-    EXPECT_EQ(ast_datarecord_021_assemble(buffer, sizeof buffer, ast_cat021_t{},
-                                          AST_UAP_CAT021_VER27)
-                  .valid,
-              0);
+    EXPECT_EQ(
+        ast_datarecord_021_assemble(buffer, sizeof buffer, ast_cat021_t{}, AST_UAP_CAT021_VER27)
+            .valid,
+        0);
     EXPECT_TRUE(log.has(AST_LOG_DEBUG, "Failed to encode FSPEC.")) << log.dump();
     // A value its encoder refuses fails the whole record.
     ast_cat021_v27_t v27{};
     v27.i021_010 = {1, 1, 2};
     v27.i021_145 = {1, 7000, 25.0, 175000};
-    EXPECT_EQ(ast_datarecord_021_v27_assemble(buffer, sizeof buffer, v27, AST_UAP_CAT021_VER27)
-                  .valid,
-              0);
+    EXPECT_EQ(
+        ast_datarecord_021_v27_assemble(buffer, sizeof buffer, v27, AST_UAP_CAT021_VER27).valid, 0);
     // A buffer too short for the record.
     const auto r27 = v27_record();
     const ast_cat021_v27_t full = ast_datarecord_021_v27_disassemble(r27->record);

@@ -187,11 +187,10 @@ TEST(Cat062Compound, ComposedTrackNumber)
         uint64_t size; // of the chain at the octets' start
         int count;     // decoded pairs, -1 not present
     } cases[] = {
-        {"01 0003 02 0004", 6, 2},
-        {"06 1bbe", 3, 1},
-        {"01 0003", 0, -1},          // FX set and nothing follows
-        {"01 0003 02 0005", 0, -1},  // the last group still announces another
-        {"01 0002 02 0004", 3, -1},  // the chain ends early: the rest is not this item's
+        {"01 0003 02 0004", 6, 2},  {"06 1bbe", 3, 1},
+        {"01 0003", 0, -1},         // FX set and nothing follows
+        {"01 0003 02 0005", 0, -1}, // the last group still announces another
+        {"01 0002 02 0004", 3, -1}, // the chain ends early: the rest is not this item's
         {"01 00", 0, -1},
     };
     for (const auto& c : cases) {

@@ -223,9 +223,9 @@ TEST(Cat062RealData, EveryRecordAgreesWithTshark)
         GTEST_SKIP() << why;
     const std::string p = "asterix.062_";
     std::vector<std::string> fields;
-    for (const char* f : {"040_VALUE", "105_LAT", "105_LON", "100_X", "100_Y", "136_VALUE",
-                          "185_VX", "185_VY", "060_MODE3A", "380_ADR_VALUE", "380_ID_VALUE",
-                          "390_CS_VALUE"})
+    for (const char* f :
+         {"040_VALUE", "105_LAT", "105_LON", "100_X", "100_Y", "136_VALUE", "185_VX", "185_VY",
+          "060_MODE3A", "380_ADR_VALUE", "380_ID_VALUE", "390_CS_VALUE"})
         fields.push_back(p + f);
     std::vector<kit::Fields> theirs;
     std::string error;

@@ -470,8 +470,8 @@ TEST_F(RebFile, ReadIntoGivesWhatReadGives)
         EXPECT_EQ(reused.data.isNull(), expected.data.isNull()) << reads;
         EXPECT_TRUE(reused.sourceAddress.isNull()) << reads;
         EXPECT_TRUE(reused.destinationAddress.isNull()) << reads;
-        EXPECT_EQ(reused.sourcePort + reused.destinationPort + reused.lineMode +
-                      reused.lineNumber + reused.dataFormat + reused.recordId,
+        EXPECT_EQ(reused.sourcePort + reused.destinationPort + reused.lineMode + reused.lineNumber +
+                      reused.dataFormat + reused.recordId,
                   0)
             << reads;
         EXPECT_EQ(into->atEnd(), byValue->atEnd()) << reads;

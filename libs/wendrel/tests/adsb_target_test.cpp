@@ -261,16 +261,12 @@ TEST(ADSBTarget, QualityIndicators)
         int a, b, c;
         unsigned nucp, nic, pic;
     };
-    for (const Row r : {Row{MOPSVersion1, 11, 1, -1, -1, 7, 9, 12},
-                        Row{MOPSVersion1, 11, 0, 1, -1, 7, 8, 11},
-                        Row{MOPSVersion1, 8, -1, -1, -1, 0, 0, 0},
-                        Row{MOPSVersion1, 13, 0, -1, -1, 5, 6, 8},
-                        Row{MOPSVersion1, 16, 1, -1, -1, 2, 3, 4},
-                        Row{MOPSVersion2, 8, 1, -1, 0, 5, 6, 9},
-                        Row{MOPSVersion2, 8, 0, -1, 1, 4, 6, 7},
-                        Row{MOPSVersion2, 11, 1, 0, -1, 7, 8, 11},
-                        Row{MOPSVersion2, 16, -1, 1, -1, 2, 3, 4},
-                        Row{MOPSVersion2, 18, 1, 1, 1, 0, 0, 0}}) {
+    for (const Row r :
+         {Row{MOPSVersion1, 11, 1, -1, -1, 7, 9, 12}, Row{MOPSVersion1, 11, 0, 1, -1, 7, 8, 11},
+          Row{MOPSVersion1, 8, -1, -1, -1, 0, 0, 0}, Row{MOPSVersion1, 13, 0, -1, -1, 5, 6, 8},
+          Row{MOPSVersion1, 16, 1, -1, -1, 2, 3, 4}, Row{MOPSVersion2, 8, 1, -1, 0, 5, 6, 9},
+          Row{MOPSVersion2, 8, 0, -1, 1, 4, 6, 7}, Row{MOPSVersion2, 11, 1, 0, -1, 7, 8, 11},
+          Row{MOPSVersion2, 16, -1, 1, -1, 2, 3, 4}, Row{MOPSVersion2, 18, 1, 1, 1, 0, 0, 0}}) {
         ADSBTarget target(5);
         target.setMOPSVersion(r.version, 1);
         if (r.a >= 0)

@@ -29,7 +29,8 @@ public:
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("home-config")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                   m_root.filePath(QStringLiteral("home-config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_root.filePath(QStringLiteral("home-data")));
         process.setProcessEnvironment(env);
         process.start(m_program, arguments);
@@ -57,15 +58,18 @@ TEST(AppPaths, PortableModeKeepsEverythingBesideTheProgram)
     const QString tileCache = folder.app() + QStringLiteral("/data/OrvexDisplay/TileCache/");
     const QString outside = folder.root() + QStringLiteral("/Maps/style.mss");
     const QString sibling = folder.root() + QStringLiteral("/AppOther/x.reb");
-    const auto v = folder.run({tileCache, outside, sibling, QStringLiteral("map.idx"), folder.app()});
+    const auto v =
+        folder.run({tileCache, outside, sibling, QStringLiteral("map.idx"), folder.app()});
 
     const QString portable = folder.app() + QStringLiteral("/data/OrvexDisplay");
     EXPECT_EQ(v.value(QStringLiteral("portable")), QStringLiteral("1"));
     EXPECT_EQ(v.value(QStringLiteral("config")), portable);
     EXPECT_EQ(v.value(QStringLiteral("data")), portable);
     EXPECT_TRUE(QFileInfo(portable).isDir());
-    EXPECT_EQ(v.value(QStringLiteral("uistate")), portable + QStringLiteral("/orvexdisplay_uistate.conf"));
-    EXPECT_EQ(v.value(QStringLiteral("settings")), portable + QStringLiteral("/orvexdisplay_settings.conf"));
+    EXPECT_EQ(v.value(QStringLiteral("uistate")),
+              portable + QStringLiteral("/orvexdisplay_uistate.conf"));
+    EXPECT_EQ(v.value(QStringLiteral("settings")),
+              portable + QStringLiteral("/orvexdisplay_settings.conf"));
     EXPECT_EQ(v.value(QStringLiteral("ensured")), QStringLiteral("1"));
 
     // QMultiMap::values lists the newest first.
@@ -110,7 +114,8 @@ TEST(AppPaths, DataFileSwitchesPortableOnAndReportsTheMissingFolder)
     const auto v = folder.run();
     EXPECT_EQ(v.value(QStringLiteral("portable")), QStringLiteral("1"));
     EXPECT_EQ(v.value(QStringLiteral("ensured")), QStringLiteral("0"));
-    EXPECT_EQ(v.value(QStringLiteral("config")), folder.app() + QStringLiteral("/data/OrvexDisplay"));
+    EXPECT_EQ(v.value(QStringLiteral("config")),
+              folder.app() + QStringLiteral("/data/OrvexDisplay"));
 }
 
 } // namespace

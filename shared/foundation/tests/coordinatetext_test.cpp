@@ -10,7 +10,8 @@
 
 namespace {
 
-struct FormatCase {
+struct FormatCase
+{
     double latitude;
     double longitude;
     int style;
@@ -47,7 +48,9 @@ void PrintTo(const FormatCase& c, std::ostream* out)
     *out << c.latitude << ' ' << c.longitude << " style " << c.style;
 }
 
-class FormatTest : public ::testing::TestWithParam<FormatCase> {};
+class FormatTest : public ::testing::TestWithParam<FormatCase>
+{
+};
 
 TEST_P(FormatTest, WritesTheStyle)
 {
@@ -64,7 +67,8 @@ TEST(CoordinateText, InvalidCoordinateFormatsEmptyInEveryStyle)
         EXPECT_TRUE(formatCoordinate(QGeoCoordinate(), style).isNull()) << style;
 }
 
-struct ParseCase {
+struct ParseCase
+{
     const char* text;
     int style;
     bool valid;
@@ -97,7 +101,9 @@ const ParseCase parseCases[] = {
     {"400503N0735915W", 5, false, 0, 0},
     {"40.084300,-73.987650", 5, false, 0, 0},
     // Arabic-Indic digits are digits to Unicode but not to the reader.
-    {"\xd9\xa4\xd9\xa0" "0503N0735915W", 0, false, 0, 0},
+    {"\xd9\xa4\xd9\xa0"
+     "0503N0735915W",
+     0, false, 0, 0},
 };
 
 void PrintTo(const ParseCase& c, std::ostream* out)
@@ -105,7 +111,9 @@ void PrintTo(const ParseCase& c, std::ostream* out)
     *out << '"' << c.text << "\" style " << c.style;
 }
 
-class ParseTest : public ::testing::TestWithParam<ParseCase> {};
+class ParseTest : public ::testing::TestWithParam<ParseCase>
+{
+};
 
 TEST_P(ParseTest, ReadsOrRefuses)
 {
@@ -118,7 +126,8 @@ TEST_P(ParseTest, ReadsOrRefuses)
         EXPECT_NEAR(read.longitude(), c.longitude, 1e-12);
         EXPECT_TRUE(std::isnan(read.altitude()));
     }
-    if (c.style == CoordinateTextStyle::DmsCompact || c.style == CoordinateTextStyle::DmsHundredths) {
+    if (c.style == CoordinateTextStyle::DmsCompact ||
+        c.style == CoordinateTextStyle::DmsHundredths) {
         const QGeoCoordinate any = parseCoordinateAnyStyle(text);
         EXPECT_EQ(any.isValid(), c.valid);
         if (c.valid) {
@@ -159,11 +168,12 @@ TEST(CoordinateText, HundredthsAgreeWithGeoConvertAndReadBack)
     for (int i = 0; i < 4000; ++i) {
         const QGeoCoordinate p(random.bounded(180.0) - 90.0, random.bounded(360.0) - 180.0);
         points.append(p);
-        input += QStringLiteral("%1 %2\n").arg(p.latitude(), 0, 'f', 12).arg(p.longitude(), 0, 'f', 12);
+        input +=
+            QStringLiteral("%1 %2\n").arg(p.latitude(), 0, 'f', 12).arg(p.longitude(), 0, 'f', 12);
     }
-    const QStringList lines = runOracle(QStringLiteral("GeoConvert"),
-                                        {QStringLiteral("-d"), QStringLiteral("-p"), QStringLiteral("1")},
-                                        input);
+    const QStringList lines =
+        runOracle(QStringLiteral("GeoConvert"),
+                  {QStringLiteral("-d"), QStringLiteral("-p"), QStringLiteral("1")}, input);
     if (lines.isEmpty())
         GTEST_SKIP() << "GeoConvert (geographiclib-tools) is not installed";
     ASSERT_EQ(lines.size(), points.size());
@@ -179,8 +189,10 @@ TEST(CoordinateText, HundredthsAgreeWithGeoConvertAndReadBack)
         const auto mine = ours.match(text);
         ASSERT_TRUE(theirs.hasMatch()) << lines[i].toStdString();
         ASSERT_TRUE(mine.hasMatch()) << text.toStdString();
-        EXPECT_LE(std::abs(hundredthsOf(theirs, 1) - hundredthsOf(mine, 1)), 1) << lines[i].toStdString();
-        EXPECT_LE(std::abs(hundredthsOf(theirs, 6) - hundredthsOf(mine, 6)), 1) << lines[i].toStdString();
+        EXPECT_LE(std::abs(hundredthsOf(theirs, 1) - hundredthsOf(mine, 1)), 1)
+            << lines[i].toStdString();
+        EXPECT_LE(std::abs(hundredthsOf(theirs, 6) - hundredthsOf(mine, 6)), 1)
+            << lines[i].toStdString();
         EXPECT_EQ(mine.captured(5), theirs.captured(5));
         EXPECT_EQ(mine.captured(10), theirs.captured(10));
 

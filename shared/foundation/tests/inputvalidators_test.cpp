@@ -9,7 +9,8 @@ constexpr auto Ok = QValidator::Acceptable;
 constexpr auto Part = QValidator::Intermediate;
 constexpr auto No = QValidator::Invalid;
 
-struct ValidatorCase {
+struct ValidatorCase
+{
     const char* validator;
     Getter get;
     const char* text;
@@ -58,7 +59,9 @@ void PrintTo(const ValidatorCase& c, std::ostream* out)
     *out << c.validator << " \"" << c.text << '"';
 }
 
-class ValidatorTest : public ::testing::TestWithParam<ValidatorCase> {};
+class ValidatorTest : public ::testing::TestWithParam<ValidatorCase>
+{
+};
 
 TEST_P(ValidatorTest, AnswersAsTheTableSays)
 {

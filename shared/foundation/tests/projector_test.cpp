@@ -95,7 +95,8 @@ TEST(SimpleProjector, SixtyNauticalMilesPerDegree)
     EXPECT_DOUBLE_EQ(lon, -2.0);
 }
 
-struct GridPoint {
+struct GridPoint
+{
     double latitude;
     double longitude;
 };
@@ -106,8 +107,11 @@ std::vector<std::pair<double, double>> cctForward(const QStringList& projection,
 {
     QString input;
     for (const GridPoint& p : grid)
-        input += QStringLiteral("%1 %2 0 0\n").arg(p.longitude, 0, 'f', 10).arg(p.latitude, 0, 'f', 10);
-    const QStringList lines = runOracle(QStringLiteral("cct"), QStringList{QStringLiteral("-d"), QStringLiteral("6")} + projection, input);
+        input +=
+            QStringLiteral("%1 %2 0 0\n").arg(p.longitude, 0, 'f', 10).arg(p.latitude, 0, 'f', 10);
+    const QStringList lines =
+        runOracle(QStringLiteral("cct"),
+                  QStringList{QStringLiteral("-d"), QStringLiteral("6")} + projection, input);
     std::vector<std::pair<double, double>> out;
     for (const QString& line : lines) {
         const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
@@ -145,13 +149,14 @@ TEST(MercatorProjector, AgreesWithProjOverAGrid)
         for (double lon = -180.0; lon <= 180.0; lon += 7.5)
             grid.push_back({lat, lon});
     grid.push_back({89.5, 179.9});
-    checkAgainstCct(MercatorProjector(), {QStringLiteral("+proj=merc"), QStringLiteral("+ellps=WGS84")},
-                    grid);
+    checkAgainstCct(MercatorProjector(),
+                    {QStringLiteral("+proj=merc"), QStringLiteral("+ellps=WGS84")}, grid);
 }
 
 TEST(StereographicProjector, AgreesWithProjOverAGrid)
 {
-    const struct {
+    const struct
+    {
         double latitude;
         double longitude;
     } centres[] = {{40.0, 116.0}, {-33.9, 151.2}, {51.47, -0.45}, {0.0, 0.0}};

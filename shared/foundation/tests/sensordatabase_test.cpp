@@ -11,11 +11,12 @@ namespace {
 
 QFileInfo fixture(const char* name)
 {
-    return QFileInfo(QStringLiteral(ORVEX_TEST_SOURCE_DIR "/tests/sensors/%1").arg(QLatin1String(name)));
+    return QFileInfo(
+        QStringLiteral(ORVEX_TEST_SOURCE_DIR "/tests/sensors/%1").arg(QLatin1String(name)));
 }
 
-SensorInfoPtr makeSensor(SensorInfo::Type type, const QString& name, const QString& manufacturer = {},
-                         const QString& model = {})
+SensorInfoPtr makeSensor(SensorInfo::Type type, const QString& name,
+                         const QString& manufacturer = {}, const QString& model = {})
 {
     SensorInfoPtr sensor(SensorInfo::create(type));
     sensor->setName(name);
@@ -62,7 +63,8 @@ TEST(Quillon, BadElementsAreSkippedWithALoggedLine)
 TEST(Quillon, UnreadableFilesKeepTheLoadedSensors)
 {
     QTemporaryDir dir;
-    const struct {
+    const struct
+    {
         const char* name;
         QByteArray bytes;
     } files[] = {{"object.json", R"({"type":"radar"})"},
@@ -90,7 +92,8 @@ TEST(Quillon, InsertReplacesRemoveAndNames)
     db.insert(makeSensor(SensorInfo::Radar, QStringLiteral("a")));
     db.insert(makeSensor(SensorInfo::Radar, QString()));
     db.insert(SensorInfoPtr());
-    EXPECT_EQ(db.names(), (QStringList{QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(db.names(),
+              (QStringList{QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("b")}));
 
     const SensorInfoPtr replacement = makeSensor(SensorInfo::Smr, QStringLiteral("a"));
     db.insert(replacement);
@@ -116,8 +119,8 @@ TEST(Quillon, ManufacturerCatalogue)
     db.insert(makeSensor(SensorInfo::Radar, QStringLiteral("4"), x));
     db.insert(makeSensor(SensorInfo::Radar, QStringLiteral("5"), QString(), QStringLiteral("Z")));
     db.insert(makeSensor(SensorInfo::Radar, QStringLiteral("6"), QStringLiteral("Y")));
-    const QMap<QString, QStringList> expected{
-        {x, {QStringLiteral("M1"), QStringLiteral("m2")}}, {QStringLiteral("Y"), {}}};
+    const QMap<QString, QStringList> expected{{x, {QStringLiteral("M1"), QStringLiteral("m2")}},
+                                              {QStringLiteral("Y"), {}}};
     EXPECT_EQ(db.manufacturerModels(), expected);
 }
 

@@ -24,7 +24,8 @@ QJsonObject parse(const char* json)
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
 
-struct KindCase {
+struct KindCase
+{
     const char* file;
     SensorInfo::Type type;
     std::function<void(const SensorInfo&)> check;
@@ -91,7 +92,9 @@ void PrintTo(const KindCase& c, std::ostream* out)
     *out << c.file;
 }
 
-class SensorKindTest : public ::testing::TestWithParam<KindCase> {};
+class SensorKindTest : public ::testing::TestWithParam<KindCase>
+{
+};
 
 // Reads the hand-written file, checks the fields, then writes and reads again:
 // the second reading writes exactly what the first wrote.
@@ -114,10 +117,12 @@ TEST_P(SensorKindTest, ReadsTheFileAndRoundTrips)
 
 INSTANTIATE_TEST_SUITE_P(SensorInfo, SensorKindTest, ::testing::ValuesIn(kindCases),
                          [](const auto& info) {
-                             return std::string(SensorInfo::typeToString(info.param.type).toLatin1());
+                             return std::string(
+                                 SensorInfo::typeToString(info.param.type).toLatin1());
                          });
 
-struct RefusalCase {
+struct RefusalCase
+{
     const char* why;
     const char* json;
 };
@@ -154,8 +159,8 @@ TEST(SensorInfo, MissingMembersTakeTheirDefaultsOrKeepTheCurrentValue)
     smr.setAcp(4096);
     smr.setAntennaAltitude(30);
     smr.setSacSic(5, 6);
-    ASSERT_TRUE(smr.fromJson(
-        parse(R"({"type":"smr","sac":2.5,"commission_year":"1999","location":"000000.00N0000000.00E"})")));
+    ASSERT_TRUE(smr.fromJson(parse(
+        R"({"type":"smr","sac":2.5,"commission_year":"1999","location":"000000.00N0000000.00E"})")));
     EXPECT_DOUBLE_EQ(smr.coverage(), 7.5);
     EXPECT_EQ(smr.antennaAltitude(), 30);
     EXPECT_EQ(smr.acp(), 0);
@@ -196,7 +201,8 @@ TEST(SensorInfo, ModeSImpliesSecondary)
 
 TEST(SensorInfo, TypeTables)
 {
-    const struct {
+    const struct
+    {
         int value;
         const char* text;
         const char* display;
@@ -210,11 +216,13 @@ TEST(SensorInfo, TypeTables)
         std::unique_ptr<SensorInfo> made(SensorInfo::create(r.value));
         EXPECT_EQ(made ? int(made->type()) : 0, SensorInfo::typeFromInt(r.value));
     }
-    const struct {
+    const struct
+    {
         const char* text;
         SensorInfo::Type type;
-    } texts[] = {{"wam", SensorInfo::Mlat},   {"atm", SensorInfo::Sdps}, {"atcas", SensorInfo::Sdps},
-                 {"Radar", SensorInfo::Unknown}, {"nil", SensorInfo::Unknown}, {"", SensorInfo::Unknown},
+    } texts[] = {{"wam", SensorInfo::Mlat},    {"atm", SensorInfo::Sdps},
+                 {"atcas", SensorInfo::Sdps},  {"Radar", SensorInfo::Unknown},
+                 {"nil", SensorInfo::Unknown}, {"", SensorInfo::Unknown},
                  {"smr", SensorInfo::Smr}};
     for (const auto& t : texts)
         EXPECT_EQ(SensorInfo::typeFromString(QLatin1String(t.text)), t.type) << t.text;

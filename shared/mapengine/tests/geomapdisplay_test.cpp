@@ -29,9 +29,10 @@ MapData squareMap(const QString& title, const QString& styleClass, double half =
     MapGroup g;
     g.name = g.styleClass = styleClass;
     const double la = spot.latitude(), lo = spot.longitude();
-    g.polygons.append(MapPolygon{"sq",
-                                 {QGeoCoordinate(la - half, lo - half), QGeoCoordinate(la - half, lo + half),
-                                  QGeoCoordinate(la + half, lo + half), QGeoCoordinate(la + half, lo - half)}});
+    g.polygons.append(
+        MapPolygon{"sq",
+                   {QGeoCoordinate(la - half, lo - half), QGeoCoordinate(la - half, lo + half),
+                    QGeoCoordinate(la + half, lo + half), QGeoCoordinate(la + half, lo - half)}});
     data.groups.append(g);
     return data;
 }
@@ -50,8 +51,8 @@ void writeMap(const QString& path, MapFile::Format format, const MapData& data)
 void writeOfflineTiles(const TileProvider& provider, double resolution, const QColor& colour)
 {
     const int zoom = provider.zoomForResolution(resolution);
-    const QPoint centre = TileMath::pixelToTile(
-        TileMath::coordinateToPixel(spot.latitude(), spot.longitude(), zoom));
+    const QPoint centre =
+        TileMath::pixelToTile(TileMath::coordinateToPixel(spot.latitude(), spot.longitude(), zoom));
     QImage tile(256, 256, QImage::Format_ARGB32);
     tile.fill(colour);
     for (int x = centre.x() - 2; x <= centre.x() + 2; ++x) {
@@ -74,10 +75,7 @@ void collectDebug(QtMsgType, const QMessageLogContext&, const QString& text)
 
 struct Compositor
 {
-    Compositor() : display(&projector), clock(new ManualClock)
-    {
-        display.setClock(clock);
-    }
+    Compositor() : display(&projector), clock(new ManualClock) { display.setClock(clock); }
 
     QTransform view(double resolution = 20, double rotation = 0) const
     {
@@ -148,7 +146,8 @@ TEST(GeoMapDisplay, LoadsMapIndex)
     qInstallMessageHandler(previous);
     ASSERT_TRUE(ok);
 
-    EXPECT_TRUE(debugLines.contains("Unrecognized map format: legacy.")) << debugLines.join('\n').toStdString();
+    EXPECT_TRUE(debugLines.contains("Unrecognized map format: legacy."))
+        << debugLines.join('\n').toStdString();
     EXPECT_EQ(loaded.count(), 5);
     EXPECT_EQ(polluted.count(), 0);
     QStringList titles;
@@ -192,7 +191,8 @@ TEST(GeoMapDisplay, ReloadingAnIndexFreesTheOldMaps)
 {
     QTemporaryDir dir;
     writeMap<OrvexXmlMapFile>(dir.filePath("a.xml"), MapFile::XmlFormat, squareMap("a", "x"));
-    writeBytes(dir.filePath("map.idx"), "<maps><file format=\"xml\" visible=\"true\">a.xml</file></maps>");
+    writeBytes(dir.filePath("map.idx"),
+               "<maps><file format=\"xml\" visible=\"true\">a.xml</file></maps>");
     Compositor c;
     QList<QWeakPointer<GeoStaticMap>> earlier;
     for (int i = 0; i < 100; ++i) {
@@ -211,7 +211,8 @@ TEST(GeoMapDisplay, PreviewMapsLiveUntilRemoved)
 {
     Compositor c;
     EXPECT_TRUE(c.display.addStaticMap(MapData(), true).isNull());
-    QWeakPointer<GeoStaticMap> weak = c.display.addStaticMap(squareMap("p", "red"), true).toWeakRef();
+    QWeakPointer<GeoStaticMap> weak =
+        c.display.addStaticMap(squareMap("p", "red"), true).toWeakRef();
     c.display.styleForClass("red")->brush = QBrush(Qt::red);
     ASSERT_FALSE(weak.isNull());
     EXPECT_EQ(c.centre(c.view()), qRgb(255, 0, 0));
@@ -253,7 +254,8 @@ TEST(GeoMapDisplay, PanShiftsCachedPicture)
         EXPECT_EQ(c.display.staticRenderCount(), 1) << rotation;
         for (int y = 20; y < 180; y += 7)
             for (int x = 20; x < 180; x += 7)
-                EXPECT_EQ(shifted.pixel(x + 10, y), first.pixel(x, y)) << rotation << " " << x << "," << y;
+                EXPECT_EQ(shifted.pixel(x + 10, y), first.pixel(x, y))
+                    << rotation << " " << x << "," << y;
 
         c.paint(view);
         EXPECT_EQ(c.display.staticRenderCount(), 1) << "shifted back";
@@ -281,11 +283,13 @@ TEST(GeoMapDisplay, WhatRendersAnew)
         int renders;
     } steps[] = {
         {"nothing", [] {}, 1},
-        {"all maps hidden and shown", [&] {
+        {"all maps hidden and shown",
+         [&] {
              c.display.setStaticMapsVisibility(false);
              c.paint(view);
              c.display.setStaticMapsVisibility(true);
-         }, 1},
+         },
+         1},
         {"one map hidden", [&] { a->setVisibility(false); }, 2},
         {"smooth pixmaps", [&] { c.display.setSmoothPixmapTransform(true); }, 3},
         {"smooth pixmaps again", [&] { c.display.setSmoothPixmapTransform(true); }, 3},
@@ -327,7 +331,8 @@ TEST(GeoMapDisplay, StaticSymbolSize)
     const struct
     {
         QSize set, kept;
-    } cases[] = {{{24, 24}, {24, 24}}, {{0, 48}, {24, 24}}, {{48, -1}, {24, 24}}, {{48, 48}, {48, 48}}};
+    } cases[] = {
+        {{24, 24}, {24, 24}}, {{0, 48}, {24, 24}}, {{48, -1}, {24, 24}}, {{48, 48}, {48, 48}}};
     for (const auto& s : cases) {
         c.display.setStaticSymbolSize(s.set);
         EXPECT_EQ(c.display.staticSymbolSize(), s.kept);

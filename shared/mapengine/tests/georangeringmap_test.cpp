@@ -129,7 +129,8 @@ TEST(GeoRangeRingMap, DotAndLinesKeepPixelSize)
         if (resolution == 400.0) {
             // 18,520 m at 50 N are about 28,800 Mercator metres: 72 pixels up;
             // the dashed line is one pixel thick wherever it is drawn.
-            const int y = 150 - int(std::round((rings.rings()[0].top() - mercator(centre).y()) / 400));
+            const int y =
+                150 - int(std::round((rings.rings()[0].top() - mercator(centre).y()) / 400));
             int columns = 0;
             for (int x = 140; x < 160; ++x) {
                 int lit = 0;

@@ -56,10 +56,12 @@ TEST(GeoStaticMap, ElementsInBuildOrder)
     StaticScene scene;
     MapData data;
     MapGroup a = group("a");
-    a.images.append(MapImage{"i", "i.png", QPixmap(4, 2), QGeoCoordinate(49, 11), QGeoCoordinate(50, 10)});
+    a.images.append(
+        MapImage{"i", "i.png", QPixmap(4, 2), QGeoCoordinate(49, 11), QGeoCoordinate(50, 10)});
     a.labels.append(MapLabel{"l", "TWR", QGeoCoordinate(50, 10)});
     a.symbols.append(symbol("vor"));
-    a.polygons.append(MapPolygon{"p", {QGeoCoordinate(50, 10), QGeoCoordinate(50, 11), QGeoCoordinate(51, 11)}});
+    a.polygons.append(
+        MapPolygon{"p", {QGeoCoordinate(50, 10), QGeoCoordinate(50, 11), QGeoCoordinate(51, 11)}});
     a.polylines.append(MapPolyline{"l", {QGeoCoordinate(50, 10), QGeoCoordinate(51, 10)}});
     data.groups = {a, group("b")};
     data.groups[1].polylines.append(a.polylines[0]);

@@ -62,7 +62,9 @@ TEST(GeoWeatherMap, WidthEstimate)
         {"a single vector", sweep(1, 0), 0},
         {"steps below three azimuth units", sweep(20, 0.01), 0},
         {"an azimuth that is no number", withNan, 8},
-        {"azimuths far out of range", {vector(1, 1, 2, -1e300), vector(1, 1, 2, 0), vector(1, 1, 2, 1e300)}, 0},
+        {"azimuths far out of range",
+         {vector(1, 1, 2, -1e300), vector(1, 1, 2, 0), vector(1, 1, 2, 1e300)},
+         0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(GeoWeatherMap::estimateVectorWidth(c.vectors), c.estimate) << c.name;
@@ -114,12 +116,9 @@ TEST(GeoWeatherMap, UnusableVectorsAreNotDrawn)
         const char* name;
         Vector v;
     } cases[] = {
-        {"intensity 8", vector(8, 5, 10, 30)},
-        {"intensity 255", vector(255, 5, 10, 30)},
-        {"empty range", vector(2, 5, 5, 30)},
-        {"reversed range", vector(2, 10, 5, 30)},
-        {"start no number", vector(2, nan, 5, 30)},
-        {"end no number", vector(2, 1, nan, 30)},
+        {"intensity 8", vector(8, 5, 10, 30)},       {"intensity 255", vector(255, 5, 10, 30)},
+        {"empty range", vector(2, 5, 5, 30)},        {"reversed range", vector(2, 10, 5, 30)},
+        {"start no number", vector(2, nan, 5, 30)},  {"end no number", vector(2, 1, nan, 30)},
         {"azimuth no number", vector(2, 1, 5, nan)},
     };
     for (const auto& c : cases) {

@@ -13,7 +13,7 @@
 // The map-to-device transform of a view: centre in map coordinates, resolution
 // (map units per pixel), rotation clockwise on screen, y mirrored.
 inline QTransform viewTransform(const QPointF& centre, double resolution, double rotation,
-                            const QSize& size)
+                                const QSize& size)
 {
     QTransform t;
     t.translate(size.width() / 2.0, size.height() / 2.0);

@@ -8,7 +8,8 @@
 
 namespace {
 
-struct IdTable {
+struct IdTable
+{
     const char* name;
     std::function<QString(int)> toText;
     std::function<int(const QString&)> fromText;
@@ -16,15 +17,25 @@ struct IdTable {
 };
 
 const IdTable tables[] = {
-    {"service", TileProvider::serviceToString, TileProvider::serviceFromString,
+    {"service",
+     TileProvider::serviceToString,
+     TileProvider::serviceFromString,
      {"none", "bingmaps", "openaip", "googlemaps", "tianditu", "tiandituannotation", "faa"}},
-    {"bing imagery", TileProviderBing::imageryToString, TileProviderBing::imageryFromString,
+    {"bing imagery",
+     TileProviderBing::imageryToString,
+     TileProviderBing::imageryFromString,
      {"aerial", "aerial-label", "road", "road-lite", "road-gray", "road-dark"}},
-    {"google layer", TileProviderGoogle::layerToString, TileProviderGoogle::layerFromString,
+    {"google layer",
+     TileProviderGoogle::layerToString,
+     TileProviderGoogle::layerFromString,
      {"r", "h", "t", "s", "m", "y", "p"}},
-    {"map world layer", TileProviderTianditu::layerToString, TileProviderTianditu::layerFromString,
+    {"map world layer",
+     TileProviderTianditu::layerToString,
+     TileProviderTianditu::layerFromString,
      {"img", "vec", "ter"}},
-    {"faa chart", TileProviderFaa::chartToString, TileProviderFaa::chartFromString,
+    {"faa chart",
+     TileProviderFaa::chartToString,
+     TileProviderFaa::chartFromString,
      {"vfr-sectional", "vfr-terminal", "ifr-area-low", "ifr-high"}},
 };
 
@@ -49,15 +60,21 @@ TEST(TileServiceIds, RoundTripAndFallbacks)
 
 TEST(TileServiceIds, DisplayNames)
 {
-    const QStringList services{"No Service", "Bing Maps", "OpenAIP", "Google Maps",
-                               "Map World", "Map World Annotation", "FAA Charts"};
+    const QStringList services{"No Service",  "Bing Maps", "OpenAIP",
+                               "Google Maps", "Map World", "Map World Annotation",
+                               "FAA Charts"};
     for (int v = 0; v < services.size(); ++v)
         EXPECT_EQ(TileProvider::serviceDisplayName(v), services[v]);
     EXPECT_EQ(TileProvider::serviceDisplayName(7), QStringLiteral("No Service"));
     EXPECT_EQ(TileProvider::serviceToString(7), QStringLiteral("none"));
 
-    const QStringList google{"Map", "Road", "Terrain", "Satellite", "Map with Terrain",
-                             "Satellite with Road", "Terrain with Road"};
+    const QStringList google{"Map",
+                             "Road",
+                             "Terrain",
+                             "Satellite",
+                             "Map with Terrain",
+                             "Satellite with Road",
+                             "Terrain with Road"};
     for (int v = 0; v < google.size(); ++v)
         EXPECT_EQ(TileProviderGoogle::layerDisplayName(v), google[v]);
     EXPECT_EQ(TileProviderGoogle::layerDisplayName(9), QStringLiteral("Map"));

@@ -25,9 +25,11 @@ QByteArray scheme(const char* name, const char* extra = "")
     return QByteArray("{\"name\":") + name + "," + redLevels + extra + "}";
 }
 
-const QByteArray red = " #FFFF0000 #FFFF0000 #FFFF0000 #FFFF0000 #FFFF0000 #FFFF0000 #FFFF0000 #FFFF0000";
+const QByteArray red =
+    " #FFFF0000 #FFFF0000 #FFFF0000 #FFFF0000 #FFFF0000 #FFFF0000 #FFFF0000 #FFFF0000";
 
-struct SchemeCase {
+struct SchemeCase
+{
     const char* why;
     QByteArray file; // beside the program; null for none
     QByteArray expected;
@@ -47,14 +49,16 @@ const SchemeCase cases[] = {
     {"missing level", R"([{"name":"Short","level0":"#FF0000"}])", builtIn},
     {"empty or absent or non-text names, non-objects",
      "[1, \"x\", " + scheme("\"\"") + "," + scheme("7") + "," + scheme("null") + "]", builtIn},
-    {"bad ones skipped, good one kept",
-     "[" + scheme("\"\"") + "," + scheme("\"Kept\"") + "]", "Kept" + red + "\ndefault=Kept\n"},
+    {"bad ones skipped, good one kept", "[" + scheme("\"\"") + "," + scheme("\"Kept\"") + "]",
+     "Kept" + red + "\ndefault=Kept\n"},
     {"not an array", "{" + scheme("\"Obj\"").mid(1), builtIn},
     {"not JSON", "[{\"name\":", builtIn},
     {"empty file", "", builtIn},
 };
 
-class WeatherSchemeFile : public ::testing::TestWithParam<SchemeCase> {};
+class WeatherSchemeFile : public ::testing::TestWithParam<SchemeCase>
+{
+};
 
 // Schemes are read once per run, so each case is a fresh copy of the program
 // in its own folder.

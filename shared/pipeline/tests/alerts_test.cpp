@@ -17,8 +17,8 @@ protected:
         return t;
     }
 
-    QSharedPointer<ManualClock> clock = QSharedPointer<ManualClock>::create(
-        QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC));
+    QSharedPointer<ManualClock> clock =
+        QSharedPointer<ManualClock>::create(QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC));
     AlertManager manager;
 };
 
@@ -26,7 +26,12 @@ protected:
 // moves the clock to 5 s and asks for a new status.
 TEST_F(AlertsTest, StatusTransitions)
 {
-    enum Stamp { Kept, Now, Invalid };
+    enum Stamp
+    {
+        Kept,
+        Now,
+        Invalid
+    };
     struct Row
     {
         int from, to, status;

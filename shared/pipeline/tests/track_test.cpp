@@ -124,7 +124,8 @@ TEST(Trail, KeepsOrderAndValuesAcrossGrowthAndWrap)
         Trail trail(1000);
         for (int i = 0; i < pushes; ++i) {
             TrailPoint point;
-            point.position = i % 3 == 0 ? QGeoCoordinate(10 + i * 1e-3, 20) : QGeoCoordinate(10, 20, i);
+            point.position =
+                i % 3 == 0 ? QGeoCoordinate(10 + i * 1e-3, 20) : QGeoCoordinate(10, 20, i);
             point.positionValid = true;
             point.mapPoint = QPointF(i, 2 * i);
             point.mapPointValid = i % 4 != 0;
@@ -141,8 +142,8 @@ TEST(Trail, KeepsOrderAndValuesAcrossGrowthAndWrap)
             ASSERT_EQ(point.mapPoint, QPointF(i, 2 * i)) << pushes << " " << k;
             ASSERT_EQ(point.position,
                       i % 3 == 0 ? QGeoCoordinate(10 + i * 1e-3, 20) : QGeoCoordinate(10, 20, i));
-            ASSERT_EQ(point.position.type(), i % 3 == 0 ? QGeoCoordinate::Coordinate2D
-                                                        : QGeoCoordinate::Coordinate3D);
+            ASSERT_EQ(point.position.type(),
+                      i % 3 == 0 ? QGeoCoordinate::Coordinate2D : QGeoCoordinate::Coordinate3D);
             ASSERT_EQ(point.mapPointValid, i % 4 != 0);
             ASSERT_EQ(point.smr, i % 5 == 0);
             ASSERT_EQ(point.altitude, -i);
@@ -173,7 +174,7 @@ TEST(Trail, ValidMapPointsAcrossTheWrap)
         int pushes;
         int max;
     };
-    const Row rows[] = {{0, 5, 100}, {0, 1000, 100}, {0, 1500, 100}, {0, 1999, 1000},
+    const Row rows[] = {{0, 5, 100},     {0, 1000, 100},  {0, 1500, 100}, {0, 1999, 1000},
                         {1, 1000, 1000}, {1, 1001, 1000}, {3, 1500, 100}};
     for (const Row& row : rows) {
         Trail trail(1000);

@@ -227,9 +227,8 @@ TEST_F(TrackStoreTest, SnapshotCopiesTracksAndTakesValidTrailDots)
     EXPECT_TRUE(none[0].trailDots.isEmpty());
 
     const SnapshotTrack s = store.snapshot(5).at(0);
-    EXPECT_EQ(s.trailDots,
-              (QList<QPointF>{QPointF(6, 6), QPointF(5, 5), QPointF(4, 4), QPointF(3, 3),
-                              QPointF(2, 2)}));
+    EXPECT_EQ(s.trailDots, (QList<QPointF>{QPointF(6, 6), QPointF(5, 5), QPointF(4, 4),
+                                           QPointF(3, 3), QPointF(2, 2)}));
     EXPECT_EQ(s.callsign, QStringLiteral("-------"));
     EXPECT_FALSE(s.callsignValid);
     EXPECT_EQ(s.icaoAddressText, QStringLiteral("3C6586"));

@@ -84,7 +84,10 @@ TEST_F(WeatherProcessorTest, RangesScaleByTheSopFactor)
         int f;
         double start, end;
     };
-    const Row rows[] = {{0, 0.078125, 0.15625}, {7, 10, 20}, {8, 20, 40}, {-16, 10.0 / (1 << 23), 20.0 / (1 << 23)}};
+    const Row rows[] = {{0, 0.078125, 0.15625},
+                        {7, 10, 20},
+                        {8, 20, 40},
+                        {-16, 10.0 / (1 << 23), 20.0 / (1 << 23)}};
     for (const Row& row : rows) {
         pictures.clear();
         processor.procRecord(sop(row.f));
@@ -105,8 +108,9 @@ TEST_F(WeatherProcessorTest, ScaleFactorCarriesOverUntilReset)
     processor.procRecord(sop(5));
     processor.procRecord(eop());
     processor.procRecord(sop(std::nullopt, 3661.5));
-    EXPECT_TRUE(logged(LogLevel::Debug, QStringLiteral("Weather Processor: SOP received (time "
-                                                       "of day: 01:01:01.500, scale factor: N/A).")));
+    EXPECT_TRUE(
+        logged(LogLevel::Debug, QStringLiteral("Weather Processor: SOP received (time "
+                                               "of day: 01:01:01.500, scale factor: N/A).")));
     processor.procRecord(vectors(1, {{4, 8, 90}}));
     processor.procRecord(eop());
     ASSERT_EQ(pictures.size(), 2);
@@ -202,7 +206,8 @@ TEST_F(WeatherProcessorTest, VectorRecordsThatAreDropped)
         Record r = vectors(1, {{1, 2, 3}});
         row.change(r);
         processor.procRecord(r);
-        EXPECT_EQ(messages, (QList<std::pair<LogLevel, QString>>{{row.level, QLatin1String(row.text)}}))
+        EXPECT_EQ(messages,
+                  (QList<std::pair<LogLevel, QString>>{{row.level, QLatin1String(row.text)}}))
             << row.name;
     }
     processor.procRecord(eop());
@@ -238,11 +243,12 @@ TEST_F(WeatherProcessorTest, VectorMessageCountsThePicture)
 TEST_F(WeatherProcessorTest, BlockRecordsReachThePicture)
 {
     const quint8 octets[] = {
-        8, 0, 0,
-        0xC1, 0xC0, 0x01, 0x02, 254, 0x00, 0x3C, 0x00, 0x38, 0x00, 0x00, // SOP 00:00:120, f 7
-        0xE8, 0x01, 0x02, 1, 0x30, 2, 10, 20, 0x20, 0x00, 30, 40, 0x40, 0x00, // intensity 3
-        0xE8, 0x01, 0x02, 1, 0x31, 0x04, 1, 50, 60, 0x00, 0x00, // a test vector
-        0xC1, 0x10, 0x01, 0x02, 255, 0x00, 0x02, // EOP, two items
+        8,    0,    0,    0xC1, 0xC0, 0x01, 0x02, 254, 0x00, 0x3C, 0x00,
+        0x38, 0x00, 0x00, // SOP 00:00:120, f 7
+        0xE8, 0x01, 0x02, 1,    0x30, 2,    10,   20,  0x20, 0x00, 30,
+        40,   0x40, 0x00,                                                // intensity 3
+        0xE8, 0x01, 0x02, 1,    0x31, 0x04, 1,    50,  60,   0x00, 0x00, // a test vector
+        0xC1, 0x10, 0x01, 0x02, 255,  0x00, 0x02,                        // EOP, two items
     };
     std::vector<quint8> data(std::begin(octets), std::end(octets));
     data[2] = quint8(data.size());
@@ -326,10 +332,10 @@ TEST_F(WeatherProcessorTest, RealRecordingAgreesWithTshark)
             const std::vector<std::string>& az = fields["asterix.008_034_AZ"];
             for (size_t n = 0; n < az.size(); ++n)
                 open.append({quint8(std::stoi(fields["asterix.008_020_I"].at(0))),
-                             std::stoul(fields["asterix.008_034_STR"].at(n), nullptr, 0)
-                                 * std::ldexp(1.0, f - 7),
-                             std::stoul(fields["asterix.008_034_ENDR"].at(n), nullptr, 0)
-                                 * std::ldexp(1.0, f - 7),
+                             std::stoul(fields["asterix.008_034_STR"].at(n), nullptr, 0) *
+                                 std::ldexp(1.0, f - 7),
+                             std::stoul(fields["asterix.008_034_ENDR"].at(n), nullptr, 0) *
+                                 std::ldexp(1.0, f - 7),
                              std::stod(az[n])});
         }
     }

@@ -149,7 +149,6 @@ struct Expected
     std::set<int> squawks;
 };
 
-
 // The first minute or so of the radar recording, one record per block.
 std::vector<kit::Octets> firstRecords(size_t count)
 {
@@ -309,7 +308,8 @@ TEST(MainWindowData, LiveRadarBlocksFillTheTrackListAndTheMapAsTsharkReadsThem)
 // state, and the replayed Mode S traffic fills the track list.
 TEST(MainWindowData, ReplayPanelReplaysTheStartSample)
 {
-    const QFileInfo sample(QStringLiteral(ORVEX_TEST_SOURCE_DIR "/../../resources/samples/capture.reb"));
+    const QFileInfo sample(
+        QStringLiteral(ORVEX_TEST_SOURCE_DIR "/../../resources/samples/capture.reb"));
     ASSERT_TRUE(sample.exists()) << sample.filePath().toStdString();
     Config config;
     config.mapTileService = false;
@@ -340,7 +340,8 @@ TEST(MainWindowData, ReplayPanelReplaysTheStartSample)
     ASSERT_TRUE(eventually([&] { return working(window); }));
     QAbstractItemModel* model = child<QTableView>(window, "tblTrackList")->model();
     EXPECT_TRUE(eventually([&] { return model->rowCount() >= 10; }, 15000))
-        << model->rowCount() << " rows; log:\n" << logText(window).toStdString();
+        << model->rowCount() << " rows; log:\n"
+        << logText(window).toStdString();
     if (const QString shots = qEnvironmentVariable("ORVEX_SCREENSHOT_DIR"); !shots.isEmpty()) {
         // A few seconds of traffic, as a user sees it after pressing Start.
         panel->hide();

@@ -17,7 +17,8 @@
 class ProgramDirLock
 {
 public:
-    ProgramDirLock() : m_lock(QDir(applicationDirPath()).absoluteFilePath(QStringLiteral(".program-dir.lock")))
+    ProgramDirLock()
+        : m_lock(QDir(applicationDirPath()).absoluteFilePath(QStringLiteral(".program-dir.lock")))
     {
         m_lock.lock();
     }

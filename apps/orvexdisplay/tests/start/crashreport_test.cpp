@@ -80,7 +80,8 @@ QString functionAt(quint64 offset)
 {
     QProcess addr2line;
     addr2line.start(QStringLiteral("addr2line"),
-                    {QStringLiteral("-f"), QStringLiteral("-e"), QString::fromLocal8Bit(CRASH_PROBE),
+                    {QStringLiteral("-f"), QStringLiteral("-e"),
+                     QString::fromLocal8Bit(CRASH_PROBE),
                      QStringLiteral("0x") + QString::number(offset, 16)});
     if (!addr2line.waitForFinished(10000))
         return {};
@@ -91,7 +92,7 @@ struct Crash
 {
     const char* kind;
     int signal;
-    bool access;         // the header carries " access=1 data=0x18"
+    bool access;          // the header carries " access=1 data=0x18"
     const char* function; // what addr2line names at rip - base; null when rip is in libc
 };
 
@@ -121,7 +122,8 @@ TEST(CrashReport, EachCrashAppendsOneCompleteReportAndDiesByItsSignal)
     const QList<Report> reports = readReports(log);
     ASSERT_EQ(reports.size(), std::size(kCrashes));
     const QString probePath = QFileInfo(QString::fromLocal8Bit(CRASH_PROBE)).canonicalFilePath();
-    const bool haveAddr2line = !QStandardPaths::findExecutable(QStringLiteral("addr2line")).isEmpty();
+    const bool haveAddr2line =
+        !QStandardPaths::findExecutable(QStringLiteral("addr2line")).isEmpty();
     for (qsizetype i = 0; i < reports.size(); ++i) {
         const Crash& crash = kCrashes[i];
         const Report& report = reports[i];
@@ -136,7 +138,8 @@ TEST(CrashReport, EachCrashAppendsOneCompleteReportAndDiesByItsSignal)
         }
         EXPECT_FALSE(report.trace.isEmpty());
         EXPECT_LE(report.trace.size(), 64);
-        EXPECT_TRUE(kRegisters.match(report.registers).hasMatch()) << report.registers.toStdString();
+        EXPECT_TRUE(kRegisters.match(report.registers).hasMatch())
+            << report.registers.toStdString();
         EXPECT_TRUE(report.stray.isEmpty()) << report.stray.join(u'|').toStdString();
 
         const quint64 rip = header.captured(2).toULongLong(nullptr, 16);
@@ -150,7 +153,8 @@ TEST(CrashReport, EachCrashAppendsOneCompleteReportAndDiesByItsSignal)
                 EXPECT_EQ(m.captured(1).toULongLong(nullptr, 16), base);
                 imageSize = m.captured(2).toULongLong(nullptr, 16);
             }
-            haveLibc = haveLibc || QFileInfo(m.captured(3)).fileName().startsWith(QLatin1String("libc."));
+            haveLibc =
+                haveLibc || QFileInfo(m.captured(3)).fileName().startsWith(QLatin1String("libc."));
         }
         EXPECT_GT(imageSize, 0u) << "no module line names the probe";
         EXPECT_TRUE(haveLibc);

@@ -67,17 +67,21 @@ TEST(ModelessWindow, ComesBackWhereItWasMovedAlsoInANewInstance)
 
 TEST(UiState, MissingValuesReadEmptyAndEachProgramHasItsOwnFile)
 {
-    EXPECT_TRUE(readUiState(QStringLiteral("NoSuchWindow"), QStringLiteral("windowGeometry")).isEmpty());
+    EXPECT_TRUE(
+        readUiState(QStringLiteral("NoSuchWindow"), QStringLiteral("windowGeometry")).isEmpty());
 
     const QString saved = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(QStringLiteral("Plotara"));
     const QString plotaraFile = uiStateFilePath();
-    writeUiState(QStringLiteral("MapEditor"), QStringLiteral("windowState"), QByteArray("\x01\x02", 2));
+    writeUiState(QStringLiteral("MapEditor"), QStringLiteral("windowState"),
+                 QByteArray("\x01\x02", 2));
     QCoreApplication::setApplicationName(QStringLiteral("OrvexDisplay"));
     const QString displayFile = uiStateFilePath();
-    const QByteArray inDisplayFile = readUiState(QStringLiteral("MapEditor"), QStringLiteral("windowState"));
+    const QByteArray inDisplayFile =
+        readUiState(QStringLiteral("MapEditor"), QStringLiteral("windowState"));
     QCoreApplication::setApplicationName(QStringLiteral("Plotara"));
-    const QByteArray inPlotaraFile = readUiState(QStringLiteral("MapEditor"), QStringLiteral("windowState"));
+    const QByteArray inPlotaraFile =
+        readUiState(QStringLiteral("MapEditor"), QStringLiteral("windowState"));
     QCoreApplication::setApplicationName(saved);
 
     EXPECT_EQ(QFileInfo(plotaraFile).fileName(), QLatin1String("plotara_uistate.conf"));

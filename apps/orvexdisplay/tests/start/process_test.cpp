@@ -41,8 +41,8 @@ QByteArray runTool(const QString& program, const QStringList& arguments, int tim
 QImage screenshot()
 {
     return QImage::fromData(
-        runTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                           QStringLiteral("png:-")}),
+        runTool(QStringLiteral("import"),
+                {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")}),
         "PNG");
 }
 
@@ -73,14 +73,15 @@ QString findWindow(const QString& titlePrefix, int minWidth, int timeoutMs)
                                   QStringLiteral("--class"), QStringLiteral("^orvexdisplay$")})
                     .split('\n');
             for (const QByteArray& id : ids) {
-                const QString title = QString::fromUtf8(
-                    runTool(xdotool, {QStringLiteral("getwindowname"), QString::fromLatin1(id.trimmed())})
-                        .trimmed());
+                const QString title =
+                    QString::fromUtf8(runTool(xdotool, {QStringLiteral("getwindowname"),
+                                                        QString::fromLatin1(id.trimmed())})
+                                          .trimmed());
                 if (id.trimmed().isEmpty() || !title.startsWith(titlePrefix))
                     continue;
-                const QByteArray geometry =
-                    runTool(xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
-                                      QString::fromLatin1(id.trimmed())});
+                const QByteArray geometry = runTool(xdotool, {QStringLiteral("getwindowgeometry"),
+                                                              QStringLiteral("--shell"),
+                                                              QString::fromLatin1(id.trimmed())});
                 const qsizetype at = geometry.indexOf("WIDTH=");
                 const int width =
                     at < 0 ? 0 : geometry.mid(at + 6, geometry.indexOf('\n', at) - at - 6).toInt();
@@ -108,12 +109,13 @@ public:
         connect_ = reinterpret_cast<Connect>(dlsym(m_library, "xcb_connect"));
         hasError_ = reinterpret_cast<HasError>(dlsym(m_library, "xcb_connection_has_error"));
         internAtom_ = reinterpret_cast<InternAtom>(dlsym(m_library, "xcb_intern_atom"));
-        internAtomReply_ = reinterpret_cast<InternAtomReply>(dlsym(m_library, "xcb_intern_atom_reply"));
+        internAtomReply_ =
+            reinterpret_cast<InternAtomReply>(dlsym(m_library, "xcb_intern_atom_reply"));
         sendEvent_ = reinterpret_cast<SendEvent>(dlsym(m_library, "xcb_send_event"));
         flush_ = reinterpret_cast<Flush>(dlsym(m_library, "xcb_flush"));
         disconnect_ = reinterpret_cast<Disconnect>(dlsym(m_library, "xcb_disconnect"));
-        if (!connect_ || !hasError_ || !internAtom_ || !internAtomReply_ || !sendEvent_ || !flush_ ||
-            !disconnect_)
+        if (!connect_ || !hasError_ || !internAtom_ || !internAtomReply_ || !sendEvent_ ||
+            !flush_ || !disconnect_)
             return;
         m_connection = connect_(nullptr, nullptr);
         if (hasError_(m_connection)) {
@@ -183,7 +185,8 @@ private:
     using HasError = int (*)(void*);
     using InternAtom = AtomCookie (*)(void*, std::uint8_t, std::uint16_t, const char*);
     using InternAtomReply = AtomReply* (*)(void*, AtomCookie, void**);
-    using SendEvent = VoidCookie (*)(void*, std::uint8_t, std::uint32_t, std::uint32_t, const char*);
+    using SendEvent = VoidCookie (*)(void*, std::uint8_t, std::uint32_t, std::uint32_t,
+                                     const char*);
     using Flush = int (*)(void*);
     using Disconnect = void (*)(void*);
 
@@ -257,7 +260,8 @@ TEST(Process, ReplaysTheStartSampleThenAUsersCloseEndsItCleanly)
     if (!x.connected())
         GTEST_SKIP() << "cannot connect to the X display through libxcb";
 
-    const QString sample = QStringLiteral(ORVEX_TEST_SOURCE_DIR "/../../resources/samples/capture.reb");
+    const QString sample =
+        QStringLiteral(ORVEX_TEST_SOURCE_DIR "/../../resources/samples/capture.reb");
     ASSERT_TRUE(QFile::exists(sample)) << sample.toStdString();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -285,17 +289,20 @@ TEST(Process, ReplaysTheStartSampleThenAUsersCloseEndsItCleanly)
     // The splash screen closes after the main window shows and takes the
     // keyboard focus with it: act only once the main window is alone.
     const auto visibleWindows = [] {
-        return runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                   QStringLiteral("--class"), QStringLiteral("^orvexdisplay$")})
+        return runTool(QStringLiteral("xdotool"),
+                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--class"), QStringLiteral("^orvexdisplay$")})
             .trimmed();
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return visibleWindows() == window.toLatin1(); }, 30000))
-        << "main window " << window.toStdString() << ", visible: " << visibleWindows().toStdString();
+        << "main window " << window.toStdString()
+        << ", visible: " << visibleWindows().toStdString();
     const QColor symbol = Config().trackSymbolColor;
     const int before = pixelsNear(screenshot(), symbol);
 
     // Start through the File menu, as the toolbar button has no shortcut.
-    runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+f")});
     // The menu opens as a window of its own.
     EXPECT_TRUE(QTest::qWaitFor([&] { return visibleWindows().contains('\n'); }, 10000))
@@ -320,7 +327,8 @@ TEST(Process, ReplaysTheStartSampleThenAUsersCloseEndsItCleanly)
     ASSERT_TRUE(x.sendDeleteWindow(window.toUInt()));
     QString question = findWindow(QStringLiteral("Exit"), 0, 10000);
     ASSERT_FALSE(question.isEmpty()) << "no question on close while input runs";
-    runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
+    runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
     runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("n")});
     EXPECT_FALSE(process.waitForFinished(1000));
     EXPECT_EQ(process.state(), QProcess::Running);
@@ -328,7 +336,8 @@ TEST(Process, ReplaysTheStartSampleThenAUsersCloseEndsItCleanly)
     ASSERT_TRUE(x.sendDeleteWindow(window.toUInt()));
     question = findWindow(QStringLiteral("Exit"), 0, 10000);
     ASSERT_FALSE(question.isEmpty()) << "no question on the second close";
-    runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
+    runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
     runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("y")});
     // The close waits at most 10 s for the engine and 5 s for its thread.
     ASSERT_TRUE(process.waitForFinished(20000)) << "still running after Yes";
@@ -343,13 +352,15 @@ TEST(Process, ReplaysTheStartSampleThenAUsersCloseEndsItCleanly)
     for (const QString& key : expected)
         EXPECT_TRUE(keys.contains(key)) << "missing key " << key.toStdString();
     // The user's own choices survive the write-back.
-    EXPECT_EQ(written.value(QStringLiteral("inputFileName")).toString(), QFileInfo(sample).absoluteFilePath());
-    EXPECT_EQ(written.value(QStringLiteral("sensorName")).toString(), QStringLiteral("Start sample receiver"));
+    EXPECT_EQ(written.value(QStringLiteral("inputFileName")).toString(),
+              QFileInfo(sample).absoluteFilePath());
+    EXPECT_EQ(written.value(QStringLiteral("sensorName")).toString(),
+              QStringLiteral("Start sample receiver"));
 
     QSettings uiState(config + QStringLiteral("/orvexdisplay_uistate.conf"), QSettings::IniFormat);
     uiState.beginGroup(QStringLiteral("MainWindow"));
-    for (const char* key : {"windowGeometry", "windowState", "trackListGeometry", "alertListGeometry",
-                            "logGeometry"})
+    for (const char* key :
+         {"windowGeometry", "windowState", "trackListGeometry", "alertListGeometry", "logGeometry"})
         EXPECT_FALSE(uiState.value(QString::fromLatin1(key)).toByteArray().isEmpty())
             << "MainWindow/" << key << " not written";
     EXPECT_FALSE(QFile::exists(config + QStringLiteral("/orvexdisplay_crash.log")));

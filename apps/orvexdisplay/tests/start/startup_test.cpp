@@ -35,15 +35,16 @@ TEST(Startup, IdentityStyleLanguageAndSplash)
     } styles[] = {
         {"Fusion", linux, "Fusion"},
         {"Windows", linux, "Windows"},
-        {"fusion", linux, "fusion"},              // case differs: default, then the fallback
-        {"windowsvista", linux, "fusion"},        // the stored default is absent here
+        {"fusion", linux, "fusion"},       // case differs: default, then the fallback
+        {"windowsvista", linux, "fusion"}, // the stored default is absent here
         {"", linux, "fusion"},
-        {"fusion", withVista, "windowsvista"},    // case-sensitive: not "Fusion"
+        {"fusion", withVista, "windowsvista"}, // case-sensitive: not "Fusion"
         {"windowsvista", withVista, "windowsvista"},
         {"Fusion", withVista, "Fusion"},
     };
     for (const auto& row : styles)
-        EXPECT_EQ(chooseStyleName(QString::fromLatin1(row.stored), row.keys), QLatin1String(row.chosen))
+        EXPECT_EQ(chooseStyleName(QString::fromLatin1(row.stored), row.keys),
+                  QLatin1String(row.chosen))
             << row.stored << " among " << row.keys.join(u',').toStdString();
 
     EXPECT_EQ(chooseLanguage(QString()), QLocale::system().name());
@@ -57,21 +58,25 @@ TEST(Startup, TranslationInTheWorkingDirectoryIsIgnored)
     ASSERT_NE(app, nullptr);
     QTemporaryDir working;
     QTemporaryDir program;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(PLANTED_QM), working.filePath(QStringLiteral("orvexdisplay_xx.qm"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PLANTED_QM),
+                            working.filePath(QStringLiteral("orvexdisplay_xx.qm"))));
     const QString saved = QDir::currentPath();
     QDir::setCurrent(working.path());
     {
         QTranslator qtTranslator;
         QTranslator programTranslator;
-        installTranslators(*app, QStringLiteral("xx"), program.path(), qtTranslator, programTranslator);
+        installTranslators(*app, QStringLiteral("xx"), program.path(), qtTranslator,
+                           programTranslator);
         EXPECT_TRUE(programTranslator.isEmpty());
         EXPECT_EQ(QCoreApplication::translate("Planted", "Hello"), QLatin1String("Hello"));
     }
-    ASSERT_TRUE(QFile::copy(QStringLiteral(PLANTED_QM), program.filePath(QStringLiteral("orvexdisplay_xx.qm"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PLANTED_QM),
+                            program.filePath(QStringLiteral("orvexdisplay_xx.qm"))));
     {
         QTranslator qtTranslator;
         QTranslator programTranslator;
-        installTranslators(*app, QStringLiteral("xx"), program.path(), qtTranslator, programTranslator);
+        installTranslators(*app, QStringLiteral("xx"), program.path(), qtTranslator,
+                           programTranslator);
         EXPECT_EQ(QCoreApplication::translate("Planted", "Hello"), QLatin1String("Rewritten"));
     }
     QDir::setCurrent(saved);
@@ -95,7 +100,8 @@ TEST(Startup, SplashShowsTheNameAndVersionInWhite)
     EXPECT_EQ(splash->message(), QLatin1String("Orvex Display 1.9.0"));
     const QImage image = splash->grab().toImage();
     // The message sits in the bottom right corner; the picture has no white there.
-    const QRect corner(image.width() * 2 / 3, image.height() * 3 / 4, image.width() / 3, image.height() / 4);
+    const QRect corner(image.width() * 2 / 3, image.height() * 3 / 4, image.width() / 3,
+                       image.height() / 4);
     int white = 0;
     for (int y = corner.top(); y <= corner.bottom(); ++y)
         for (int x = corner.left(); x <= corner.right(); ++x)
@@ -152,11 +158,13 @@ TEST(Startup, FirstStartOfTheProgramWritesACompleteSettingsFile)
         30000);
     EXPECT_EQ(process.state(), QProcess::Running);
     if (complete && !screenshotDir().isEmpty())
-        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                     screenshotDir() + QStringLiteral("/orvexdisplay.png")});
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"),
+                           screenshotDir() + QStringLiteral("/orvexdisplay.png")});
     process.terminate();
     if (!process.waitForFinished(10000))
         process.kill();
-    EXPECT_TRUE(complete) << "keys written: " << keysOf(settings).size() << " of " << expected.size();
+    EXPECT_TRUE(complete) << "keys written: " << keysOf(settings).size() << " of "
+                          << expected.size();
     EXPECT_FALSE(QFile::exists(config + QStringLiteral("/orvexdisplay_crash.log")));
 }

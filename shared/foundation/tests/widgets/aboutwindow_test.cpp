@@ -33,7 +33,8 @@ TEST(AboutWindow, ParsesCompilerDates)
         {"Oct 10 99999999999", QDate()},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(parseCompilerDate(QString::fromLatin1(row.text)), row.date) << '"' << row.text << '"';
+        EXPECT_EQ(parseCompilerDate(QString::fromLatin1(row.text)), row.date)
+            << '"' << row.text << '"';
 }
 
 TEST(AboutWindow, VersionLine)
@@ -61,7 +62,8 @@ TEST(AboutWindow, VersionLine)
     window.setBuildDateText(QStringLiteral("not a date"));
     window.updateUi();
     EXPECT_EQ(labelText(window, "lblAppVersion"),
-              QStringLiteral("Version 1.9.0 Build ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+              QStringLiteral("Version 1.9.0 Build ") +
+                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 TEST(AboutWindow, FormShowsTheFields)
@@ -80,15 +82,18 @@ TEST(AboutWindow, FormShowsTheFields)
     window.setAppSlogon(QStringLiteral("ATC surveillance display terminal."));
     window.setCompanyName(QStringLiteral("Velmara"));
     window.setProductLink(QStringLiteral("example.org"), QStringLiteral("https://example.org/"));
-    window.setSupportLink(QStringLiteral("help@example.org"), QStringLiteral("mailto:help@example.org"));
+    window.setSupportLink(QStringLiteral("help@example.org"),
+                          QStringLiteral("mailto:help@example.org"));
     window.setCopyrightStartYear(2013);
     window.setCopyrightEndYear(2026);
     window.updateUi();
     EXPECT_EQ(labelText(window, "lblAppTitle"), QLatin1String("Orvex Display"));
     EXPECT_EQ(labelText(window, "lblAppName"), QLatin1String("Orvex Display"));
-    EXPECT_EQ(labelText(window, "lblAppSlogon"), QLatin1String("ATC surveillance display terminal."));
+    EXPECT_EQ(labelText(window, "lblAppSlogon"),
+              QLatin1String("ATC surveillance display terminal."));
     EXPECT_TRUE(labelText(window, "lblCopyRights").contains(QLatin1String("2013-2026 Velmara")));
-    EXPECT_EQ(labelText(window, "lblVonderProduct"), QLatin1String("<a href=\"https://example.org/\">example.org</a>"));
+    EXPECT_EQ(labelText(window, "lblVonderProduct"),
+              QLatin1String("<a href=\"https://example.org/\">example.org</a>"));
     EXPECT_EQ(labelText(window, "lblVonderSupport"),
               QLatin1String("<a href=\"mailto:help@example.org\">help@example.org</a>"));
 

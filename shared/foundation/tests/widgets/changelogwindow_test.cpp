@@ -22,7 +22,8 @@ TEST(ChangelogWindow, FileNameFollowsTheProgramName)
         {"C:/Orvex/a.b.exe", "a-changelog.md"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(changelogFileName(QString::fromLatin1(row.program)), QLatin1String(row.file)) << row.program;
+        EXPECT_EQ(changelogFileName(QString::fromLatin1(row.program)), QLatin1String(row.file))
+            << row.program;
 }
 
 TEST(ChangelogWindow, ShowsTheMarkdownOrSaysTheFileIsMissing)

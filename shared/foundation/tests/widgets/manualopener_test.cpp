@@ -38,7 +38,8 @@ public:
     explicit ManualFiles(const QStringList& suffixes)
     {
         for (const QString& suffix : suffixes) {
-            m_paths.append(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(kName + suffix));
+            m_paths.append(
+                QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(kName + suffix));
             QFile file(m_paths.last());
             file.open(QIODevice::WriteOnly);
         }
@@ -48,7 +49,8 @@ public:
         for (const QString& path : m_paths)
             QFile::remove(path);
     }
-    static inline const QString kName = QStringLiteral("openertest-%1-manual").arg(QCoreApplication::applicationPid());
+    static inline const QString kName =
+        QStringLiteral("openertest-%1-manual").arg(QCoreApplication::applicationPid());
 
 private:
     QStringList m_paths;
@@ -69,8 +71,12 @@ TEST(ManualOpener, OpensTheFirstLocalFileElseTheOnlineManual)
         {{".pdf", ".html", ".chm"}, false, ".pdf"},
         {{".html", ".chm"}, false, ".html"},
         {{".chm"}, false, ".chm"},
-        {{}, false, "https://manuals.example.org/products/" + ManualFiles::kName + "/manual/html/#intro"},
-        {{".pdf"}, true, "https://manuals.example.org/products/" + ManualFiles::kName + "/manual/html/#intro"},
+        {{},
+         false,
+         "https://manuals.example.org/products/" + ManualFiles::kName + "/manual/html/#intro"},
+        {{".pdf"},
+         true,
+         "https://manuals.example.org/products/" + ManualFiles::kName + "/manual/html/#intro"},
     };
     setManualUrlTemplate(kOnline);
     for (const auto& row : rows) {
@@ -101,9 +107,12 @@ TEST(ManualOpener, StoredNameAndTopicFillTheGaps)
     EXPECT_TRUE(openManualNamed(QStringLiteral("named")));
     EXPECT_TRUE(openManualAtTopic(QStringLiteral("tracks")));
     ASSERT_EQ(catcher.opened.size(), 3);
-    EXPECT_EQ(catcher.opened[0].toString(), "https://manuals.example.org/products/stored/manual/html/#maps");
-    EXPECT_EQ(catcher.opened[1].toString(), "https://manuals.example.org/products/named/manual/html/#maps");
-    EXPECT_EQ(catcher.opened[2].toString(), "https://manuals.example.org/products/stored/manual/html/#tracks");
+    EXPECT_EQ(catcher.opened[0].toString(),
+              "https://manuals.example.org/products/stored/manual/html/#maps");
+    EXPECT_EQ(catcher.opened[1].toString(),
+              "https://manuals.example.org/products/named/manual/html/#maps");
+    EXPECT_EQ(catcher.opened[2].toString(),
+              "https://manuals.example.org/products/stored/manual/html/#tracks");
     EXPECT_EQ(manualName(), QLatin1String("stored"));
     EXPECT_EQ(manualTopic(), QLatin1String("maps"));
     setManualName({});
@@ -123,21 +132,23 @@ TEST(ManualOpener, HelpUsesTheProgramNameAndAnEmptyAnchor)
         {"/opt/orvex/a.b.exe", "a-manual"},
     };
     for (const auto& row : names)
-        EXPECT_EQ(programManualName(QString::fromLatin1(row.program)), QLatin1String(row.manual)) << row.program;
+        EXPECT_EQ(programManualName(QString::fromLatin1(row.program)), QLatin1String(row.manual))
+            << row.program;
 
     UrlCatcher catcher;
     setManualUrlTemplate(kOnline);
     EXPECT_TRUE(openProgramHelp(QStringLiteral("orvexdisplay")));
     ASSERT_EQ(catcher.opened.size(), 1);
-    EXPECT_EQ(catcher.opened[0].toString(), "https://manuals.example.org/products/orvexdisplay/manual/html/#");
+    EXPECT_EQ(catcher.opened[0].toString(),
+              "https://manuals.example.org/products/orvexdisplay/manual/html/#");
     EXPECT_EQ(catcher.opened[0].fragment(), QString());
 }
 
 TEST(ManualOpener, OnlyHttpsAddressesAreOpened)
 {
     UrlCatcher catcher;
-    for (const char* urlTemplate : {"http://manuals.example.org/%1#%2", "file:///tmp/%1#%2", "%1#%2",
-                                    "javascript:%1"}) {
+    for (const char* urlTemplate :
+         {"http://manuals.example.org/%1#%2", "file:///tmp/%1#%2", "%1#%2", "javascript:%1"}) {
         setManualUrlTemplate(QString::fromLatin1(urlTemplate));
         EXPECT_FALSE(openOnlineManual(QStringLiteral("orvexdisplay"), QString())) << urlTemplate;
     }
