@@ -1,0 +1,43 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<map>
+  <meta>
+    <name>start-sample</name>
+    <title>Start sample map style</title>
+    <description>Shorelines, lake shores and national borders on the display's grey background</description>
+    <author>Orvex</author>
+    <version>1</version>
+    <comment></comment>
+  </meta>
+  <style>
+    <class name="border">
+      <color>#7a2e2e</color>
+      <pen>
+        <line>dash</line>
+        <width>1</width>
+      </pen>
+      <brush>
+        <pattern>solid</pattern>
+      </brush>
+    </class>
+    <class name="coastline">
+      <color>#1d3557</color>
+      <pen>
+        <line>solid</line>
+        <width>1</width>
+      </pen>
+      <brush>
+        <pattern>solid</pattern>
+      </brush>
+    </class>
+    <class name="lake">
+      <color>#1f5f99</color>
+      <pen>
+        <line>solid</line>
+        <width>1</width>
+      </pen>
+      <brush>
+        <pattern>solid</pattern>
+      </brush>
+    </class>
+  </style>
+</map>
