@@ -10,7 +10,7 @@
   </meta>
   <style>
     <class name="border">
-      <color>#7a2e2e</color>
+      <color>#8c2020</color>
       <pen>
         <line>dash</line>
         <width>1</width>
@@ -20,20 +20,20 @@
       </brush>
     </class>
     <class name="coastline">
-      <color>#1d3557</color>
+      <color>#15304f</color>
       <pen>
         <line>solid</line>
-        <width>1</width>
+        <width>2</width>
       </pen>
       <brush>
         <pattern>solid</pattern>
       </brush>
     </class>
     <class name="lake">
-      <color>#1f5f99</color>
+      <color>#0b4f8c</color>
       <pen>
         <line>solid</line>
-        <width>1</width>
+        <width>2</width>
       </pen>
       <brush>
         <pattern>solid</pattern>

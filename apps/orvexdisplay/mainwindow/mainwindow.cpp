@@ -409,6 +409,8 @@ void MainWindow::init()
     }
 
     clearTrackList();
+    if (firstLayout)
+        fitTrackListDock();
     connect(ui->tblTrackList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &MainWindow::trackListSelectionChanged);
     clearAlertList();
@@ -638,10 +640,29 @@ void MainWindow::restoreWindowState()
         // number, address and callsign, the log for a few lines.
         resizeDocks({ui->dwTrackList}, {std::max(width() / 3, 360)}, Qt::Horizontal);
         resizeDocks({ui->dwLog}, {std::max(height() / 6, 100)}, Qt::Vertical);
+        firstLayout = true;
     }
     ui->dwTrackList->restoreGeometry(readUiState(uiGroup, QStringLiteral("trackListGeometry")));
     ui->dwAlertList->restoreGeometry(readUiState(uiGroup, QStringLiteral("alertListGeometry")));
     ui->dwLog->restoreGeometry(readUiState(uiGroup, QStringLiteral("logGeometry")));
+}
+
+// The columns are as wide as their titles now; rows add a flag before the
+// country code. The dock gives way only up to half the window, the map's share.
+void MainWindow::fitTrackListDock()
+{
+    QTableView* table = ui->tblTrackList;
+    const QMargins margins = ui->dwcTrackList->layout()->contentsMargins();
+    const int icon = table->iconSize().isValid()
+                         ? table->iconSize().width()
+                         : table->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, table);
+    const int wanted = table->horizontalHeader()->length() + icon +
+                       table->fontMetrics().horizontalAdvance(u' ') * 2 + 2 * table->frameWidth() +
+                       table->verticalScrollBar()->sizeHint().width() + margins.left() +
+                       margins.right();
+    const int least = std::max(width() / 3, 360);
+    resizeDocks({ui->dwTrackList}, {std::max(least, std::min(wanted, width() / 2))},
+                Qt::Horizontal);
 }
 
 void MainWindow::saveWindowState()

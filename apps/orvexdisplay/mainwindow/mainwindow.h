@@ -158,6 +158,8 @@ private:
 
     void initUi();
     void restoreWindowState();
+    // On a first start: widens the track list's dock to show all its columns.
+    void fitTrackListDock();
     void saveWindowState();
     void pullSnapshots();
     void handleWeatherPicture(const WeatherProcessor::Picture& picture);
@@ -204,6 +206,7 @@ private:
     SensorInfoPtr currentSensor;
     GeoTrackDisplay* trackDisplay = nullptr;
     QMap<QString, QIcon> flagIcons;
+    bool firstLayout = false; // no saved dock layout was restored
     QStandardItemModel trackListModel;
     KeyedRows trackRows{&trackListModel, 5};
     QTimer trackListTimer;

@@ -283,7 +283,7 @@ TEST(MainWindowStart, FirstStartLogsEveryStepAndLeavesACompleteSettingsFile)
     EXPECT_TRUE(log.contains(name + QLatin1String(" initilized.")));
     for (const char* line : {"Runtime: catalex 2.1.0", "Runtime: wendrel ", "Projection: Mercator",
                              "Loading configuration: ", "Input method: UDP",
-                             "Loading stellbase database: NOT FOUND.", "Unknown sensor type.",
+                             "Loading stellbase database: stellbase.dat", "Unknown sensor type.",
                              "Failed to update sensor.", "Map dir: ", "Current layout: default"})
         EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
     EXPECT_LT(log.indexOf(QLatin1String("initilizing")), log.indexOf(QLatin1String("initilized.")));
