@@ -3,7 +3,7 @@
 // packages for GMT (gmt-gshhg-low, -high, -full), written through the map
 // engine's own binary map writer.
 //
-//   orvexdisplay_make_map /usr/share/gmt-gshhg h 56.5 63.5 22 42 out.map
+//   orvexdisplay_make_map /usr/share/gmt-gshhg h 56 64 22 44 out.map
 //
 // GMT keeps the lines cut into bins of a fixed size in degrees. Each bin has
 // a run of segments, each segment a run of points given as unsigned 16-bit
@@ -115,7 +115,7 @@ struct Segment
     bool ring;
 };
 
-// The lines of every bin that touches the area, by level (index 0 unused).
+// The lines of every bin that overlaps the area, by level (index 0 unused).
 // Returns nothing when the file is not a GSHHG binned file.
 std::optional<std::vector<std::vector<Line>>> readBinned(const QString& path, const Area& area,
                                                          bool shoreline)
@@ -165,13 +165,13 @@ std::optional<std::vector<std::vector<Line>>> readBinned(const QString& path, co
     std::vector<std::vector<Line>> byLevel(8);
     for (int row = 0; row < rows; ++row) {
         const double south = 90.0 - (row + 1) * side;
-        if (south + side < area.south || south > area.north)
+        if (south + side <= area.south || south >= area.north)
             continue;
         for (int col = 0; col < cols; ++col) {
             double west = col * side;
             if (west >= 180.0)
                 west -= 360.0;
-            if (west + side < area.west || west > area.east)
+            if (west + side <= area.west || west >= area.east)
                 continue;
             const size_t bin = size_t(row) * size_t(cols) + size_t(col);
             if (bin >= firstSegment->size())
