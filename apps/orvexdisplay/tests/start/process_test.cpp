@@ -242,9 +242,21 @@ void writeStartSettings(const QString& path, const QString& sample)
                               "sensorType=adsb\n"
                               "sensorName=Start sample receiver\n"
                               "sensorLocation=594424.00N0322212.00E\n"
-                              "displayCenterCoordinate=594424N0322212E\n")
-                   .arg(sample)
+                              "displayCenterCoordinate=594424N0322212E\n"
+                              "mapIndex=%2/map.idx\n"
+                              "mapStyleSheet=%2/style.mss\n"
+                              "mapStaticVisible=true\n"
+                              "mapRangeRingVisible=true\n"
+                              "mapRangeRingNumber=5\n"
+                              "mapRangeRingDistance=50\n"
+                              "mapRangeRingColor=#808890\n")
+                   .arg(sample, QFileInfo(sample).absolutePath())
                    .toUtf8());
+    // And its view of the receiver's area.
+    QFile layout(QFileInfo(path).absolutePath() + QStringLiteral("/orvexdisplay_layout.conf"));
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly | QIODevice::Text));
+    layout.write("[General]\ndefaultLayout=1\n\n[layouts]\n1\\name=Start sample\n"
+                 "1\\transform=\"0.0007,0,0,0.0007,-2522.39,5839.45\"\nsize=1\n");
 }
 
 } // namespace
