@@ -256,7 +256,7 @@ void writeStartSettings(const QString& path, const QString& sample)
     QFile layout(QFileInfo(path).absolutePath() + QStringLiteral("/orvexdisplay_layout.conf"));
     ASSERT_TRUE(layout.open(QIODevice::WriteOnly | QIODevice::Text));
     layout.write("[General]\ndefaultLayout=1\n\n[layouts]\n1\\name=Start sample\n"
-                 "1\\transform=\"0.0007,0,0,0.0007,-2522.39,5839.45\"\nsize=1\n");
+                 "1\\transform=\"0.0007,0,0,0.0007,-2470.18,5926.78\"\nsize=1\n");
 }
 
 } // namespace
