@@ -136,7 +136,11 @@ bool readBlocks(const QString& path, const std::map<QString, Country>& countries
             return false;
         }
     }
-    return !blocks.empty();
+    if (blocks.empty()) {
+        fail(QStringLiteral("%1 lists no blocks").arg(path));
+        return false;
+    }
+    return true;
 }
 
 bool exec(QSqlQuery& query, const QString& text)
@@ -267,8 +271,12 @@ bool build(const QString& blocksPath, const QString& countriesPath, const QStrin
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
-    if (!ok || !verify(outPath, blocks))
+    if (!ok)
         return false;
+    if (!verify(outPath, blocks)) {
+        QFile::remove(outPath); // a build must not take it for done
+        return false;
+    }
     std::printf("%s: %zu countries, %zu address blocks\n", qPrintable(outPath), countries.size(),
                 blocks.size());
     return true;
