@@ -31,8 +31,13 @@ namespace {
 
 // Points closer than this to the line kept through their neighbours go.
 constexpr double kToleranceM = 60.0;
-// Rings smaller than this across (islets, ponds) are left out.
-constexpr double kMinRingM = 600.0;
+// Islands smaller than this across are left out.
+constexpr double kMinIslandM = 1500.0;
+// Lakes (and islands in lakes) by their area: the large ones a controller
+// looks for, the smaller ones drawn fainter, the smallest left out so that a
+// lake district does not hide the rest.
+constexpr double kLargeLakeKm2 = 500.0;
+constexpr double kMinLakeKm2 = 20.0;
 constexpr double kEarthRadiusM = 6371000.0;
 constexpr double kDegree = M_PI / 180.0;
 
@@ -42,6 +47,14 @@ struct Point
     double lon;
 };
 using Line = std::vector<Point>;
+
+// A piece of one line, with the area of the whole shore it belongs to (km²;
+// 0 where the file gives none).
+struct Piece
+{
+    Line line;
+    double areaKm2 = 0;
+};
 
 // One netCDF file, opened read-only; reads whole variables.
 class NcFile
@@ -79,6 +92,8 @@ public:
         int status = NC_NOERR;
         if constexpr (std::is_same_v<T, int>)
             status = nc_get_var_int(m_id, var, values.data());
+        else if constexpr (std::is_same_v<T, double>)
+            status = nc_get_var_double(m_id, var, values.data());
         else
             status = nc_get_var_short(m_id, var, values.data());
         if (status != NC_NOERR)
@@ -113,12 +128,13 @@ struct Segment
     int points;
     int level;
     bool ring;
+    double areaKm2;
 };
 
 // The lines of every bin that overlaps the area, by level (index 0 unused).
 // Returns nothing when the file is not a GSHHG binned file.
-std::optional<std::vector<std::vector<Line>>> readBinned(const QString& path, const Area& area,
-                                                         bool shoreline)
+std::optional<std::vector<std::vector<Piece>>> readBinned(const QString& path, const Area& area,
+                                                          bool shoreline)
 {
     const NcFile nc(path);
     if (!nc.isOpen())
@@ -136,11 +152,16 @@ std::optional<std::vector<std::vector<Line>>> readBinned(const QString& path, co
         return std::nullopt;
 
     std::optional<std::vector<int>> packed;
+    std::optional<std::vector<int>> shores;
+    std::optional<std::vector<double>> areas;
     std::optional<std::vector<short>> counts;
     std::optional<std::vector<short>> levels;
     if (shoreline) {
         packed = nc.read<int>("Embedded_npts_levels_exit_entry_for_a_segment");
-        if (!packed || packed->size() != firstPoint->size())
+        shores = nc.read<int>("Id_of_GSHHS_ID");
+        areas = nc.read<double>("The_km_squared_area_of_polygons");
+        if (!packed || packed->size() != firstPoint->size() || !shores ||
+            shores->size() != firstPoint->size() || !areas)
             return std::nullopt;
     } else {
         counts = nc.read<short>("N_points_for_a_segment");
@@ -152,17 +173,20 @@ std::optional<std::vector<std::vector<Line>>> readBinned(const QString& path, co
     auto segment = [&](size_t s) {
         if (shoreline) {
             const int v = (*packed)[s];
+            const int shore = (*shores)[s];
+            const double km2 =
+                shore >= 0 && size_t(shore) < areas->size() ? (*areas)[size_t(shore)] : 0;
             // Sides 0 to 3 are the bin's edges; 4 means the line stays inside.
             return Segment{(*firstPoint)[s], v >> 9, (v >> 6) & 7,
-                           (v & 7) == 4 && (v >> 3 & 7) == 4};
+                           (v & 7) == 4 && (v >> 3 & 7) == 4, km2};
         }
-        return Segment{(*firstPoint)[s], (*counts)[s], (*levels)[s], false};
+        return Segment{(*firstPoint)[s], (*counts)[s], (*levels)[s], false, 0};
     };
 
     const double side = *binMinutes / 60.0;
     const int cols = *columns;
     const int rows = int(std::lround(180.0 / side));
-    std::vector<std::vector<Line>> byLevel(8);
+    std::vector<std::vector<Piece>> byLevel(8);
     for (int row = 0; row < rows; ++row) {
         const double south = 90.0 - (row + 1) * side;
         if (south + side <= area.south || south >= area.north)
@@ -195,7 +219,7 @@ std::optional<std::vector<std::vector<Line>>> readBinned(const QString& path, co
                 if (seg.ring &&
                     (line.front().lat != line.back().lat || line.front().lon != line.back().lon))
                     line.push_back(line.front());
-                byLevel[size_t(seg.level)].push_back(std::move(line));
+                byLevel[size_t(seg.level)].push_back({std::move(line), seg.areaKm2});
             }
         }
     }
@@ -259,7 +283,7 @@ Line simplify(const Line& line, const Plane& plane)
     return out;
 }
 
-bool isSmallRing(const Line& line, const Plane& plane)
+bool isSmallRing(const Line& line, const Plane& plane, double least)
 {
     if (line.size() < 2 || line.front().lat != line.back().lat ||
         line.front().lon != line.back().lon)
@@ -271,16 +295,17 @@ bool isSmallRing(const Line& line, const Plane& plane)
         minY = std::min(minY, plane.y(p));
         maxY = std::max(maxY, plane.y(p));
     }
-    return std::max(maxX - minX, maxY - minY) < kMinRingM;
+    return std::max(maxX - minX, maxY - minY) < least;
 }
 
-int addLines(MapGroup& group, const std::vector<Line>& lines, const Plane& plane)
+template <typename Keep>
+int addLines(MapGroup& group, const std::vector<Piece>& pieces, const Plane& plane, Keep keep)
 {
     int points = 0;
-    for (const Line& line : lines) {
-        if (isSmallRing(line, plane))
+    for (const Piece& piece : pieces) {
+        if (!keep(piece))
             continue;
-        const Line simple = simplify(line, plane);
+        const Line simple = simplify(piece.line, plane);
         MapPolyline polyline;
         polyline.coordinates.reserve(qsizetype(simple.size()));
         for (const Point& p : simple)
@@ -346,10 +371,17 @@ int main(int argc, char** argv)
     // Level 1 is the sea's shore; 2 a lake's, 3 an island's in a lake and 4 a
     // pond's on such an island, all drawn as lake shores. Border level 1 is
     // a national border (2 and 3 are internal and maritime ones).
-    int points = addLines(map.group(QStringLiteral("coastline")), (*shores)[1], plane);
-    for (size_t level = 2; level <= 4; ++level)
-        points += addLines(map.group(QStringLiteral("lake")), (*shores)[level], plane);
-    points += addLines(map.group(QStringLiteral("border")), (*borders)[1], plane);
+    int points = addLines(map.group(QStringLiteral("coastline")), (*shores)[1], plane,
+                          [&](const Piece& p) { return !isSmallRing(p.line, plane, kMinIslandM); });
+    for (size_t level = 2; level <= 4; ++level) {
+        points += addLines(map.group(QStringLiteral("lake")), (*shores)[level], plane,
+                           [](const Piece& p) { return p.areaKm2 >= kLargeLakeKm2; });
+        points += addLines(
+            map.group(QStringLiteral("small lake")), (*shores)[level], plane,
+            [](const Piece& p) { return p.areaKm2 >= kMinLakeKm2 && p.areaKm2 < kLargeLakeKm2; });
+    }
+    points += addLines(map.group(QStringLiteral("border")), (*borders)[1], plane,
+                       [](const Piece&) { return true; });
 
     OrvexBinMapFile file;
     const QFileInfo out(QString::fromLocal8Bit(argv[7]));

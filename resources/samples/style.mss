@@ -3,7 +3,7 @@
   <meta>
     <name>start-sample</name>
     <title>Start sample map style</title>
-    <description>Shorelines, lake shores and national borders on the display's grey background</description>
+    <description>Shorelines, lake shores (large lakes bolder) and national borders on the display's grey background</description>
     <author>Orvex</author>
     <version>1</version>
     <comment></comment>
@@ -34,6 +34,16 @@
       <pen>
         <line>solid</line>
         <width>2</width>
+      </pen>
+      <brush>
+        <pattern>solid</pattern>
+      </brush>
+    </class>
+    <class name="small lake">
+      <color>#4a7cab</color>
+      <pen>
+        <line>solid</line>
+        <width>1</width>
       </pen>
       <brush>
         <pattern>solid</pattern>

@@ -78,7 +78,7 @@ TEST(StartMap, IndexStyleSheetAndMapLoadAndAgree)
         }
     }
     EXPECT_EQ(groups, (QStringList{QStringLiteral("coastline"), QStringLiteral("lake"),
-                                   QStringLiteral("border")}));
+                                   QStringLiteral("small lake"), QStringLiteral("border")}));
 }
 
 TEST(StartMap, ShoresAndBordersLieWhereTheyAre)
