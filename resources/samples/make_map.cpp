@@ -48,9 +48,9 @@ struct Point
 };
 using Line = std::vector<Point>;
 
-// A piece of one line, with the area of the whole shore it belongs to (km²;
+// A stretch of one line, with the area of the whole shore it belongs to (km²;
 // 0 where the file gives none).
-struct Piece
+struct Stretch
 {
     Line line;
     double areaKm2 = 0;
@@ -133,8 +133,8 @@ struct Segment
 
 // The lines of every bin that overlaps the area, by level (index 0 unused).
 // Returns nothing when the file is not a GSHHG binned file.
-std::optional<std::vector<std::vector<Piece>>> readBinned(const QString& path, const Area& area,
-                                                          bool shoreline)
+std::optional<std::vector<std::vector<Stretch>>> readBinned(const QString& path, const Area& area,
+                                                            bool shoreline)
 {
     const NcFile nc(path);
     if (!nc.isOpen())
@@ -186,7 +186,7 @@ std::optional<std::vector<std::vector<Piece>>> readBinned(const QString& path, c
     const double side = *binMinutes / 60.0;
     const int cols = *columns;
     const int rows = int(std::lround(180.0 / side));
-    std::vector<std::vector<Piece>> byLevel(8);
+    std::vector<std::vector<Stretch>> byLevel(8);
     for (int row = 0; row < rows; ++row) {
         const double south = 90.0 - (row + 1) * side;
         if (south + side <= area.south || south >= area.north)
@@ -299,13 +299,13 @@ bool isSmallRing(const Line& line, const Plane& plane, double least)
 }
 
 template <typename Keep>
-int addLines(MapGroup& group, const std::vector<Piece>& pieces, const Plane& plane, Keep keep)
+int addLines(MapGroup& group, const std::vector<Stretch>& stretches, const Plane& plane, Keep keep)
 {
     int points = 0;
-    for (const Piece& piece : pieces) {
-        if (!keep(piece))
+    for (const Stretch& stretch : stretches) {
+        if (!keep(stretch))
             continue;
-        const Line simple = simplify(piece.line, plane);
+        const Line simple = simplify(stretch.line, plane);
         MapPolyline polyline;
         polyline.coordinates.reserve(qsizetype(simple.size()));
         for (const Point& p : simple)
@@ -371,17 +371,18 @@ int main(int argc, char** argv)
     // Level 1 is the sea's shore; 2 a lake's, 3 an island's in a lake and 4 a
     // pond's on such an island, all drawn as lake shores. Border level 1 is
     // a national border (2 and 3 are internal and maritime ones).
-    int points = addLines(map.group(QStringLiteral("coastline")), (*shores)[1], plane,
-                          [&](const Piece& p) { return !isSmallRing(p.line, plane, kMinIslandM); });
+    int points =
+        addLines(map.group(QStringLiteral("coastline")), (*shores)[1], plane,
+                 [&](const Stretch& p) { return !isSmallRing(p.line, plane, kMinIslandM); });
     for (size_t level = 2; level <= 4; ++level) {
         points += addLines(map.group(QStringLiteral("lake")), (*shores)[level], plane,
-                           [](const Piece& p) { return p.areaKm2 >= kLargeLakeKm2; });
+                           [](const Stretch& p) { return p.areaKm2 >= kLargeLakeKm2; });
         points += addLines(
             map.group(QStringLiteral("small lake")), (*shores)[level], plane,
-            [](const Piece& p) { return p.areaKm2 >= kMinLakeKm2 && p.areaKm2 < kLargeLakeKm2; });
+            [](const Stretch& p) { return p.areaKm2 >= kMinLakeKm2 && p.areaKm2 < kLargeLakeKm2; });
     }
     points += addLines(map.group(QStringLiteral("border")), (*borders)[1], plane,
-                       [](const Piece&) { return true; });
+                       [](const Stretch&) { return true; });
 
     OrvexBinMapFile file;
     const QFileInfo out(QString::fromLocal8Bit(argv[7]));
