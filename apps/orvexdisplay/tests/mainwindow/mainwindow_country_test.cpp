@@ -83,6 +83,9 @@ TEST(MainWindowCountry, EveryAircraftOfTheStartSampleShowsItsCountryAndFlag)
         }
     }
     EXPECT_EQ(pinned, int(known.size()));
+
+    action(window, "actStop")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return action(window, "actStart")->isEnabled(); }));
 }
 
 TEST(MainWindowCountry, EveryStateBlockHasItsCountryAndFlagAndNothingElseHasOne)

@@ -53,4 +53,7 @@ TEST(MainWindowScreen, FirstStartFitsTheScreenAndShowsEveryTrackListColumn)
         << "screen " << screen.width() << "x" << screen.height();
     // The map keeps most of the rest.
     EXPECT_GE(child<QWidget>(window, "centralwidget")->width(), window.width() * 45 / 100);
+
+    action(window, "actStop")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return action(window, "actStart")->isEnabled(); }));
 }
