@@ -102,18 +102,22 @@ void MapTreeModel::setDocument(MapDocument* document)
         connect(m_document, &MapDocument::groupInserted, this, [this](int row) {
             if (row < 0 || row > m_counts.size() || row >= m_document->groupCount())
                 return;
+            m_pending = {Pending::Insert, true, row, 0, row};
             beginInsertRows({}, row, row);
             Counts counts{};
             for (int kind = 0; kind < kMapElementKindCount; ++kind)
                 counts[kind] = m_document->group(row).elementCount(kind);
             m_counts.insert(row, counts);
+            m_pending = {};
             endInsertRows();
         });
         connect(m_document, &MapDocument::groupRemoved, this, [this](int row) {
             if (row < 0 || row >= m_counts.size())
                 return;
+            m_pending = {Pending::Remove, true, row, 0, row};
             beginRemoveRows({}, row, row);
             m_counts.removeAt(row);
+            m_pending = {};
             endRemoveRows();
         });
         connect(m_document, &MapDocument::groupModified, this, [this](int row) {
@@ -160,15 +164,37 @@ void MapTreeModel::elementChange(int groupRow, MapElementKind kind, int row, boo
     if (row < 0 || row > count || (!inserted && row == count))
         return;
     const int child = childRow(groupRow, kind, row);
+    m_pending = {inserted ? Pending::Insert : Pending::Remove, false, groupRow, int(kind), row};
     if (inserted) {
         beginInsertRows(groupIndex(groupRow), child, child);
         ++count;
+        m_pending = {};
         endInsertRows();
     } else {
         beginRemoveRows(groupIndex(groupRow), child, child);
         --count;
+        m_pending = {};
         endRemoveRows();
     }
+}
+
+int MapTreeModel::documentGroupRow(int shown) const
+{
+    if (m_pending.type == Pending::None || !m_pending.group || shown < m_pending.row)
+        return shown;
+    if (m_pending.type == Pending::Insert)
+        return shown + 1;
+    return shown == m_pending.row ? -1 : shown - 1;
+}
+
+int MapTreeModel::documentElementRow(int groupRow, MapElementKind kind, int shown) const
+{
+    if (m_pending.type == Pending::None || m_pending.group || groupRow != m_pending.groupRow ||
+        int(kind) != m_pending.kind || shown < m_pending.row)
+        return shown;
+    if (m_pending.type == Pending::Insert)
+        return shown + 1;
+    return shown == m_pending.row ? -1 : shown - 1;
 }
 
 int MapTreeModel::shownOffset(int groupRow, int n) const
@@ -251,14 +277,15 @@ QVariant MapTreeModel::data(const QModelIndex& index, int role) const
         (role != Qt::DisplayRole && role != Qt::DecorationRole))
         return {};
     const quint64 id = index.internalId();
-    const int groupRow = groupRowOfId(id);
-    if (groupRow >= m_document->groupCount())
+    const int shownGroup = groupRowOfId(id);
+    const int groupRow = documentGroupRow(shownGroup);
+    if (groupRow < 0 || groupRow >= m_document->groupCount())
         return {};
     const MapGroup& group = m_document->group(groupRow);
     if (isGroupId(id)) {
         if (role == Qt::DecorationRole)
             return iconFor(QStringLiteral("layers"));
-        QString text = group.name.isEmpty() ? tr("Group %1").arg(groupRow + 1) : group.name;
+        QString text = group.name.isEmpty() ? tr("Group %1").arg(shownGroup + 1) : group.name;
         if (!group.styleClass.isEmpty())
             text += QStringLiteral(" (%1)").arg(group.styleClass);
         return QStringLiteral("%1 [%2]").arg(text).arg(totalCount(group));
@@ -268,11 +295,12 @@ QVariant MapTreeModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DecorationRole)
         return iconFor(QLatin1String(kKindIcons[int(kind)]));
-    const int row = elementRowOfId(id);
-    if (row >= group.elementCount(int(kind)))
+    const int shownRow = elementRowOfId(id);
+    const int row = documentElementRow(shownGroup, kind, shownRow);
+    if (row < 0 || row >= group.elementCount(int(kind)))
         return {};
     const QString name = elementName(group, kind, row);
-    return name.isEmpty() ? unnamedElement(kind, row) : name;
+    return name.isEmpty() ? unnamedElement(kind, shownRow) : name;
 }
 
 QVariant MapTreeModel::headerData(int section, Qt::Orientation orientation, int role) const

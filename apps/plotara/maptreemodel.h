@@ -12,8 +12,9 @@
 // below it in kind order. Names and texts are read from the document at each
 // call. The document announces a change after it happened, while Qt's views
 // and proxies must see the old shape between a begin and an end call, so the
-// model keeps the list lengths it has announced (five numbers per group) and
-// moves them on between the two calls.
+// model keeps the list lengths it has announced (five numbers per group),
+// moves them on between the two calls, and meanwhile reads the document's
+// rows past the change shifted back by one.
 //
 // The internal id of an index: bit 0 set for an element, bits 1..3 the kind,
 // bits 4..31 the group row, bits 32..63 the row within the kind's list.
@@ -66,6 +67,25 @@ private:
     void takeCounts();
     void elementChange(int groupRow, MapElementKind kind, int row, bool inserted);
 
+    // The change being announced, between its begin and end call.
+    struct Pending
+    {
+        enum Type
+        {
+            None,
+            Insert,
+            Remove
+        } type = None;
+        bool group = false;
+        int groupRow = -1;
+        int kind = 0;
+        int row = -1;
+    };
+    // The document's row of a shown row; -1 for a row that is already gone.
+    int documentGroupRow(int shown) const;
+    int documentElementRow(int groupRow, MapElementKind kind, int shown) const;
+
     MapDocument* m_document = nullptr;
     QList<Counts> m_counts; // the announced list lengths of each group
+    Pending m_pending;
 };
