@@ -134,7 +134,10 @@ StyleClassDialog::StyleClassDialog(const MapStyleSheet& sheet, const QString& cl
     m_penStyle->setCurrentIndex(penStyle >= 2 && penStyle <= 5 ? penStyle - 1 : 0);
     m_penWidth->setValue(qBound(1, int(initial.pen.widthF()), 20));
     m_brushStyle->setCurrentIndex(initial.brush.style() == Qt::CrossPattern ? 1 : 0);
-    const QString family = initial.font.family();
+    // A default font names the platform's family without having chosen one.
+    const bool familyChosen =
+        initial.font.resolveMask() & (QFont::FamilyResolved | QFont::FamiliesResolved);
+    const QString family = familyChosen ? initial.font.family() : QString();
     int familyIndex = 0;
     if (!family.isEmpty()) {
         for (int i = 1; i < m_fontFamily->count(); ++i) {
