@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -308,7 +309,9 @@ void StaticPlotaraWindow::connectParts()
 
 void StaticPlotaraWindow::restoreState()
 {
-    restoreGeometry(loadWindowGeometry(kGroup));
+    // A first start gets a size that shows all three panes.
+    if (!restoreGeometry(loadWindowGeometry(kGroup)))
+        resize(QSize(1200, 760).boundedTo(screen()->availableSize()));
     m_splitter->restoreState(readUiState(kGroup, QStringLiteral("splitterState")));
     QSettings settings = settingsFile();
     const int count = settings.beginReadArray(QStringLiteral("recentMaps"));

@@ -68,6 +68,9 @@ bool StaticPlotaraWindow::loadStyleSheetFile(const QString& path)
     m_styleSheet = sheet;
     m_styleSheetPath = QFileInfo(path).absoluteFilePath();
     applyStyleSheet();
+    // Symbols take their colour when they are built: a rebuild gives the
+    // same picture the display terminal draws with this style sheet.
+    scheduleRefresh();
     updateStatusBar();
     return true;
 }
