@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <optional>
+
 class AboutWindow;
 class ElementPropertyPanel;
 class MapTreeModel;
@@ -114,6 +116,11 @@ private:
     bool ensureStyleSheet();
     void applyStyleSheet();
     void finishStyleChange();
+    // False, after saying so, for the empty name of the "(none)" entry.
+    bool classChosen(const QString& name);
+    // The class dialog on `name` (empty: a new class), once a style sheet
+    // exists; the accepted class under its new name, or nothing.
+    std::optional<MapStyleClass> runStyleClassDialog(const QString& name, const QString& title);
     void addElement(MapElementKind kind);
     void newGroup();
     void selectGroup(int groupRow);

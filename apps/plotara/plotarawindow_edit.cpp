@@ -119,59 +119,61 @@ void StaticPlotaraWindow::finishStyleChange()
     }
 }
 
-void StaticPlotaraWindow::onStyleClassCreate()
+bool StaticPlotaraWindow::classChosen(const QString& name)
+{
+    if (name.isEmpty())
+        Prompts::current().message(this, QMessageBox::Information, tr("Style Class"),
+                                   tr("No style class selected."), QMessageBox::Ok);
+    return !name.isEmpty();
+}
+
+std::optional<MapStyleClass> StaticPlotaraWindow::runStyleClassDialog(const QString& name,
+                                                                      const QString& title)
 {
     if (!ensureStyleSheet())
-        return;
-    StyleClassDialog dialog(m_styleSheet, QString(), this);
+        return std::nullopt;
+    StyleClassDialog dialog(m_styleSheet, name, this);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
     if (Prompts::current().exec(dialog) != QDialog::Accepted)
-        return;
-    m_styleSheet.setStyleClass(dialog.className(), dialog.styleClass());
-    finishStyleChange();
+        return std::nullopt;
+    return dialog.styleClass();
+}
+
+void StaticPlotaraWindow::onStyleClassCreate()
+{
+    if (const auto chosen = runStyleClassDialog(QString(), QString())) {
+        m_styleSheet.setStyleClass(chosen->name, *chosen);
+        finishStyleChange();
+    }
 }
 
 void StaticPlotaraWindow::onStyleClassDuplicate(const QString& name)
 {
-    if (name.isEmpty()) {
-        Prompts::current().message(this, QMessageBox::Information, tr("Style Class"),
-                                   tr("No style class selected."), QMessageBox::Ok);
+    if (!classChosen(name))
         return;
+    if (const auto chosen = runStyleClassDialog(name, tr("Duplicate Style Class"))) {
+        m_styleSheet.setStyleClass(chosen->name, *chosen);
+        finishStyleChange();
     }
-    if (!ensureStyleSheet())
-        return;
-    StyleClassDialog dialog(m_styleSheet, name, this);
-    dialog.setWindowTitle(tr("Duplicate Style Class"));
-    if (Prompts::current().exec(dialog) != QDialog::Accepted)
-        return;
-    m_styleSheet.setStyleClass(dialog.className(), dialog.styleClass());
-    finishStyleChange();
 }
 
 void StaticPlotaraWindow::onStyleClassEdit(const QString& name)
 {
-    if (name.isEmpty()) {
-        Prompts::current().message(this, QMessageBox::Information, tr("Style Class"),
-                                   tr("No style class selected."), QMessageBox::Ok);
+    if (!classChosen(name))
         return;
+    if (const auto chosen = runStyleClassDialog(name, QString())) {
+        if (chosen->name != name)
+            m_styleSheet.removeStyleClass(name);
+        m_styleSheet.setStyleClass(chosen->name, *chosen);
+        finishStyleChange();
     }
-    if (!ensureStyleSheet())
-        return;
-    StyleClassDialog dialog(m_styleSheet, name, this);
-    if (Prompts::current().exec(dialog) != QDialog::Accepted)
-        return;
-    if (dialog.className() != name)
-        m_styleSheet.removeStyleClass(name);
-    m_styleSheet.setStyleClass(dialog.className(), dialog.styleClass());
-    finishStyleChange();
 }
 
 void StaticPlotaraWindow::onStyleClassDelete(const QString& name)
 {
-    if (name.isEmpty()) {
-        Prompts::current().message(this, QMessageBox::Information, tr("Style Class"),
-                                   tr("No style class selected."), QMessageBox::Ok);
+    if (!classChosen(name))
         return;
-    }
     int users = 0;
     for (const MapGroup& group : m_document->mapData().groups)
         users += group.styleClass == name ? 1 : 0;
