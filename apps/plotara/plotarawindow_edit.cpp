@@ -208,7 +208,10 @@ void StaticPlotaraWindow::makeCurrent(const QModelIndex& sourceIndex)
 
 void StaticPlotaraWindow::selectGroup(int groupRow)
 {
-    makeCurrent(m_treeModel->groupIndex(groupRow));
+    // A group the filter hides leaves no current item, so nothing is edited.
+    m_treeView->selectionModel()->setCurrentIndex(
+        m_proxy->mapFromSource(m_treeModel->groupIndex(groupRow)),
+        QItemSelectionModel::ClearAndSelect);
 }
 
 void StaticPlotaraWindow::selectElement(int groupRow, MapElementKind kind, int row)

@@ -332,6 +332,16 @@ TEST_F(WindowTest, AddingElementsAndGroups)
     EXPECT_EQ(window->document()->groupCount(), 1);
     EXPECT_TRUE(window->propertyPanel()->isEditing()) << "the new group opens for editing";
     window->propertyPanel()->discardChanges();
+
+    // A new group that the filter hides is not current, and nothing is edited.
+    window->filterField()->setText("no such name");
+    window->addMenu()->actions().at(0)->trigger();
+    EXPECT_EQ(window->document()->groupCount(), 2);
+    EXPECT_FALSE(window->treeView()->currentIndex().isValid());
+    EXPECT_FALSE(window->propertyPanel()->isEditing());
+    window->filterField()->clear();
+    window->treeView()->setCurrentIndex(window->filterProxy()->index(0, 0));
+
     window->addMenu()->actions().at(5)->trigger();
     EXPECT_EQ(window->propertyPanel()->editMode(), ElementPropertyPanel::Create);
     EXPECT_EQ(window->propertyPanel()->currentPage(), ElementPropertyPanel::LabelPage);
