@@ -121,6 +121,8 @@ void MapTreeModel::setDocument(MapDocument* document)
             endRemoveRows();
         });
         connect(m_document, &MapDocument::groupModified, this, [this](int row) {
+            if (row < 0 || row >= m_counts.size())
+                return;
             const QModelIndex index = groupIndex(row);
             emit dataChanged(index, index);
         });
@@ -134,6 +136,10 @@ void MapTreeModel::setDocument(MapDocument* document)
                 });
         connect(m_document, &MapDocument::elementModified, this,
                 [this](int groupRow, MapElementKind kind, int row) {
+                    if (groupRow < 0 || groupRow >= m_counts.size() || int(kind) < 0 ||
+                        int(kind) >= kMapElementKindCount || row < 0 ||
+                        row >= m_counts.at(groupRow)[int(kind)])
+                        return;
                     const QModelIndex index = elementIndex(groupRow, kind, row);
                     emit dataChanged(index, index);
                 });
