@@ -263,8 +263,27 @@ void ElementPropertyPanel::showPageFor(MapElementKind kind)
 
 void ElementPropertyPanel::setDocument(MapDocument* document)
 {
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
     m_document = document;
+    if (m_document) {
+        // An undo or redo that adds or removes rows while an edit is open
+        // would leave the edit pointing at another element, or at none: the
+        // edit ends instead of saving over the wrong place.
+        for (auto signal : {&MapDocument::groupInserted, &MapDocument::groupRemoved})
+            connect(m_document, signal, this, &ElementPropertyPanel::dropStaleEdit);
+        for (auto signal : {&MapDocument::elementInserted, &MapDocument::elementRemoved})
+            connect(m_document, signal, this, &ElementPropertyPanel::dropStaleEdit);
+    }
     clear();
+}
+
+void ElementPropertyPanel::dropStaleEdit()
+{
+    if (!isEditing())
+        return;
+    clear();
+    emit panelUpdated();
 }
 
 void ElementPropertyPanel::setStyleSheet(const MapStyleSheet& sheet)

@@ -80,6 +80,7 @@ private slots:
     void browseImageFile();
     void reloadImagePreview();
     void polyTypeChanged();
+    void dropStaleEdit();
 
 private:
     QWidget* buildGroupPage();

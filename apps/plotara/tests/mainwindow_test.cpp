@@ -8,11 +8,13 @@
 #include "uistate.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -446,4 +448,27 @@ TEST_F(WindowTest, MapInformationIsOneUndoStep)
     EXPECT_EQ(window->document()->undoStack()->text(0), "Modify Map Information");
     act("&Undo")->trigger();
     EXPECT_EQ(window->windowTitle(), "coast");
+}
+
+TEST_F(WindowTest, SavedElementsBecomeTheCurrentItem)
+{
+    ASSERT_TRUE(window->openMapFile(map));
+    QTreeView* tree = window->treeView();
+    tree->setCurrentIndex(window->filterProxy()->mapFromSource(
+        window->treeModel()->elementIndex(0, MapElementKind::Polyline, 0)));
+    ElementPropertyPanel* panel = window->propertyPanel();
+    emit tree->doubleClicked(tree->currentIndex());
+    ASSERT_TRUE(panel->isEditing()) << "a double click opens the edit";
+
+    // Turning the polyline into a polygon moves it; the tree follows it there.
+    auto* type = panel->findChild<QComboBox*>("cmbPolyType");
+    type->setCurrentIndex(1);
+    panel->findChild<QPushButton*>("btnSave")->click();
+    const QModelIndex current = window->filterProxy()->mapToSource(tree->currentIndex());
+    EXPECT_EQ(MapTreeModel::kindOf(current), MapElementKind::Polygon);
+    EXPECT_EQ(MapTreeModel::elementRowOf(current), 1);
+    EXPECT_EQ(window->treeModel()->data(current).toString(), "North shore");
+    EXPECT_EQ(window->document()->undoStack()->count(), 1);
+    EXPECT_FALSE(panel->isEditing());
+    EXPECT_TRUE(window->refreshTimer()->isActive());
 }

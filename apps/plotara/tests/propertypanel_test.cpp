@@ -229,3 +229,33 @@ TEST_F(PanelTest, ImagesResolveAgainstTheMapFolderButStoreTheTextAsTyped)
     EXPECT_EQ(document.group(1).images[0].file, "chart.png");
     EXPECT_TRUE(prompts.shown.empty());
 }
+
+// An undo that moves rows while an edit is open ends the edit rather than
+// letting Save write over another element.
+TEST_F(PanelTest, RowsChangingUnderAnOpenEditEndIt)
+{
+    document.insertElementAt(0, MapElementKind::Label, 1, [] {
+        MapElementData e;
+        e.kind = MapElementKind::Label;
+        e.label = {"second", "S", at(60, 24)};
+        return e;
+    }());
+    panel.showElement(0, MapElementKind::Label, 1);
+    ASSERT_TRUE(panel.beginEdit());
+    QSignalSpy updated(&panel, &ElementPropertyPanel::panelUpdated);
+    document.removeElementAt(0, MapElementKind::Label, 0);
+    EXPECT_FALSE(panel.isEditing());
+    EXPECT_EQ(panel.currentPage(), ElementPropertyPanel::EmptyPage);
+    EXPECT_EQ(updated.count(), 1);
+    save()->click();
+    EXPECT_EQ(document.group(0).labels[0].name, "second");
+    EXPECT_EQ(document.undoStack()->count(), 0);
+
+    // A panel's own save is not taken for such a change.
+    panel.showElement(0, MapElementKind::Polyline, 0);
+    panel.beginEdit();
+    field<QComboBox>("cmbPolyType")->setCurrentIndex(1);
+    save()->click();
+    EXPECT_EQ(panel.currentPage(), ElementPropertyPanel::PolyPage);
+    EXPECT_EQ(panel.kind(), MapElementKind::Polygon);
+}
