@@ -159,6 +159,7 @@ private:
     QPersistentModelIndex m_lastSourceIndex;
     bool m_fitPending = false;
     bool m_documentOpen = false;
+    bool m_restoringSelection = false;
     QString m_suggestedFileName;
     QPointer<AboutWindow> m_aboutWindow;
 };

@@ -291,6 +291,9 @@ void StaticPlotaraWindow::deleteSelection()
 
 void StaticPlotaraWindow::onTreeSelectionChanged()
 {
+    // Moving back to the edited item after a Cancel asks nothing again.
+    if (m_restoringSelection)
+        return;
     if (m_panel->isEditing()) {
         const auto answer =
             Prompts::current().message(this, QMessageBox::Question, tr("Unsaved Changes"),
@@ -298,9 +301,12 @@ void StaticPlotaraWindow::onTreeSelectionChanged()
                                        QMessageBox::Discard | QMessageBox::Cancel);
         if (answer != QMessageBox::Discard) {
             const QModelIndex back = m_proxy->mapFromSource(m_lastSourceIndex);
-            if (back.isValid())
+            if (back.isValid()) {
+                m_restoringSelection = true;
                 m_treeView->selectionModel()->setCurrentIndex(back,
                                                               QItemSelectionModel::ClearAndSelect);
+                m_restoringSelection = false;
+            }
             return;
         }
         m_panel->discardChanges();

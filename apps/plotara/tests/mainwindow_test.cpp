@@ -288,7 +288,9 @@ TEST_F(WindowTest, SelectionPanelAndDeleteFollowTheTree)
 
     // Moving away with an edit open asks; Cancel brings the edited item back.
     prompts.answers.push_back(QMessageBox::Cancel);
+    const size_t asked = prompts.shown.size();
     select(window->treeModel()->groupIndex(1));
+    EXPECT_EQ(prompts.shown.size(), asked + 1) << "asked once, not again on the way back";
     EXPECT_EQ(prompts.shown.back().text, "You have unsaved changes. Discard them?");
     EXPECT_TRUE(panel->isEditing());
     EXPECT_EQ(MapTreeModel::kindOf(window->filterProxy()->mapToSource(tree->currentIndex())),
