@@ -1,5 +1,23 @@
 #include "mapdata.h"
 
+int MapGroup::elementCount(int kind) const
+{
+    switch (kind) {
+    case 0:
+        return int(polylines.size());
+    case 1:
+        return int(polygons.size());
+    case 2:
+        return int(symbols.size());
+    case 3:
+        return int(labels.size());
+    case 4:
+        return int(images.size());
+    default:
+        return 0;
+    }
+}
+
 MapGroup& MapData::group(const QString& name)
 {
     for (MapGroup& g : groups) {

@@ -52,6 +52,10 @@ struct MapGroup
     QList<MapSymbol> symbols;
     QList<MapLabel> labels;
     QList<MapImage> images;
+
+    // The length of one element list, counted in the order above (0 polylines
+    // to 4 images); 0 for any other number.
+    int elementCount(int kind) const;
 };
 
 struct MapData

@@ -41,6 +41,13 @@ public:
     QStringList classNames() const { return classes.keys(); }
     // A copy of the class; a default, undefined class of that name when missing.
     MapStyleClass styleClass(const QString& className) const;
+    // Enters the class under the name, replacing a class of that name whole.
+    void setStyleClass(const QString& className, const MapStyleClass& styleClass)
+    {
+        classes.insert(className, styleClass);
+    }
+    // Removes the class of exactly that name; the number removed, 0 or 1.
+    int removeStyleClass(const QString& className) { return int(classes.remove(className)); }
     // Writes the sheet, keeping the previous file as a copy with ".bak" appended.
     bool save(const QString& path, QString* errorString) const;
 
