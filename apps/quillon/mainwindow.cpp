@@ -71,6 +71,9 @@ MainWindow::MainWindow(QWidget* parent)
 
     restoreGeometry(loadWindowGeometry(uiGroup));
     ui->splitter->restoreState(readUiState(uiGroup, QStringLiteral("splitterState")));
+    // Rows follow their text as the columns change width, also before the
+    // window first shows.
+    ui->tblSensorInfo->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // Until a width is saved, the labels get room for their longest text.
     if (!ui->tblSensorInfo->horizontalHeader()->restoreState(
             readUiState(uiGroup, QStringLiteral("infoHeaderState"))))
