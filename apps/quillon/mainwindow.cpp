@@ -19,22 +19,19 @@ namespace {
 
 const QString uiGroup = QStringLiteral("MainWindow");
 
+// Made once: an SVG icon parses its file when constructed, and a large
+// database lists thousands of sensors.
 QIcon sensorTypeIcon(int type)
 {
-    switch (type) {
-    case SensorInfo::Radar:
-        return QIcon(QStringLiteral(":/resource/local/sensor-radar.svg"));
-    case SensorInfo::Adsb:
-        return QIcon(QStringLiteral(":/resource/local/sensor-adsb.svg"));
-    case SensorInfo::Mlat:
-        return QIcon(QStringLiteral(":/resource/local/sensor-mlat.svg"));
-    case SensorInfo::Sdps:
-        return QIcon(QStringLiteral(":/resource/local/sensor-sdps.svg"));
-    case SensorInfo::Smr:
-        return QIcon(QStringLiteral(":/resource/local/sensor-smr.svg"));
-    default:
-        return {};
-    }
+    static const QIcon icons[] = {
+        QIcon(),
+        QIcon(QStringLiteral(":/resource/local/sensor-radar.svg")),
+        QIcon(QStringLiteral(":/resource/local/sensor-adsb.svg")),
+        QIcon(QStringLiteral(":/resource/local/sensor-mlat.svg")),
+        QIcon(QStringLiteral(":/resource/local/sensor-sdps.svg")),
+        QIcon(QStringLiteral(":/resource/local/sensor-smr.svg")),
+    };
+    return type >= SensorInfo::Radar && type <= SensorInfo::Smr ? icons[type] : QIcon();
 }
 
 QStringList readPathArray(QSettings& settings, const QString& name)
@@ -169,10 +166,11 @@ void MainWindow::rebuildSensorTree(const QString& databasePath, const QString& s
     }
 
     QList<QTreeWidgetItem*> databaseItems;
+    const QIcon databaseIcon(QStringLiteral(":/resource/icons/database.svg"));
     for (const DatabaseEntry* entry : std::as_const(databases)) {
         auto* databaseItem = new QTreeWidgetItem({QFileInfo(entry->path).fileName()});
         databaseItem->setToolTip(0, entry->path);
-        databaseItem->setIcon(0, QIcon(QStringLiteral(":/resource/icons/database.svg")));
+        databaseItem->setIcon(0, databaseIcon);
         databaseItem->setData(0, Qt::UserRole, entry->path);
 
         QMap<QString, QList<QTreeWidgetItem*>> groups;
@@ -309,16 +307,7 @@ void MainWindow::showAbout()
 {
     if (!aboutWindow) {
         aboutWindow = new AboutWindow(this);
-        aboutWindow->setAppTitle(QGuiApplication::applicationDisplayName());
-        aboutWindow->setAppVersion(QCoreApplication::applicationVersion());
-        aboutWindow->setAppIcon(windowIcon());
-        aboutWindow->setAppSlogon(tr("Sensor database editor."));
-        aboutWindow->setBuildDateText(QStringLiteral(__DATE__));
-        aboutWindow->setBuildHash(QByteArray(ORVEX_REVISION).toULongLong(nullptr, 16));
-        aboutWindow->setCopyrightStartYear(2019);
-        aboutWindow->setCopyrightEndDateText(QStringLiteral(__DATE__));
-        aboutWindow->setCompanyName(QCoreApplication::organizationName());
-        aboutWindow->updateUi();
+        aboutWindow->showApplication(windowIcon(), tr("Sensor database editor."));
     }
     aboutWindow->show();
     aboutWindow->raise();

@@ -37,9 +37,17 @@ QString locationText(const SensorInfo& sensor)
 
 QString formatSacSicText(quint8 code)
 {
-    return QStringLiteral("%1 / 0x%2")
-        .arg(code, 3, 10, QLatin1Char('0'))
-        .arg(QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper());
+    // All 256 texts made once: every keystroke in the find window asks for
+    // two per sensor.
+    static const QList<QString> texts = [] {
+        QList<QString> all;
+        for (int c = 0; c < 256; ++c)
+            all.append(QStringLiteral("%1 / 0x%2")
+                           .arg(c, 3, 10, QLatin1Char('0'))
+                           .arg(QStringLiteral("%1").arg(c, 2, 16, QLatin1Char('0')).toUpper()));
+        return all;
+    }();
+    return texts.at(code);
 }
 
 QList<std::pair<QString, QString>> sensorPropertyRows(const SensorInfo& sensor)

@@ -224,6 +224,33 @@ TEST_F(DatabaseFiles, ReloadOfADamagedFileEmptiesTheDatabaseAndWarnsOnce)
     EXPECT_EQ(readAll(db), "[{");
 }
 
+// Two records of one name and two of one SAC/SIC pair: all open, the second
+// name gets its "_dup" suffix, and the next write keeps every one of them.
+TEST_F(DatabaseFiles, DuplicateNamesAndSacSicPairsAreAllKept)
+{
+    const QString db = path("dup.json");
+    QFile f(db);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        R"([{"type": "radar", "name": "R", "sac": 1, "sic": 2, "location": "411800.00N0020600.00E"},
+ {"type": "radar", "name": "R", "sac": 1, "sic": 2, "location": "411800.00N0020600.00E"},
+ {"type": "mlat", "name": "M", "sac": 1, "sic": 2, "location": "411800.00N0020600.00E"},
+ {"type": "mlat", "name": "X", "sac": 1, "sic": 2, "location": "411800.00N0020600.00E"}])");
+    f.close();
+    MainWindow w;
+    MainWindowProbe p{w};
+    ASSERT_TRUE(p.open(db));
+    EXPECT_EQ(p.database(0)->names(), (QStringList{QStringLiteral("M"), QStringLiteral("R"),
+                                                   QStringLiteral("R_dup1"), QStringLiteral("X")}));
+    EXPECT_EQ(p.matches(QStringLiteral("0x02")).size(), 4);
+    p.select(db, QStringLiteral("X"));
+    ModalHand hand;
+    hand.answer(QMessageBox::Yes);
+    p.remove();
+    EXPECT_EQ(sensorNames(db),
+              (QStringList{QStringLiteral("M"), QStringLiteral("R"), QStringLiteral("R_dup1")}));
+}
+
 // One backup per file and run, made before the first write; later changes of
 // the same run, also within the same second, only write the database.
 TEST_F(DatabaseFiles, FirstChangeOfARunMakesTheOnlyBackup)

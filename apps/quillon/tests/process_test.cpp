@@ -13,36 +13,9 @@ namespace {
 
 const QString xdotool = QStringLiteral("xdotool");
 
-// A visible window of the program whose title starts with the prefix and
-// which is at least minWidth wide, polled within the bound.
 QString findWindow(const QString& titlePrefix, int minWidth, int timeoutMs)
 {
-    QString found;
-    (void)QTest::qWaitFor(
-        [&] {
-            const QList<QByteArray> ids =
-                runTool(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                  QStringLiteral("--class"), QStringLiteral("^quillon$")})
-                    .split('\n');
-            for (const QByteArray& raw : ids) {
-                const QString id = QString::fromLatin1(raw.trimmed());
-                if (id.isEmpty())
-                    continue;
-                const QString title = QString::fromUtf8(
-                    runTool(xdotool, {QStringLiteral("getwindowname"), id}).trimmed());
-                const QByteArray geometry = runTool(
-                    xdotool, {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-                const int width =
-                    geometry.mid(geometry.indexOf("WIDTH=") + 6).split('\n').first().toInt();
-                if (title.startsWith(titlePrefix) && width >= minWidth) {
-                    found = id;
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeoutMs);
-    return found;
+    return ::findWindow(QStringLiteral("quillon"), titlePrefix, minWidth, timeoutMs);
 }
 
 // The centre of the tree's selected row: the pixels of the selection colour.

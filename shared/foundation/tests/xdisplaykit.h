@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <dlfcn.h>
 
@@ -34,6 +35,45 @@ inline QImage screenshot()
         runTool(QStringLiteral("import"),
                 {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")}),
         "PNG");
+}
+
+// The first visible window of the program (its X class, the program's
+// file name) whose title starts with the prefix
+// and which is at least minWidth wide, polled within the bound. Titles are
+// read one by one: a search by name misses Qt's UTF-8 titles.
+inline QString findWindow(const QString& program, const QString& titlePrefix, int minWidth,
+                          int timeoutMs)
+{
+    const QString xdotool = QStringLiteral("xdotool");
+    QString found;
+    (void)QTest::qWaitFor(
+        [&] {
+            const QList<QByteArray> ids =
+                runTool(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                  QStringLiteral("--class"), u'^' + program + u'$'})
+                    .split('\n');
+            for (const QByteArray& id : ids) {
+                const QString title =
+                    QString::fromUtf8(runTool(xdotool, {QStringLiteral("getwindowname"),
+                                                        QString::fromLatin1(id.trimmed())})
+                                          .trimmed());
+                if (id.trimmed().isEmpty() || !title.startsWith(titlePrefix))
+                    continue;
+                const QByteArray geometry = runTool(xdotool, {QStringLiteral("getwindowgeometry"),
+                                                              QStringLiteral("--shell"),
+                                                              QString::fromLatin1(id.trimmed())});
+                const qsizetype at = geometry.indexOf("WIDTH=");
+                const int width =
+                    at < 0 ? 0 : geometry.mid(at + 6, geometry.indexOf('\n', at) - at - 6).toInt();
+                if (width >= minWidth) {
+                    found = QString::fromLatin1(id.trimmed());
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    return found;
 }
 
 // The X connection calls needed to send one client message, loaded at run
