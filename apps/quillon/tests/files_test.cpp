@@ -426,3 +426,37 @@ TEST_F(DatabaseFiles, AFullDiskLeavesTheFileAndTheBackupWhole)
 }
 
 } // namespace
+
+namespace {
+
+// The shipped sample: the sensors the project's recordings come from, with
+// the SAC/SIC their records carry.
+TEST(SampleDatabase, HoldsTheSensorsOfTheRecordings)
+{
+    Quillon db;
+    ASSERT_TRUE(db.load(QFileInfo(QStringLiteral(SAMPLE_DATABASE))));
+    const struct
+    {
+        const char* name;
+        SensorInfo::Type type;
+        int sac, sic;
+        const char* location;
+    } expected[] = {
+        {"Barcelona Mode S radar", SensorInfo::Radar, 20, 129, "411800.00N0020600.00E"},
+        {"Barcelona surface radar", SensorInfo::Smr, 0, 7, "411800.00N0020600.00E"},
+        {"Start sample receiver", SensorInfo::Adsb, 0, 1, "594424.00N0322212.00E"},
+    };
+    ASSERT_EQ(db.names().size(), 3);
+    for (const auto& e : expected) {
+        const SensorInfoPtr s = db.sensor(QString::fromLatin1(e.name));
+        ASSERT_TRUE(s) << e.name;
+        EXPECT_EQ(s->type(), e.type) << e.name;
+        EXPECT_EQ(s->sac(), e.sac) << e.name;
+        EXPECT_EQ(s->sic(), e.sic) << e.name;
+        EXPECT_EQ(formatCoordinate(s->location(), CoordinateTextStyle::DmsHundredths),
+                  QString::fromLatin1(e.location))
+            << e.name;
+    }
+}
+
+} // namespace
