@@ -2,6 +2,8 @@
 #include "quillontestkit.h"
 #include "sensorproperties.h"
 
+#include <QAbstractItemModelTester>
+
 namespace {
 
 TEST(SacSicText, DecimalAndHexadecimal)
@@ -102,6 +104,8 @@ TEST(PropertyView, ShowsTheCurrentSensorOnlyAndEmptiesOtherwise)
     ASSERT_TRUE(writeDatabase(db, {makeSensor(SensorInfo::Smr, QStringLiteral("S"))}));
     MainWindow w;
     MainWindowProbe p{w};
+    QAbstractItemModelTester tester(p.table()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_TRUE(p.open(db));
     p.select(db, QStringLiteral("S"));
     ASSERT_EQ(p.table()->rowCount(), 13);
