@@ -37,43 +37,6 @@ int pixelsNear(const QImage& image, const QColor& colour)
     return count;
 }
 
-// The first visible window of the program whose title starts with the prefix
-// and which is at least minWidth wide, polled within the bound. Titles are
-// read one by one: a search by name misses Qt's UTF-8 titles.
-QString findWindow(const QString& titlePrefix, int minWidth, int timeoutMs)
-{
-    const QString xdotool = QStringLiteral("xdotool");
-    QString found;
-    (void)QTest::qWaitFor(
-        [&] {
-            const QList<QByteArray> ids =
-                runTool(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                  QStringLiteral("--class"), QStringLiteral("^orvexdisplay$")})
-                    .split('\n');
-            for (const QByteArray& id : ids) {
-                const QString title =
-                    QString::fromUtf8(runTool(xdotool, {QStringLiteral("getwindowname"),
-                                                        QString::fromLatin1(id.trimmed())})
-                                          .trimmed());
-                if (id.trimmed().isEmpty() || !title.startsWith(titlePrefix))
-                    continue;
-                const QByteArray geometry = runTool(xdotool, {QStringLiteral("getwindowgeometry"),
-                                                              QStringLiteral("--shell"),
-                                                              QString::fromLatin1(id.trimmed())});
-                const qsizetype at = geometry.indexOf("WIDTH=");
-                const int width =
-                    at < 0 ? 0 : geometry.mid(at + 6, geometry.indexOf('\n', at) - at - 6).toInt();
-                if (width >= minWidth) {
-                    found = QString::fromLatin1(id.trimmed());
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeoutMs);
-    return found;
-}
-
 // Kills the program at the end whatever the test's outcome.
 struct ChildGuard
 {
@@ -145,7 +108,8 @@ TEST(Process, ReplaysTheStartSampleThenAUsersCloseEndsItCleanly)
     ASSERT_TRUE(process.waitForStarted(10000));
 
     // The splash screen bears the program's name too, but is far narrower.
-    const QString window = findWindow(QStringLiteral("Orvex Display"), 600, 30000);
+    const QString window =
+        findWindow(QStringLiteral("orvexdisplay"), QStringLiteral("Orvex Display"), 600, 30000);
     ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
     // The splash screen closes after the main window shows and takes the
     // keyboard focus with it: act only once the main window is alone.
@@ -186,7 +150,7 @@ TEST(Process, ReplaysTheStartSampleThenAUsersCloseEndsItCleanly)
 
     // While input runs a close asks first; No keeps the program running.
     ASSERT_TRUE(x.sendDeleteWindow(window.toUInt()));
-    QString question = findWindow(QStringLiteral("Exit"), 0, 10000);
+    QString question = findWindow(QStringLiteral("orvexdisplay"), QStringLiteral("Exit"), 0, 10000);
     ASSERT_FALSE(question.isEmpty()) << "no question on close while input runs";
     runTool(QStringLiteral("xdotool"),
             {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
@@ -195,7 +159,7 @@ TEST(Process, ReplaysTheStartSampleThenAUsersCloseEndsItCleanly)
     EXPECT_EQ(process.state(), QProcess::Running);
 
     ASSERT_TRUE(x.sendDeleteWindow(window.toUInt()));
-    question = findWindow(QStringLiteral("Exit"), 0, 10000);
+    question = findWindow(QStringLiteral("orvexdisplay"), QStringLiteral("Exit"), 0, 10000);
     ASSERT_FALSE(question.isEmpty()) << "no question on the second close";
     runTool(QStringLiteral("xdotool"),
             {QStringLiteral("windowfocus"), QStringLiteral("--sync"), question});
