@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the editor's window tests: a seam into the main window,
+// What the editor's window tests share: a seam into the main window,
 // sensor and database files, and a hand that answers modal boxes and the
 // sensor dialog from a timer while the window waits in them.
 #include "apppaths.h"
