@@ -98,6 +98,20 @@ QString AboutWindow::copyrightLine() const
     return tr("Copyright \u00a9 %1 %2. All rights reserved.").arg(years, m_companyName);
 }
 
+void AboutWindow::showApplication(const QIcon& icon, const QString& slogan)
+{
+    setAppTitle(QGuiApplication::applicationDisplayName());
+    setAppVersion(QCoreApplication::applicationVersion());
+    setAppIcon(icon);
+    setAppSlogon(slogan);
+    setBuildDateText(QStringLiteral(__DATE__));
+    setBuildHash(QByteArray(ORVEX_REVISION).toULongLong(nullptr, 16));
+    setCopyrightStartYear(2019);
+    setCopyrightEndDateText(QStringLiteral(__DATE__));
+    setCompanyName(QCoreApplication::organizationName());
+    updateUi();
+}
+
 void AboutWindow::updateUi()
 {
     m_ui->lblAppTitle->setText(m_title);

@@ -41,6 +41,11 @@ public:
     void setProductLink(const QString& text, const QString& url);
     void setSupportLink(const QString& text, const QString& url);
 
+    // Sets what every program of the suite shows alike: the application's
+    // display name, version and organisation, this build's date and revision,
+    // and the years since 2019; then the program's icon and slogan, and fills the form.
+    void showApplication(const QIcon& icon, const QString& slogan);
+
     // Fills the form from the fields.
     void updateUi();
 

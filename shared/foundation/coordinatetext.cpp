@@ -30,6 +30,36 @@ DmsParts dmsParts(double value, int degreeWidth, QChar positive, QChar negative)
             field(n % 6000 / 100, 2), field(n % 100, 2), value < 0 ? negative : positive};
 }
 
+// Writes the number as exactly width decimal digits and moves past them.
+void putDigits(QChar*& out, qint64 number, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = QChar(u'0' + int(number % 10));
+        number /= 10;
+    }
+    out += width;
+}
+
+// The hundredths style written straight into its 21 characters: the sensor
+// editor's search formats one location per sensor for every keystroke.
+QString hundredthsText(double latitude, double longitude)
+{
+    QString text(21, Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto put = [&out](double value, int degreeWidth, QChar positive, QChar negative) {
+        const qint64 n = std::llround(std::fabs(value) * hundredthsPerDegree);
+        putDigits(out, n / hundredthsPerDegree, degreeWidth);
+        putDigits(out, n % hundredthsPerDegree / 6000, 2);
+        putDigits(out, n % 6000 / 100, 2);
+        *out++ = u'.';
+        putDigits(out, n % 100, 2);
+        *out++ = value < 0 ? negative : positive;
+    };
+    put(latitude, 2, u'N', u'S');
+    put(longitude, 3, u'E', u'W');
+    return text;
+}
+
 // The patterns take ASCII digits only: a Unicode digit would match \d but not
 // convert to the number it shows.
 const QRegularExpression& compactPattern()
@@ -100,11 +130,10 @@ QString formatCoordinate(const QGeoCoordinate& coordinate, int style)
     if (style == CoordinateTextStyle::DecimalDegrees)
         return QStringLiteral("%1,%2").arg(latitude, 0, 'f', 6).arg(longitude, 0, 'f', 6);
 
+    if (style == CoordinateTextStyle::DmsHundredths)
+        return hundredthsText(latitude, longitude);
     const DmsParts lat = dmsParts(latitude, 2, u'N', u'S');
     const DmsParts lon = dmsParts(longitude, 3, u'E', u'W');
-    if (style == CoordinateTextStyle::DmsHundredths)
-        return lat.degrees + lat.minutes + lat.seconds + u'.' + lat.hundredths + lat.letter +
-               lon.degrees + lon.minutes + lon.seconds + u'.' + lon.hundredths + lon.letter;
 
     QString separator;
     switch (style) {

@@ -73,8 +73,16 @@ bool Quillon::save(const QFileInfo& file)
         array.append(sensor->toJson());
     }
     QSaveFile out(file.absoluteFilePath());
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(QJsonDocument(array).toJson(QJsonDocument::Indented)) < 0 || !out.commit()) {
+    const QByteArray content = QJsonDocument(array).toJson(QJsonDocument::Indented);
+    // A full disk can take part of the content without an error: only a
+    // complete write may replace the file.
+    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size()) {
+        m_error = out.error() != QFileDevice::NoError ? out.errorString()
+                                                      : tr("The disk took only part of the file");
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
         m_error = out.errorString();
         return false;
     }

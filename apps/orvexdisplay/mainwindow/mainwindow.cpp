@@ -1417,16 +1417,7 @@ void MainWindow::showAbout()
 {
     if (!aboutWindow) {
         aboutWindow = new AboutWindow(this);
-        aboutWindow->setAppTitle(QGuiApplication::applicationDisplayName());
-        aboutWindow->setAppVersion(QCoreApplication::applicationVersion());
-        aboutWindow->setAppIcon(windowIcon());
-        aboutWindow->setAppSlogon(tr("ATC surveillance display terminal."));
-        aboutWindow->setBuildDateText(QStringLiteral(__DATE__));
-        aboutWindow->setBuildHash(QByteArray(ORVEX_REVISION).toULongLong(nullptr, 16));
-        aboutWindow->setCopyrightStartYear(2019);
-        aboutWindow->setCopyrightEndDateText(QStringLiteral(__DATE__));
-        aboutWindow->setCompanyName(QCoreApplication::organizationName());
-        aboutWindow->updateUi();
+        aboutWindow->showApplication(windowIcon(), tr("ATC surveillance display terminal."));
     }
     aboutWindow->show();
 }
