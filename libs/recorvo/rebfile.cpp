@@ -228,9 +228,9 @@ bool RebFileReader::findPacketFrame(QDateTime& time, QByteArray& data, QByteArra
     }
     if (skipped > 0) {
         skippedOctets += skipped;
-        qDebug().noquote() << QStringLiteral("REB file %1: %2 octets skipped at a damaged frame.")
-                                  .arg(file.fileName())
-                                  .arg(skipped);
+        reportDamage(QStringLiteral("REB file %1: %2 octets skipped at a damaged frame.")
+                         .arg(file.fileName())
+                         .arg(skipped));
     }
     return found;
 }
@@ -260,9 +260,9 @@ bool RebFileReader::openFile()
 void RebFileReader::closeFile()
 {
     if (skippedOctets > 0) {
-        qDebug().noquote() << QStringLiteral("REB file %1: %2 damaged octets skipped in all.")
-                                  .arg(file.fileName())
-                                  .arg(skippedOctets);
+        reportDamage(QStringLiteral("REB file %1: %2 damaged octets skipped in all.")
+                         .arg(file.fileName())
+                         .arg(skippedOctets));
     }
     skippedOctets = 0;
 }
@@ -298,8 +298,7 @@ void RebFileReader::readPacketInto(DataPacket& packet)
     if (endedEarly) {
         // The file is shorter than when it was opened (cut while being read): what
         // was promised cannot be read, which is an error, not a normal end.
-        qDebug().noquote()
-            << QStringLiteral("REB file %1: the file ended early.").arg(file.fileName());
+        reportDamage(QStringLiteral("REB file %1: the file ended early.").arg(file.fileName()));
         close();
         packet.type = DataPacket::ReadError;
     }

@@ -861,12 +861,20 @@ bool MainWindow::readRecordingFileInfo(const QFileInfo& file)
     const std::unique_ptr<FileReader> reader(FileReader::create(format));
     if (!reader || !reader->open(file.absoluteFilePath(), format))
         return false;
-    // A file whose first read ends or fails holds nothing to replay.
+    // A file whose first read ends or fails holds nothing to replay. The search for the
+    // first packet is bounded: this runs on the GUI thread, and a capture may hold
+    // gigabytes of frames that are skipped.
+    reader->setScanLimit(16 * 1024 * 1024);
     const DataPacket first = reader->read();
     if (first.type == DataPacket::EndOfFile || first.type == DataPacket::ReadError)
         return false;
+    if (first.type == DataPacket::Nothing) {
+        showLog(LogLevel::Warning,
+                tr("Recording file %1: no packet in its first 16 MiB, start time unknown.")
+                    .arg(file.fileName()));
+    }
     recordingFile = file;
-    recordingStartTime = first.time;
+    recordingStartTime = first.type == DataPacket::Nothing ? QDateTime() : first.time;
     return true;
 }
 
