@@ -129,9 +129,8 @@ RexDocument::Step RexDocument::takeDatagram(QByteArray& element)
         const qsizetype from = at + startTag.size();
         const qsizetype next = findStart(from);
         const qsizetype end = buffer.indexOf(endTag, from);
-        const qsizetype selfClosing = buffer.indexOf("/>", from);
         const qsizetype close = buffer.indexOf('>', from);
-        if (close >= 0 && selfClosing + 1 == close && (end < 0 || close < end)) {
+        if (close > from && buffer.at(close - 1) == '/' && (end < 0 || close < end)) {
             element = buffer.mid(at, close + 1 - at);
             at = close + 1;
             return Datagram;
