@@ -428,9 +428,7 @@ TEST(Config, ClearTextSecretsOfOlderVersionsAreProtectedByTheNextSave)
 TEST(Config, DamagedFilesAreRecognised)
 {
     SecretsInTempDir secrets;
-    QByteArray noise;
-    for (int i = 0; i < 4096; ++i)
-        noise.append(char((i * 7919) & 0xff));
+    const QByteArray noise = noiseBytes();
     const struct
     {
         const char* what;
@@ -479,9 +477,7 @@ TEST(Config, BadFilesNeverCrashAndSaveFailuresAreReported)
 {
     SecretsInTempDir secrets;
     const QString binary = secrets.path(QStringLiteral("binary.conf"));
-    QByteArray noise;
-    for (int i = 0; i < 4096; ++i)
-        noise.append(char((i * 7919) & 0xff));
+    const QByteArray noise = noiseBytes();
     ASSERT_TRUE(writeBytes(binary, noise));
     Config config;
     config.load(binary); // may read odd keys; must not crash

@@ -2,6 +2,8 @@
 // library bridges, the start-up initialisation and the status-bar slots.
 #include "windowkit.h"
 
+#include "configtestkit.h"
+
 #include "manualcatcher.h"
 
 #include "mainwindow/messagelog.h"
@@ -295,9 +297,7 @@ TEST(MainWindowStart, FirstStartLogsEveryStepAndLeavesACompleteSettingsFile)
 TEST(MainWindowStart, DamagedSettingsFileIsKeptAside)
 {
     QTemporaryDir dir;
-    QByteArray noise;
-    for (int i = 0; i < 4096; ++i)
-        noise.append(char((i * 7919) & 0xff));
+    const QByteArray noise = noiseBytes();
     const struct
     {
         const char* story;
