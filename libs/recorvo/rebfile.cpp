@@ -206,9 +206,14 @@ bool RebFileReader::findPacketFrame(QDateTime& time, QByteArray& data, QByteArra
     qint64 skipped = 0;
     char octet = 0;
     bool found = false;
+    bool limited = false;
     while (!found && takeOctet(octet)) {
         if (octet != frameFlag) {
             ++skipped;
+            if (scanLimitReached()) {
+                limited = true;
+                break;
+            }
             continue;
         }
         const qint64 start = position - 1;
@@ -223,7 +228,7 @@ bool RebFileReader::findPacketFrame(QDateTime& time, QByteArray& data, QByteArra
     if (!found) {
         if (payload != nullptr)
             payload->clear();
-        if (position < openedFileSize())
+        if (!limited && position < openedFileSize())
             endedEarly = true;
     }
     if (skipped > 0) {

@@ -535,27 +535,37 @@ TEST_F(Capture, PcapngResetAfterSkippedTail)
     EXPECT_EQ(again.data, hex("30"));
 }
 
-// A capture of a header and 4 GiB of empty records (a sparse file) holds nothing to
-// deliver: with a scan limit, a read gives up after the limit instead of reading on for
+// A recording of a header and 4 GiB of octets that hold nothing to deliver (a sparse
+// file): with a scan limit, a read gives up after the limit instead of reading on for
 // minutes, and the next read goes on from there.
 TEST_F(Capture, ScanLimitBoundsTheSearchForAPacket)
 {
-    const Pc pc;
-    writeBytes(path("zeros.pcap"), pc.header());
-    QFile file(path("zeros.pcap"));
-    if (!file.resize(24 + (qint64(4) << 30)))
-        GTEST_SKIP() << "no room for a sparse 4 GiB file";
-    PcapFileReader reader;
-    ASSERT_TRUE(reader.open(path("zeros.pcap"), RecFile::PcapCapture));
-    reader.setScanLimit(1 << 20);
-    for (int i = 0; i < 3; ++i) {
-        const DataPacket packet = reader.read();
-        EXPECT_EQ(packet.type, DataPacket::Nothing);
-        EXPECT_TRUE(packet.data.isEmpty());
-        EXPECT_FALSE(reader.atEnd());
+    const struct
+    {
+        const char* name;
+        QByteArray header;
+        RecFile::Format format;
+    } files[] = {
+        {"zeros.pcap", Pc().header(), RecFile::PcapCapture},
+        {"zeros.reb", QByteArray("REB2"), RecFile::BinaryRecording},
+    };
+    for (const auto& f : files) {
+        writeBytes(path(f.name), f.header);
+        QFile file(path(f.name));
+        if (!file.resize(f.header.size() + (qint64(4) << 30)))
+            GTEST_SKIP() << "no room for a sparse 4 GiB file";
+        auto reader = openReader(path(f.name), f.format);
+        ASSERT_TRUE(reader) << f.name;
+        reader->setScanLimit(1 << 20);
+        for (int i = 0; i < 3; ++i) {
+            const DataPacket packet = reader->read();
+            EXPECT_EQ(packet.type, DataPacket::Nothing) << f.name;
+            EXPECT_TRUE(packet.data.isEmpty()) << f.name;
+            EXPECT_FALSE(reader->atEnd()) << f.name;
+        }
+        reader->close();
+        QFile::remove(path(f.name));
     }
-    reader.close();
-    QFile::remove(path("zeros.pcap"));
 }
 
 } // namespace
