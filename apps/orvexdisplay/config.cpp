@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QTimeZone>
 
 #include <cmath>
@@ -49,11 +50,24 @@ QString secretAccount(const QString& path, const char* key)
     return QFileInfo(path).absoluteFilePath() + u'#' + QLatin1String(key);
 }
 
-void reportKept(const QString& path, const char* key, const QVariant& value)
+// Text settings are names, codes and paths: a longer value is damage, and showing it
+// in a label or a log line would stall the window.
+constexpr qsizetype maxTextLength = 4096;
+// Far beyond any settings file; parsing a larger one would hold the start-up.
+constexpr qint64 maxFileSize = 16 * 1024 * 1024;
+// Characters of a refused value shown in its message.
+constexpr qsizetype shownValueLength = 64;
+
+QString reportKept(const QString& path, const QString& key, const QVariant& value)
 {
-    qCWarning(lcConfig).noquote()
-        << QStringLiteral("%1: %2 = \"%3\" is not usable; the setting keeps its value")
-               .arg(path, QLatin1String(key), value.toString());
+    QString shown = value.toString();
+    if (shown.size() > shownValueLength)
+        shown = shown.left(shownValueLength) + QStringLiteral("...");
+    const QString line =
+        QStringLiteral("%1: %2 = \"%3\" is not usable; the setting keeps its value")
+            .arg(path, key, shown);
+    qCWarning(lcConfig).noquote() << line;
+    return line;
 }
 
 // Writes one field in its stored form.
@@ -152,8 +166,8 @@ private:
 class Reader
 {
 public:
-    Reader(QSettings& settings, const QString& path, Config& config)
-        : m_settings(settings), m_path(path), m_config(config)
+    Reader(QSettings& settings, const QString& path, Config& config, QStringList* problems)
+        : m_settings(settings), m_path(path), m_config(config), m_problems(problems)
     {
     }
 
@@ -171,10 +185,20 @@ private:
         if (!m_settings.contains(QLatin1String(m_field->key)))
             return false;
         m_value = m_settings.value(QLatin1String(m_field->key));
+        if (m_value.typeId() == QMetaType::QString && m_value.toString().size() > maxTextLength) {
+            keep();
+            return false;
+        }
         return true;
     }
 
-    void keep() { reportKept(m_path, m_field->key, m_value); }
+    void keep() { report(reportKept(m_path, QLatin1String(m_field->key), m_value)); }
+
+    void report(const QString& line)
+    {
+        if (m_problems)
+            m_problems->append(line);
+    }
 
     // A whole number of the stored text, or nothing.
     std::optional<qlonglong> wholeNumber()
@@ -302,10 +326,12 @@ private:
         if (const auto secret =
                 SecretStore::unprotect(m_value.toString(), secretAccount(m_path, m_field->key)))
             v = *secret;
-        else
-            qCWarning(lcConfig).noquote()
-                << QStringLiteral("%1: %2 could not be unprotected and is left empty")
-                       .arg(m_path, QLatin1String(m_field->key));
+        else {
+            const QString line = QStringLiteral("%1: %2 could not be unprotected and is left empty")
+                                     .arg(m_path, QLatin1String(m_field->key));
+            qCWarning(lcConfig).noquote() << line;
+            report(line);
+        }
     }
 
     // Colours come back as stored, or from a colour name; anything else is kept.
@@ -335,7 +361,7 @@ private:
                 continue;
             m_value = m_settings.value(key);
             if (!colorOf(m_value, colors[i]))
-                reportKept(m_path, qPrintable(key), m_value);
+                report(reportKept(m_path, key, m_value));
         }
     }
 
@@ -402,6 +428,7 @@ private:
     QSettings& m_settings;
     const QString& m_path;
     Config& m_config;
+    QStringList* m_problems;
     const ConfigFields::Field* m_field = nullptr;
     QVariant m_value;
 };
@@ -609,15 +636,51 @@ bool Config::save(const QString& path) const
     return written;
 }
 
-bool Config::load(const QString& path)
+bool Config::isDamagedFile(const QString& path)
 {
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return false;
+    if (file.size() > maxFileSize)
+        return true;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (bytes.trimmed().isEmpty())
+        return false;
+    // Settings are UTF-8 text; random octets almost never are.
+    if (bytes.contains('\0'))
+        return true;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return true;
+    const QSettings settings(path, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        return true;
+    const QStringList keys = settings.allKeys();
+    for (const ConfigFields::Field& field : ConfigFields::fields()) {
+        if (keys.contains(QLatin1String(field.key)))
+            return false;
+    }
+    const QString weatherColor = ConfigFields::weatherColorKey(0).chopped(1);
+    return std::none_of(keys.begin(), keys.end(),
+                        [&](const QString& key) { return key.startsWith(weatherColor); });
+}
+
+bool Config::load(const QString& path, QStringList* problems)
+{
+    if (isDamagedFile(path)) {
+        qCWarning(lcConfig).noquote()
+            << QStringLiteral("%1: the settings file is damaged; nothing was loaded").arg(path);
+        return false;
+    }
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) {
         qCWarning(lcConfig).noquote()
             << QStringLiteral("%1: the settings file cannot be read; nothing was loaded").arg(path);
         return false;
     }
-    Reader reader(settings, path, *this);
+    Reader reader(settings, path, *this, problems);
     for (const ConfigFields::Field& field : ConfigFields::fields())
         reader.read(field);
     return true;

@@ -64,9 +64,13 @@ public:
     Config();
 
     // Reads every key present in the file; missing keys leave their fields as
-    // they are, and unusable values keep the field's value with a logged line.
-    // False when the file exists but cannot be read or parsed.
-    bool load(const QString& path);
+    // they are, and unusable values keep the field's value with a logged line,
+    // also added to `problems` when given. False when the file exists but cannot
+    // be read or is damaged: then nothing was loaded.
+    bool load(const QString& path, QStringList* problems = nullptr);
+    // True when the file exists and can be read but is no settings file: too large,
+    // not text, or without a single key of the record.
+    static bool isDamagedFile(const QString& path);
     // Writes every field, secrets protected; false when the file could not be
     // written (callers warn the user).
     bool save(const QString& path) const;

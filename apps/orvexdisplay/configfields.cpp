@@ -8,6 +8,8 @@ namespace {
 constexpr double maxRangeRings = 100;      // rings drawn around the sensor
 constexpr double maxRotationPeriod = 600;  // seconds per antenna revolution
 constexpr double maxUpdateInterval = 3600; // seconds between reports
+constexpr double maxDistance = 1000;       // nautical miles: ring spacing, SMR coverage
+constexpr double maxBaudRate = 4000000;
 
 } // namespace
 
@@ -30,10 +32,10 @@ const QList<Field>& fields()
         {"inputUdpMcastAddress2", &Config::inputUdpMcastAddress2},
         {"inputUdpPort2", &Config::inputUdpPort2},
         {"inputSerialDevice", &Config::inputSerialDevice},
-        {"inputSerialBaudRate", &Config::inputSerialBaudRate},
-        {"inputSerialDataBits", &Config::inputSerialDataBits},
-        {"inputSerialParity", &Config::inputSerialParity},
-        {"inputSerialStopBits", &Config::inputSerialStopBits},
+        {"inputSerialBaudRate", &Config::inputSerialBaudRate, Rule::Range, 1, maxBaudRate},
+        {"inputSerialDataBits", &Config::inputSerialDataBits, Rule::Range, 5, 8},
+        {"inputSerialParity", &Config::inputSerialParity, Rule::Range, 0, 5},
+        {"inputSerialStopBits", &Config::inputSerialStopBits, Rule::Range, 1, 3},
         {"inputFileName", &Config::inputFileName},
         {"inputFileAutoRewind", &Config::inputFileAutoRewind},
         {"processorType", &Config::processorType, Rule::EnumBelow, 0, 3},
@@ -75,7 +77,7 @@ const QList<Field>& fields()
         {"sensorSmrAntennaAltitude", &Config::sensorSmrAntennaAltitude},
         {"sensorSmrRotationPeriod", &Config::sensorSmrRotationPeriod, Rule::Range, 0,
          maxRotationPeriod},
-        {"sensorSmrCoverage", &Config::sensorSmrCoverage},
+        {"sensorSmrCoverage", &Config::sensorSmrCoverage, Rule::Range, 0, maxDistance},
         {"sensorDatabase", &Config::sensorDatabase},
         {"mapSmoothPixmapTransform", &Config::mapSmoothPixmapTransform},
         {"mapBackgroundColor", &Config::mapBackgroundColor},
@@ -149,7 +151,7 @@ const QList<Field>& fields()
         {"mapRangeRingVisible", &Config::mapRangeRingVisible},
         {"mapRangeRingColor", &Config::mapRangeRingColor},
         {"mapRangeRingNumber", &Config::mapRangeRingNumber, Rule::Range, 0, maxRangeRings},
-        {"mapRangeRingDistance", &Config::mapRangeRingDistance},
+        {"mapRangeRingDistance", &Config::mapRangeRingDistance, Rule::Range, 0, maxDistance},
         {"trackSymbolColor", &Config::trackSymbolColor},
         {"trackLabelColor", &Config::trackLabelColor},
         {"trackLabelSelectedColor", &Config::trackLabelSelectedColor},

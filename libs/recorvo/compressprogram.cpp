@@ -75,30 +75,35 @@ QXz::QXz(const QString& program, QObject* parent) : QObject(parent)
 {
     const QString path = findCompressProgram(QStringLiteral("xz"), program);
     qDebug().noquote() << "xz execuable: " + path;
-    process.setProgram(path);
+    xzProcess.setProgram(path);
 }
 
 bool QXz::isValid() const
 {
-    return !process.program().isEmpty();
+    return !xzProcess.program().isEmpty();
 }
 
 bool QXz::decompressFile(const QString& input, const QString& output, bool wait)
 {
     return runCompressProgram(
-        process,
+        xzProcess,
         {QStringLiteral("--decompress"), QStringLiteral("--stdout"), QStringLiteral("--keep")},
         input, output, wait);
 }
 
+bool QXz::decompressStream(const QString& input)
+{
+    return decompressFile(input, QString(), false);
+}
+
 bool QXz::compressFile(const QString& input, bool wait)
 {
-    return runCompressProgram(process, {}, input, QString(), wait);
+    return runCompressProgram(xzProcess, {}, input, QString(), wait);
 }
 
 bool QXz::compressFile(const QString& input, const QString& output, bool wait)
 {
-    return runCompressProgram(process, {QStringLiteral("--stdout"), QStringLiteral("--keep")},
+    return runCompressProgram(xzProcess, {QStringLiteral("--stdout"), QStringLiteral("--keep")},
                               input, output, wait);
 }
 

@@ -8,11 +8,15 @@
 #include "rebfile.h"
 #include "rexfile.h"
 
+#include <QDebug>
 #include <QFileInfo>
 
 namespace velmara::recorvo {
 
 namespace {
+
+// Damage reports emitted per opening; an auto-rewound replay does not repeat them.
+constexpr int maxDamageReports = 10;
 
 bool isKnownFormat(RecFile::Format format)
 {
@@ -90,6 +94,7 @@ bool FileReader::open()
     if (!file.open(QIODevice::ReadOnly))
         return false;
     fileSize = file.size();
+    damageReports = 0;
     return openFile();
 }
 
@@ -100,6 +105,20 @@ bool FileReader::rewindFile()
         return false;
     fileSize = file.size();
     return true;
+}
+
+void FileReader::reportDamage(const QString& text)
+{
+    qDebug().noquote() << text;
+    if (damageReports > maxDamageReports)
+        return;
+    ++damageReports;
+    if (damageReports <= maxDamageReports) {
+        emit damageFound(text);
+        return;
+    }
+    emit damageFound(tr("Recording file %1: further damage is not reported.")
+                         .arg(QFileInfo(filePath).fileName()));
 }
 
 bool FileReader::isOpen() const
@@ -117,11 +136,13 @@ void FileReader::close()
 
 DataPacket FileReader::read()
 {
+    scanStart = file.pos();
     return readPacket();
 }
 
 void FileReader::readInto(DataPacket& packet)
 {
+    scanStart = file.pos();
     readPacketInto(packet);
 }
 

@@ -36,10 +36,19 @@ public:
     // The packet read() would give, into `packet`: what it holds is replaced, and its
     // storage reused where the format allows, which saves allocating every packet anew.
     void readInto(DataPacket& packet);
+    // Bounds how far one read() may pass over skipped or damaged records looking for a
+    // packet: beyond `octets` it gives a type 0 packet, and the next read goes on from
+    // there. 0, the default, reads on however far the next packet lies.
+    void setScanLimit(qint64 octets) { scanLimit = octets; }
     // Starts again at the first packet.
     void reset();
     // True when no further packet can be read.
     bool atEnd();
+
+signals:
+    // Damage in the file was passed over, or ended the reading; `text` says what and
+    // where. At most a few per opening, so that a badly damaged file cannot flood.
+    void damageFound(const QString& text);
 
 protected:
     virtual bool openFile() = 0;
@@ -58,6 +67,10 @@ protected:
     bool fileAtEnd() const { return !file.isOpen() || file.pos() >= fileSize; }
     qint64 fileRemaining() const { return fileSize - file.pos(); }
     qint64 openedFileSize() const { return fileSize; }
+    // Logs `text` and emits damageFound, up to the limit per opening.
+    void reportDamage(const QString& text);
+    // True once the current read() has passed over more than the scan limit.
+    bool scanLimitReached() const { return scanLimit > 0 && file.pos() - scanStart > scanLimit; }
 
     QString filePath;
     Format format = UnknownFile;
@@ -68,6 +81,9 @@ protected:
 
 private:
     qint64 fileSize = 0;
+    qint64 scanLimit = 0;
+    qint64 scanStart = 0;
+    int damageReports = 0;
 };
 
 } // namespace velmara::recorvo

@@ -44,6 +44,10 @@ constexpr quint32 linkLinuxCooked = 113;
 constexpr quint16 etherTypeIpv4 = 0x0800;
 constexpr quint8 protocolUdp = 17;
 
+// No capture tool records more of a frame than this unless its snap length says so; a
+// longer record length is damage, which would otherwise swallow the records after it.
+constexpr quint32 maxUsualCapture = 0x40000;
+
 constexpr int pcapHeaderSize = 24;
 constexpr int pcapRecordHeaderSize = 16;
 
@@ -169,7 +173,8 @@ bool PcapFileReader::openFile()
         return false;
     }
     linkType = static_cast<int>(link);
-    if (u32(header + 16, bigEndian) == 0)
+    snapLength = u32(header + 16, bigEndian);
+    if (snapLength == 0)
         qDebug() << "pcap file: snap length is zero, the file may be malformed.";
     nonIpCount = 0;
     nonUdpCount = 0;
@@ -199,7 +204,7 @@ DataPacket PcapFileReader::readRecord()
         return packet;
     }
     if (got != pcapRecordHeaderSize) {
-        qDebug() << "pcap file: truncated record header.";
+        reportDamage(QStringLiteral("pcap file: truncated record header."));
         close();
         packet.type = DataPacket::ReadError;
         return packet;
@@ -208,12 +213,22 @@ DataPacket PcapFileReader::readRecord()
     const quint64 fraction = u32(header + 4, bigEndian);
     const quint32 capturedLength = u32(header + 8, bigEndian);
     packet.time = utcFromMSecs(seconds * 1000 + fraction / (nanosecond ? 1000000 : 1000));
+    if (capturedLength > std::max(snapLength, maxUsualCapture)) {
+        reportDamage(QStringLiteral("pcap file: record length %1 at octet %2 is damaged, the "
+                                    "rest of the file is not read.")
+                         .arg(capturedLength)
+                         .arg(file.pos() - pcapRecordHeaderSize));
+        close();
+        packet = DataPacket();
+        packet.type = DataPacket::ReadError;
+        return packet;
+    }
 
     // The length field is not trusted for allocation: it must fit what is left.
     const QByteArray frame =
         capturedLength <= fileRemaining() ? file.read(capturedLength) : QByteArray();
     if (frame.size() != qsizetype(capturedLength)) {
-        qDebug() << "pcap file: truncated record data.";
+        reportDamage(QStringLiteral("pcap file: truncated record data."));
         close();
         packet = DataPacket();
         packet.type = DataPacket::ReadError;
@@ -241,6 +256,8 @@ DataPacket PcapFileReader::readPacket()
         DataPacket packet = readRecord();
         if (packet.type != DataPacket::Nothing)
             return packet;
+        if (scanLimitReached())
+            return DataPacket();
     }
 }
 
@@ -463,7 +480,7 @@ DataPacket PcapngFileReader::readPacket()
         const int result = readBlock(block);
         if (result <= 0) {
             if (result < 0)
-                qDebug() << "pcapng file: corrupted block.";
+                reportDamage(QStringLiteral("pcapng file: corrupted block."));
             close();
             DataPacket packet;
             packet.type = result < 0 ? DataPacket::ReadError : DataPacket::EndOfFile;
@@ -472,6 +489,8 @@ DataPacket PcapngFileReader::readPacket()
         DataPacket packet;
         if (processBlock(block, packet))
             return packet;
+        if (scanLimitReached())
+            return DataPacket();
     }
 }
 

@@ -38,6 +38,7 @@ private:
     bool nanosecond = false;
     int linkType = 1;
     bool bigEndian = false; // the capture was written on a big-endian host
+    quint32 snapLength = 0;
     int nonIpCount = 0;
     int nonUdpCount = 0;
     int fragmentedCount = 0;

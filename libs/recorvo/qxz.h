@@ -22,11 +22,15 @@ public:
     // Unpacks `input` into `output`, keeping `input`. With `wait`, true only when the
     // program ran to a successful end; without it, true once the program started.
     bool decompressFile(const QString& input, const QString& output, bool wait);
+    // Starts unpacking `input` to the program's standard output, read through process();
+    // false when the program did not start.
+    bool decompressStream(const QString& input);
+    QProcess& process() { return xzProcess; }
     // Packs `input` in place: xz leaves the packed file beside it and removes it.
     bool compressFile(const QString& input, bool wait);
     // Packs `input` into `output`, keeping `input`.
     bool compressFile(const QString& input, const QString& output, bool wait);
 
 private:
-    QProcess process;
+    QProcess xzProcess;
 };

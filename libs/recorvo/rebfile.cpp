@@ -206,9 +206,14 @@ bool RebFileReader::findPacketFrame(QDateTime& time, QByteArray& data, QByteArra
     qint64 skipped = 0;
     char octet = 0;
     bool found = false;
+    bool limited = false;
     while (!found && takeOctet(octet)) {
         if (octet != frameFlag) {
             ++skipped;
+            if (scanLimitReached()) {
+                limited = true;
+                break;
+            }
             continue;
         }
         const qint64 start = position - 1;
@@ -223,14 +228,14 @@ bool RebFileReader::findPacketFrame(QDateTime& time, QByteArray& data, QByteArra
     if (!found) {
         if (payload != nullptr)
             payload->clear();
-        if (position < openedFileSize())
+        if (!limited && position < openedFileSize())
             endedEarly = true;
     }
     if (skipped > 0) {
         skippedOctets += skipped;
-        qDebug().noquote() << QStringLiteral("REB file %1: %2 octets skipped at a damaged frame.")
-                                  .arg(file.fileName())
-                                  .arg(skipped);
+        reportDamage(QStringLiteral("REB file %1: %2 octets skipped at a damaged frame.")
+                         .arg(file.fileName())
+                         .arg(skipped));
     }
     return found;
 }
@@ -260,9 +265,9 @@ bool RebFileReader::openFile()
 void RebFileReader::closeFile()
 {
     if (skippedOctets > 0) {
-        qDebug().noquote() << QStringLiteral("REB file %1: %2 damaged octets skipped in all.")
-                                  .arg(file.fileName())
-                                  .arg(skippedOctets);
+        reportDamage(QStringLiteral("REB file %1: %2 damaged octets skipped in all.")
+                         .arg(file.fileName())
+                         .arg(skippedOctets));
     }
     skippedOctets = 0;
 }
@@ -298,8 +303,7 @@ void RebFileReader::readPacketInto(DataPacket& packet)
     if (endedEarly) {
         // The file is shorter than when it was opened (cut while being read): what
         // was promised cannot be read, which is an error, not a normal end.
-        qDebug().noquote()
-            << QStringLiteral("REB file %1: the file ended early.").arg(file.fileName());
+        reportDamage(QStringLiteral("REB file %1: the file ended early.").arg(file.fileName()));
         close();
         packet.type = DataPacket::ReadError;
     }

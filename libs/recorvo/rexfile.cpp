@@ -1,7 +1,5 @@
 #include "rexfile.h"
 
-#include "qxz.h"
-
 #include <QDebug>
 #include <QFileInfo>
 
@@ -28,56 +26,213 @@ QDateTime parseUtc(const QString& text)
     return QDateTime(date, time, Qt::UTC);
 }
 
+// Octets read from the device at a time.
+constexpr qsizetype readChunk = 256 * 1024;
+// The most one datagram element, or the text between two of them, may hold: a
+// datagram of the largest UDP payload is about 130 000 octets of text.
+constexpr qsizetype maxElement = 4 * 1024 * 1024;
+// How long the unpacking program may stay silent before its output counts as ended.
+constexpr int outputWaitMs = 30000;
+
+const QByteArray startTag = QByteArrayLiteral("<datagram");
+const QByteArray endTag = QByteArrayLiteral("</datagram>");
+
+} // namespace
+
+namespace detail {
+
+void RexDocument::start(QIODevice* newDevice, std::function<bool()> newWait)
+{
+    device = newDevice;
+    wait = std::move(newWait);
+    buffer.clear();
+    at = 0;
+    base = 0;
+    tail.clear();
+    error.clear();
+}
+
+bool RexDocument::fill()
+{
+    for (;;) {
+        const qsizetype before = buffer.size();
+        buffer.resize(before + readChunk);
+        const qint64 got = device->read(buffer.data() + before, readChunk);
+        buffer.resize(before + std::max<qint64>(got, 0));
+        if (got > 0)
+            return true;
+        if (got < 0 || !wait())
+            return false;
+    }
+}
+
+void RexDocument::drop()
+{
+    // Keeps the buffer from growing with every octet passed over.
+    if (at < readChunk)
+        return;
+    buffer.remove(0, at);
+    base += at;
+    at = 0;
+}
+
+qsizetype RexDocument::findStart(qsizetype from) const
+{
+    // "<datagram" followed by the end of the tag's name: "<datagrams" is another element.
+    for (qsizetype i = buffer.indexOf(startTag, from); i >= 0;
+         i = buffer.indexOf(startTag, i + 1)) {
+        const qsizetype next = i + startTag.size();
+        if (next >= buffer.size())
+            return -2; // cannot tell yet
+        const char c = buffer.at(next);
+        if (c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            return i;
+    }
+    return -1;
+}
+
+bool RexDocument::seekDatagram(qint64& orphans)
+{
+    qint64 gap = 0;
+    for (;;) {
+        const qsizetype found = findStart(at);
+        // Octets before a possible start tag cut at the end of the buffer stay.
+        const qsizetype stop = found >= 0 ? found : std::max(at, buffer.size() - startTag.size());
+        const QByteArrayView passed(buffer.constData() + at, stop - at);
+        for (qsizetype i = passed.indexOf(endTag); i >= 0; i = passed.indexOf(endTag, i + 1))
+            ++orphans;
+        gap += passed.size();
+        tail.append(passed.last(std::min<qsizetype>(passed.size(), 32)));
+        tail = tail.right(32);
+        at = stop;
+        if (found >= 0)
+            return true;
+        if (gap > maxElement) {
+            error = QStringLiteral("more than %1 octets without a datagram").arg(maxElement);
+            return false;
+        }
+        drop();
+        if (!fill()) {
+            tail.append(buffer.sliced(at));
+            at = buffer.size();
+            // A document cut after its last datagram is damaged too.
+            if (!tail.trimmed().endsWith("</recording>"))
+                error = QStringLiteral("the document does not end as a recording does");
+            return false;
+        }
+    }
+}
+
+RexDocument::Step RexDocument::takeDatagram(QByteArray& element)
+{
+    for (;;) {
+        const qsizetype from = at + startTag.size();
+        const qsizetype next = findStart(from);
+        const qsizetype end = buffer.indexOf(endTag, from);
+        const qsizetype close = buffer.indexOf('>', from);
+        if (close > from && buffer.at(close - 1) == '/' && (end < 0 || close < end)) {
+            element = buffer.mid(at, close + 1 - at);
+            at = close + 1;
+            return Datagram;
+        }
+        if (next >= 0 && (end < 0 || next < end)) {
+            // The end tag of this datagram is missing or damaged.
+            element = buffer.mid(at, next - at);
+            at = next;
+            return Damaged;
+        }
+        if (end >= 0) {
+            element = buffer.mid(at, end + endTag.size() - at);
+            at = end + endTag.size();
+            return Datagram;
+        }
+        if (buffer.size() - at > maxElement) {
+            error = QStringLiteral("a datagram of more than %1 octets").arg(maxElement);
+            return Broken;
+        }
+        if (!fill()) {
+            error = QStringLiteral("the document ends inside a datagram");
+            return Broken;
+        }
+    }
+}
+
+} // namespace detail
+
+namespace {
+
+bool noMoreInput()
+{
+    return false;
+}
+
 } // namespace
 
 RexFileReader::RexFileReader(QObject* parent) : FileReader(parent) {}
 
-void RexFileReader::logXmlError()
+void RexFileReader::reportBroken()
 {
-    qDebug().noquote() << QStringLiteral("XML recording %1: %2 (line %3)")
-                              .arg(file.fileName(), xml.errorString())
-                              .arg(xml.lineNumber());
+    const QString source = sourceError();
+    reportDamage(QStringLiteral("XML recording %1: the reading stops at octet %2: %3.")
+                     .arg(file.fileName())
+                     .arg(document.offset())
+                     .arg(source.isEmpty() ? document.error : source));
 }
 
-bool RexFileReader::seekDatagram()
+void RexFileReader::seekDatagram()
 {
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement &&
-            xml.name() == QLatin1String("datagram"))
-            return true;
+    qint64 orphans = 0;
+    datagramPending = document.seekDatagram(orphans);
+    if (orphans > 0) {
+        damagedDatagrams += orphans;
+        reportDamage(QStringLiteral("XML recording %1: %2 datagrams with a damaged start tag "
+                                    "skipped before octet %3.")
+                         .arg(file.fileName())
+                         .arg(orphans)
+                         .arg(document.offset()));
     }
     // A document broken between two datagrams is not a normal end either: the caller
     // gets the error with the next read.
-    if (xml.hasError()) {
-        logXmlError();
+    if (!datagramPending && (!document.error.isEmpty() || !sourceError().isEmpty())) {
+        reportBroken();
         brokenDocument = true;
     }
-    return false;
+}
+
+bool RexFileReader::startDocument(QIODevice* device, std::function<bool()> wait)
+{
+    // The header (file name, version, start time) is informative only.
+    brokenDocument = false;
+    damagedDatagrams = 0;
+    document.start(device, std::move(wait));
+    seekDatagram();
+    return !brokenDocument || datagramPending;
 }
 
 bool RexFileReader::openFile()
 {
-    // The header (file name, version, start time) is informative only.
-    brokenDocument = false;
-    xml.setDevice(&file);
-    datagramPending = seekDatagram();
+    startDocument(&file, noMoreInput);
     return true;
 }
 
 void RexFileReader::closeFile()
 {
     if (damagedDatagrams > 0) {
-        qDebug().noquote() << QStringLiteral("XML recording %1: %2 damaged datagrams skipped.")
-                                  .arg(file.fileName())
-                                  .arg(damagedDatagrams);
+        reportDamage(QStringLiteral("XML recording %1: %2 damaged datagrams skipped.")
+                         .arg(file.fileName())
+                         .arg(damagedDatagrams));
     }
     damagedDatagrams = 0;
     datagramPending = false;
     brokenDocument = false;
 }
 
-bool RexFileReader::readDatagram(DataPacket& packet)
+QString RexFileReader::readDatagram(const QByteArray& element, DataPacket& packet)
 {
+    xml.clear();
+    xml.addData(element);
+    if (!xml.readNextStartElement())
+        return xml.errorString();
     // The payload is checked against its size: a lost, doubled or mistyped digit
     // would otherwise shift or shorten it without notice.
     qsizetype digits = 0;
@@ -101,16 +256,13 @@ bool RexFileReader::readDatagram(DataPacket& packet)
             xml.skipCurrentElement();
         }
     }
+    if (xml.hasError())
+        return xml.errorString();
     if (digits % 2 == 0 && sizeValid && (size < 0 || 2 * size == digits))
-        return true;
-    ++damagedDatagrams;
-    qDebug().noquote() << QStringLiteral("XML recording %1: datagram ending on line %2 skipped: "
-                                         "%3 hexadecimal digits for a size of %4.")
-                              .arg(file.fileName())
-                              .arg(xml.lineNumber())
-                              .arg(digits)
-                              .arg(sizeValid ? QString::number(size) : QStringLiteral("?"));
-    return false;
+        return {};
+    return QStringLiteral("%1 hexadecimal digits for a size of %2")
+        .arg(digits)
+        .arg(sizeValid ? QString::number(size) : QStringLiteral("?"));
 }
 
 DataPacket RexFileReader::readPacket()
@@ -122,25 +274,33 @@ DataPacket RexFileReader::readPacket()
             close();
             return packet;
         }
-        const bool intact = readDatagram(packet);
-        if (xml.hasError()) {
-            logXmlError();
+        const qint64 offset = document.offset();
+        QByteArray element;
+        const detail::RexDocument::Step step = document.takeDatagram(element);
+        if (step == detail::RexDocument::Broken) {
+            reportBroken();
             datagramPending = false;
-            packet = DataPacket();
-            packet.type = DataPacket::ReadError;
-            return packet;
+            brokenDocument = true;
+            continue;
         }
-        datagramPending = seekDatagram();
-        if (intact) {
+        const QString damage = step == detail::RexDocument::Damaged
+                                   ? QStringLiteral("its end tag is missing")
+                                   : readDatagram(element, packet);
+        seekDatagram();
+        if (damage.isEmpty()) {
             packet.type = DataPacket::DateTime;
             return packet;
         }
+        ++damagedDatagrams;
+        reportDamage(QStringLiteral("XML recording %1: datagram at octet %2 skipped: %3")
+                         .arg(file.fileName())
+                         .arg(offset)
+                         .arg(damage.endsWith(QLatin1Char('.')) ? damage : damage + '.'));
     }
 }
 
 void RexFileReader::resetFile()
 {
-    xml.clear();
     datagramPending = false;
     brokenDocument = false;
     if (rewindFile())
@@ -203,45 +363,68 @@ bool RexFileWriter::writePacket(const DataPacket& packet)
     return !xml.hasError();
 }
 
-RezFileReader::RezFileReader(QObject* parent) : FileReader(parent) {}
+RezFileReader::RezFileReader(QObject* parent) : RexFileReader(parent) {}
+
+RezFileReader::~RezFileReader()
+{
+    stop();
+}
+
+void RezFileReader::stop()
+{
+    QProcess& process = xz.process();
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.kill();
+    process.waitForFinished();
+}
+
+bool RezFileReader::waitForOutput()
+{
+    QProcess& process = xz.process();
+    if (process.bytesAvailable() > 0)
+        return true;
+    if (process.state() != QProcess::NotRunning && !process.waitForReadyRead(outputWaitMs))
+        process.waitForFinished(outputWaitMs); // the output ended: let the exit code show
+    return process.bytesAvailable() > 0;
+}
+
+QString RezFileReader::sourceError()
+{
+    QProcess& process = xz.process();
+    if (process.state() != QProcess::NotRunning || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() == 0)
+        return {};
+    return QStringLiteral("Failed to decompress file %1: %2")
+        .arg(QFileInfo(file.fileName()).fileName(),
+             QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+}
 
 bool RezFileReader::openFile()
 {
-    if (!temporary.open())
-        return false;
-    qDebug().noquote() << "Temp rex file: " + temporary.fileName();
-    QXz xz;
-    if (!xz.decompressFile(file.fileName(), temporary.fileName(), true)) {
+    stop();
+    if (!xz.decompressStream(file.fileName())) {
         qDebug().noquote() << "Failed to decompress file " + QFileInfo(file.fileName()).fileName() +
-                                  " to " + temporary.fileName();
-        temporary.close();
+                                  ": xz did not start";
         return false;
     }
-    if (!inner.open(temporary.fileName(), XmlRecording)) {
-        qDebug().noquote() << "Failed to open rex file " + temporary.fileName();
-        return false;
-    }
-    return true;
+    if (startDocument(&xz.process(), [this] { return waitForOutput(); }))
+        return true;
+    RexFileReader::closeFile(); // nothing left to deliver: the open fails
+    stop();
+    return false;
 }
 
 void RezFileReader::closeFile()
 {
-    inner.close();
-}
-
-DataPacket RezFileReader::readPacket()
-{
-    return inner.read();
+    RexFileReader::closeFile();
+    stop();
 }
 
 void RezFileReader::resetFile()
 {
-    inner.reset();
-}
-
-bool RezFileReader::atEndFile()
-{
-    return inner.atEnd();
+    stop();
+    RexFileReader::resetFile();
 }
 
 } // namespace velmara::recorvo

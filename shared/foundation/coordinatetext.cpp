@@ -61,17 +61,20 @@ QString hundredthsText(double latitude, double longitude)
 }
 
 // The patterns take ASCII digits only: a Unicode digit would match \d but not
-// convert to the number it shows.
+// convert to the number it shows. They are anchored at the very end of the text:
+// "$" also matches before a final line feed, which the readers would take for a
+// digit of the longitude.
 const QRegularExpression& compactPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]{6}[NS][0-9]{6,7}[EW]$"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{6}[NS][0-9]{6,7}[EW]")));
     return pattern;
 }
 
 const QRegularExpression& hundredthsPattern()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[0-9]{6}\\.[0-9]{2}[NS][0-9]{6,7}\\.[0-9]{2}[EW]$"));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9]{6}\\.[0-9]{2}[NS][0-9]{6,7}\\.[0-9]{2}[EW]")));
     return pattern;
 }
 

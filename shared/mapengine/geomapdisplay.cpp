@@ -166,7 +166,7 @@ bool GeoMapDisplay::loadStyleSheet(const QString& path)
     QString error;
     const MapStyleSheet sheet(path, &error);
     if (!sheet.isValid()) {
-        qDebug() << "Failed to load style sheet:" << error;
+        emit logMessage(LogLevel::Warning, tr("Style sheet %1 is not usable: %2").arg(path, error));
         return false;
     }
     for (const MapStyleClass& styleClass : sheet.classes) {
@@ -464,12 +464,18 @@ QSharedPointer<GeoStaticMap> GeoMapDisplay::readStaticMap(const MapIndexEntry& e
 bool GeoMapDisplay::loadMapIndex(const QString& path)
 {
     const QFileInfo indexInfo(path);
-    if (!indexInfo.exists() || !indexInfo.isFile() || !indexInfo.isReadable())
+    if (!indexInfo.exists() || !indexInfo.isFile() || !indexInfo.isReadable()) {
+        emit logMessage(LogLevel::Warning, tr("Map index %1 is not readable.").arg(path));
         return false;
+    }
     QString error;
     const QList<MapIndexEntry> entries = readMapIndex(indexInfo.absoluteFilePath(), &error);
-    if (entries.isEmpty() && !error.isEmpty())
+    if (entries.isEmpty() && !error.isEmpty()) {
+        emit logMessage(
+            LogLevel::Warning,
+            tr("Map index %1 is not usable: %2").arg(indexInfo.absoluteFilePath(), error));
         return false;
+    }
     if (!error.isEmpty()) {
         emit logMessage(LogLevel::Warning,
                         tr("Map index %1 is damaged: %2").arg(indexInfo.absoluteFilePath(), error));

@@ -343,6 +343,11 @@ void TileProvider::sendRequest(const TileIndex& tile)
     connect(
         reply, &QNetworkReply::downloadProgress, this,
         [refuseBeyond](qint64 received, qint64 total) { refuseBeyond(std::max(received, total)); });
+    // A reply without a length shows its size only as it arrives: the buffer stops
+    // filling one octet past the bound, which is then refused.
+    reply->setReadBufferSize(MaxTileBytes + 1);
+    connect(reply, &QNetworkReply::readyRead, this,
+            [reply, refuseBeyond] { refuseBeyond(reply->bytesAvailable()); });
 }
 
 void TileProvider::abortRequest(const TileIndex& tile)

@@ -5,6 +5,7 @@
 #include "tileprovider.h"
 
 #include <QLocale>
+#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QTimer>
 
@@ -63,9 +64,14 @@ void TileProvider::handleReply(QNetworkReply* reply, const TileIndex& tile)
     if (status >= 200 && status <= 299) {
         const QByteArray body = reply->read(MaxTileBytes + 1);
         const QImage image = decodeTile(body);
-        if (image.isNull())
+        if (image.isNull()) {
             qDebug().noquote() << "Tile" << tile.toString() << "from" << serviceName()
                                << "is not a decodable image.";
+            // The network cache kept the body as it came: it must not answer the next
+            // request for the tile in place of the service.
+            m_diskCache->remove(reply->request().url());
+            m_diskCache->remove(reply->url());
+        }
         cacheTileImage(tile, image);
         m_retries.remove(tile);
         clearAuthBackoff();

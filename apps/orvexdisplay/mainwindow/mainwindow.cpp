@@ -122,15 +122,40 @@ QString siblingProgramPath(const QString& baseName)
 bool loadAndCompleteSettings(Config& config, const QString& path,
                              const std::function<void(LogLevel, const QString&)>& log)
 {
+    // A damaged file is set aside, never written over: it may still hold what the
+    // user needs to set the program up again.
+    if (Config::isDamagedFile(path)) {
+        const QString kept =
+            path + u'.' +
+            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+            QStringLiteral(".damaged");
+        if (!QFile::rename(path, kept)) {
+            log(LogLevel::Warning,
+                QCoreApplication::translate("MainWindow",
+                                            "Settings file is damaged, it is left unchanged: %1")
+                    .arg(path));
+            return false;
+        }
+        log(LogLevel::Warning,
+            QCoreApplication::translate(
+                "MainWindow", "Settings file is damaged, it is kept as %1 and the defaults are "
+                              "used: %2")
+                .arg(kept, path));
+        config.save(path);
+        return false;
+    }
     // An unreadable file is left alone: writing the defaults over it would
     // lose the user's settings.
-    if (!config.load(path)) {
+    QStringList problems;
+    if (!config.load(path, &problems)) {
         log(LogLevel::Warning,
             QCoreApplication::translate("MainWindow",
                                         "Settings file cannot be read, it is left unchanged: %1")
                 .arg(path));
         return false;
     }
+    for (const QString& problem : std::as_const(problems))
+        log(LogLevel::Warning, problem);
     if (!config.save(path))
         log(LogLevel::Warning,
             QCoreApplication::translate("MainWindow", "Failed to save settings file: %1")
@@ -882,12 +907,20 @@ bool MainWindow::readRecordingFileInfo(const QFileInfo& file)
     const std::unique_ptr<FileReader> reader(FileReader::create(format));
     if (!reader || !reader->open(file.absoluteFilePath(), format))
         return false;
-    // A file whose first read ends or fails holds nothing to replay.
+    // A file whose first read ends or fails holds nothing to replay. The search for the
+    // first packet is bounded: this runs on the GUI thread, and a capture may hold
+    // gigabytes of frames that are skipped.
+    reader->setScanLimit(16 * 1024 * 1024);
     const DataPacket first = reader->read();
     if (first.type == DataPacket::EndOfFile || first.type == DataPacket::ReadError)
         return false;
+    if (first.type == DataPacket::Nothing) {
+        showLog(LogLevel::Warning,
+                tr("Recording file %1: no packet in its first 16 MiB, start time unknown.")
+                    .arg(file.fileName()));
+    }
     recordingFile = file;
-    recordingStartTime = first.time;
+    recordingStartTime = first.type == DataPacket::Nothing ? QDateTime() : first.time;
     return true;
 }
 

@@ -72,6 +72,10 @@ bool DataEngine::openFileInput()
         log(LogLevel::Critical, tr("Failed to crate recording file reader."));
         return false;
     }
+    // Damage the reader passes over or stops at goes to the message pane, not only to
+    // the terminal: a cut recording must not pass for a clean end.
+    connect(m_reader.get(), &FileReader::damageFound, this,
+            [this](const QString& text) { log(LogLevel::Warning, text); });
     if (!m_reader->open(file.absoluteFilePath(), format)) {
         log(LogLevel::Warning,
             tr("Failed to open recording file: %1").arg(file.absoluteFilePath()));

@@ -313,6 +313,14 @@ const RepairCase repairs[] = {
     {"sensorAdsbUpdateInterval=inf", "sensorAdsbUpdateInterval", "0", true},
     {"sensorSdpsUpdateInterval=1e9", "sensorSdpsUpdateInterval", "0", true},
     {"mapRangeRingDistance=x", "mapRangeRingDistance", "50", true},
+    {"mapRangeRingDistance=1e308", "mapRangeRingDistance", "50", true},
+    {"mapRangeRingDistance=12.5", "mapRangeRingDistance", "12.5", false},
+    {"sensorSmrCoverage=1e308", "sensorSmrCoverage", "5", true},
+    {"inputSerialDataBits=99", "inputSerialDataBits", "8", true},
+    {"inputSerialDataBits=7", "inputSerialDataBits", "7", false},
+    {"inputSerialStopBits=0", "inputSerialStopBits", "1", true},
+    {"inputSerialParity=9", "inputSerialParity", "0", true},
+    {"inputSerialBaudRate=0", "inputSerialBaudRate", "9600", true},
     // Texts.
     {"displayCenterCoordinate=garbage", "displayCenterCoordinate", "400300.00N1164400.00E", true},
     {"displayCenterCoordinate=515959N0001500W", "displayCenterCoordinate", "515959.00N0001500.00W",
@@ -416,13 +424,60 @@ TEST(Config, ClearTextSecretsOfOlderVersionsAreProtectedByTheNextSave)
     EXPECT_EQ(again.mapOpenAipApiKey, QStringLiteral("k3y-0a1b"));
 }
 
+// What is no settings file at all is told apart from a settings file with bad values.
+TEST(Config, DamagedFilesAreRecognised)
+{
+    SecretsInTempDir secrets;
+    const QByteArray noise = noiseBytes();
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        bool damaged;
+    } files[] = {
+        {"random octets", noise, true},
+        {"text with a NUL", QByteArray("[General]\ninputComm=1\n\0\n", 24), true},
+        {"not UTF-8", "[General]\nsensorName=\xff\xfe\n", true},
+        {"no key of ours", "[General]\ncolour=blue\n", true},
+        {"larger than any settings file",
+         "[General]\nsensorName=" + QByteArray(17 * 1024 * 1024, 'x') + "\n", true},
+        {"empty", "", false},
+        {"one key", "[General]\ninputComm=1\n", false},
+        {"a weather colour only", "[General]\nmapWeatherColor9=#ff0000\n", false},
+    };
+    for (const auto& f : files) {
+        const QString path = secrets.path(QStringLiteral("d.conf"));
+        ASSERT_TRUE(writeBytes(path, f.bytes));
+        EXPECT_EQ(Config::isDamagedFile(path), f.damaged) << f.what;
+        Config config;
+        EXPECT_EQ(config.load(path), !f.damaged) << f.what;
+    }
+    EXPECT_FALSE(Config::isDamagedFile(secrets.path(QStringLiteral("missing.conf"))));
+}
+
+// A text far longer than any name or path is refused and reported in a short line.
+TEST(Config, OverlongTextIsRefused)
+{
+    SecretsInTempDir secrets;
+    const QString path = secrets.path(QStringLiteral("long.conf"));
+    ASSERT_TRUE(writeBytes(path, "[General]\nsensorName=" + QByteArray(8 * 1024 * 1024, 'x') +
+                                     "\ninputComm=1\nmapIndex=" + QByteArray(4096, 'y') + "\n"));
+    Config config;
+    QStringList problems;
+    ASSERT_TRUE(config.load(path, &problems));
+    EXPECT_TRUE(config.sensorName.isEmpty());
+    EXPECT_EQ(config.mapIndex, QString(4096, u'y'));
+    EXPECT_EQ(config.inputComm, 1);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.first().contains(QLatin1String("sensorName")));
+    EXPECT_LT(problems.first().size(), 300);
+}
+
 TEST(Config, BadFilesNeverCrashAndSaveFailuresAreReported)
 {
     SecretsInTempDir secrets;
     const QString binary = secrets.path(QStringLiteral("binary.conf"));
-    QByteArray noise;
-    for (int i = 0; i < 4096; ++i)
-        noise.append(char((i * 7919) & 0xff));
+    const QByteArray noise = noiseBytes();
     ASSERT_TRUE(writeBytes(binary, noise));
     Config config;
     config.load(binary); // may read odd keys; must not crash

@@ -79,6 +79,15 @@ inline bool writeBytes(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// 4 KiB of octets that are no text: what a settings file may hold after a disk fault.
+inline QByteArray noiseBytes()
+{
+    QByteArray noise;
+    for (int i = 0; i < 4096; ++i)
+        noise.append(char((i * 7919) & 0xff));
+    return noise;
+}
+
 // Each test keeps its sealed secrets under a key file of its own and asks no
 // secret service unless it sets one up itself.
 class SecretsInTempDir

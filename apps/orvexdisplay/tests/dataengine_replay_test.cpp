@@ -393,6 +393,46 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("Reach end of recording file.")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Damage in a recording reaches the message pane, not only the terminal: a native
+// recording cut inside its last frame, and a capture whose record length is damaged.
+TEST(DataEngine, ReplayReportsDamageInThePane)
+{
+    QTemporaryDir dir;
+    const QString cut = dir.filePath(QStringLiteral("cut.reb"));
+    ASSERT_TRUE(writeRecording(cut, RecFile::BinaryRecording,
+                               {blockNumber(1), blockNumber(2), blockNumber(3)}, everyMs(3, 40)));
+    QFile::resize(cut, QFileInfo(cut).size() - 3);
+    // pcap header (little-endian, Ethernet), then a record claiming 5 MiB.
+    const QString damaged = dir.filePath(QStringLiteral("damaged.pcap"));
+    QFile capture(damaged);
+    ASSERT_TRUE(capture.open(QIODevice::WriteOnly));
+    capture.write(QByteArray::fromHex("d4c3b2a1020004000000000000000000ffff000001000000"
+                                      "01000000000000000000500000005000") +
+                  QByteArray(64, '\0'));
+    capture.close();
+    const struct
+    {
+        QString path;
+        int packets;
+        QString damage;
+    } cases[] = {
+        {cut, 2, QStringLiteral("octets skipped at a damaged frame.")},
+        {damaged, 0, QStringLiteral("pcap file: record length 5242880 at octet 24 is damaged")},
+    };
+    for (const auto& c : cases) {
+        EngineHarness harness;
+        QSignalSpy logs(harness.events.get(), &EngineEvents::logMessage);
+        harness.open(replayConfig(c.path), sensorOf(SensorInfo::Radar, 4.0), 1);
+        harness.sync();
+        EXPECT_EQ(harness.runSteps(), c.packets) << c.path.toStdString();
+        harness.sync();
+        const QStringList messages = messagesOf(logs);
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const QString& m) {
+            return m.contains(c.damage);
+        })) << messages.join('\n').toStdString();
+    }
+}
+
 // A one-packet recording with rewind on: the packet again and again, each
 // restart at least 1000 ms after the last, and one restart line per 10 s.
 TEST(DataEngine, ReplayRewindOfOnePacketHasAFloor)

@@ -178,20 +178,23 @@ constexpr const char* kI004_171Titles[] = {
     "Cleared Flight Level Aircraft 2",
 };
 
-constexpr ast_compound_layout_t kI004_070Layout = ast_compound_layout(kI004_070);
-constexpr ast_compound_layout_t kI004_100Layout =
+// A compound whose primary announces no subfield is one octet long: safety nets send
+// I004/120 so, and the rest of the alert must still be read.
+constexpr ast_compound_layout_t kI004_070Layout =
+    ast_compound_layout_empty_primary(ast_compound_layout(kI004_070));
+constexpr ast_compound_layout_t kI004_100Layout = ast_compound_layout_empty_primary(
     ast_compound_layout(kI004_100, {ast_subfield_004_100_get_name, ast_subfield_004_100_get_summary,
-                                    ast_subfield_004_100_get_detail_html});
-constexpr ast_compound_layout_t kI004_120Layout =
+                                    ast_subfield_004_100_get_detail_html}));
+constexpr ast_compound_layout_t kI004_120Layout = ast_compound_layout_empty_primary(
     ast_compound_layout(kI004_120, {ast_subfield_004_120_get_name, ast_subfield_004_120_get_summary,
-                                    ast_subfield_004_120_get_detail_html});
-constexpr ast_compound_layout_t kI004_170Layout =
+                                    ast_subfield_004_120_get_detail_html}));
+constexpr ast_compound_layout_t kI004_170Layout = ast_compound_layout_empty_primary(
     ast_compound_layout(kI004_170, {ast_subfield_004_170_get_name, ast_subfield_004_170_get_summary,
-                                    ast_subfield_004_170_get_detail_html});
+                                    ast_subfield_004_170_get_detail_html}));
 // I004/171 describes the second aircraft as I004/170 the first: same texts.
-constexpr ast_compound_layout_t kI004_171Layout =
+constexpr ast_compound_layout_t kI004_171Layout = ast_compound_layout_empty_primary(
     ast_compound_layout(kI004_171, {ast_subfield_004_171_get_name, ast_subfield_004_170_get_summary,
-                                    ast_subfield_004_170_get_detail_html});
+                                    ast_subfield_004_170_get_detail_html}));
 
 // A subfield number of the item, 0 for an id of another item or outside its layout.
 template <size_t N>
@@ -201,21 +204,11 @@ uint32_t subfield_number(uint32_t subfield_id, uint32_t item, const ast_subfield
     return subfield_id / 1000 == item && n >= 1 && n <= N ? n : 0;
 }
 
-// A compound item whose primary announces no subfield is one octet long: safety nets
-// send I004/120 so, and the rest of the alert must still be read.
-uint64_t compound_size(const uint8_t* octets, uint64_t remaining, uint32_t id,
-                       const ast_compound_layout_t& layout)
-{
-    if (octets != nullptr && remaining >= 1 && octets[0] == 0)
-        return 1;
-    return ast_compound_get_size(octets, remaining, id, layout);
-}
-
 // Items the module does not decode: sized by their public layout so that records
 // carrying them still split.
 uint64_t i004_070_get_size(const uint8_t* octets, uint64_t remaining)
 {
-    return compound_size(octets, remaining, 4070, kI004_070Layout);
+    return ast_compound_get_size(octets, remaining, 4070, kI004_070Layout);
 }
 
 // The split of a compound item into a value that starts with present, subfields, count.
@@ -445,22 +438,22 @@ void ast_dataitem_004_060_get_detail_html(char* text, size_t size, ast_dataitem_
 
 uint64_t ast_dataitem_004_100_get_size(const uint8_t* octets, uint64_t remaining)
 {
-    return compound_size(octets, remaining, kId100, kI004_100Layout);
+    return ast_compound_get_size(octets, remaining, kId100, kI004_100Layout);
 }
 
 uint64_t ast_dataitem_004_120_get_size(const uint8_t* octets, uint64_t remaining)
 {
-    return compound_size(octets, remaining, kId120, kI004_120Layout);
+    return ast_compound_get_size(octets, remaining, kId120, kI004_120Layout);
 }
 
 uint64_t ast_dataitem_004_170_get_size(const uint8_t* octets, uint64_t remaining)
 {
-    return compound_size(octets, remaining, kId170, kI004_170Layout);
+    return ast_compound_get_size(octets, remaining, kId170, kI004_170Layout);
 }
 
 uint64_t ast_dataitem_004_171_get_size(const uint8_t* octets, uint64_t remaining)
 {
-    return compound_size(octets, remaining, kId171, kI004_171Layout);
+    return ast_compound_get_size(octets, remaining, kId171, kI004_171Layout);
 }
 
 // I004/100: the area's name is eight six-bit ICAO characters in subfield 1.

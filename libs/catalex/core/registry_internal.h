@@ -46,7 +46,17 @@ struct ast_compound_layout_t
     // Bits beyond the layout are logged as "Unsupported Subfield type %d" (I021/110 only).
     bool log_unknown_subfield;
     ast_subfield_texts_t texts{};
+    // A primary of one octet that announces nothing measures that octet, whatever the
+    // library's empty-FSPEC option says (safety nets send CAT004 compounds so).
+    bool empty_primary_is_one_octet = false;
 };
+
+// The layout with empty_primary_is_one_octet set.
+constexpr ast_compound_layout_t ast_compound_layout_empty_primary(ast_compound_layout_t layout)
+{
+    layout.empty_primary_is_one_octet = true;
+    return layout;
+}
 
 template <std::size_t N>
 constexpr ast_compound_layout_t ast_compound_layout(const ast_subfield_size_t (&subfields)[N],

@@ -41,6 +41,8 @@ bool primary_bit(const uint8_t* primary, unsigned frn)
 uint64_t ast_compound_get_size(const uint8_t* octets, uint64_t remaining, uint32_t id,
                                const ast_compound_layout_t& layout)
 {
+    if (layout.empty_primary_is_one_octet && octets != nullptr && remaining >= 1 && octets[0] == 0)
+        return 1;
     const ast_fspec_t primary = ast_fspec_decode(octets, remaining);
     if (primary.valid != 1)
         return 0;

@@ -241,6 +241,17 @@ TEST(CompoundSizeLimits, EmptyPrimaryFollowsTheOption)
     ast_library_reset_option();
 }
 
+TEST(CompoundSizeLimits, EmptyCat004PrimaryIsOneOctetByEitherRule)
+{
+    // The item's own rule once said 1 and the generic rule 0 (found by fuzzing).
+    const Octets octets = hex("00 aa");
+    for (const uint32_t id : {4070u, 4100u, 4120u, 4170u, 4171u}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(ast_dataitem_subfields_get_size(octets.data(), octets.size(), id), 1u);
+        EXPECT_EQ(ast_dataitem_get_size(octets.data(), octets.size(), id), 1u);
+    }
+}
+
 TEST(CompoundSizeLimits, NotACompoundItem)
 {
     const Octets octets = hex("80 01 02");

@@ -295,7 +295,20 @@ TEST_F(Capture, PcapDamage)
              pc.header() + pc.record(1, 0, QByteArray(8, '\0'), 0xFFFFFFF0),
              true,
              {8},
-             "pcap file: truncated record data."},
+             "pcap file: record length 4294967280 at octet 24 is damaged, the rest of the "
+             "file is not read."},
+            {"captured length beyond the snap length, within the file",
+             pc.header() + pc.record(1, 0, QByteArray(8, '\0'), 0x50000) +
+                 QByteArray(0x50000, '\0') + good,
+             true,
+             {8},
+             "pcap file: record length 327680 at octet 24 is damaged, the rest of the file "
+             "is not read."},
+            {"long record within a larger snap length",
+             pc.header(0xA1B2C3D4, 1, 0x80000) + pc.record(1, 0, QByteArray(0x50000, '\0')) + good,
+             true,
+             {1, 7},
+             nullptr},
         };
         for (const auto& c : cases) {
             const std::string what = std::string(c.what) + ", " + pc.order();
@@ -520,6 +533,39 @@ TEST_F(Capture, PcapngResetAfterSkippedTail)
     const DataPacket again = reader->read();
     EXPECT_EQ(again.type, DataPacket::Datagram);
     EXPECT_EQ(again.data, hex("30"));
+}
+
+// A recording of a header and 4 GiB of octets that hold nothing to deliver (a sparse
+// file): with a scan limit, a read gives up after the limit instead of reading on for
+// minutes, and the next read goes on from there.
+TEST_F(Capture, ScanLimitBoundsTheSearchForAPacket)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray header;
+        RecFile::Format format;
+    } files[] = {
+        {"zeros.pcap", Pc().header(), RecFile::PcapCapture},
+        {"zeros.reb", QByteArray("REB2"), RecFile::BinaryRecording},
+    };
+    for (const auto& f : files) {
+        writeBytes(path(f.name), f.header);
+        QFile file(path(f.name));
+        if (!file.resize(f.header.size() + (qint64(4) << 30)))
+            GTEST_SKIP() << "no room for a sparse 4 GiB file";
+        auto reader = openReader(path(f.name), f.format);
+        ASSERT_TRUE(reader) << f.name;
+        reader->setScanLimit(1 << 20);
+        for (int i = 0; i < 3; ++i) {
+            const DataPacket packet = reader->read();
+            EXPECT_EQ(packet.type, DataPacket::Nothing) << f.name;
+            EXPECT_TRUE(packet.data.isEmpty()) << f.name;
+            EXPECT_FALSE(reader->atEnd()) << f.name;
+        }
+        reader->close();
+        QFile::remove(path(f.name));
+    }
 }
 
 } // namespace

@@ -137,9 +137,10 @@ TEST_F(RexFile, HandWrittenDocuments)
         {"cut after the last datagram",
          document(one).left(document(one).size() - 12),
          {{4, "300003", true}, {8, "", true}}},
+        // A damaged datagram is passed over: reading goes on at the next one.
         {"start tag of the second datagram broken",
          document(one + QByteArray(one).remove(0, 1) + one),
-         {{4, "300003", true}, {8, "", true}}},
+         {{4, "300003", true}, {4, "300003", true}}},
         // A payload that does not match its size is skipped; reading goes on.
         {"size larger than the data", document(sized("4", "300003") + one), {{4, "300003", true}}},
         {"digit missing", document(sized("3", "30003") + one), {{4, "300003", true}}},
@@ -153,8 +154,11 @@ TEST_F(RexFile, HandWrittenDocuments)
          {{4, "300003", true}}},
         {"only damaged datagrams", document(sized("2", "30") + sized("1", "3")), {{7, "", true}}},
         {"mismatched tag inside a datagram",
-         document("<datagram><data>30</size></datagram>"),
-         {{8, "", true}}},
+         document("<datagram><data>30</size></datagram>" + one),
+         {{4, "300003", true}}},
+        {"end tag of a datagram broken",
+         document(one.left(one.size() - 3) + one),
+         {{4, "300003", true}}},
     };
     for (const DocumentCase& c : cases) {
         writeBytes(path("d.rex"), c.bytes);
@@ -241,27 +245,6 @@ TEST_F(RezFile, ReadsLikeTheUncompressedRecording)
     }
 }
 
-TEST_F(RezFile, UnpackedCopyRemovedWithTheReader)
-{
-    write("a.rex", {packet(1000, hex("300003"))});
-    ASSERT_TRUE(QXz().compressFile(path("a.rex"), path("a.rez"), true));
-    QString unpacked;
-    {
-        MessageLog log;
-        auto reader = openReader(path("a.rez"), RecFile::CompressedXmlRecording);
-        ASSERT_TRUE(reader);
-        for (const QString& line : log.lines) {
-            if (line.startsWith(QLatin1String("Temp rex file: ")))
-                unpacked = line.mid(15);
-        }
-        ASSERT_TRUE(QFileInfo::exists(unpacked)) << unpacked.toStdString();
-        EXPECT_EQ(reader->read().data, hex("300003"));
-        reader->close();
-    }
-    EXPECT_FALSE(QFileInfo::exists(unpacked));
-    EXPECT_TRUE(QFileInfo::exists(path("a.rez"))); // the recording itself stays
-}
-
 TEST_F(RezFile, FailedDecompressionIsAFailedOpen)
 {
     write("a.rex", {packet(1000, hex("300003"))});
@@ -282,11 +265,128 @@ TEST_F(RezFile, FailedDecompressionIsAFailedOpen)
         MessageLog log;
         RezFileReader reader;
         EXPECT_FALSE(reader.open(path("bad.rez"), RecFile::CompressedXmlRecording)) << c.what;
-        EXPECT_TRUE(log.contains(QStringLiteral("Failed to decompress file bad.rez to ")))
-            << c.what;
+        EXPECT_TRUE(log.contains(QStringLiteral("Failed to decompress file bad.rez: "))) << c.what;
         EXPECT_TRUE(reader.atEnd()) << c.what;
         reader.close();
     }
+}
+
+// Datagram n of a long recording, its payload the number n.
+QByteArray numbered(int n)
+{
+    return "<datagram><interval>40</interval><timestamp>2026-12-17 01:02:03.004</timestamp>"
+           "<size>2</size><data>" +
+           QByteArray::number(n, 16).rightJustified(4, '0') + "</data></datagram>\n";
+}
+
+// Damage in datagram 501 of 2000 loses that datagram only, is reported where the
+// reader's user sees it, and the reader never holds more than a datagram's worth.
+TEST_F(RexFile, DamagedDatagramLosesOnlyItself)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray from;
+        QByteArray to;
+    } damages[] = {
+        {"inner tag", "<size>", "<si#ze>"},
+        {"start tag", "<datagram>", "<datagrm>"},
+        {"end tag", "</datagram>", "</datag"},
+        {"garbage octets", "<data>", QByteArray("<da\x00\xff\x01ta>", 9)},
+        {"unclosed comment", "<size>", "<!-- <size>"},
+    };
+    for (const auto& d : damages) {
+        QByteArray datagrams;
+        for (int n = 1; n <= 2000; ++n)
+            datagrams += n == 501 ? numbered(n).replace(d.from, d.to) : numbered(n);
+        writeBytes(path("d.rex"), document(datagrams));
+        auto reader = openReader(path("d.rex"), RecFile::XmlRecording);
+        ASSERT_TRUE(reader) << d.what;
+        QStringList reports;
+        QObject::connect(reader.get(), &FileReader::damageFound,
+                         [&](const QString& text) { reports << text; });
+        const auto read = readAll(*reader, 3000, true);
+        ASSERT_EQ(read.size(), 2000u) << d.what;
+        EXPECT_EQ(read[499].data, hex("01f4")) << d.what;
+        EXPECT_EQ(read[500].data, hex("01f6")) << d.what;
+        EXPECT_EQ(read.back().type, DataPacket::EndOfFile) << d.what;
+        ASSERT_EQ(reports.size(), 2) << d.what << reports.join('\n').toStdString();
+        EXPECT_TRUE(reports[0].contains(QLatin1String("skipped"))) << d.what;
+        EXPECT_TRUE(reports[1].contains(QLatin1String("1 damaged datagrams skipped"))) << d.what;
+    }
+}
+
+// A file with damage everywhere reports the first few, then says it stops reporting.
+TEST_F(RexFile, DamageReportsAreLimited)
+{
+    QByteArray datagrams;
+    for (int n = 1; n <= 100; ++n)
+        datagrams += sized("3", "30003");
+    writeBytes(path("d.rex"), document(datagrams));
+    auto reader = openReader(path("d.rex"), RecFile::XmlRecording);
+    ASSERT_TRUE(reader);
+    QStringList reports;
+    QObject::connect(reader.get(), &FileReader::damageFound,
+                     [&](const QString& text) { reports << text; });
+    EXPECT_EQ(readAll(*reader, 300, true).size(), 1u);
+    ASSERT_EQ(reports.size(), 11);
+    EXPECT_TRUE(reports.last().endsWith(QLatin1String("further damage is not reported.")));
+}
+
+// A document with an element larger than any datagram (here a comment of 8 MiB)
+// ends the reading at once with the damage reported, plain or compressed; the
+// compressed one is unpacked as it is read, without an unpacked copy.
+TEST_F(RexFile, HugeElementEndsTheReading)
+{
+    const QByteArray huge = "<!-- " + QByteArray(8 * 1024 * 1024, 'x') + " -->";
+    writeBytes(path("h.rex"), document(numbered(1) + numbered(2) + huge + numbered(3)));
+    std::vector<std::pair<QString, RecFile::Format>> files = {
+        {path("h.rex"), RecFile::XmlRecording}};
+    QXz xz;
+    if (xz.isValid()) {
+        ASSERT_TRUE(xz.compressFile(path("h.rex"), path("h.rex.xz"), true));
+        files.emplace_back(path("h.rex.xz"), RecFile::CompressedXmlRecording);
+    }
+    for (const auto& [file, format] : files) {
+        auto reader = openReader(file, format);
+        ASSERT_TRUE(reader) << file.toStdString();
+        QStringList reports;
+        QObject::connect(reader.get(), &FileReader::damageFound,
+                         [&](const QString& text) { reports << text; });
+        const auto read = readAll(*reader, 10, true);
+        ASSERT_EQ(read.size(), 3u) << file.toStdString();
+        EXPECT_EQ(read[1].data, hex("0002"));
+        EXPECT_EQ(read[2].type, DataPacket::ReadError);
+        EXPECT_TRUE(reader->atEnd());
+        ASSERT_FALSE(reports.isEmpty());
+        EXPECT_TRUE(reports.first().contains(QLatin1String("more than 4194304 octets")))
+            << reports.first().toStdString();
+    }
+}
+
+// Unpacking fails half-way: the datagrams before are read, then the reading ends with
+// the program's complaint.
+TEST_F(RezFile, DecompressionFailingOnTheWay)
+{
+    QByteArray datagrams;
+    for (int n = 1; n <= 20000; ++n)
+        datagrams += numbered(n * 7919 % 65536);
+    writeBytes(path("a.rex"), document(datagrams));
+    ASSERT_TRUE(QXz().compressFile(path("a.rex"), path("a.rez"), true));
+    const QByteArray packed = readBytes(path("a.rez"));
+    writeBytes(path("cut.rez"), packed.left(packed.size() * 3 / 4));
+    auto reader = openReader(path("cut.rez"), RecFile::CompressedXmlRecording);
+    ASSERT_TRUE(reader);
+    QStringList reports;
+    QObject::connect(reader.get(), &FileReader::damageFound,
+                     [&](const QString& text) { reports << text; });
+    const auto read = readAll(*reader, 30000, true);
+    ASSERT_GT(read.size(), 1000u);
+    EXPECT_LT(read.size(), 20000u);
+    EXPECT_EQ(read.back().type, DataPacket::ReadError);
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_TRUE(reports.first().contains(QLatin1String("Failed to decompress file cut.rez: ")))
+        << reports.first().toStdString();
 }
 
 } // namespace

@@ -93,6 +93,9 @@ const ParseCase parseCases[] = {
     {"400503.4N0735915.54W", 4, false, 0, 0},
 
     {"400503N07359150W", 0, false, 0, 0},
+    // A final line feed once passed as the end of the text, and shifted the longitude.
+    {"515959N0001500W\n", 0, false, 0, 0},
+    {"515959.00N0001500.00W\n", 4, false, 0, 0},
     {"4005O3N0735915W", 0, false, 0, 0},
     {"", 0, false, 0, 0},
     {"400503N0735915W", 1, false, 0, 0},

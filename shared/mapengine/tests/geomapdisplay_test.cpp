@@ -181,9 +181,16 @@ TEST(GeoMapDisplay, RefusesUnusableIndex)
     QTemporaryDir dir;
     writeBytes(dir.filePath("broken.idx"), "<maps><file format=\"xml\">a.xml</fi");
     Compositor c;
+    // Each refusal says why in the message pane, the reader's own error included.
+    QSignalSpy log(&c.display, &GeoMapDisplay::logMessage);
     EXPECT_FALSE(c.display.loadMapIndex(dir.filePath("nothing.idx")));
     EXPECT_FALSE(c.display.loadMapIndex(dir.path()));
     EXPECT_FALSE(c.display.loadMapIndex(dir.filePath("broken.idx")));
+    ASSERT_EQ(log.size(), 3);
+    for (const QList<QVariant>& message : log)
+        EXPECT_EQ(message.at(0).value<LogLevel>(), LogLevel::Warning);
+    EXPECT_TRUE(log.at(2).at(1).toString().contains("broken.idx"));
+    EXPECT_TRUE(log.at(2).at(1).toString().contains("not usable: "));
 }
 
 // Every reload frees the maps of the one before.
@@ -319,7 +326,10 @@ TEST(GeoMapDisplay, StyleSheetReachesBuiltMaps)
     Compositor c;
     c.display.addStaticMap(squareMap("a", "x"), true);
     EXPECT_EQ(c.centre(c.view()), qRgb(0, 0, 0));
+    QSignalSpy log(&c.display, &GeoMapDisplay::logMessage);
     EXPECT_FALSE(c.display.loadStyleSheet(dir.filePath("bad.mss")));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.at(0).at(1).toString().startsWith("Style sheet " + dir.filePath("bad.mss")));
     EXPECT_EQ(c.centre(c.view()), qRgb(0, 0, 0));
     EXPECT_TRUE(c.display.loadStyleSheet(dir.filePath("style.mss")));
     EXPECT_EQ(c.centre(c.view()), qRgb(0, 255, 0));

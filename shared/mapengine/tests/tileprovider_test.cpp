@@ -271,6 +271,11 @@ TEST_F(TileProviderNet, ServerBehaviours)
          {},
          300},
         {"100 MiB body", {{TileAnswer::Huge}}, false, {{LogLevel::Warning, serviceError}}, 300},
+        {"body without a length",
+         {{TileAnswer::NoLength}},
+         false,
+         {{LogLevel::Warning, serviceError}},
+         300},
         {"slow answer", {{TileAnswer::Slow, 200, {}, pngTile()}}, true, {}, never, true},
         {"no answer",
          {{TileAnswer::Silent}},
@@ -327,6 +332,16 @@ TEST_F(TileProviderNet, ServerBehaviours)
             EXPECT_TRUE(rig.logs.at(i).text.startsWith(c.logs.at(i).text))
                 << rig.logs.at(i).text.toStdString();
             EXPECT_FALSE(rig.logs.at(i).text.contains(QLatin1String("aip-key-7")));
+        }
+        // What does not decode is not kept: the next request goes to the service again.
+        QDirIterator cached(rig.dir.filePath(QStringLiteral("cache")), QDir::Files,
+                            QDirIterator::Subdirectories);
+        while (cached.hasNext()) {
+            QFile file(cached.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            EXPECT_FALSE(bytes.contains("no tile") || bytes.contains(QByteArray(4096, 'x')))
+                << file.fileName().toStdString();
         }
         const QString saved = rig.dir.filePath(QStringLiteral("offline/10/300/400.png"));
         EXPECT_EQ(QFile::exists(saved), c.saved);

@@ -111,7 +111,8 @@ struct TileAnswer
         Reset,
         Silent,
         Slow,
-        Huge
+        Huge,
+        NoLength // a body of 16 MiB without a length, ended by closing
     };
     using Headers = QList<std::pair<QByteArray, QByteArray>>;
 
@@ -240,6 +241,11 @@ private:
         case TileAnswer::Huge:
             // Announces 100 MiB and starts sending it; the client must give up early.
             socket->write(response(a.status, QByteArray(1 << 20, 'x'), a.headers, 100LL << 20));
+            break;
+        case TileAnswer::NoLength:
+            socket->write("HTTP/1.1 200 Status\r\nConnection: close\r\n\r\n" +
+                          QByteArray(16 << 20, 'x'));
+            socket->disconnectFromHost();
             break;
         default:
             socket->write(response(a.status, a.body, a.headers));

@@ -2,6 +2,8 @@
 // library bridges, the start-up initialisation and the status-bar slots.
 #include "windowkit.h"
 
+#include "configtestkit.h"
+
 #include "manualcatcher.h"
 
 #include "mainwindow/messagelog.h"
@@ -290,18 +292,25 @@ TEST(MainWindowStart, FirstStartLogsEveryStepAndLeavesACompleteSettingsFile)
     EXPECT_FALSE(QFile::exists(configFilePath(QStringLiteral("uistate"))));
 }
 
-TEST(MainWindowStart, SettingsFileThatCannotBeReadIsLeftAsItIs)
+// A damaged settings file is set aside under a ".damaged" name and said so in the
+// pane; the program goes on with the defaults. Values it refuses are listed there too.
+TEST(MainWindowStart, DamagedSettingsFileIsKeptAside)
 {
     QTemporaryDir dir;
+    const QByteArray noise = noiseBytes();
     const struct
     {
         const char* story;
         QByteArray content; // empty: no file
         bool readable;
+        int warnings;
     } files[] = {
-        {"missing", QByteArray(), true},
-        {"partial", QByteArray("[General]\nmapTileService=false\n"), true},
-        {"damaged", QByteArray("[General\ninputComm=\"unterminated\n\x01\x02"), false},
+        {"missing", QByteArray(), true, 0},
+        {"partial", QByteArray("[General]\nmapTileService=false\n"), true, 0},
+        {"refused values",
+         QByteArray("[General]\nmapRangeRingDistance=1e308\ninputSerialDataBits=99\n"), true, 2},
+        {"damaged", QByteArray("[General\ninputComm=\"unterminated\n\x01\x02"), false, 1},
+        {"random octets", noise, false, 1},
     };
     int n = 0;
     for (const auto& f : files) {
@@ -320,16 +329,22 @@ TEST(MainWindowStart, SettingsFileThatCannotBeReadIsLeftAsItIs)
                                           }),
                   f.readable)
             << f.story;
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f.story;
+        EXPECT_EQ(warnings.size(), f.warnings) << f.story << warnings.join('\n').toStdString();
+        // Whatever happened, the program goes on with a complete settings file.
+        EXPECT_GT(QSettings(path, QSettings::IniFormat).allKeys().size(), 100) << f.story;
+        const QStringList aside =
+            QDir(dir.path())
+                .entryList({QFileInfo(path).fileName() + QStringLiteral(".*.damaged")},
+                           QDir::Files);
         if (f.readable) {
-            EXPECT_TRUE(warnings.isEmpty()) << f.story;
-            EXPECT_GT(QSettings(path, QSettings::IniFormat).allKeys().size(), 100) << f.story;
-        } else {
-            EXPECT_EQ(file.readAll(), f.content) << f.story;
-            ASSERT_EQ(warnings.size(), 1);
-            EXPECT_TRUE(warnings.first().endsWith(path));
+            EXPECT_TRUE(aside.isEmpty()) << f.story;
+            continue;
         }
+        ASSERT_EQ(aside.size(), 1) << f.story;
+        QFile kept(dir.filePath(aside.first()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), f.content) << f.story;
+        EXPECT_TRUE(warnings.first().contains(aside.first())) << f.story;
     }
 }
 
