@@ -18,11 +18,18 @@ public:
         Hdlc
     };
     using UnitSink = std::function<void(QByteArrayView unit)>;
+    // Whether a whole raw block, as its LEN cuts it, decodes.
+    using BlockCheck = std::function<bool(QByteArrayView block)>;
 
     // Units longer than this are dropped; raw blocks cannot exceed it.
     static constexpr qsizetype MaxUnitOctets = 65535 + 4;
 
-    explicit SerialFramer(Framing framing) : m_framing(framing) {}
+    // Raw blocks are only found again after damage with a check: without one
+    // a block is taken as its LEN says.
+    explicit SerialFramer(Framing framing, BlockCheck check = {})
+        : m_framing(framing), m_check(std::move(check))
+    {
+    }
 
     // Adds the octets of one read and hands every unit they complete to sink,
     // in order. Answers the octets thrown away while looking for a unit.
@@ -33,9 +40,20 @@ public:
 private:
     qsizetype feedRaw(QByteArrayView octets, const UnitSink& sink);
     qsizetype feedHdlc(QByteArrayView octets, const UnitSink& sink);
+    // The length of a checked whole block at offset, or 0.
+    qsizetype checkedBlockAt(qsizetype offset) const;
+    // The first offset after `from` where a checked whole block starts, or -1.
+    qsizetype nextCheckedStart(qsizetype from);
 
     Framing m_framing;
+    BlockCheck m_check;
     QByteArray m_buffer;
+    // Raw: the offsets from the first up to the second were searched and
+    // hold no block start; the range moves with the buffer.
+    qsizetype m_searchedFrom = 0;
+    qsizetype m_searchedUpTo = 0;
+    // Raw: the last unit ended where the buffer starts, nothing passed over since.
+    bool m_synced = false;
     bool m_inFrame = false; // HDLC: an opening flag has been seen
     bool m_escape = false;  // HDLC: the previous octet was 0x7D
     bool m_overrun = false; // HDLC: this frame grew too long and is dropped
