@@ -95,6 +95,11 @@ bool MessagePane::add(LogLevel level, const QString& message)
         sweep();
     const QString key = kindOf(level, message);
     const auto found = m_kinds.find(key);
+    if (found != m_kinds.end() && found->shown < ShownPerKind) {
+        ++found->shown;
+        show(level, message);
+        return true;
+    }
     if (found != m_kinds.end()) {
         ++found->repeats;
         found->latest = message;
@@ -107,7 +112,7 @@ bool MessagePane::add(LogLevel level, const QString& message)
         return false;
     }
     ++m_newKinds;
-    m_kinds.insert(key, Kind{level, now, 0, QString()});
+    m_kinds.insert(key, Kind{level, now, 1, 0, QString()});
     if (!m_sweepTimer.isActive())
         m_sweepTimer.start();
     show(level, message);
@@ -130,6 +135,7 @@ void MessagePane::sweep()
         show(it->level, it->latest + tr(" (%1 more like this in the last %2 s)")
                                          .arg(it->repeats)
                                          .arg((now - it->periodStartMs) / 1000));
+        it->shown = ShownPerKind;
         it->repeats = 0;
         it->latest.clear();
         it->periodStartMs = now;

@@ -53,11 +53,11 @@ private:
     QPointer<MainWindow> m_window;
 };
 
-// The text view of the message log under any rate of lines. The first line of
-// a kind (its level and text with the digits left out) shows at once; more
+// The text view of the message log under any rate of lines. The first lines
+// of a kind (its level and text with the digits left out) show at once; more
 // of that kind within 10 s are counted and summed up in one line when the
-// 10 s are over. Lines are appended in batches, and the view follows the
-// newest line unless the user has scrolled away from it.
+// 10 s are over, and while they keep coming that line is all there is. Lines are appended in
+// batches, and the view follows the newest line unless the user has scrolled away from it.
 class MessagePane : public QObject
 {
     Q_OBJECT
@@ -65,6 +65,8 @@ class MessagePane : public QObject
 public:
     using Clock = std::function<qint64()>; // milliseconds, only ever forward
     static constexpr qint64 FoldPeriodMs = 10000;
+    // Lines of one kind shown before the rest of the period is counted.
+    static constexpr int ShownPerKind = 3;
     // New kinds shown per fold period; lines of further kinds are counted.
     static constexpr int NewKindsPerPeriod = 200;
     // Lines appended at once before the rest waits for the next batch.
@@ -88,6 +90,7 @@ private:
     {
         LogLevel level = LogLevel::None;
         qint64 periodStartMs = 0;
+        int shown = 0;
         quint64 repeats = 0;
         QString latest;
     };

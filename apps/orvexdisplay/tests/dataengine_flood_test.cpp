@@ -128,4 +128,34 @@ TEST(DataEngine, UdpFloodShedsLoadAndRecovers)
     EXPECT_LE(warnings.size(), 4) << messagesOf(logs).join('\n').toStdString();
 }
 
+// Datagrams that are no ASTERIX: each counted, said at most once per 10 s with
+// the number since the last time.
+TEST(DataEngine, UndecodableBlocksAreCountedAndSaidOncePerPeriod)
+{
+    EngineHarness harness;
+    QSignalSpy logs(harness.events.get(), &EngineEvents::logMessage);
+    const quint16 port = freePort();
+    harness.open(udpConfig(port), sensorOf(SensorInfo::Radar, 4.0), 1);
+    harness.sync();
+    const QByteArray noise = QByteArray::fromHex("0300050000"); // no category of the profiles
+    const auto invalid = [&] {
+        quint64 count = 0;
+        harness.onEngineThread([&] { count = harness.engine->invalidBlocks(); });
+        return count;
+    };
+    QUdpSocket sender;
+    for (int i = 0; i < 200; ++i)
+        sender.writeDatagram(noise, QHostAddress::LocalHost, port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return invalid() == 200; }, 10000)) << invalid();
+    harness.advance(10000);
+    sender.writeDatagram(noise, QHostAddress::LocalHost, port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return invalid() == 201; }, 10000));
+    harness.sync();
+    const QString line = QStringLiteral("%1 ASTERIX data blocks did not decode and were dropped "
+                                        "with the rest of their datagram, the latest with 5 "
+                                        "octets left.");
+    EXPECT_EQ(messagesOf(logs).filter(QStringLiteral("did not decode")),
+              (QStringList{line.arg(1), line.arg(200)}));
+}
+
 } // namespace

@@ -102,7 +102,9 @@ TEST_P(SerialFramerBursts, OneBurstLosesOnlyWhatItTouches)
         QList<QByteArray> sent;
         for (int i = 0; i < 900; ++i)
             sent << cat048Block(random);
-        const int hit = 1 + int(random.bounded(100));
+        // The line runs a while before the burst: the first block of a line
+        // is only taken once the second confirms it.
+        const int hit = 10 + int(random.bounded(100));
         QByteArray line;
         for (int i = 0; i < sent.size(); ++i) {
             QByteArray block = sent[i];

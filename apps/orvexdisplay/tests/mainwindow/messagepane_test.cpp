@@ -47,7 +47,8 @@ TEST(MessagePane, RepeatedLinesFoldIntoOneLinePerKindAndPeriod)
     FakeClock time;
     MessagePane pane(&view, time.clock());
     for (int i = 0; i < 20; ++i)
-        pane.add(LogLevel::Info, QStringLiteral("start-up line %1 of the program").arg(i));
+        pane.add(LogLevel::Info,
+                 QStringLiteral("start-up line %1 of the program").arg(QChar(u'a' + i)));
 
     // 100,000 lines of three kinds over 30 s: the category, the FRN and the
     // octet count change, the kind does not.
@@ -75,10 +76,11 @@ TEST(MessagePane, RepeatedLinesFoldIntoOneLinePerKindAndPeriod)
 
     const QStringList shown = lines(view);
     for (int i = 0; i < 20; ++i)
-        EXPECT_TRUE(
-            shown.at(i).endsWith(QStringLiteral("] start-up line %1 of the program").arg(i)));
-    // Per kind: the first line, then one line per 10 s of the flood.
-    EXPECT_LE(shown.size(), 20 + 3 * 5) << shown.join('\n').toStdString();
+        EXPECT_TRUE(shown.at(i).endsWith(
+            QStringLiteral("] start-up line %1 of the program").arg(QChar(u'a' + i))));
+    // Per kind: the first lines, then one line per 10 s of the flood.
+    EXPECT_LE(shown.size(), 20 + 3 * (MessagePane::ShownPerKind + 4))
+        << shown.join('\n').toStdString();
     qint64 counted = 0;
     int firsts = 0;
     for (const QString& line : shown.mid(20)) {
@@ -88,7 +90,7 @@ TEST(MessagePane, RepeatedLinesFoldIntoOneLinePerKindAndPeriod)
         else
             counted += n;
     }
-    EXPECT_EQ(firsts, 3);
+    EXPECT_EQ(firsts, 3 * MessagePane::ShownPerKind);
     EXPECT_EQ(counted + firsts, floodLines);
     EXPECT_EQ(pane.foldedLines(), quint64(floodLines - firsts));
     EXPECT_TRUE(shown.at(20).startsWith(QLatin1String("[CRITICAL][")));
@@ -198,10 +200,13 @@ TEST(MessagePane, AFloodFromAnotherThreadDoesNotStarveTheEventLoop)
 {
     freshSettings();
     MainWindow window;
+    window.init();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* view = child<QPlainTextEdit>(window, "txtLog");
-    const QString startUp = view->document()->firstBlock().text();
+    QCoreApplication::processEvents();
+    const QString startUp = view->toPlainText();
+    ASSERT_TRUE(startUp.contains(QLatin1String("initilized.")));
 
     QElapsedTimer since;
     since.start();
@@ -231,7 +236,7 @@ TEST(MessagePane, AFloodFromAnotherThreadDoesNotStarveTheEventLoop)
     QTest::qWait(200);
     EXPECT_TRUE(drained);
     EXPECT_LT(longestGap, 1000) << "ms without a timer event";
-    EXPECT_EQ(view->document()->firstBlock().text(), startUp);
+    EXPECT_TRUE(view->toPlainText().startsWith(startUp));
     EXPECT_LT(view->blockCount(), 100);
 }
 
