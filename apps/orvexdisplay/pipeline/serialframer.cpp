@@ -17,8 +17,11 @@ qsizetype SerialFramer::feed(QByteArrayView octets, const UnitSink& sink)
 void SerialFramer::clear()
 {
     m_buffer.clear();
-    m_searchedFrom = 0;
-    m_searchedUpTo = 0;
+    m_base = 0;
+    m_scanFrom = -1;
+    m_scannedTo = 0;
+    m_waiting.clear();
+    m_confirmed.clear();
     m_synced = false;
     m_inFrame = false;
     m_escape = false;
@@ -82,8 +85,7 @@ qsizetype SerialFramer::feedRaw(QByteArrayView octets, const UnitSink& sink)
         m_synced = false;
     }
     m_buffer.remove(0, offset);
-    m_searchedFrom -= offset;
-    m_searchedUpTo -= offset;
+    m_base += offset;
     return skipped;
 }
 
@@ -98,36 +100,62 @@ qsizetype SerialFramer::checkedBlockAt(qsizetype offset) const
     return m_check(QByteArrayView(m_buffer).sliced(offset, length)) ? length : 0;
 }
 
-// A start counts when its block and the one after it both check; one whose
-// blocks are not all there yet is looked at again after the next read.
+// A start counts when its block and the one after it both check. Each offset
+// is looked at when it arrives and once more whenever the octets it waits
+// for have come, so that a long wait costs no more than the octets it reads.
 qsizetype SerialFramer::nextCheckedStart(qsizetype from)
 {
-    const auto* data = reinterpret_cast<const quint8*>(m_buffer.constData());
-    const qsizetype size = m_buffer.size();
-    qsizetype undecided = -1;
-    const bool known = from >= m_searchedFrom && from < m_searchedUpTo;
-    for (qsizetype at = known ? m_searchedUpTo : from; size - at >= HeaderOctets; ++at) {
-        const qsizetype length = (qsizetype(data[at + 1]) << 8) | data[at + 2];
-        if (length < HeaderOctets)
-            continue;
-        if (length > size - at) {
-            if (undecided < 0)
-                undecided = at;
-            continue;
-        }
-        if (checkedBlockAt(at) == 0)
-            continue;
-        const qsizetype next = at + length;
-        if (checkedBlockAt(next) > 0)
-            return at;
-        const qsizetype nextLength =
-            size - next >= HeaderOctets ? (qsizetype(data[next + 1]) << 8) | data[next + 2] : -1;
-        if (undecided < 0 && (nextLength < 0 || nextLength > size - next))
-            undecided = at;
+    const qint64 first = m_base + from;
+    const qint64 end = m_base + m_buffer.size();
+    if (m_scanFrom < 0 || first < m_scanFrom || first > m_scannedTo) {
+        m_scanFrom = first;
+        m_scannedTo = first;
+        m_waiting.clear();
+        m_confirmed.clear();
     }
-    m_searchedFrom = known ? m_searchedFrom : from;
-    m_searchedUpTo = undecided >= 0 ? undecided : qMax(from, size - HeaderOctets + 1);
-    return -1;
+    while (!m_waiting.empty() && m_waiting.begin()->first <= end) {
+        const qint64 at = m_waiting.begin()->second;
+        m_waiting.erase(m_waiting.begin());
+        if (at >= first)
+            judgeStart(at);
+    }
+    for (; end - m_scannedTo >= HeaderOctets; ++m_scannedTo)
+        judgeStart(m_scannedTo);
+    m_confirmed.erase(m_confirmed.begin(), m_confirmed.lower_bound(first));
+    return m_confirmed.empty() ? -1 : qsizetype(*m_confirmed.begin() - m_base);
+}
+
+void SerialFramer::judgeStart(qint64 at)
+{
+    const qsizetype offset = qsizetype(at - m_base);
+    const qsizetype size = m_buffer.size();
+    const auto lengthAt = [this](qsizetype where) {
+        const auto* data = reinterpret_cast<const quint8*>(m_buffer.constData());
+        return (qsizetype(data[where + 1]) << 8) | data[where + 2];
+    };
+    const qsizetype length = lengthAt(offset);
+    if (length < HeaderOctets)
+        return;
+    if (length > size - offset) {
+        m_waiting.emplace(at + length + HeaderOctets, at);
+        return;
+    }
+    if (checkedBlockAt(offset) == 0)
+        return;
+    const qsizetype next = offset + length;
+    if (size - next < HeaderOctets) {
+        m_waiting.emplace(at + length + HeaderOctets, at);
+        return;
+    }
+    const qsizetype nextLength = lengthAt(next);
+    if (nextLength < HeaderOctets)
+        return;
+    if (nextLength > size - next) {
+        m_waiting.emplace(at + length + nextLength, at);
+        return;
+    }
+    if (checkedBlockAt(next) > 0)
+        m_confirmed.insert(at);
 }
 
 // Frames sit between flags; a flag both closes one frame and opens the next.

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 
 #include <functional>
+#include <map>
+#include <set>
 
 // Cuts the octet stream of a serial line into the units that the ASTERIX path
 // takes, however the reads fall: raw data blocks by their LEN, or HDLC frames
@@ -42,16 +44,22 @@ private:
     qsizetype feedHdlc(QByteArrayView octets, const UnitSink& sink);
     // The length of a checked whole block at offset, or 0.
     qsizetype checkedBlockAt(qsizetype offset) const;
-    // The first offset after `from` where a checked whole block starts, or -1.
+    // The first offset from `from` on where a checked whole block starts
+    // that the next block confirms, or -1.
     qsizetype nextCheckedStart(qsizetype from);
+    void judgeStart(qint64 at);
 
     Framing m_framing;
     BlockCheck m_check;
     QByteArray m_buffer;
-    // Raw: the offsets from the first up to the second were searched and
-    // hold no block start; the range moves with the buffer.
-    qsizetype m_searchedFrom = 0;
-    qsizetype m_searchedUpTo = 0;
+    // Raw, in octets since the line began: where the buffer starts; the
+    // offsets looked at for a start ([m_scanFrom, m_scannedTo)), those that
+    // wait for octets (keyed by the line length they need) and those found.
+    qint64 m_base = 0;
+    qint64 m_scanFrom = -1;
+    qint64 m_scannedTo = 0;
+    std::multimap<qint64, qint64> m_waiting;
+    std::set<qint64> m_confirmed;
     // Raw: the last unit ended where the buffer starts, nothing passed over since.
     bool m_synced = false;
     bool m_inFrame = false; // HDLC: an opening flag has been seen
