@@ -180,7 +180,6 @@ void DataEngine::openInput(Config config, SensorInfoPtr sensor, QDateTime replay
     m_windowInvalid = 0;
     m_rejectedDrops.reset();
     m_shedDrops.reset();
-    m_shedDatagrams = 0;
     m_invalidBlocks.reset();
 
     // A replay ages tracks and alerts by the recording's time from its first

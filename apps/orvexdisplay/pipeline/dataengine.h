@@ -117,7 +117,7 @@ public:
     quint64 rejectedDatagrams() const { return m_rejectedDrops.total(); }
     // UDP datagrams read and thrown away undecoded since the session opened
     // because decoding could not keep up.
-    quint64 shedDatagrams() const { return m_shedDatagrams; }
+    quint64 shedDatagrams() const { return m_shedDrops.total(); }
     // ASTERIX blocks that did not decode since the session opened; each ends
     // the rest of its unit.
     quint64 invalidBlocks() const { return m_invalidBlocks.total(); }
@@ -245,7 +245,6 @@ private:
     std::unique_ptr<UdpSourceFilter> m_udpSources;
     DropCounter m_rejectedDrops;
     DropCounter m_shedDrops;
-    quint64 m_shedDatagrams = 0;
     QTimer* m_udpDrainTimer = nullptr; // the next burst of a socket left with datagrams
     QTimer* m_udpWatchTimer = nullptr;
     QSerialPort* m_serialPort = nullptr;

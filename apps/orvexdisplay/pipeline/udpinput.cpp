@@ -191,7 +191,6 @@ void DataEngine::shedUdpBacklog(QUdpSocket* socket, QByteArray& buffer)
             (pendingOctets(socket) <= BacklogOctets / 4 || spent.elapsed() >= BurstLimitMs))
             break;
     }
-    m_shedDatagrams += shed;
     if (shed == 0 || !m_shedDrops.count(m_clock->elapsedMs(), shed))
         return;
     log(LogLevel::Warning, tr("UDP input overloaded: %1 datagrams dropped undecoded, decoding "

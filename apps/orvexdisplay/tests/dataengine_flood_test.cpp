@@ -143,6 +143,8 @@ TEST(DataEngine, UndecodableBlocksAreCountedAndSaidOncePerPeriod)
         harness.onEngineThread([&] { count = harness.engine->invalidBlocks(); });
         return count;
     };
+    QSignalSpy stats(harness.events.get(), &EngineEvents::pipelineStats);
+    harness.publishSnapshot(); // opens the statistics window
     QUdpSocket sender;
     for (int i = 0; i < 200; ++i)
         sender.writeDatagram(noise, QHostAddress::LocalHost, port);
@@ -156,6 +158,9 @@ TEST(DataEngine, UndecodableBlocksAreCountedAndSaidOncePerPeriod)
                                         "octets left.");
     EXPECT_EQ(messagesOf(logs).filter(QStringLiteral("did not decode")),
               (QStringList{line.arg(1), line.arg(200)}));
+    harness.publishSnapshot();
+    ASSERT_EQ(stats.size(), 1);
+    EXPECT_EQ(stats.at(0).at(0).value<PipelineStats>().inputInvalidBlocks, 201u);
 }
 
 } // namespace
