@@ -2,6 +2,9 @@
 // sheds load, says so, and takes up the paced traffic once the flood is over.
 #include "engineharness.h"
 #include "enginetestkit.h"
+#include "pipeline/logfilter.h"
+
+#include "modesencapsulation.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +164,32 @@ TEST(DataEngine, UndecodableBlocksAreCountedAndSaidOncePerPeriod)
     harness.publishSnapshot();
     ASSERT_EQ(stats.size(), 1);
     EXPECT_EQ(stats.at(0).at(0).value<PipelineStats>().inputInvalidBlocks, 201u);
+}
+
+// A line below what the log shows is not even made: half a Beast frame per
+// datagram gives a debug line each only while debug lines are shown.
+TEST(DataEngine, DebugLinesAreMadeOnlyWhenShown)
+{
+    for (const LogLevel lowest : {LogLevel::Debug, LogLevel::Info}) {
+        setLowestShownLogLevel(lowest);
+        EngineHarness harness;
+        QSignalSpy logs(harness.events.get(), &EngineEvents::logMessage);
+        const quint16 port = freePort();
+        Config config = udpConfig(port);
+        config.processorType = ProcessorType::Adsb1090Es;
+        config.processorModeSEncapsulation = velmara::modes::ModeSEncapsulation::Beast;
+        harness.open(config, sensorOf(SensorInfo::Adsb, 4.0), 1);
+        harness.sync();
+        QUdpSocket sender;
+        for (int i = 0; i < 3; ++i)
+            sender.writeDatagram(QByteArray::fromHex("1a33"), QHostAddress::LocalHost, port);
+        ASSERT_TRUE(harness.waitDrained());
+        harness.sync();
+        const qsizetype made =
+            messagesOf(logs).filter(QStringLiteral("Failed to extract Mode-S")).size();
+        EXPECT_EQ(made, lowest == LogLevel::Debug ? 3 : 0);
+    }
+    setLowestShownLogLevel(LogLevel::Debug);
 }
 
 } // namespace
