@@ -18,6 +18,7 @@ void SerialFramer::clear()
 {
     m_buffer.clear();
     m_base = 0;
+    m_checkedAt = -1;
     m_scanFrom = -1;
     m_scannedTo = 0;
     m_waiting.clear();
@@ -56,9 +57,13 @@ qsizetype SerialFramer::feedRaw(QByteArrayView octets, const UnitSink& sink)
         }
         if (length <= size - offset) {
             const QByteArrayView block = QByteArrayView(m_buffer).sliced(offset, length);
-            if (m_check && !m_check(block)) {
-                passOver();
-                continue;
+            // A block that waits for the next one to confirm it is checked once.
+            if (m_check && m_base + offset != m_checkedAt) {
+                if (!m_check(block)) {
+                    passOver();
+                    continue;
+                }
+                m_checkedAt = m_base + offset;
             }
             if (m_check && !m_synced) {
                 const qsizetype start = nextCheckedStart(offset);

@@ -56,6 +56,7 @@ private:
     // offsets looked at for a start ([m_scanFrom, m_scannedTo)), those that
     // wait for octets (keyed by the line length they need) and those found.
     qint64 m_base = 0;
+    qint64 m_checkedAt = -1; // a whole block there checked
     qint64 m_scanFrom = -1;
     qint64 m_scannedTo = 0;
     std::multimap<qint64, qint64> m_waiting;
