@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const auto framing = (data[0] & 1) ? SerialFramer::Hdlc : SerialFramer::RawBlocks;
     const bool checked = framing == SerialFramer::RawBlocks && (data[0] & 2) != 0;
-    const qsizetype piece = 1 + (data[0] >> 2);
+    const qsizetype readSize = 1 + (data[0] >> 2);
     const QByteArrayView line(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
 
     const auto collect = [framing, checked](QByteArrayView stream, qsizetype step) {
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         return units;
     };
-    const QList<QByteArray> cut = collect(line, piece);
+    const QList<QByteArray> cut = collect(line, readSize);
     const QList<QByteArray> whole = collect(line, line.size() + 1);
     if (!checked && cut != whole)
         __builtin_trap();
