@@ -81,6 +81,10 @@ struct PipelineStats
     double weatherSecondsPerPicture = 0;
     bool weatherIntervalValid = false;
     qint64 weatherVectors = 0;
+    // Input thrown away in the window, each kind counted on its own.
+    quint64 inputShedDatagrams = 0;     // undecoded: decoding could not keep up
+    quint64 inputRejectedDatagrams = 0; // from senders not allowed
+    quint64 inputInvalidBlocks = 0;     // ASTERIX blocks that did not decode
 };
 
 Q_DECLARE_METATYPE(PipelineStats)

@@ -31,6 +31,7 @@
 #include "maplayout.h"
 #include "messagelog.h"
 #include "pipeline/dataengine.h"
+#include "pipeline/logfilter.h"
 #include "pipeline/replayspeed.h"
 #include "projector.h"
 #include "readouts.h"
@@ -171,6 +172,7 @@ MainWindow::MainWindow(QWidget* parent)
     ui->setupUi(this);
     initUi();
 
+    setLowestShownLogLevel(LogLevel(logThreshold));
     LogRelay::instance()->setWindow(this);
     ast_log_handler_reg(asterixLogHandler);
     velmara::modes::Log::setLogHandler(modeSLogHandler());
@@ -353,6 +355,7 @@ void MainWindow::initUi()
 
     // The log keeps the latest lines only: a long run must not grow it without end.
     ui->txtLog->setMaximumBlockCount(logLineLimit);
+    logPane = new MessagePane(ui->txtLog);
 
     const struct
     {
@@ -379,7 +382,7 @@ void MainWindow::initUi()
 
     if (isDebugMode()) {
         velmara::modes::Log::setShowLevel(velmara::modes::Log::Debug);
-        logThreshold = int(LogLevel::Debug);
+        setLogThreshold(int(LogLevel::Debug));
         showLog(LogLevel::Debug, tr("Debug functions enabled"));
         QMenu* develop = ui->mbMainMenu->addMenu(tr("&Develop"));
         develop->addAction(ui->actResizeMainWindow);
@@ -701,6 +704,12 @@ void MainWindow::saveWindowState()
 
 // ---------------------------------------------------------------- message log
 
+void MainWindow::setLogThreshold(int level)
+{
+    logThreshold = level;
+    setLowestShownLogLevel(LogLevel(level));
+}
+
 void MainWindow::showLogInfo(QString message)
 {
     showLog(LogLevel::Info, message);
@@ -710,8 +719,7 @@ void MainWindow::showLog(LogLevel level, QString message)
 {
     if (int(level) < logThreshold)
         return;
-    ui->txtLog->appendPlainText(formatLogLine(int(level), QDateTime::currentDateTime(), message));
-    if (!ui->dwLog->isVisible())
+    if (logPane->add(level, message) && !ui->dwLog->isVisible())
         ui->statusbar->showMessage(message, statusMessageMs);
 }
 

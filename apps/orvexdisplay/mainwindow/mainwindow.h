@@ -33,6 +33,7 @@ class ChangelogWindow;
 class CheatSheetWindow;
 class ConfigWindow;
 class DataEngine;
+class MessagePane;
 class GeoMapDisplay;
 class GeoVideoMap;
 class GeoTrackDisplay;
@@ -98,7 +99,8 @@ public:
     // without static teardown.
     bool dataThreadAbandoned() const;
     // The level below which showLog drops a line.
-    void setLogThreshold(int level) { logThreshold = level; }
+    // Lines below it are not even made, on any thread.
+    void setLogThreshold(int level);
 
 signals:
     void dropStats(DropStats stats);
@@ -196,6 +198,7 @@ private:
     QString settingsFile;
     Config m_config;
     int logThreshold = int(LogLevel::Info);
+    MessagePane* logPane = nullptr; // owned by the log view
     MercatorProjector* projector = nullptr;
     GeoMapDisplay* mapDisplay = nullptr;
     QDir mapDir;

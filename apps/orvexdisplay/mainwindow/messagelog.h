@@ -3,13 +3,19 @@
 #include "loglevel.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
 
 #include "wendrel.h"
 
 class MainWindow;
+class QPlainTextEdit;
 
 // The eight-character name of a level, "UNKNOWN " outside 0 to 5.
 QString logLevelName(int level);
@@ -45,6 +51,65 @@ private slots:
 private:
     LogRelay() = default;
     QPointer<MainWindow> m_window;
+};
+
+// The text view of the message log under any rate of lines. The first lines
+// of a kind (its level and text with the digits left out) show at once; more
+// of that kind within 10 s are counted and summed up in one line when the
+// 10 s are over, and while they keep coming that line is all there is. Lines are appended in
+// batches, and the view follows the newest line unless the user has scrolled away from it.
+class MessagePane : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Clock = std::function<qint64()>; // milliseconds, only ever forward
+    static constexpr qint64 FoldPeriodMs = 10000;
+    // Lines of one kind shown before the rest of the period is counted.
+    static constexpr int ShownPerKind = 3;
+    // New kinds shown per fold period; lines of further kinds are counted.
+    static constexpr int NewKindsPerPeriod = 200;
+    // Lines appended at once before the rest waits for the next batch.
+    static constexpr int DirectLinesPerBatch = 50;
+    static constexpr int BatchMs = 100;
+
+    explicit MessagePane(QPlainTextEdit* view, Clock clock = {});
+    // Shows the line or folds it; true when it was shown rather than counted.
+    bool add(LogLevel level, const QString& message);
+    // Ends the fold periods that are over and appends what waits.
+    void sweep();
+    // Appends what waits now.
+    void flush();
+    // Lines counted into a summary instead of shown, since the start.
+    quint64 foldedLines() const { return m_foldedLines; }
+
+    static QString kindOf(LogLevel level, const QString& message);
+
+private:
+    struct Kind
+    {
+        LogLevel level = LogLevel::None;
+        qint64 periodStartMs = 0;
+        int shown = 0;
+        quint64 repeats = 0;
+        QString latest;
+    };
+    void show(LogLevel level, const QString& text);
+    void append(const QStringList& lines);
+
+    QPlainTextEdit* m_view;
+    Clock m_clock;
+    QHash<QString, Kind> m_kinds;
+    qint64 m_periodStartMs = 0; // of the count of new kinds
+    int m_newKinds = 0;
+    quint64 m_otherKinds = 0; // lines of kinds beyond the count, this period
+    quint64 m_foldedLines = 0;
+    QStringList m_pending;
+    int m_directLines = 0;
+    bool m_follow = true;
+    bool m_appending = false;
+    QTimer m_batchTimer;
+    QTimer m_sweepTimer;
 };
 
 // The ASTERIX library's log sink.

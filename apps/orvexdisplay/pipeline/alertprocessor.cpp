@@ -1,5 +1,7 @@
 #include "alertprocessor.h"
 
+#include "logfilter.h"
+
 #include <QDebug>
 
 namespace {
@@ -46,8 +48,9 @@ void AlertProcessor::procAsterixBlock(const ast_datablock_t* block)
             endOfConflict(r);
             break;
         default:
-            emit message(LogLevel::Debug, QStringLiteral("Unsupported CAT004 message type: ") +
-                                              typeText(r.i004_000.message_type));
+            if (logLevelShown(LogLevel::Debug))
+                emit message(LogLevel::Debug, QStringLiteral("Unsupported CAT004 message type: ") +
+                                                  typeText(r.i004_000.message_type));
         }
     }
 }
@@ -90,7 +93,7 @@ void AlertProcessor::alive(const ast_cat004_t& r)
             setFunctionStatus(Alert::Stca, on);
             break;
         default:
-            if (on)
+            if (on && logLevelShown(LogLevel::Debug))
                 emit message(LogLevel::Debug, QStringLiteral("Unsupported CAT004 status: ") +
                                                   typeText(uint32_t(functions.types[i])));
         }

@@ -3,6 +3,7 @@
 #include "adsbgroundtracker.h"
 #include "alertprocessor.h"
 #include "alerts.h"
+#include "logfilter.h"
 #include "mlattracker.h"
 #include "radartracker.h"
 #include "replayclock.h"
@@ -174,9 +175,12 @@ void DataEngine::openInput(Config config, SensorInfoPtr sensor, QDateTime replay
     m_byteCount = 0;
     m_windowPackets = 0;
     m_windowBytes = 0;
-    m_rejectedDatagrams = 0;
-    m_rejectedReported = 0;
-    m_rejectWarnedAtMs = -1;
+    m_windowShed = 0;
+    m_windowRejected = 0;
+    m_windowInvalid = 0;
+    m_rejectedDrops.reset();
+    m_shedDrops.reset();
+    m_invalidBlocks.reset();
 
     // A replay ages tracks and alerts by the recording's time from its first
     // packet on; until then, and for live input, by the engine's clock.
@@ -333,5 +337,5 @@ void DataEngine::log(LogLevel level, const QString& text)
 bool DataEngine::debugWanted() const
 {
     static const QMetaMethod signal = QMetaMethod::fromSignal(&DataEngine::logMessage);
-    return isSignalConnected(signal);
+    return logLevelShown(LogLevel::Debug) && isSignalConnected(signal);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config.h"
+#include "dropcounter.h"
 #include "loglevel.h"
 #include "mailbox.h"
 #include "pipelineclock.h"
@@ -113,7 +114,13 @@ public:
     PipelineClockPtr sessionClock() const { return m_sessionClock; }
     // UDP datagrams dropped since the session opened because their sender is
     // not in the allowed list.
-    quint64 rejectedDatagrams() const { return m_rejectedDatagrams; }
+    quint64 rejectedDatagrams() const { return m_rejectedDrops.total(); }
+    // UDP datagrams read and thrown away undecoded since the session opened
+    // because decoding could not keep up.
+    quint64 shedDatagrams() const { return m_shedDrops.total(); }
+    // ASTERIX blocks that did not decode since the session opened; each ends
+    // the rest of its unit.
+    quint64 invalidBlocks() const { return m_invalidBlocks.total(); }
 
 public slots:
     void init();
@@ -163,6 +170,9 @@ private:
     // Counts a datagram of a sender outside the allowed list; says so at most
     // once per 10 s.
     void rejectDatagram(const QHostAddress& sender);
+    void shedUdpBacklog(QUdpSocket* socket, QByteArray& buffer);
+    qint64 pendingOctets(QUdpSocket* socket) const;
+    void drainUdpSockets();
 
     // input: serial line
     bool openSerialInput();
@@ -196,6 +206,8 @@ private:
     void decodeSirM(QByteArrayView unit);
     // dispatch: one decoded block to the processor or tracker of its category
     void dispatchAsterixBlock(const ast_datablock_t* block);
+    void countInvalidBlock(quint64 octetsLeft);
+    bool asterixBlockDecodes(QByteArrayView block);
 
     void log(LogLevel level, const QString& text);
     // Per-block lines are formatted only when someone listens.
@@ -231,9 +243,10 @@ private:
     qint64 m_backlogWarnedAtMs = -1;
     PendingOctetsProbe m_pendingOctets;
     std::unique_ptr<UdpSourceFilter> m_udpSources;
-    quint64 m_rejectedDatagrams = 0;
-    quint64 m_rejectedReported = 0;
-    qint64 m_rejectWarnedAtMs = -1;
+    DropCounter m_rejectedDrops;
+    DropCounter m_shedDrops;
+    QTimer* m_udpDrainTimer = nullptr; // the next burst of a socket left with datagrams
+    QTimer* m_udpWatchTimer = nullptr;
     QSerialPort* m_serialPort = nullptr;
     SerialPortLister m_serialPortLister;
     std::unique_ptr<SerialFramer> m_serialFramer; // null: each read is one unit
@@ -253,6 +266,7 @@ private:
     std::string m_modeSBuffer; // Mode S octets not yet a whole frame
     bool m_sirMFailed = false;
     QSet<quint16> m_reportedSacSic;
+    DropCounter m_invalidBlocks;
 
     quint64 m_packetCount = 0;
     quint64 m_byteCount = 0;
@@ -267,6 +281,9 @@ private:
     qint64 m_buildMaxMs = 0;
     quint64 m_windowPackets = 0;
     quint64 m_windowBytes = 0;
+    quint64 m_windowShed = 0;
+    quint64 m_windowRejected = 0;
+    quint64 m_windowInvalid = 0;
     quint64 m_windowRadials = 0;
     qint64 m_weatherClockMs = -1;
     double m_weatherSecondsPerPicture = 0;

@@ -4,6 +4,7 @@
 
 #include "aleniasirmmessage.h"
 #include "alertprocessor.h"
+#include "logfilter.h"
 #include "tracker.h"
 
 #include "modesdecoder.h"
@@ -119,8 +120,10 @@ void DataEngine::decodeAsterix(QByteArrayView octets)
             ast_datablock_smart_decode_into(m_block.get(), data + offset, size - offset);
         else
             ast_datablock_decode_into(m_block.get(), data + offset, size - offset, profile);
-        if (!m_block->valid)
+        if (!m_block->valid) {
+            countInvalidBlock(size - offset);
             return;
+        }
         if (m_block->len == 0) {
             log(LogLevel::Warning, tr("Decoded ASTERIX data block reports zero size, the rest of "
                                       "the message is dropped."));
@@ -147,6 +150,33 @@ void DataEngine::decodeAsterix(QByteArrayView octets)
         }
         dispatchAsterixBlock(m_block.get());
     }
+}
+
+// Noise or a wrong profile: the counts show in the statistics, and a warning
+// at most every 10 s says how many went since the last one.
+void DataEngine::countInvalidBlock(quint64 octetsLeft)
+{
+    if (!m_invalidBlocks.count(m_clock->elapsedMs()))
+        return;
+    log(LogLevel::Warning, tr("%1 ASTERIX data blocks did not decode and were dropped with the "
+                              "rest of their datagram, the latest with %2 octets left.")
+                               .arg(m_invalidBlocks.sinceReport())
+                               .arg(octetsLeft));
+}
+
+// Whether a whole block decodes with the session's profile: how a serial line
+// finds the next block after noise. What the library says about a block that
+// does not is part of the search, not news.
+bool DataEngine::asterixBlockDecodes(QByteArrayView block)
+{
+    const DecoderTrial trial;
+    const auto* data = reinterpret_cast<const uint8_t*>(block.data());
+    const ast_uap_t profile = profileOf(m_config.processorAsterixUap);
+    if (profile.max_frn == nullptr)
+        ast_datablock_smart_decode_into(m_block.get(), data, uint64_t(block.size()));
+    else
+        ast_datablock_decode_into(m_block.get(), data, uint64_t(block.size()), profile);
+    return m_block->valid && m_block->len == uint64_t(block.size());
 }
 
 void DataEngine::dispatchAsterixBlock(const ast_datablock_t* block)

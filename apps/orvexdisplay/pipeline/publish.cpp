@@ -51,6 +51,9 @@ void DataEngine::publishSnapshot()
     stats.weatherSecondsPerPicture = m_weatherSecondsPerPicture;
     stats.weatherIntervalValid = m_weatherIntervalValid;
     stats.weatherVectors = m_weatherVectors;
+    stats.inputShedDatagrams = m_shedDrops.total() - m_windowShed;
+    stats.inputRejectedDatagrams = m_rejectedDrops.total() - m_windowRejected;
+    stats.inputInvalidBlocks = m_invalidBlocks.total() - m_windowInvalid;
     emit pipelineStats(stats);
 
     m_buildCount = 0;
@@ -58,6 +61,9 @@ void DataEngine::publishSnapshot()
     m_buildMaxMs = 0;
     m_windowRadials = 0;
     m_windowPackets = m_packetCount;
+    m_windowShed = m_shedDrops.total();
+    m_windowRejected = m_rejectedDrops.total();
+    m_windowInvalid = m_invalidBlocks.total();
     m_windowBytes = m_byteCount;
     m_windowStartMs = now;
 }

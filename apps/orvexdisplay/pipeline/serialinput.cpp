@@ -69,7 +69,9 @@ bool DataEngine::openSerialInput()
 
     if (m_config.processorType == ProcessorType::Asterix) {
         if (m_config.processorAsterixFormat == AsterixFormat::RawDatablock)
-            m_serialFramer = std::make_unique<SerialFramer>(SerialFramer::RawBlocks);
+            m_serialFramer = std::make_unique<SerialFramer>(
+                SerialFramer::RawBlocks,
+                [this](QByteArrayView block) { return asterixBlockDecodes(block); });
         else if (m_config.processorAsterixFormat == AsterixFormat::HdlcFrame)
             m_serialFramer = std::make_unique<SerialFramer>(SerialFramer::Hdlc);
     }

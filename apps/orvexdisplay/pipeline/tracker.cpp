@@ -1,6 +1,7 @@
 #include "tracker.h"
 
 #include "adsbgroundtracker.h"
+#include "logfilter.h"
 #include "mlattracker.h"
 #include "projector.h"
 #include "radartracker.h"
@@ -82,7 +83,7 @@ void Tracker::debugMessage(const char* text)
     // Thousands of records a second may land here; skip the translation when
     // the line would go nowhere.
     static const QMetaMethod signal = QMetaMethod::fromSignal(&Tracker::message);
-    if (isSignalConnected(signal))
+    if (logLevelShown(LogLevel::Debug) && isSignalConnected(signal))
         emit message(LogLevel::Debug, tr(text));
 }
 

@@ -19,8 +19,9 @@ namespace {
 constexpr int ReceiveBufferOctets = 8 * 1024 * 1024;
 constexpr qint64 BacklogOctets = 512 * 1024;
 constexpr qint64 BacklogWarningPeriodMs = 10000;
-constexpr qint64 RejectWarningPeriodMs = 10000;
 constexpr qsizetype MaxDatagramOctets = 65536;
+// How often a bound socket is looked at without a ready signal.
+constexpr int UdpWatchMs = 250;
 
 // A UDP socket's available byte count is only the next datagram's size on
 // Linux. The memory of the receive queue says what waits behind it (datagrams
@@ -69,6 +70,16 @@ bool DataEngine::openUdpInput()
         QPointer<QUdpSocket> guarded(socket);
         connect(socket, &QUdpSocket::readyRead, this, [this, guarded] { readUdpSocket(guarded); });
     }
+    if (!m_udpDrainTimer) {
+        m_udpDrainTimer = new QTimer(this);
+        m_udpDrainTimer->setSingleShot(true);
+        m_udpDrainTimer->setInterval(0);
+        connect(m_udpDrainTimer, &QTimer::timeout, this, &DataEngine::drainUdpSockets);
+        m_udpWatchTimer = new QTimer(this);
+        m_udpWatchTimer->setInterval(UdpWatchMs);
+        connect(m_udpWatchTimer, &QTimer::timeout, this, &DataEngine::drainUdpSockets);
+    }
+    m_udpWatchTimer->start();
     return true;
 }
 
@@ -106,6 +117,10 @@ bool DataEngine::bindUdpSocket(QUdpSocket* socket, quint16 port, bool multicast,
 
 void DataEngine::closeUdpInput()
 {
+    if (m_udpDrainTimer) {
+        m_udpDrainTimer->stop();
+        m_udpWatchTimer->stop();
+    }
     for (QUdpSocket** socket : {&m_udpSocket1, &m_udpSocket2}) {
         if (*socket) {
             (*socket)->close();
@@ -121,8 +136,7 @@ void DataEngine::readUdpSocket(QPointer<QUdpSocket> socket)
     if (!socket)
         return;
     // The system's queue, not our own: what the kernel holds beyond this is lost.
-    const qint64 waiting =
-        m_pendingOctets ? m_pendingOctets(socket.data()) : systemPendingOctets(socket.data());
+    const qint64 waiting = pendingOctets(socket.data());
     if (waiting > BacklogOctets) {
         const qint64 now = m_clock->elapsedMs();
         if (m_backlogWarnedAtMs < 0 || now - m_backlogWarnedAtMs >= BacklogWarningPeriodMs) {
@@ -150,24 +164,62 @@ void DataEngine::readUdpSocket(QPointer<QUdpSocket> socket)
             m_byteCount += quint64(read);
             decodeUnit(QByteArrayView(buffer.constData(), read));
         }
-        // A long burst yields to the publish timers and queued commands.
+        // A long burst yields to the publish timers and queued commands, and
+        // what it leaves waiting gets the next burst.
         if (++count % BurstCheckEvery == 0 && burst.elapsed() >= BurstLimitMs) {
-            QTimer::singleShot(0, this, [this, socket] { readUdpSocket(socket); });
+            shedUdpBacklog(socket.data(), buffer);
+            m_udpDrainTimer->start();
             return;
         }
     }
 }
 
+// Decoding slower than the line: rather than let the system drop at random
+// and the queue lag ever further behind, the oldest datagrams are read and
+// thrown away undecoded until the queue is short again, counted and said.
+void DataEngine::shedUdpBacklog(QUdpSocket* socket, QByteArray& buffer)
+{
+    if (pendingOctets(socket) <= BacklogOctets)
+        return;
+    QElapsedTimer spent;
+    spent.start();
+    quint64 shed = 0;
+    while (socket->hasPendingDatagrams()) {
+        if (socket->readDatagram(buffer.data(), buffer.size()) >= 0)
+            ++shed;
+        if (shed % BurstCheckEvery == 0 &&
+            (pendingOctets(socket) <= BacklogOctets / 4 || spent.elapsed() >= BurstLimitMs))
+            break;
+    }
+    if (shed == 0 || !m_shedDrops.count(m_clock->elapsedMs(), shed))
+        return;
+    log(LogLevel::Warning, tr("UDP input overloaded: %1 datagrams dropped undecoded, decoding "
+                              "cannot keep up.")
+                               .arg(m_shedDrops.sinceReport()));
+}
+
+qint64 DataEngine::pendingOctets(QUdpSocket* socket) const
+{
+    return m_pendingOctets ? m_pendingOctets(socket) : systemPendingOctets(socket);
+}
+
+// Both sockets get a burst each, in turn; one that still holds datagrams
+// afterwards has started the timer again. Also run by a slow watch, so that a
+// queue never waits for a ready signal that does not come.
+void DataEngine::drainUdpSockets()
+{
+    for (QUdpSocket* socket : {m_udpSocket1, m_udpSocket2})
+        if (socket && socket->state() == QAbstractSocket::BoundState &&
+            socket->hasPendingDatagrams())
+            readUdpSocket(socket);
+}
+
 void DataEngine::rejectDatagram(const QHostAddress& sender)
 {
-    ++m_rejectedDatagrams;
-    const qint64 now = m_clock->elapsedMs();
-    if (m_rejectWarnedAtMs >= 0 && now - m_rejectWarnedAtMs < RejectWarningPeriodMs)
+    if (!m_rejectedDrops.count(m_clock->elapsedMs()))
         return;
-    m_rejectWarnedAtMs = now;
     log(LogLevel::Warning, tr("UDP input: %1 datagrams from senders not allowed dropped, the "
                               "latest from %2.")
-                               .arg(m_rejectedDatagrams - m_rejectedReported)
+                               .arg(m_rejectedDrops.sinceReport())
                                .arg(sender.toString()));
-    m_rejectedReported = m_rejectedDatagrams;
 }

@@ -26,6 +26,9 @@ inline Config udpConfig(quint16 port)
     config.inputUdpPort1 = port;
     config.inputUdpMulticast1 = false;
     config.inputEnable2 = false;
+    // The defaults join groups on the host's first interface: a test that
+    // enables the second port must not.
+    config.inputUdpMulticast2 = false;
     config.processorType = ProcessorType::Asterix;
     config.processorAsterixFormat = AsterixFormat::RawDatablock;
     return config;

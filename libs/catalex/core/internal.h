@@ -46,6 +46,10 @@ const char* ast_str_or_empty(const char* text);
 void ast_log(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void ast_log_hex_dump(int level, const uint8_t* octets, size_t size);
 bool ast_log_enabled(void);
+/* While a trial decode runs on the thread (depth above 0), lines below PANIC go out as
+ * DEBUG: a trial that fails under one profile says nothing about the data. */
+void ast_log_trial_enter(void);
+void ast_log_trial_leave(void);
 
 /* Reads the option word once; the only reader of the options besides the tests. */
 int ast_library_options(void);

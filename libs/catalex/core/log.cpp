@@ -17,6 +17,7 @@ std::atomic<ast_callback_icao_addr_get_country_t> g_icao_addr_get_country{nullpt
 std::atomic<ast_callback_get_national_flag_t> g_get_national_flag{nullptr};
 
 constexpr std::memory_order kRelaxed = std::memory_order_relaxed;
+thread_local int t_trial_depth = 0;
 
 // A finished log text is at most 511 characters and its terminator.
 constexpr size_t kLogTextSize = 512;
@@ -111,11 +112,23 @@ void ast_log_stdout(int level, const char* text)
 
 // The handler is read once, so a message is either delivered whole to one handler
 // or, with none registered, costs no formatting at all.
+void ast_log_trial_enter(void)
+{
+    ++t_trial_depth;
+}
+
+void ast_log_trial_leave(void)
+{
+    --t_trial_depth;
+}
+
 void ast_log(int level, const char* format, ...)
 {
     const ast_log_handler_t handler = g_log_handler.load(kRelaxed);
     if (handler == nullptr || format == nullptr)
         return;
+    if (t_trial_depth > 0 && level < AST_LOG_PANIC)
+        level = AST_LOG_DEBUG;
     char text[kLogTextSize];
     va_list args;
     va_start(args, format);

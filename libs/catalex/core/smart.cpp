@@ -35,6 +35,15 @@ inline ast_uap_t empty_uap()
     return ast_uap_t{nullptr, nullptr};
 }
 
+// Every profile tried says why the block does not fit it; only the outcome is news.
+struct Trial
+{
+    Trial() { ast_log_trial_enter(); }
+    ~Trial() { ast_log_trial_leave(); }
+    Trial(const Trial&) = delete;
+    Trial& operator=(const Trial&) = delete;
+};
+
 } // namespace
 
 extern "C" {
@@ -111,6 +120,7 @@ void ast_datablock_smart_decode_into(ast_datablock_t* block, const uint8_t* octe
     if (octets == nullptr || size < 3)
         return;
 
+    const Trial trial;
     if (octets[0] == 1) {
         ast_datablock_001_mixuap_decode_into(block, octets, size);
         if (block->valid)

@@ -1046,4 +1046,27 @@ TEST(SmartDecode, ABlockNoProfileReadsLeavesTheThreadOnManagair)
     });
 }
 
+// Editions 0.23 and 0.26 end at FRN 28: a valid edition 2.1 record with I021/400
+// (FRN 41) makes them complain while smart decoding tries them first. Those
+// complaints are notes about the search, not about the data.
+TEST(SmartDecode, TrialsOfOtherProfilesAreDebugNotes)
+{
+    const Octets cat021 = kit::block(21, {"81 01 01 01 01 04 0102 05"});
+    on_fresh_thread([&] {
+        kit::LogCapture log;
+        auto b = new_block();
+        ast_datablock_smart_decode_into(b.get(), cat021.data(), cat021.size());
+        ASSERT_EQ(b->valid, 1);
+        EXPECT_TRUE(same_uap(b->uap, AST_UAP_CAT021_VER21));
+        EXPECT_TRUE(log.has(AST_LOG_DEBUG, "UAP ADS-B v0.26: Undefined FRN 41"));
+        for (const auto& line : log.all())
+            EXPECT_EQ(line.level, AST_LOG_DEBUG) << line.text;
+        // The same block under the fixed profile is plainly outside its table.
+        log.clear();
+        ast_datablock_decode_into(b.get(), cat021.data(), cat021.size(), AST_UAP_CAT021_VER026);
+        EXPECT_EQ(b->valid, 0);
+        EXPECT_TRUE(log.has(AST_LOG_CRITICAL, "UAP ADS-B v0.26: Undefined FRN 41"));
+    });
+}
+
 } // namespace

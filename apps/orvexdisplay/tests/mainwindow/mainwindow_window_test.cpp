@@ -225,10 +225,13 @@ TEST(MainWindowLog, ThresholdLineFormatStatusBarAndCap)
     window.showLog(LogLevel::Warning, QStringLiteral("raw text"));
     EXPECT_EQ(window.statusBar()->currentMessage(), QLatin1String("raw text"));
 
+    // Lines of one kind within 10 s show a few times; the rest are counted.
+    const int before = log->blockCount();
     for (int i = 0; i < 10100; ++i)
         window.showLogInfo(QStringLiteral("line %1").arg(i));
-    EXPECT_EQ(log->blockCount(), 10000);
-    EXPECT_TRUE(lastLogLine(window).endsWith(QLatin1String("line 10099")));
+    EXPECT_EQ(log->blockCount(), before + MessagePane::ShownPerKind);
+    EXPECT_TRUE(lastLogLine(window).endsWith(
+        QStringLiteral("] line %1").arg(MessagePane::ShownPerKind - 1)));
 }
 
 TEST(MainWindowLog, LibraryLinesArriveFromOtherThreadsAndAreDroppedAfterTheWindow)

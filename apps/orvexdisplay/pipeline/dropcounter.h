@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Units thrown away for one reason: counted one by one, reported at most once
+// per period with the number dropped since the last report.
+class DropCounter
+{
+public:
+    explicit DropCounter(qint64 periodMs = 10000) : m_periodMs(periodMs) {}
+
+    // Counts one drop at `nowMs`; true when it is time to say so, after which
+    // sinceReport() holds the number to say.
+    bool count(qint64 nowMs, quint64 drops = 1)
+    {
+        m_total += drops;
+        if (m_reportedAtMs >= 0 && nowMs - m_reportedAtMs < m_periodMs)
+            return false;
+        m_reportedAtMs = nowMs;
+        m_sinceReport = m_total - m_reported;
+        m_reported = m_total;
+        return true;
+    }
+    quint64 total() const { return m_total; }
+    quint64 sinceReport() const { return m_sinceReport; }
+    void reset() { *this = DropCounter(m_periodMs); }
+
+private:
+    qint64 m_periodMs;
+    quint64 m_total = 0;
+    quint64 m_reported = 0;
+    quint64 m_sinceReport = 0;
+    qint64 m_reportedAtMs = -1;
+};

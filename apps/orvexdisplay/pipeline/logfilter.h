@@ -1,0 +1,21 @@
+#pragma once
+
+#include "loglevel.h"
+
+// The lowest level that the message log shows, for code on any thread: a
+// line below it is neither formatted nor translated nor sent. Everything is
+// shown until the main window says otherwise.
+void setLowestShownLogLevel(LogLevel level);
+bool logLevelShown(LogLevel level);
+
+// While one lives on a thread, the decoder is trying whether octets are a
+// block: what the ASTERIX library says about them is a note, not an alarm.
+class DecoderTrial
+{
+public:
+    DecoderTrial();
+    ~DecoderTrial();
+    DecoderTrial(const DecoderTrial&) = delete;
+    DecoderTrial& operator=(const DecoderTrial&) = delete;
+};
+bool inDecoderTrial();
