@@ -91,6 +91,9 @@ Result run(const std::string& stream, Stage stage)
     ModeSDecoder decoder;
     ADSBTracker tracker;
     std::string buffer;
+    // One receiver's stream: its times go on from chunk to chunk.
+    ModeSEncapsulation::StreamTime time;
+    const unsigned long long now = Clock::nowMs();
     std::vector<double> rates;
     unsigned long long allFrames = 0, allMessages = 0;
     for (int repetition = 0; repetition < 7; ++repetition) {
@@ -101,7 +104,7 @@ Result run(const std::string& stream, Stage stage)
             for (std::size_t pos = 0; pos < stream.size(); pos += 4096) {
                 buffer.append(stream, pos, 4096);
                 for (const auto& frame :
-                     ModeSEncapsulation::extract(buffer, ModeSEncapsulation::Beast)) {
+                     ModeSEncapsulation::extract(buffer, ModeSEncapsulation::Beast, time, now)) {
                     ++frames;
                     if (!decode)
                         continue;
