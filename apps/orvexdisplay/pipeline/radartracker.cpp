@@ -30,7 +30,7 @@ void RadarTracker::procAsterixBlock(const ast_datablock_t* block)
     if (block == nullptr || !block->valid)
         return;
     const int category = block->category;
-    if (category != 1 && category != 2 && category != 34 && category != 48)
+    if (!takesCategory(category))
         return;
     const uint64_t count = std::min<uint64_t>(block->record_count, AST_MAX_RECORDS_PER_BLOCK);
     for (uint64_t i = 0; i < count; ++i) {

@@ -54,6 +54,11 @@ int Tracker::type() const
     return 0;
 }
 
+bool Tracker::takesCategory(int) const
+{
+    return true;
+}
+
 void Tracker::procSirMMsg(QSharedPointer<AleniaSirMRadarMessage>) {}
 
 QGeoCoordinate Tracker::offsetPosition(const QGeoCoordinate& origin, double east, double north)

@@ -45,6 +45,10 @@ public:
     // 2 climbing above 200 ft/min, 3 descending below -200, else 1 level.
     static int trendFromRate(int feetPerMinute);
 
+    // Whether blocks of the ASTERIX category make tracks here; a tracker that
+    // does not say takes every category.
+    virtual bool takesCategory(int category) const;
+
 public slots:
     virtual int type() const;
     // Blocks of categories the tracker does not handle change nothing.
