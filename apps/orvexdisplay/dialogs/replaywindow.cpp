@@ -95,6 +95,11 @@ void ReplayWindow::setConfig(const Config& newConfig)
     fillMessageFormats();
     if (!config.sensorDatabase.isEmpty())
         sensors->load(QFileInfo(fromAppRelativePath(config.sensorDatabase)));
+    // The settings hold the session's sensor by themselves: without a database,
+    // or with one that lacks it, it is still the one to choose.
+    const SensorInfoPtr configured = config.sensor();
+    if (configured && !configured->name().isEmpty() && !sensors->contains(configured->name()))
+        sensors->insert(configured);
     fillSensors();
     updateControls();
 }
