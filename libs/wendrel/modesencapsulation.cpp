@@ -282,19 +282,20 @@ bool ModeSEncapsulation::StreamTime::repeats(unsigned long long stamp48, std::st
         hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     const unsigned long long key = stamp48 | (hash ^ hash >> 16 ^ hash >> 32 ^ hash >> 48) << 48;
     const unsigned long long ahead = (stamp48 - _newestStamp) & kStampMask;
-    const bool after = _recentCount > 0 && ahead != 0 && ahead < kStampMask / 2;
-    if (_recentCount > 0 && !after) {
-        const std::size_t count = std::min(_recentCount, _recent.size());
-        if (std::find(_recent.begin(), _recent.begin() + count, key) != _recent.begin() + count) {
-            ++_dropped;
-            return true;
-        }
+    const bool after = !_recent.empty() && ahead != 0 && ahead < kStampMask / 2;
+    if (!_recent.empty() && !after &&
+        std::find(_recent.begin(), _recent.end(), key) != _recent.end()) {
+        ++_dropped;
+        return true;
     }
-    if (after || _recentCount == 0)
+    if (after || _recent.empty())
         _newestStamp = stamp48;
-    if (_recent.empty())
-        _recent.resize(kRecentFrames);
-    _recent[_recentCount++ % kRecentFrames] = key;
+    // The ring grows to its size with the stream, then wraps.
+    if (_recent.size() < kRecentFrames)
+        _recent.push_back(key);
+    else
+        _recent[_recentNext] = key;
+    _recentNext = (_recentNext + 1) % kRecentFrames;
     return false;
 }
 

@@ -65,7 +65,7 @@ public:
         unsigned long long _lastMs = 0;
         unsigned long long _dropped = 0;
         std::vector<unsigned long long> _recent; // stamp and message hash, a ring
-        std::size_t _recentCount = 0;
+        std::size_t _recentNext = 0;
         unsigned long long _newestStamp = 0;
     };
 
