@@ -28,9 +28,15 @@ public:
     std::size_t bytes = 0;
 };
 
+// A record stamped by a 12 MHz counter that advances 1 ms a record.
 std::string beastRecord(char type, const std::string& message)
 {
-    std::string body = std::string("\x00\x10\x2F\x3A\x10\x00\x80", 7) + message;
+    static unsigned long long counter = 0x00102F3A1000ULL;
+    counter += 12000;
+    std::string body;
+    for (int shift = 40; shift >= 0; shift -= 8)
+        body += static_cast<char>((counter >> shift) & 0xFF);
+    body += '\x80' + message;
     std::string out = std::string("\x1A") + type;
     for (char c : body) {
         out += c;
