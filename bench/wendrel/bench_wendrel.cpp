@@ -28,9 +28,15 @@ public:
     std::size_t bytes = 0;
 };
 
+// A record stamped by a 12 MHz counter that advances 1 ms a record.
 std::string beastRecord(char type, const std::string& message)
 {
-    std::string body = std::string("\x00\x10\x2F\x3A\x10\x00\x80", 7) + message;
+    static unsigned long long counter = 0x00102F3A1000ULL;
+    counter += 12000;
+    std::string body;
+    for (int shift = 40; shift >= 0; shift -= 8)
+        body += static_cast<char>((counter >> shift) & 0xFF);
+    body += '\x80' + message;
     std::string out = std::string("\x1A") + type;
     for (char c : body) {
         out += c;
@@ -91,6 +97,9 @@ Result run(const std::string& stream, Stage stage)
     ModeSDecoder decoder;
     ADSBTracker tracker;
     std::string buffer;
+    // One receiver's stream: its times go on from chunk to chunk.
+    ModeSEncapsulation::StreamTime time;
+    const unsigned long long now = Clock::nowMs();
     std::vector<double> rates;
     unsigned long long allFrames = 0, allMessages = 0;
     for (int repetition = 0; repetition < 7; ++repetition) {
@@ -101,7 +110,7 @@ Result run(const std::string& stream, Stage stage)
             for (std::size_t pos = 0; pos < stream.size(); pos += 4096) {
                 buffer.append(stream, pos, 4096);
                 for (const auto& frame :
-                     ModeSEncapsulation::extract(buffer, ModeSEncapsulation::Beast)) {
+                     ModeSEncapsulation::extract(buffer, ModeSEncapsulation::Beast, time, now)) {
                     ++frames;
                     if (!decode)
                         continue;

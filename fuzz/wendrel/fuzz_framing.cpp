@@ -15,10 +15,13 @@ using namespace velmara::modes;
 
 namespace {
 
+constexpr unsigned long long kNowMs = 1522782148000ULL;
+
 ModeSEncapsulation::Frames readAll(std::string input, ModeSEncapsulation::Format format,
                                    const std::uint8_t* cuts, std::size_t cutCount)
 {
     ModeSEncapsulation::Frames frames;
+    ModeSEncapsulation::StreamTime time;
     std::string buffer;
     std::size_t pos = 0, c = 0;
     while (pos < input.size()) {
@@ -26,7 +29,7 @@ ModeSEncapsulation::Frames readAll(std::string input, ModeSEncapsulation::Format
         step = std::min(step, input.size() - pos);
         buffer.append(input, pos, step);
         pos += step;
-        for (auto& frame : ModeSEncapsulation::extract(buffer, format))
+        for (auto& frame : ModeSEncapsulation::extract(buffer, format, time, kNowMs))
             frames.push_back(frame);
         // The carried-over input must stay bounded. An unknown framing consumes
         // nothing by design; its caller refuses it before reading.
@@ -42,7 +45,7 @@ ModeSEncapsulation::Frames readAll(std::string input, ModeSEncapsulation::Format
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static bool once = (wendrel_fuzz::setUp([] { return 1522782148000ULL; }), true);
+    static bool once = (wendrel_fuzz::setUp([] { return kNowMs; }), true);
     (void)once;
     if (size < 2)
         return 0;
@@ -60,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (sameEitherWay && whole.size() != chunked.size())
         __builtin_trap();
     for (std::size_t i = 0; i < whole.size(); ++i) {
+        // A stream's time never runs backwards.
+        if (i > 0 && format == ModeSEncapsulation::Beast &&
+            whole[i]->timeStamp() < whole[i - 1]->timeStamp())
+            __builtin_trap();
         if (sameEitherWay && (whole[i]->constData() != chunked[i]->constData() ||
                               whole[i]->timeStamp() != chunked[i]->timeStamp()))
             __builtin_trap();

@@ -3,6 +3,7 @@
 #include "pool_p.h"
 #include "wendrel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -17,6 +18,38 @@ const std::string& tag()
 }
 
 constexpr unsigned long long kDayMs = 86400000ULL;
+
+// The Beast counter: 48 bits of a 12 MHz clock, wrapping after about 271 days.
+constexpr unsigned long long kStampMask = (1ULL << 48) - 1;
+constexpr unsigned long long kTicksPerMs = 12000;
+// A receiver time this far behind the clock is not the stream's time any more,
+// and a first stamp this close to the time of day is one. Far above network
+// delays, far below the track lifetimes.
+constexpr unsigned long long kResyncMs = 10000;
+// A counter at most this far behind the last is a frame out of order; further
+// back, the receiver restarted.
+constexpr unsigned long long kRepeatTicks = 1000 * kTicksPerMs;
+// Frames remembered to find repeats among: a second of a busy receiver.
+constexpr std::size_t kRecentFrames = 4096;
+constexpr unsigned long long kNanosPerSecond = 1000000000ULL;
+
+unsigned long long distance(unsigned long long a, unsigned long long b)
+{
+    return a > b ? a - b : b - a;
+}
+
+bool isDayStamp(unsigned long long stamp48)
+{
+    return (stamp48 >> 30) < 86400 && (stamp48 & 0x3FFFFFFF) < kNanosPerSecond;
+}
+
+// A stamp that can be seconds of the day and nanoseconds and reads as a time
+// close to now: what a GPS-timed receiver sends.
+bool readsAsTimeOfDay(unsigned long long stamp48, unsigned long long nowMs)
+{
+    return isDayStamp(stamp48) &&
+           distance(ModeSEncapsulation::timeFromDayStamp(stamp48, nowMs), nowMs) <= kResyncMs;
+}
 
 // Longest text line worth keeping while its end has not arrived. No valid line
 // is longer ('@' + 12 + 28 digits + ';' is 42), so a kept prefix of an overlong
@@ -193,7 +226,81 @@ unsigned long long ModeSEncapsulation::timeFromDayStamp(unsigned long long stamp
     return static_cast<unsigned long long>(t);
 }
 
-ModeSEncapsulation::Frames ModeSEncapsulation::extract(std::string& buffer, const Format& format)
+// A counter only counts: the first frame ties it to now, later frames lie as
+// many milliseconds after that as the counter advanced (modulo its 48 bits).
+// Now only anchors: a buffer may hold minutes of a stream read at one instant.
+unsigned long long ModeSEncapsulation::StreamTime::counterMs(unsigned long long stamp48,
+                                                             unsigned long long nowMs)
+{
+    if (_anchored) {
+        const unsigned long long back = (_lastStamp - stamp48) & kStampMask;
+        if (back <= kRepeatTicks)
+            return _lastMs; // a frame a little out of order
+        const bool restarted = back < kStampMask / 2;
+        const unsigned long long ms =
+            _anchorMs + ((stamp48 - _anchorStamp) & kStampMask) / kTicksPerMs;
+        // A receiver restarted, or a clock that drifted behind the stream by
+        // more than any delay of the way: tied to now anew.
+        if (!restarted && ms + kResyncMs >= nowMs) {
+            _lastStamp = stamp48;
+            return ms;
+        }
+    }
+    _anchored = true;
+    _anchorStamp = stamp48;
+    _lastStamp = stamp48;
+    _anchorMs = std::max(nowMs, _lastMs);
+    return _anchorMs;
+}
+
+unsigned long long ModeSEncapsulation::StreamTime::toMs(unsigned long long stamp48,
+                                                        unsigned long long nowMs)
+{
+    stamp48 &= kStampMask;
+    if (_form == StampForm::Recognise)
+        _form = readsAsTimeOfDay(stamp48, nowMs) ? StampForm::DaySeconds : StampForm::Counter12MHz;
+    // A recognised form whose stamp cannot be seconds and nanoseconds was a
+    // counter that looked like the time of day by chance.
+    if (_form == StampForm::DaySeconds && !_chosen && !isDayStamp(stamp48))
+        _form = StampForm::Counter12MHz;
+    const unsigned long long ms = _form == StampForm::DaySeconds ? timeFromDayStamp(stamp48, nowMs)
+                                                                 : counterMs(stamp48, nowMs);
+    // Frames go on in time: a step back (a frame out of order, a clock set
+    // back) holds at the last time given.
+    _lastMs = std::max(ms, _lastMs);
+    return _lastMs;
+}
+
+// A repeated frame carries the stamp and bytes it had the first time; only a
+// frame not stamped after the newest can be one.
+bool ModeSEncapsulation::StreamTime::repeats(unsigned long long stamp48, std::string_view message)
+{
+    stamp48 &= kStampMask;
+    // FNV-1a of the message, folded into the 16 bits above the stamp.
+    unsigned long long hash = 14695981039346656037ULL;
+    for (char c : message)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    const unsigned long long key = stamp48 | (hash ^ hash >> 16 ^ hash >> 32 ^ hash >> 48) << 48;
+    const unsigned long long ahead = (stamp48 - _newestStamp) & kStampMask;
+    const bool after = !_recent.empty() && ahead != 0 && ahead < kStampMask / 2;
+    if (!_recent.empty() && !after &&
+        std::find(_recent.begin(), _recent.end(), key) != _recent.end()) {
+        ++_dropped;
+        return true;
+    }
+    if (after || _recent.empty())
+        _newestStamp = stamp48;
+    // The ring grows to its size with the stream, then wraps.
+    if (_recent.size() < kRecentFrames)
+        _recent.push_back(key);
+    else
+        _recent[_recentNext] = key;
+    _recentNext = (_recentNext + 1) % kRecentFrames;
+    return false;
+}
+
+ModeSEncapsulation::Frames ModeSEncapsulation::extract(std::string& buffer, const Format& format,
+                                                       StreamTime& time, unsigned long long nowMs)
 {
     switch (format) {
     case RawHex:
@@ -203,10 +310,18 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extract(std::string& buffer, cons
     case Avr:
         return extractAvr(buffer);
     case Beast:
-        return extractBeast(buffer);
+        return extractBeast(buffer, time, nowMs);
     default:
         return {};
     }
+}
+
+ModeSEncapsulation::Frames ModeSEncapsulation::extract(std::string& buffer, const Format& format)
+{
+    if (format == Beast)
+        return extractBeast(buffer);
+    StreamTime unused;
+    return extract(buffer, format, unused, 0);
 }
 
 // Raw binary carries no delimiters, but the first bit of every Mode S message
@@ -320,13 +435,19 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractRawHex(std::string& buffer
 
 ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer)
 {
+    StreamTime time;
+    return extractBeast(buffer, time, Clock::nowMs());
+}
+
+ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time,
+                                                            unsigned long long nowMs)
+{
     Frames frames;
     // Every record takes at least 11 bytes; one allocation holds all frames.
     frames.reserve(buffer.size() / 11 + 1);
     const auto* p = reinterpret_cast<const unsigned char*>(buffer.data());
     const std::size_t n = buffer.size();
     std::size_t i = 0; // everything before i is consumed
-    unsigned long long now = 0;
     unsigned char frame[kBeastHeader + 14];
 
     while (n - i >= 2) {
@@ -389,12 +510,16 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer)
             i = j;
             continue;
         }
-        if (!now)
-            now = Clock::nowMs();
-        frames.push_back(makeFrame(timeFromDayStamp(readStamp48(frame), now),
-                                   reinterpret_cast<const char*>(frame) + kBeastHeader,
-                                   need - kBeastHeader));
         i = j;
+        const unsigned long long stamp = readStamp48(frame);
+        const std::string_view message(reinterpret_cast<const char*>(frame) + kBeastHeader,
+                                       need - kBeastHeader);
+        if (time.repeats(stamp, message)) {
+            if (Log::enabled(Log::Debug))
+                Log::log(Log::Debug, tag(), "Repeated Beast frame dropped.");
+            continue;
+        }
+        frames.push_back(makeFrame(time.toMs(stamp, nowMs), message.data(), message.size()));
     }
     buffer.erase(0, i);
     return frames;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmara::modes {
@@ -22,6 +23,51 @@ public:
         Beast = 4
     };
     using Frames = std::vector<std::shared_ptr<ModeSEncapsulation>>;
+
+    // How a Beast receiver writes the 48-bit time stamp of a frame. Most count a
+    // free-running 12 MHz clock that says nothing of the time of day; receivers
+    // with GPS can send the seconds of the UTC day in the upper 18 bits and the
+    // nanoseconds in the lower 30 instead.
+    enum class StampForm
+    {
+        Recognise,    // day seconds when the first stamp reads as the time of day, else a counter
+        Counter12MHz, // ticks of a 12 MHz clock, tied to the clock at the first frame
+        DaySeconds    // seconds of the UTC day and nanoseconds
+    };
+
+    // The receiver time of one Beast stream, carried from one read to the next: it
+    // ties the receiver's stamps to the clock and never gives a time earlier than
+    // the one before, and it knows the frames given lately, so that a feed that
+    // repeats them (some loggers and relays do) does not give them twice. A new
+    // stream (another input, a rewound recording) takes a new one.
+    class WENDREL_EXPORT StreamTime
+    {
+    public:
+        explicit StreamTime(StampForm form = StampForm::Recognise) : _form(form) {}
+        // The form in use; Recognise until the first frame decided it.
+        StampForm form() const { return _form; }
+        // Milliseconds since the epoch of a frame stamped `stamp48` and read at `nowMs`.
+        unsigned long long toMs(unsigned long long stamp48, unsigned long long nowMs);
+        // Whether the frame was given lately with this stamp; remembers it if not.
+        bool repeats(unsigned long long stamp48, std::string_view message);
+        // Repeated frames found so far.
+        unsigned long long dropped() const { return _dropped; }
+
+    private:
+        unsigned long long counterMs(unsigned long long stamp48, unsigned long long nowMs);
+
+        StampForm _form;
+        bool _chosen = _form != StampForm::Recognise;
+        bool _anchored = false;
+        unsigned long long _anchorStamp = 0;
+        unsigned long long _anchorMs = 0;
+        unsigned long long _lastStamp = 0;
+        unsigned long long _lastMs = 0;
+        unsigned long long _dropped = 0;
+        std::vector<unsigned long long> _recent; // stamp and message hash, a ring
+        std::size_t _recentNext = 0;
+        unsigned long long _newestStamp = 0;
+    };
 
     ModeSEncapsulation() = default;
 
@@ -43,6 +89,11 @@ public:
     // Cuts the complete frames out of the front of `buffer` and removes what was
     // consumed; in the text and Beast framings an incomplete frame or line stays
     // for the next call, so their frames do not depend on how the input was chunked.
+    // Beast frames get their times from `time`, read at `nowMs`.
+    static Frames extract(std::string& buffer, const Format& format, StreamTime& time,
+                          unsigned long long nowMs);
+    // The same for a stream that is whole in `buffer`: its Beast times start at
+    // the library clock's now.
     static Frames extract(std::string& buffer, const Format& format);
     // Lines of hexadecimal digits, optionally between '*' and ';'.
     static Frames extractRawHex(std::string& buffer);
@@ -52,6 +103,8 @@ public:
     // AVR text lines ('*', ':' or '@' with a 48-bit time stamp; '?' ignored).
     static Frames extractAvr(std::string& buffer);
     // Beast binary frames (0x1A, type, 48-bit time stamp, level, message).
+    static Frames extractBeast(std::string& buffer, StreamTime& time, unsigned long long nowMs);
+    // The same for a stream that is whole in `buffer`, read at the library clock's now.
     static Frames extractBeast(std::string& buffer);
 
     // Writes a frame in a framing; empty for framings without a writer.
@@ -60,9 +113,9 @@ public:
     static std::string encapsulateRawBin(const ModeSEncapsulation& frame);
     static std::string encapsulateAvr(const ModeSEncapsulation& frame);
 
-    // Turns a 48-bit receiver time (upper 18 bits seconds of the UTC day, lower
-    // 30 bits nanoseconds) into milliseconds since the epoch, on the day that
-    // puts it nearest to `nowMs`.
+    // Turns a 48-bit receiver time in the day-seconds form (upper 18 bits seconds
+    // of the UTC day, lower 30 bits nanoseconds; the AVR form) into milliseconds
+    // since the epoch, on the day that puts it nearest to `nowMs`.
     static unsigned long long timeFromDayStamp(unsigned long long stamp48,
                                                unsigned long long nowMs);
 

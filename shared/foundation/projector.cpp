@@ -1,4 +1,5 @@
 #include "projector.h"
+#include "units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ constexpr double mercatorLatitudeLimit = 89.5;
 constexpr double mercatorTolerance = 1e-9;
 constexpr int mercatorIterations = 15;
 constexpr int stereographicIterations = 7;
-constexpr double metresPerDegree = 60.0 * 1852.0;
+constexpr double metresPerDegree = 60.0 * MetresPerNauticalMile;
 
 // Latitude on the conformal sphere: the sphere on which the ellipsoid's angles
 // are kept, so a spherical formula can be used for the oblique aspect.
@@ -131,7 +132,7 @@ bool SimpleProjector::forward(double& x, double& y, const double& latitude,
 bool SimpleProjector::inverse(double& latitude, double& longitude, const double& x,
                               const double& y) const
 {
-    longitude = x / 60.0 / 1852.0;
-    latitude = y / 60.0 / 1852.0;
+    longitude = x / metresPerDegree;
+    latitude = y / metresPerDegree;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "georangeringmap.h"
 #include "geoprojection.h"
 #include "projector.h"
+#include "units.h"
 
 #include <QPainter>
 
@@ -44,7 +45,7 @@ void GeoRangeRingMap::rebuild(const QGeoCoordinate& center, const QPointF& point
     const int count = std::min(number, maxRingNumber);
     m_rings.reserve(count);
     for (int i = 1; i <= count; ++i)
-        m_rings.append(compassRect(*projector, center, distance * i * 1852.0));
+        m_rings.append(compassRect(*projector, center, distance * i * MetresPerNauticalMile));
     emit ringChanged();
 }
 

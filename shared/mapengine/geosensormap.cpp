@@ -1,6 +1,7 @@
 #include "geosensormap.h"
 #include "geoprojection.h"
 #include "projector.h"
+#include "units.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -9,8 +10,6 @@
 #include <limits>
 
 namespace {
-
-constexpr double metresPerNauticalMile = 1852.0;
 
 SymbolIcon sensorIcon(const char* kind)
 {
@@ -49,7 +48,7 @@ QPointF GeoSensorMap::project(const QGeoCoordinate& c) const
 
 QRectF GeoSensorMap::coverageRect(const QGeoCoordinate& centre, double nauticalMiles) const
 {
-    return compassRect(*projector, centre, nauticalMiles * metresPerNauticalMile);
+    return compassRect(*projector, centre, nauticalMiles * MetresPerNauticalMile);
 }
 
 void GeoSensorMap::setSensor(SensorInfoPtr sensor)
@@ -85,7 +84,7 @@ void GeoSensorMap::setSensor(SensorInfoPtr sensor)
             m_coverage1 = coverageRect(location, radar->ssrCoverage());
             range = radar->ssrCoverage();
         }
-        m_antennaRange = quint32(std::min<double>(range * metresPerNauticalMile, UINT32_MAX));
+        m_antennaRange = quint32(std::min<double>(range * MetresPerNauticalMile, UINT32_MAX));
         break;
     }
     case SensorInfo::Adsb:

@@ -1,6 +1,7 @@
 #include "geovideomap.h"
 
 #include "projector.h"
+#include "units.h"
 
 #include <QPainter>
 
@@ -16,11 +17,6 @@ constexpr quint32 maxAzimuthResolution = 8192;
 // keeps changing, per this many milliseconds.
 constexpr qint64 throttleMs = 200;
 constexpr double degreesPerRadian = 57.29577951308232;
-
-int roundHalfAway(double v)
-{
-    return int(std::round(v));
-}
 
 } // namespace
 

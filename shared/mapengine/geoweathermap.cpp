@@ -1,6 +1,7 @@
 #include "geoweathermap.h"
 #include "geoprojection.h"
 #include "projector.h"
+#include "units.h"
 #include "weathercolorscheme.h"
 
 #include <QElapsedTimer>
@@ -210,8 +211,8 @@ void GeoWeatherMap::build()
 
     const double half = width / 2;
     auto corner = [this](double nauticalMiles, double azimuth) {
-        return projectCoordinate(
-            *projector, radarLocation.atDistanceAndAzimuth(nauticalMiles * 1852.0, azimuth));
+        return projectCoordinate(*projector, radarLocation.atDistanceAndAzimuth(
+                                                 nauticalMiles * MetresPerNauticalMile, azimuth));
     };
     for (const WeatherProcessor::PolarVector& v : vectors) {
         // An unknown level has no colour, an empty range no area; NaN fails the test too.

@@ -3,6 +3,7 @@
 #include "geomapdisplay.h"
 #include "georangeringmap.h"
 #include "geotrackdisplay.h"
+#include "units.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -24,12 +25,6 @@ constexpr int stepPixels = 50;
 
 // The plane's y axis points north, the window's down.
 const QTransform mirror(1, 0, 0, -1, 0, 0);
-
-int roundHalfAway(double v)
-{
-    const double limit = std::numeric_limits<int>::max();
-    return int(std::clamp(std::round(v), -limit, limit));
-}
 
 double msSince(const QElapsedTimer& timer)
 {

@@ -74,6 +74,15 @@ public:
     bool headingValid() const { return m_headingValid; }
     void setHeadingValid(bool valid) { m_headingValid = valid; }
 
+    // When a tracker that keeps level, speed and heading between reports last
+    // had each reported, on the pipeline clock (ms).
+    qint64 altitudeAtMs() const { return m_altitudeAtMs; }
+    void setAltitudeAtMs(qint64 ms) { m_altitudeAtMs = ms; }
+    qint64 groundSpeedAtMs() const { return m_groundSpeedAtMs; }
+    void setGroundSpeedAtMs(qint64 ms) { m_groundSpeedAtMs = ms; }
+    qint64 headingAtMs() const { return m_headingAtMs; }
+    void setHeadingAtMs(qint64 ms) { m_headingAtMs = ms; }
+
     bool smr() const { return m_smr; }
     void setSmr(bool smr) { m_smr = smr; }
 
@@ -176,6 +185,9 @@ private:
     int m_verticalRate = 0;
     bool m_verticalRateValid = false;
     QDateTime m_verticalRateTime;
+    qint64 m_altitudeAtMs = 0;
+    qint64 m_groundSpeedAtMs = 0;
+    qint64 m_headingAtMs = 0;
     int m_verticalTrend = 0;
     QSet<QSharedPointer<Alert>> m_alerts;
     Trail m_trail{MaxTrailPoints};

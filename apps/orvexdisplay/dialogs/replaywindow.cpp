@@ -5,6 +5,7 @@
 #include "geowidget.h"
 #include "projector.h"
 #include "sensordatabase.h"
+#include "units.h"
 
 #include <QButtonGroup>
 #include <QSignalBlocker>
@@ -95,6 +96,11 @@ void ReplayWindow::setConfig(const Config& newConfig)
     fillMessageFormats();
     if (!config.sensorDatabase.isEmpty())
         sensors->load(QFileInfo(fromAppRelativePath(config.sensorDatabase)));
+    // The settings hold the session's sensor by themselves: without a database,
+    // or with one that lacks it, it is still the one to choose.
+    const SensorInfoPtr configured = config.sensor();
+    if (configured && !configured->name().isEmpty() && !sensors->contains(configured->name()))
+        sensors->insert(configured);
     fillSensors();
     updateControls();
 }
@@ -306,8 +312,8 @@ void ReplayWindow::goToSensor()
         // Mercator stretches by 1/cos(latitude); the coverage circle then
         // spans 90 % of the canvas's smaller side.
         const double side = std::min(canvas->width(), canvas->height());
-        zoom =
-            coverage * 1852.0 / (std::cos(location.latitude() * M_PI / 180.0) * side * 0.9 * 0.5);
+        zoom = coverage * MetresPerNauticalMile /
+               (std::cos(location.latitude() * M_PI / 180.0) * side * 0.9 * 0.5);
     }
     canvas->setView(x, y, zoom);
 }

@@ -892,9 +892,15 @@ void MainWindow::openRecordingFile()
         return;
     const QFileInfo file(chosen);
     if (!readRecordingFileInfo(file)) {
+        QString why = DataEngine::replayRefusal(file.fileName());
+        if (why.isEmpty())
+            why = tr("It cannot be read or holds no packet.");
         showLog(LogLevel::Warning,
                 tr("Recording file is invalid: %1").arg(file.absoluteFilePath()));
-        QMessageBox::warning(this, tr("Recording File"), tr("Selected recording file is invalid."),
+        showLog(LogLevel::Warning, why);
+        QMessageBox::warning(this, tr("Recording File"),
+                             tr("Selected recording file is invalid.") + QStringLiteral("\n\n") +
+                                 why,
                              QMessageBox::Ok);
         return;
     }

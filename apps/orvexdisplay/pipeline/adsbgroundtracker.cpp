@@ -75,20 +75,40 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
         track->setMode3ASmoothed(squawk.not_last_scan);
         track->setMode3AValid(true);
     }
+    // Ground stations send level and ground vector in a part of the reports
+    // only: a value stays until a newer one comes or it is as old as a track
+    // that stopped reporting, which the store would have deleted by now.
+    const qint64 nowMs = trackManager->clock()->elapsedMs();
+    const qint64 keepMs = trackManager->deleteTime();
     const ast_double_value_t speed = ast_datarecord_get_speed(record);
-    track->setGroundSpeed(speed.valid ? speed.value : 0.0);
-    track->setGroundSpeedValid(speed.valid);
+    if (speed.valid) {
+        track->setGroundSpeed(speed.value);
+        track->setGroundSpeedValid(true);
+        track->setGroundSpeedAtMs(nowMs);
+    } else if (track->groundSpeedValid() && nowMs - track->groundSpeedAtMs() > keepMs) {
+        track->setGroundSpeed(0.0);
+        track->setGroundSpeedValid(false);
+    }
 
     const ast_heading_t heading = ast_datarecord_get_heading(record);
-    const bool headingValid = heading.valid && (heading.heading_valid || heading.track_valid);
-    track->setHeading(!headingValid           ? 0.0
-                      : heading.heading_valid ? heading.heading
-                                              : heading.track);
-    track->setHeadingValid(headingValid);
+    if (heading.valid && (heading.heading_valid || heading.track_valid)) {
+        track->setHeading(heading.heading_valid ? heading.heading : heading.track);
+        track->setHeadingValid(true);
+        track->setHeadingAtMs(nowMs);
+    } else if (track->headingValid() && nowMs - track->headingAtMs() > keepMs) {
+        track->setHeading(0.0);
+        track->setHeadingValid(false);
+    }
 
     const ast_double_value_t level = ast_datarecord_get_flightlevel(record);
-    track->setAltitude(level.valid ? int(level.value) : 0);
-    track->setAltitudeValid(level.valid);
+    if (level.valid) {
+        track->setAltitude(int(level.value));
+        track->setAltitudeValid(true);
+        track->setAltitudeAtMs(nowMs);
+    } else if (track->altitudeValid() && nowMs - track->altitudeAtMs() > keepMs) {
+        track->setAltitude(0);
+        track->setAltitudeValid(false);
+    }
 
     const ast_double_value_t selected = ast_datarecord_021_get_selaltitude(record);
     if (selected.valid) {

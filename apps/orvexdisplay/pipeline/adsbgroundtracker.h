@@ -19,6 +19,7 @@ public:
     ~AdsbTracker() override;
 
     int type() const override { return SensorInfo::Adsb; }
+    bool takesCategory(int category) const override { return category == 21; }
     void procAsterixBlock(const ast_datablock_t* block) override;
     void procModeSMsg(std::shared_ptr<ModeSMessage> message) override;
 

@@ -168,8 +168,12 @@ void DataEngine::openInput(Config config, SensorInfoPtr sensor, QDateTime replay
     m_sessionId = sessionId;
 
     m_reportedSacSic.clear();
+    m_reportedCategories.clear();
     m_sirMFailed = false;
-    m_modeSBuffer.clear();
+    m_modeSDroppedOctets = 0;
+    m_modeSDropReported = 0;
+    m_modeSDrops = 0;
+    m_modeSDropWarnedAtMs = -1;
     m_serialFramer.reset();
     m_packetCount = 0;
     m_byteCount = 0;
@@ -188,23 +192,13 @@ void DataEngine::openInput(Config config, SensorInfoPtr sensor, QDateTime replay
     if (m_config.inputComm == InputMethod::RecordingFile)
         m_replayClock = QSharedPointer<ReplayClock>::create(m_clock->utcNow());
     useSessionClock(m_replayClock ? PipelineClockPtr(m_replayClock) : m_clock);
-    m_trackManager->clear();
     if (m_sensor)
         setLifetimesFor(*m_sensor);
-
-    m_tracker.reset(m_trackerFactory(m_sensor, m_trackManager, m_projector));
-    if (!m_tracker) {
-        log(LogLevel::Info, tr("Failed to crate tracker."));
+    if (!startPicture()) {
         emit inputOpenFailed(sessionId);
         return;
     }
     log(LogLevel::Info, tr("Create tracker."));
-    connect(m_tracker.data(), &Tracker::message, this, &DataEngine::logMessage);
-    configureTracker();
-
-    m_alertManager->clear();
-    m_alertProcessor->reset();
-    publishSnapshot();
 
     if (openSessionInput()) {
         m_inputOpen = true;
@@ -214,6 +208,26 @@ void DataEngine::openInput(Config config, SensorInfoPtr sensor, QDateTime replay
         closeInput();
         emit inputOpenFailed(sessionId);
     }
+}
+
+// Nothing of what came before stays: no track, trail or alert, no tracker
+// state, no half frame and no receiver time of an earlier stream.
+bool DataEngine::startPicture()
+{
+    m_trackManager->clear();
+    m_alertManager->clear();
+    m_alertProcessor->reset();
+    m_modeSBuffer.clear();
+    m_modeSTime = velmara::modes::ModeSEncapsulation::StreamTime();
+    m_tracker.reset(m_trackerFactory(m_sensor, m_trackManager, m_projector));
+    publishSnapshot();
+    if (!m_tracker) {
+        log(LogLevel::Info, tr("Failed to crate tracker."));
+        return false;
+    }
+    connect(m_tracker.data(), &Tracker::message, this, &DataEngine::logMessage);
+    configureTracker();
+    return true;
 }
 
 bool DataEngine::openSessionInput()

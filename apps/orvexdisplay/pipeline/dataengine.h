@@ -11,6 +11,8 @@
 #include "videoprocessor.h"
 #include "weatherprocessor.h"
 
+#include "modesencapsulation.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -96,6 +98,9 @@ public:
     static bool wantsDataThread();
     // Registers the value types that cross between the threads.
     static void registerMetaTypes();
+    // Why a file of this name cannot be replayed and what to use instead;
+    // empty for the recording and capture formats the replay reads.
+    static QString replayRefusal(const QString& fileName);
 
     // Seams for tests, set before init(): the clock of live sessions and of
     // the statistics, the tracker factory, and publish timers that are made
@@ -160,6 +165,9 @@ private:
     // Store, alerts and tracker follow this clock from now on.
     void useSessionClock(PipelineClockPtr clock);
     bool openSessionInput();
+    // Clears the picture and makes the session's tracker anew; false (logged)
+    // when there is no tracker for the sensor.
+    bool startPicture();
 
     // input: live UDP
     bool openUdpInput();
@@ -204,10 +212,14 @@ private:
     void decodeAsterix(QByteArrayView octets);
     void decodeModeS(QByteArrayView unit);
     void decodeSirM(QByteArrayView unit);
+    // Gives up a Mode S buffer that grew past its limit without a whole frame.
+    void dropModeSBuffer();
     // dispatch: one decoded block to the processor or tracker of its category
     void dispatchAsterixBlock(const ast_datablock_t* block);
     void countInvalidBlock(quint64 octetsLeft);
     bool asterixBlockDecodes(QByteArrayView block);
+    // Warns that the session's tracker takes no blocks of the category.
+    void refuseCategory(int category);
 
     void log(LogLevel level, const QString& text);
     // Per-block lines are formatted only when someone listens.
@@ -264,9 +276,15 @@ private:
     std::unique_ptr<ast_datablock_t> m_block; // reused for every block; large
     std::unique_ptr<velmara::modes::ModeSDecoder> m_modeSDecoder;
     std::string m_modeSBuffer; // Mode S octets not yet a whole frame
+    velmara::modes::ModeSEncapsulation::StreamTime m_modeSTime; // of the session's receiver
+    quint64 m_modeSDroppedOctets = 0;
+    quint64 m_modeSDropReported = 0;
+    quint64 m_modeSDrops = 0;
+    qint64 m_modeSDropWarnedAtMs = -1;
     bool m_sirMFailed = false;
     QSet<quint16> m_reportedSacSic;
     DropCounter m_invalidBlocks;
+    QSet<int> m_reportedCategories; // that the session's tracker does not take
 
     quint64 m_packetCount = 0;
     quint64 m_byteCount = 0;

@@ -25,6 +25,7 @@ constexpr qsizetype ManagAirHeaderOctets = 16;
 // A text framing whose line never ends would grow the buffer without bound:
 // past this the buffered octets are given up.
 constexpr std::size_t ModeSBufferLimit = 64 * 1024;
+constexpr qint64 ModeSDropWarningPeriodMs = 10000;
 
 // The same three envelopes carry ASTERIX and SIR-M.
 QByteArrayView withoutEnvelope(QByteArrayView unit, int format)
@@ -182,8 +183,12 @@ bool DataEngine::asterixBlockDecodes(QByteArrayView block)
 void DataEngine::dispatchAsterixBlock(const ast_datablock_t* block)
 {
     if (trackerCategory(block->category)) {
-        if (m_tracker)
+        if (!m_tracker)
+            return;
+        if (m_tracker->takesCategory(block->category))
             m_tracker->procAsterixBlock(block);
+        else
+            refuseCategory(block->category);
         return;
     }
     switch (block->category) {
@@ -207,15 +212,34 @@ void DataEngine::dispatchAsterixBlock(const ast_datablock_t* block)
     }
 }
 
+// Said once a session per category: a feed of the wrong kind would otherwise
+// show nothing and say nothing.
+void DataEngine::refuseCategory(int category)
+{
+    if (m_reportedCategories.contains(category))
+        return;
+    m_reportedCategories.insert(category);
+    const QString sensorType =
+        m_sensor ? SensorInfo::typeDisplayName(m_sensor->type()) : tr("unknown");
+    log(LogLevel::Warning,
+        tr("ASTERIX %1 data cannot be tracked with the configured %2 sensor, "
+           "it is dropped; choose a sensor of the kind that sends it.")
+            .arg(QStringLiteral("CAT%1").arg(category, 3, 10, QLatin1Char('0')), sensorType));
+}
+
 // Mode S frames arrive in a byte stream of their own framing; a frame cut
 // across two units waits in the buffer for its other half.
 void DataEngine::decodeModeS(QByteArrayView unit)
 {
     m_modeSBuffer.append(unit.data(), std::size_t(unit.size()));
     const auto framing = ModeSEncapsulation::Format(m_config.processorModeSEncapsulation);
-    const ModeSEncapsulation::Frames frames = ModeSEncapsulation::extract(m_modeSBuffer, framing);
+    // The receiver's time stamps are tied to the session's clock: the
+    // recording's time while replaying.
+    const auto nowMs = quint64(m_sessionClock->utcNow().toMSecsSinceEpoch());
+    const ModeSEncapsulation::Frames frames =
+        ModeSEncapsulation::extract(m_modeSBuffer, framing, m_modeSTime, nowMs);
     if (m_modeSBuffer.size() > ModeSBufferLimit)
-        m_modeSBuffer.clear();
+        dropModeSBuffer();
     if (frames.empty()) {
         if (debugWanted())
             log(LogLevel::Debug, tr("Failed to extract Mode-S encapsulation."));
@@ -233,6 +257,27 @@ void DataEngine::decodeModeS(QByteArrayView unit)
             log(LogLevel::Debug, tr("Failed to decode Mode-S message."));
         }
     }
+}
+
+// Counted at every drop, said at most once per period with the octets since
+// the last line.
+void DataEngine::dropModeSBuffer()
+{
+    m_modeSDroppedOctets += m_modeSBuffer.size();
+    ++m_modeSDrops;
+    m_modeSBuffer.clear();
+    const qint64 now = m_clock->elapsedMs();
+    if (m_modeSDropWarnedAtMs >= 0 && now - m_modeSDropWarnedAtMs < ModeSDropWarningPeriodMs)
+        return;
+    m_modeSDropWarnedAtMs = now;
+    log(LogLevel::Warning,
+        tr("Mode-S input: %1 octets without a whole %2 frame dropped (%3 times since the input "
+           "opened); check the encapsulation setting.")
+            .arg(m_modeSDroppedOctets - m_modeSDropReported)
+            .arg(QString::fromStdString(ModeSEncapsulation::name(
+                ModeSEncapsulation::Format(m_config.processorModeSEncapsulation))))
+            .arg(m_modeSDrops));
+    m_modeSDropReported = m_modeSDroppedOctets;
 }
 
 // One unit is one message; a message cut across two serial reads is lost.

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr double MetresPerNm = 1852.0;
-
 // I048/020 TYP to the track's sensor type.
 constexpr int SensorTypeOfTyp[8] = {0, 1, 2, 3, 4, 4, 5, 5};
 
@@ -30,7 +28,7 @@ void RadarTracker::procAsterixBlock(const ast_datablock_t* block)
     if (block == nullptr || !block->valid)
         return;
     const int category = block->category;
-    if (category != 1 && category != 2 && category != 34 && category != 48)
+    if (!takesCategory(category))
         return;
     const uint64_t count = std::min<uint64_t>(block->record_count, AST_MAX_RECORDS_PER_BLOCK);
     for (uint64_t i = 0; i < count; ++i) {
@@ -80,10 +78,11 @@ void RadarTracker::updateCat001(const ast_cat001_t& r)
     }
     track->setState(r.i001_170.present && r.i001_170.con ? 0 : 1);
     if (r.i001_040.present)
-        track->setPosition(polar(r.i001_040.rho * MetresPerNm, r.i001_040.theta));
+        track->setPosition(polar(r.i001_040.rho * MetresPerNauticalMile, r.i001_040.theta));
     else if (r.i001_042.present)
-        track->setPosition(offsetPosition(m_sensor->location(), r.i001_042.x * MetresPerNm,
-                                          r.i001_042.y * MetresPerNm));
+        track->setPosition(offsetPosition(m_sensor->location(),
+                                          r.i001_042.x * MetresPerNauticalMile,
+                                          r.i001_042.y * MetresPerNauticalMile));
     setMode3A(track, r.i001_070);
     setModeC(track, r.i001_090);
     setSpeedHeading(track, r.i001_200);
@@ -109,11 +108,11 @@ void RadarTracker::updateCat048(const ast_cat048_t& r)
             track->setCallsign(callsign);
     }
     if (r.i048_040.present)
-        track->setPosition(polar(r.i048_040.rho * MetresPerNm, r.i048_040.theta));
+        track->setPosition(polar(r.i048_040.rho * MetresPerNauticalMile, r.i048_040.theta));
     else if (r.i048_042.present)
-        track->setPosition(offsetPosition(m_sensor->location(),
-                                          r.i048_042.x_raw * r.i048_042.x_lsb * MetresPerNm,
-                                          r.i048_042.y_raw * r.i048_042.y_lsb * MetresPerNm));
+        track->setPosition(offsetPosition(
+            m_sensor->location(), r.i048_042.x_raw * r.i048_042.x_lsb * MetresPerNauticalMile,
+            r.i048_042.y_raw * r.i048_042.y_lsb * MetresPerNauticalMile));
     setMode3A(track, r.i048_070);
     setModeC(track, r.i048_090);
     // The clock is read only when there are aircraft-reported values to stamp

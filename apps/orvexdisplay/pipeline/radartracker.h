@@ -13,6 +13,10 @@ public:
                  Projector* projector, QObject* parent = nullptr);
 
     int type() const override { return SensorInfo::Radar; }
+    bool takesCategory(int category) const override
+    {
+        return category == 1 || category == 2 || category == 34 || category == 48;
+    }
     void procAsterixBlock(const ast_datablock_t* block) override;
     void procModeSMsg(std::shared_ptr<ModeSMessage>) override {}
     void procSirMMsg(QSharedPointer<AleniaSirMRadarMessage> message) override;

@@ -58,15 +58,32 @@ QString errorText()
 
 } // namespace
 
+QString DataEngine::replayRefusal(const QString& fileName)
+{
+    const RecFile::Format format = RecFile::formatFromFileName(fileName);
+    if (format >= RecFile::BinaryRecording && format <= RecFile::PcapngCapture)
+        return {};
+    const QString accepted =
+        tr("Replay a recording (.reb, .rex, .rez, .rei) or a network capture (.pcap, .pcapng) "
+           "of the data instead.");
+    if (format == RecFile::RawAsterixRecording)
+        return tr("%1 is a raw ASTERIX stream: it carries no time stamps, so it cannot be "
+                  "replayed in time. %2")
+            .arg(fileName, accepted);
+    return tr("%1 is not in a format the replay reads. %2").arg(fileName, accepted);
+}
+
 bool DataEngine::openFileInput()
 {
     const QFileInfo& file = m_config.inputFileName;
     log(LogLevel::Info, tr("Open recording file: %1").arg(file.fileName()));
-    const RecFile::Format format = RecFile::formatFromFileName(file.fileName());
-    if (format < RecFile::BinaryRecording || format > RecFile::PcapngCapture) {
+    const QString refusal = replayRefusal(file.fileName());
+    if (!refusal.isEmpty()) {
         log(LogLevel::Critical, tr("Recording file format is not supported."));
+        log(LogLevel::Critical, refusal);
         return false;
     }
+    const RecFile::Format format = RecFile::formatFromFileName(file.fileName());
     m_reader.reset(FileReader::create(format));
     if (!m_reader) {
         log(LogLevel::Critical, tr("Failed to crate recording file reader."));
@@ -247,6 +264,12 @@ void DataEngine::endOfRecording()
     if (m_rewindLoggedAtMs < 0 || now - m_rewindLoggedAtMs >= RewindLogPeriodMs) {
         m_rewindLoggedAtMs = now;
         log(LogLevel::Info, tr("Reach end of recording file, restarting replay."));
+    }
+    // The recording starts again from an empty picture: kept, the tracks
+    // would hold the end's positions and trail ahead of the aircraft.
+    if (!startPicture()) {
+        closeInput();
+        return;
     }
     m_reader->reset();
     *m_currentPacket = m_reader->read();

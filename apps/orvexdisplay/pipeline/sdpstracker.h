@@ -15,6 +15,7 @@ public:
     ~SdpsTracker() override;
 
     int type() const override { return SensorInfo::Sdps; }
+    bool takesCategory(int category) const override { return category == 62; }
     void procAsterixBlock(const ast_datablock_t* block) override;
     void procModeSMsg(std::shared_ptr<ModeSMessage>) override {}
 

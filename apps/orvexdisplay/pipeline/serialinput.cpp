@@ -60,11 +60,25 @@ bool DataEngine::openSerialInput()
             QStringLiteral("Failed to open serial device: %1").arg(int(m_serialPort->error())));
         return false;
     }
-    m_serialPort->setBaudRate(m_config.inputSerialBaudRate, QSerialPort::AllDirections);
-    m_serialPort->setDataBits(QSerialPort::DataBits(m_config.inputSerialDataBits));
-    m_serialPort->setParity(QSerialPort::Parity(m_config.inputSerialParity));
-    m_serialPort->setStopBits(QSerialPort::StopBits(m_config.inputSerialStopBits));
-    m_serialPort->setFlowControl(QSerialPort::NoFlowControl);
+    // A line setting the device refuses leaves the line as it was: the data
+    // would arrive garbled and nothing would say why.
+    const auto refused = [this](const QString& setting, int value) {
+        log(LogLevel::Critical, tr("Serial device refused the %1 %2: %3")
+                                    .arg(setting)
+                                    .arg(value)
+                                    .arg(m_serialPort->errorString()));
+        return false;
+    };
+    if (!m_serialPort->setBaudRate(m_config.inputSerialBaudRate, QSerialPort::AllDirections))
+        return refused(tr("baud rate"), m_config.inputSerialBaudRate);
+    if (!m_serialPort->setDataBits(QSerialPort::DataBits(m_config.inputSerialDataBits)))
+        return refused(tr("data bits"), m_config.inputSerialDataBits);
+    if (!m_serialPort->setParity(QSerialPort::Parity(m_config.inputSerialParity)))
+        return refused(tr("parity"), m_config.inputSerialParity);
+    if (!m_serialPort->setStopBits(QSerialPort::StopBits(m_config.inputSerialStopBits)))
+        return refused(tr("stop bits"), m_config.inputSerialStopBits);
+    if (!m_serialPort->setFlowControl(QSerialPort::NoFlowControl))
+        return refused(tr("flow control"), int(QSerialPort::NoFlowControl));
     connect(m_serialPort, &QSerialPort::readyRead, this, &DataEngine::readSerialPort);
 
     if (m_config.processorType == ProcessorType::Asterix) {

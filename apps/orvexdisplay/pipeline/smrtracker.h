@@ -12,6 +12,7 @@ public:
                Projector* projector, QObject* parent = nullptr);
 
     int type() const override { return SensorInfo::Smr; }
+    bool takesCategory(int category) const override { return category == 10; }
     void procAsterixBlock(const ast_datablock_t* block) override;
     void procModeSMsg(std::shared_ptr<ModeSMessage>) override {}
 

@@ -1,12 +1,7 @@
 #include "tracker.h"
 
-#include "adsbgroundtracker.h"
 #include "logfilter.h"
-#include "mlattracker.h"
 #include "projector.h"
-#include "radartracker.h"
-#include "sdpstracker.h"
-#include "smrtracker.h"
 
 #include <QMetaMethod>
 
@@ -25,34 +20,14 @@ Tracker::Tracker(QSharedPointer<TrackManager> trackManager, Projector* projector
 
 Tracker::~Tracker() = default;
 
-Tracker* Tracker::create(const SensorInfoPtr& sensor, QSharedPointer<TrackManager> trackManager,
-                         Projector* projector, QObject* parent)
-{
-    if (sensor.isNull())
-        return nullptr;
-    switch (sensor->type()) {
-    case SensorInfo::Radar:
-        return new RadarTracker(sensor.objectCast<RadarSensorInfo>(), trackManager, projector,
-                                parent);
-    case SensorInfo::Adsb:
-        return new AdsbTracker(sensor.objectCast<AdsbSensorInfo>(), trackManager, projector,
-                               parent);
-    case SensorInfo::Mlat:
-        return new MlatTracker(sensor.objectCast<MlatSensorInfo>(), trackManager, projector,
-                               parent);
-    case SensorInfo::Sdps:
-        return new SdpsTracker(sensor.objectCast<SdpsSensorInfo>(), trackManager, projector,
-                               parent);
-    case SensorInfo::Smr:
-        return new SmrTracker(sensor.objectCast<SmrSensorInfo>(), trackManager, projector, parent);
-    default:
-        return nullptr;
-    }
-}
-
 int Tracker::type() const
 {
     return 0;
+}
+
+bool Tracker::takesCategory(int) const
+{
+    return true;
 }
 
 void Tracker::procSirMMsg(QSharedPointer<AleniaSirMRadarMessage>) {}
@@ -62,11 +37,6 @@ QGeoCoordinate Tracker::offsetPosition(const QGeoCoordinate& origin, double east
     const double range = std::sqrt(east * east + north * north);
     const double azimuth = 90.0 - std::atan2(north, east) * 180.0 / M_PI;
     return origin.atDistanceAndAzimuth(range, azimuth, 0.0);
-}
-
-int Tracker::roundHalfAway(double value)
-{
-    return int(value + (value < 0 ? -0.5 : 0.5));
 }
 
 int Tracker::trendFromRate(int feetPerMinute)
@@ -172,7 +142,7 @@ void Tracker::setCartesianVelocity(const QSharedPointer<Track>& track,
     if (heading < 0)
         heading += 360.0;
     const double speed = std::sqrt(velocity.vx * velocity.vx + velocity.vy * velocity.vy);
-    track->setGroundSpeed(velocity.present ? speed * 3600.0 / 1852.0 : 0.0);
+    track->setGroundSpeed(velocity.present ? speed * 3600.0 / MetresPerNauticalMile : 0.0);
     track->setGroundSpeedValid(velocity.present);
     track->setHeading(velocity.present ? heading : 0.0);
     track->setHeadingValid(velocity.present);

@@ -3,6 +3,7 @@
 #include "loglevel.h"
 #include "sensorinfo.h"
 #include "trackstore.h"
+#include "units.h"
 
 #include <catalex.h>
 
@@ -40,10 +41,12 @@ public:
     // Offset east and north of the origin, in metres, as a position on the
     // geodesic from the origin (the same sphere as atDistanceAndAzimuth).
     static QGeoCoordinate offsetPosition(const QGeoCoordinate& origin, double east, double north);
-    // Half away from zero: -2.5 gives -3.
-    static int roundHalfAway(double value);
     // 2 climbing above 200 ft/min, 3 descending below -200, else 1 level.
     static int trendFromRate(int feetPerMinute);
+
+    // Whether blocks of the ASTERIX category make tracks here; a tracker that
+    // does not say takes every category.
+    virtual bool takesCategory(int category) const;
 
 public slots:
     virtual int type() const;

@@ -87,7 +87,8 @@ bool DataEngine::bindUdpSocket(QUdpSocket* socket, quint16 port, bool multicast,
                                const QHostAddress& group, const QNetworkInterface& lan)
 {
     if (!socket->bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress)) {
-        log(LogLevel::Info, tr("Failed to bind UDP port %1.").arg(port));
+        // Another program holds the port: nothing would ever arrive.
+        log(LogLevel::Critical, tr("Failed to bind UDP port %1.").arg(port));
         socket->close();
         return false;
     }

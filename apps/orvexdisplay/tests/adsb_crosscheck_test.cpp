@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 using namespace trackerkit;
 using velmara::modes::ModeSDecoder;
@@ -30,12 +31,15 @@ struct Fix
     QGeoCoordinate position;
 };
 
-// The 12 MHz counters of the capture's Mode A/C and Mode S frames, in stream order (an
-// escaped 0x1A doubles; a frame that another start cuts short is dropped, as the
-// library's reader drops it).
-std::vector<unsigned long long> beastCounters(const std::string& stream)
+// The capture's Mode A/C and Mode S frames read here, in stream order (an escaped
+// 0x1A doubles; a frame that another start cuts short is dropped, as the library's
+// reader drops it), each stamped `base` plus the milliseconds its 12 MHz counter
+// ran since the first frame's; with `counters`, the counters themselves.
+ModeSEncapsulation::Frames counterFrames(const std::string& stream, unsigned long long base,
+                                         std::vector<unsigned long long>* counters = nullptr)
 {
-    std::vector<unsigned long long> counters;
+    ModeSEncapsulation::Frames frames;
+    unsigned long long first = 0;
     for (size_t i = 0; i + 1 < stream.size(); ++i) {
         if (uint8_t(stream[i]) != 0x1A)
             continue;
@@ -43,7 +47,7 @@ std::vector<unsigned long long> beastCounters(const std::string& stream)
         const size_t length = type == 0x31 ? 2 : type == 0x32 ? 7 : type == 0x33 ? 14 : 0;
         if (length == 0)
             continue;
-        std::vector<uint8_t> body;
+        std::string body;
         size_t j = i + 2;
         while (body.size() < 7 + length && j < stream.size()) {
             if (uint8_t(stream[j]) == 0x1A) {
@@ -51,17 +55,24 @@ std::vector<unsigned long long> beastCounters(const std::string& stream)
                     break;
                 ++j;
             }
-            body.push_back(uint8_t(stream[j++]));
+            body += stream[j++];
         }
         if (body.size() < 7 + length)
             continue;
         unsigned long long counter = 0;
         for (int k = 0; k < 6; ++k)
-            counter = counter << 8 | body[k];
-        counters.push_back(counter);
+            counter = counter << 8 | uint8_t(body[k]);
+        if (frames.empty())
+            first = counter;
+        auto frame = std::make_shared<ModeSEncapsulation>();
+        frame->setData(body.substr(7));
+        frame->setTimeStamp(base + (counter - first) / 12000);
+        frames.push_back(std::move(frame));
+        if (counters)
+            counters->push_back(counter);
         i = j - 1;
     }
-    return counters;
+    return frames;
 }
 
 double secondsOfDay(const ast_timeofday_t& t)
@@ -80,20 +91,15 @@ class AdsbCrossCheck : public Session
 TEST_F(AdsbCrossCheck, Cat021PositionsMatchTheModeSPositionsAtTheSameTime)
 {
     std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/capture.beast", std::ios::binary);
-    std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::vector<unsigned long long> counters = beastCounters(stream);
-    const auto frames = ModeSEncapsulation::extractBeast(stream);
+    const std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Milliseconds since the first frame, so that the library pairs even and odd
+    // positions by the receiver's own time.
+    const ModeSEncapsulation::Frames frames = counterFrames(stream, 0);
     const std::vector<kit::Octets> blocks =
         kit::blocks_of_category("asterix/cat021_from_modes_capture.ast", 21);
     if (frames.empty() || blocks.empty())
         GTEST_SKIP() << "capture.beast or cat021_from_modes_capture.ast is not under "
                      << ORVEX_DATA_DIR;
-
-    ASSERT_EQ(counters.size(), frames.size());
-    // Milliseconds since the first frame, so that the library pairs even and odd
-    // positions by the receiver's own time.
-    for (size_t i = 0; i < frames.size(); ++i)
-        frames[i]->setTimeStamp((counters[i] - counters.front()) / 12000);
 
     AdsbTracker modes(sensor<AdsbSensorInfo>(), store, &projector);
     modes.setTargetDeletionTime(120);
@@ -185,6 +191,103 @@ TEST_F(AdsbCrossCheck, Cat021PositionsMatchTheModeSPositionsAtTheSameTime)
     std::printf("[adsb] %zu CAT021 positions compared with Mode S fixes at the same time, %zu "
                 "without one, largest distance %.1f m\n",
                 compared, unmatched, worst);
+}
+
+// The capture's frames with the times the Beast framing gives them, and with times
+// counted here from their 12 MHz counters: every position the ADS-B tracker makes
+// lies within 2 m of the other's. Read as seconds and nanoseconds, the counters
+// once paired frames more than 10 s apart and put aircraft up to 990 m off. The
+// capture holds every frame twice, the copy up to a quarter of a second later:
+// the framing gives each once, where the copy's time would run backwards.
+TEST_F(AdsbCrossCheck, FramingTimesGiveThePositionsOfTheReceiversCounter)
+{
+    std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/capture.beast", std::ios::binary);
+    std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    constexpr unsigned long long start = 1522782148136ULL; // 2018-04-03 19:02:28.136 UTC
+    std::vector<unsigned long long> counters;
+    const ModeSEncapsulation::Frames theirs = counterFrames(stream, start, &counters);
+    // Read as a receiver's feed: a tenth of a second's worth at a time.
+    ModeSEncapsulation::StreamTime streamTime;
+    ModeSEncapsulation::Frames ours;
+    std::string buffer;
+    for (size_t at = 0; at < stream.size(); at += 2048) {
+        buffer.append(stream, at, 2048);
+        const unsigned long long now = ours.empty() ? start : ours.back()->timeStamp() + 100;
+        for (auto& frame :
+             ModeSEncapsulation::extract(buffer, ModeSEncapsulation::Beast, streamTime, now))
+            ours.push_back(frame);
+    }
+    if (ours.empty())
+        GTEST_SKIP() << "capture.beast is not under " << ORVEX_DATA_DIR;
+    EXPECT_EQ(streamTime.form(), ModeSEncapsulation::StampForm::Counter12MHz);
+
+    // The framing keeps the first of each frame, at its counter's time or, when it
+    // comes out of order, at the latest time before it.
+    std::vector<bool> kept(theirs.size());
+    std::set<std::pair<unsigned long long, std::string>> seen;
+    size_t next = 0;
+    unsigned long long latest = 0, held = 0;
+    for (size_t i = 0; i < theirs.size(); ++i) {
+        kept[i] = seen.emplace(counters[i], theirs[i]->constData()).second;
+        if (!kept[i])
+            continue;
+        latest = std::max(latest, theirs[i]->timeStamp());
+        held = std::max(held, latest - theirs[i]->timeStamp());
+        ASSERT_LT(next, ours.size());
+        EXPECT_EQ(ours[next]->constData(), theirs[i]->constData()) << "frame " << i;
+        EXPECT_EQ(ours[next]->timeStamp(), latest) << "frame " << i;
+        ++next;
+    }
+    EXPECT_EQ(next, ours.size());
+    EXPECT_EQ(ours.size(), seen.size());
+    EXPECT_EQ(streamTime.dropped(), theirs.size() - ours.size());
+    EXPECT_LE(held, 60u); // out of order by little more than the blink of an eye
+    std::printf("[adsb] %zu of %zu frames given, %llu repeats dropped, out of order by up to "
+                "%llu ms\n",
+                ours.size(), theirs.size(), streamTime.dropped(), held);
+
+    auto otherStore = QSharedPointer<TrackManager>::create();
+    otherStore->setClock(clock);
+    AdsbTracker mine(sensor<AdsbSensorInfo>(), store, &projector);
+    AdsbTracker other(sensor<AdsbSensorInfo>(), otherStore, &projector);
+    ModeSDecoder decoder;
+    const kit::Octets known = kit::hex("8d71be3458b503d68959447b8903");
+    size_t compared = 0, knownSeen = 0;
+    double worst = 0;
+    for (size_t i = 0, k = 0; i < theirs.size(); ++i) {
+        const auto reference = decoder.decode(ModeSMessage::Downlink, theirs[i]);
+        if (reference && reference->valid())
+            other.procModeSMsg(reference);
+        if (!kept[i])
+            continue;
+        const auto message = decoder.decode(ModeSMessage::Downlink, ours[k++]);
+        if (!message || !message->valid())
+            continue;
+        mine.procModeSMsg(message);
+        const std::string& data = theirs[i]->constData();
+        if (data.size() != 14)
+            continue;
+        const uint address = uint8_t(data[1]) << 16 | uint8_t(data[2]) << 8 | uint8_t(data[3]);
+        const QSharedPointer<Track> track = store->trackByIcaoAddress(address);
+        const QSharedPointer<Track> expected = otherStore->trackByIcaoAddress(address);
+        if (!track || !expected || !expected->positionValid())
+            continue;
+        ASSERT_TRUE(track->positionValid()) << "frame " << i;
+        const double distance = track->position().distanceTo(expected->position());
+        const kit::Octets octets(data.begin(), data.end());
+        EXPECT_LT(distance, 2.0) << "frame " << i << ": " << kit::to_hex(octets);
+        worst = std::max(worst, distance);
+        ++compared;
+        if (octets == known) {
+            ++knownSeen;
+            EXPECT_LT(track->position().distanceTo(QGeoCoordinate(59.75702, 32.09216)), 2.0);
+        }
+    }
+    EXPECT_GT(compared, 1000u);
+    EXPECT_EQ(knownSeen, 1u);
+    std::printf("[adsb] %zu positions from the framing's times compared with the counter's, "
+                "largest distance %.2f m\n",
+                compared, worst);
 }
 
 // The CAT020 records of the mixed recording through the MLAT tracker: each record's

@@ -26,13 +26,8 @@ std::vector<std::shared_ptr<ModeSEncapsulation>> captureFrames()
 {
     std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/capture.beast", std::ios::binary);
     std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto frames = ModeSEncapsulation::extractBeast(stream);
-    if (frames.empty())
-        return frames;
-    const unsigned long long first = frames.front()->timeStamp();
-    for (auto& frame : frames)
-        frame->setTimeStamp(1522782148136ULL + (frame->timeStamp() - first) / 12000);
-    return frames;
+    ModeSEncapsulation::StreamTime time;
+    return ModeSEncapsulation::extractBeast(stream, time, 1522782148136ULL);
 }
 
 } // namespace
@@ -84,26 +79,102 @@ TEST_F(AdsbTrackerTest, Cat021ReportsFeedTheirTrackFields)
     EXPECT_EQ(track->mode3A(), 01234);
     EXPECT_EQ(track->trail().size(), 1);
 
-    // An address alone: the values that are carried clear, the kept ones stay;
-    // more than 4000 ms later the aircraft's values are withdrawn.
+    // An address alone, more than 4000 ms later: the selected altitude and the
+    // rate are withdrawn; level, speed and heading, which ground stations send in
+    // a part of their reports only, stay until they are as old as the store's
+    // delete time.
     clock->advanceMs(4001);
     Block bare(kit::block(21, {record(21, {{10, "0102"}, {80, "4840D6"}}, AST_UAP_CAT021_VER21)}),
                AST_UAP_CAT021_VER21);
     tracker->procAsterixBlock(&bare);
     EXPECT_EQ(store->count(), 1);
     EXPECT_EQ(track->callsign(), "TEST1234");
-    EXPECT_FALSE(track->altitudeValid());
-    EXPECT_FALSE(track->groundSpeedValid());
-    EXPECT_FALSE(track->headingValid());
+    EXPECT_TRUE(track->altitudeValid());
+    EXPECT_EQ(track->altitude(), 35000);
+    EXPECT_TRUE(track->groundSpeedValid());
+    EXPECT_TRUE(track->headingValid());
     EXPECT_FALSE(track->selectedAltitudeValid());
     EXPECT_FALSE(track->verticalRateValid());
     EXPECT_EQ(track->verticalTrend(), 0);
+    clock->advanceMs(store->deleteTime() - 4000);
+    tracker->procAsterixBlock(&bare);
+    EXPECT_FALSE(track->altitudeValid());
+    EXPECT_FALSE(track->groundSpeedValid());
+    EXPECT_FALSE(track->headingValid());
 
     // No address: nothing.
     Block keyless(kit::block(21, {record(21, {{10, "0102"}, {145, "0578"}}, AST_UAP_CAT021_VER21)}),
                   AST_UAP_CAT021_VER21);
     tracker->procAsterixBlock(&keyless);
     EXPECT_EQ(store->count(), 1);
+}
+
+// A real ground station's feed carries the level in 2,584 and the ground vector in
+// 1,544 of its 8,928 reports: no track loses a level, speed or heading that its
+// aircraft reported within the store's delete time.
+TEST_F(AdsbTrackerTest, RealFeedKeepsLevelSpeedAndHeadingBetweenTheReportsThatCarryThem)
+{
+    const std::vector<kit::Octets> blocks =
+        kit::blocks_of_category("asterix/cat021_from_modes_capture.ast", 21);
+    if (blocks.empty())
+        GTEST_SKIP() << "cat021_from_modes_capture.ast is not under " << ORVEX_DATA_DIR;
+    store->setLifetimes(3000, 15000); // the engine's ADS-B defaults
+    struct Reported
+    {
+        qint64 level = -1, speed = -1, heading = -1; // ms on the clock, -1 never
+    };
+    std::map<uint, Reported> reported;
+    const auto fresh = [&](qint64 at, qint64 now) {
+        return at >= 0 && now - at <= qint64(store->deleteTime());
+    };
+    int records = 0, withLevel = 0, withVector = 0, lost = 0;
+    double firstSeconds = -1;
+    for (const kit::Octets& octets : blocks) {
+        ast_datablock_t block = ast_datablock_smart_decode(octets.data(), octets.size());
+        if (!block.valid || block.record_count == 0)
+            continue;
+        const ast_timeofday_t time = ast_datarecord_get_timeofday(block.records[0]);
+        if (time.valid) {
+            const double seconds =
+                time.hour * 3600.0 + time.minute * 60.0 + time.second + time.millisecond / 1000.0;
+            if (firstSeconds < 0)
+                firstSeconds = seconds;
+            clock->setElapsedMs(
+                std::max(clock->elapsedMs(), qint64((seconds - firstSeconds) * 1000)));
+        }
+        const qint64 now = clock->elapsedMs();
+        tracker->procAsterixBlock(&block);
+        for (uint64_t r = 0; r < block.record_count; ++r) {
+            const ast_datarecord_t& record = block.records[r];
+            const ast_icaoaddr_value_t address = ast_datarecord_get_icaoaddr(record);
+            if (!address.valid)
+                continue;
+            ++records;
+            Reported& sent = reported[uint(address.address)];
+            if (ast_datarecord_get_flightlevel(record).valid) {
+                sent.level = now;
+                ++withLevel;
+            }
+            if (ast_datarecord_get_speed(record).valid) {
+                sent.speed = now;
+                ++withVector;
+            }
+            const ast_heading_t heading = ast_datarecord_get_heading(record);
+            if (heading.valid && (heading.heading_valid || heading.track_valid))
+                sent.heading = now;
+            const QSharedPointer<Track> track = store->trackByIcaoAddress(uint(address.address));
+            ASSERT_TRUE(track);
+            lost += fresh(sent.level, now) && !track->altitudeValid();
+            lost += fresh(sent.speed, now) && !track->groundSpeedValid();
+            lost += fresh(sent.heading, now) && !track->headingValid();
+        }
+    }
+    EXPECT_EQ(records, 8928);
+    EXPECT_LT(withLevel, records / 2);
+    EXPECT_LT(withVector, records / 2);
+    EXPECT_EQ(lost, 0);
+    std::printf("[adsb] %d CAT021 reports, %d with a level, %d with a ground vector\n", records,
+                withLevel, withVector);
 }
 
 // The capture read as raw Mode S and as CAT021 made from it by another decoder
@@ -165,18 +236,25 @@ TEST_F(AdsbTrackerTest, PurgeFollowsTheMessagesTimeNotTheWallClock)
         GTEST_SKIP() << "capture.beast is not under " << ORVEX_DATA_DIR;
     ModeSDecoder decoder;
     unsigned long long latest = 0;
+    // Aircraft heard, and silences long enough for a purge to number one anew.
+    std::map<uint, unsigned long long> heardAt;
+    unsigned silences = 0;
     for (const auto& frame : frames)
         if (auto message = decoder.decode(velmara::modes::ModeSMessage::Downlink, frame)) {
             tracker->procModeSMsg(message);
             latest = std::max(latest, message->timeStamp());
+            const auto [at, first] = heardAt.emplace(message->icaoAddress(), message->timeStamp());
+            silences += !first && message->timeStamp() - at->second > 10000;
+            at->second = message->timeStamp();
         }
     const auto targets = tracker->libraryTracker().allTargets();
     ASSERT_FALSE(targets.empty());
     // A purge runs at most every 4 s and keeps 10 s: nothing older survives it.
-    // Every aircraft keeps the library target it got when first heard: a purge
-    // by the wall clock would remove them all every 4 s and number them anew.
+    // An aircraft keeps the library target it got when first heard unless it fell
+    // silent for 10 s: a purge by the wall clock would remove them all every 4 s
+    // and number them anew.
     for (const auto& target : targets) {
         EXPECT_GE(target->lastUpdate() + 14000, latest);
-        EXPECT_LE(target->trackId(), unsigned(store->count()));
+        EXPECT_LE(target->trackId(), unsigned(heardAt.size()) + silences);
     }
 }

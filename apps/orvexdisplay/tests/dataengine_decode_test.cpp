@@ -34,8 +34,9 @@ struct DecodeCase
     int blocks = 0;
     int modeS = 0;
     int sirM = 0;
-    QStringList lines; // log lines that must come, in this order, among others
+    QStringList lines = {}; // log lines that must come, in this order, among others
     QStringList absent = {};
+    int sensorType = SensorInfo::Radar;
 };
 
 class DecodingPaths : public ::testing::TestWithParam<DecodeCase>
@@ -58,13 +59,13 @@ TEST_P(DecodingPaths, ReachTheirReceivers)
     Config config = udpConfig(port);
     c.setup(config);
     qulonglong session = 1;
-    harness.open(config, sensorOf(SensorInfo::Adsb, 1.0), session);
+    harness.open(config, sensorOf(c.sensorType, 1.0), session);
     harness.sync();
     QUdpSocket sender;
     for (const QByteArray& unit : c.units) {
         if (unit == Reopen) {
             harness.close();
-            harness.open(config, sensorOf(SensorInfo::Adsb, 1.0), ++session);
+            harness.open(config, sensorOf(c.sensorType, 1.0), ++session);
             harness.sync();
             continue;
         }
@@ -95,6 +96,9 @@ const QString SacSicLine =
                    "configured sensor SAC/SIC 0/1, dropped.");
 const QString SirMWarning = QStringLiteral("Failed to decode Alenia SIR-M message (%1 bytes), "
                                            "further failures are logged as debug.");
+const QString CategoryLine =
+    QStringLiteral("ASTERIX %1 data cannot be tracked with the configured %2 sensor, it is "
+                   "dropped; choose a sensor of the kind that sends it.");
 const QString SirMDebug = QStringLiteral("Failed to decode Alenia SIR-M message (%1 bytes).");
 
 const auto asterix = [](int format) {
@@ -166,6 +170,16 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    {QStringLiteral("Unsupported ASTERIX catetory received: I065")},
                    {QStringLiteral("Unsupported ASTERIX catetory received: I007")}},
+        // A category that the sensor's tracker does not take: said once a session.
+        DecodeCase{"categoryTheSensorDoesNotTake",
+                   asterix(AsterixFormat::RawDatablock),
+                   {cat048From(1, 2), cat048From(1, 3), Reopen, cat048From(1, 2)},
+                   0,
+                   0,
+                   0,
+                   {CategoryLine.arg("CAT048", "ADS-B"), CategoryLine.arg("CAT048", "ADS-B")},
+                   {},
+                   SensorInfo::Adsb},
         // CAT004 goes to the safety-net alert processor, whose lines the engine relays.
         DecodeCase{"safetyNetToTheAlertProcessor",
                    asterix(AsterixFormat::RawDatablock),
@@ -181,6 +195,17 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"modeSRawBinary", modeS(2), {QByteArray::fromHex(Df17)}, 0, 1},
         DecodeCase{"modeSAvr", modeS(3), {"*" + QByteArray(Df17) + ";\n"}, 0, 1},
         DecodeCase{"modeSBeast", modeS(4), {beastFrame()}, 0, 1},
+        // Junk never wedges a stream: what a framing keeps of it stays small.
+        DecodeCase{"modeSHexAfterJunkWithoutLineEnds",
+                   modeS(1),
+                   {QByteArray(60000, 'A'), QByteArray(60000, 'B'), "\n" + QByteArray(Df17) + "\n"},
+                   0,
+                   1},
+        DecodeCase{"modeSBeastAfterJunk",
+                   modeS(4),
+                   {QByteArray(60000, '\x1A'), QByteArray(60000, '\x33'), beastFrame()},
+                   0,
+                   1},
         DecodeCase{"modeSBeastCutInHalf",
                    modeS(4),
                    {beastFrame().first(11), beastFrame().sliced(11)},

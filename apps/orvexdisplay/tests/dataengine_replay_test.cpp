@@ -372,6 +372,14 @@ INSTANTIATE_TEST_SUITE_P(
                  -1,
                  {"failed 5"},
                  QStringLiteral("Recording file format is not supported.")},
+        OpenCase{"rawAsterixStream",
+                 [](const QString& dir) { return dir + QStringLiteral("/blocks.ast"); },
+                 -1,
+                 {"failed 5"},
+                 QStringLiteral("blocks.ast is a raw ASTERIX stream: it carries no time stamps, "
+                                "so it cannot be replayed in time. Replay a recording (.reb, .rex, "
+                                ".rez, .rei) or a network capture (.pcap, .pcapng) of the data "
+                                "instead.")},
         OpenCase{"missingFile",
                  [](const QString& dir) { return dir + QStringLiteral("/missing.reb"); },
                  -1,
@@ -431,6 +439,39 @@ TEST(DataEngine, ReplayReportsDamageInThePane)
             return m.contains(c.damage);
         })) << messages.join('\n').toStdString();
     }
+}
+
+// A rewind starts the picture afresh: kept, the tracks would hold the end's
+// positions and their trails would run ahead of the aircraft.
+TEST(DataEngine, ReplayRewindStartsAnEmptyPicture)
+{
+    QTemporaryDir dir;
+    const QString path = threePackets(dir, 40);
+    ASSERT_FALSE(path.isEmpty());
+    EngineHarness harness;
+    harness.open(replayConfig(path, true), sensorOf(SensorInfo::Radar, 4.0), 1);
+    harness.sync();
+    EXPECT_EQ(harness.runSteps(2), 2);
+    quint64 published = 0;
+    harness.onEngineThread([&] {
+        const QSharedPointer<Track> track = harness.engine->trackManager()->createTrack();
+        track->setPosition(QGeoCoordinate(41.3, 2.1));
+        track->addTrailPoint();
+        published = harness.snapshots.read().sequence;
+    });
+    harness.publishSnapshot();
+    EXPECT_EQ(harness.snapshots.read().value->tracks.size(), 1);
+
+    EXPECT_EQ(harness.runSteps(1), 1); // the last packet, then the rewind
+    int tracks = -1;
+    harness.onEngineThread([&] { tracks = harness.engine->trackManager()->count(); });
+    EXPECT_EQ(tracks, 0);
+    EXPECT_GT(harness.snapshots.read().sequence, published + 1);
+    EXPECT_TRUE(harness.snapshots.read().value->tracks.isEmpty());
+    EXPECT_EQ(harness.trackerLog.created, 2); // no tracker state carries over
+
+    EXPECT_EQ(harness.runSteps(1), 1);
+    EXPECT_EQ(blocksSeen(harness).size(), 4);
 }
 
 // A one-packet recording with rewind on: the packet again and again, each

@@ -119,8 +119,10 @@ TEST(DataEngine, SessionMessages)
     harness.open(udpConfig(0), sensorOf(SensorInfo::Radar, 4.0), 4);
     harness.sync();
     const QStringList messages = messagesOf(logs);
-    EXPECT_TRUE(
-        messages.contains(QStringLiteral("Failed to bind UDP port %1.").arg(holder.localPort())));
+    // A busy port is an error the user must see.
+    const QString busy = QStringLiteral("Failed to bind UDP port %1.").arg(holder.localPort());
+    ASSERT_TRUE(messages.contains(busy));
+    EXPECT_EQ(logs.at(messages.indexOf(busy)).at(0).value<LogLevel>(), LogLevel::Critical);
     EXPECT_TRUE(messages.contains(QStringLiteral("Failed to crate tracker.")));
     EXPECT_TRUE(messages.contains(QStringLiteral("Create tracker.")));
     EXPECT_TRUE(messages.contains(QStringLiteral("Input is working now, stop first!")));
@@ -448,9 +450,16 @@ TEST(DataEngine, SerialBlocksWrittenInPiecesAllReachTheTracker)
     harness.onEngineThread([&] { received = harness.trackerLog.blocks; });
     EXPECT_EQ(received.value(3), QByteArray::fromHex("300006807e02"));
     harness.close();
+
+    // A line setting the device refuses fails the open, and says so.
+    config.inputSerialBaudRate = 0;
+    harness.open(config, sensorOf(SensorInfo::Radar, 4.0), 4);
     harness.sync();
-    EXPECT_EQ(eventsOf(events),
-              (QStringList{"failed 1", "opened 2", "closed 2", "opened 3", "closed 3"}));
+    EXPECT_EQ(eventsOf(events), (QStringList{"failed 1", "opened 2", "closed 2", "opened 3",
+                                             "closed 3", "closed 4", "failed 4"}));
+    const QStringList refused =
+        messagesOf(logs).filter(QStringLiteral("Serial device refused the baud rate 0: "));
+    ASSERT_EQ(refused.size(), 1);
     pair.kill();
     pair.waitForFinished();
 }

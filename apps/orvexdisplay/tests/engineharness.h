@@ -44,10 +44,12 @@ struct TrackerLog
 class FakeTracker : public Tracker
 {
 public:
-    FakeTracker(TrackerLog* log, QSharedPointer<TrackManager> store)
-        : Tracker(std::move(store), nullptr), m_log(log)
+    // Takes the categories that the real tracker of the sensor takes.
+    FakeTracker(TrackerLog* log, const SensorInfoPtr& sensor, QSharedPointer<TrackManager> store)
+        : Tracker(store, nullptr), m_log(log), m_real(Tracker::create(sensor, store, nullptr))
     {
     }
+    bool takesCategory(int category) const override { return m_real->takesCategory(category); }
     void procAsterixBlock(const ast_datablock_t* block) override
     {
         m_log->blocks.append(
@@ -62,6 +64,7 @@ public:
 
 private:
     TrackerLog* m_log;
+    std::unique_ptr<Tracker> m_real;
 };
 
 // Session events re-emitted on the test's thread, in the order the engine sent
@@ -133,7 +136,7 @@ public:
                 return nullptr;
             ++trackerLog.created;
             Tracker* made = realTrackers ? Tracker::create(sensor, std::move(store), nullptr)
-                                         : new FakeTracker(&trackerLog, std::move(store));
+                                         : new FakeTracker(&trackerLog, sensor, std::move(store));
             lastTracker = made;
             return made;
         });

@@ -6,6 +6,7 @@
 #include "trackertestkit.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace trackerkit;
 
@@ -110,10 +111,16 @@ TEST_F(TrackerFactory, BlocksOfOtherCategoriesAndInvalidBlocksChangeNothing)
 
 TEST(TrackerRules, RoundingIsHalfAwayFromZeroAndTrendHasTwoHundredFeetThresholds)
 {
-    const std::pair<double, int> rounding[] = {
-        {2.5, 3}, {-2.5, -3}, {2.49, 2}, {-0.4, 0}, {3280.84, 3281}};
+    const std::pair<double, int> rounding[] = {{2.5, 3},
+                                               {-2.5, -3},
+                                               {2.49, 2},
+                                               {-0.4, 0},
+                                               {3280.84, 3281},
+                                               {1e12, std::numeric_limits<int>::max()},
+                                               {-1e12, std::numeric_limits<int>::min()},
+                                               {std::nan(""), 0}};
     for (const auto& [value, expected] : rounding)
-        EXPECT_EQ(Tracker::roundHalfAway(value), expected) << value;
+        EXPECT_EQ(roundHalfAway(value), expected) << value;
     const std::pair<int, int> trend[] = {{200, 1}, {201, 2}, {-200, 1}, {-201, 3}, {0, 1}};
     for (const auto& [fpm, expected] : trend)
         EXPECT_EQ(Tracker::trendFromRate(fpm), expected) << fpm;
@@ -446,7 +453,7 @@ TEST_F(RadarTrackerTest, SirMTrackRecordsFeedTheirTrackFields)
     EXPECT_EQ(track->altitude(), 3281);
     EXPECT_EQ(track->mode3A(), 07500);
     EXPECT_TRUE(track->mode3AValid());
-    EXPECT_EQ(track->verticalRate(), Tracker::roundHalfAway(2.5 * 60 / 0.3048));
+    EXPECT_EQ(track->verticalRate(), roundHalfAway(2.5 * 60 / 0.3048));
     EXPECT_EQ(track->verticalTrend(), 2);
     EXPECT_NEAR(track->heading(), 180.0, 1e-9);
     EXPECT_NEAR(track->groundSpeed(), 210 * 100000.0 / (1 << 21) * 1.943844, 1e-9);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <utility>
@@ -178,25 +180,55 @@ TEST_F(Log, CallbacksStoreAndRemove)
     EXPECT_EQ(ast_callback_get_national_flag(), nullptr);
 }
 
-void quiet(int, const char*) {}
+// Two handlers that check each line and count it.
+std::atomic<int> g_first{0};
+std::atomic<int> g_second{0};
+std::atomic<int> g_torn{0};
 
-// The host may swap the handler or options while a decoder thread logs; under the
-// thread sanitizer this is where a data race would show.
+bool wellFormed(int level, const char* text)
+{
+    int tick = -1;
+    char rest = 0;
+    return level == AST_LOG_DEBUG && std::sscanf(text, "tick %d%c", &tick, &rest) == 1 &&
+           tick >= 0 && tick < 20000;
+}
+
+void first(int level, const char* text)
+{
+    g_torn += !wellFormed(level, text);
+    ++g_first;
+}
+
+void second(int level, const char* text)
+{
+    g_torn += !wellFormed(level, text);
+    ++g_second;
+}
+
+// The host may swap the handler or options while a decoder thread logs: every
+// line reaches exactly one of the handlers, whole, and every option read is
+// one the host wrote. (A data race would show under the thread sanitizer too.)
 TEST_F(Log, StateChangesWhileAnotherThreadReads)
 {
-    std::thread reader([] {
+    g_first = g_second = g_torn = 0;
+    ast_log_handler_reg(first);
+    std::atomic<bool> strayOption{false};
+    std::thread reader([&] {
         for (int i = 0; i < 20000; ++i) {
             ast_log(AST_LOG_DEBUG, "tick %d", i);
-            (void)ast_library_test_option(1);
+            if (ast_library_test_option(4))
+                strayOption = true; // the host never sets this bit
         }
     });
     for (int i = 0; i < 20000; ++i) {
-        ast_log_handler_reg(i % 2 ? quiet : nullptr);
+        ast_log_handler_reg(i % 2 ? first : second);
         ast_library_set_option(i & 3);
         ast_library_unset_option(i & 3);
     }
     reader.join();
-    SUCCEED();
+    EXPECT_EQ(g_first + g_second, 20000);
+    EXPECT_EQ(g_torn, 0);
+    EXPECT_FALSE(strayOption);
 }
 
 } // namespace

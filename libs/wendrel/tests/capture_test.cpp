@@ -30,12 +30,15 @@ TEST(Capture, FramesDecodeWithTheKnownCountsPerKind)
         if (data.size() >= 7)
             ++byFormat[static_cast<unsigned char>(data[0]) >> 3];
     }
-    EXPECT_EQ(frames.size(), 13954u);
-    EXPECT_EQ(byLength[2], 5026);
-    EXPECT_EQ(byLength[7], 4942);
-    EXPECT_EQ(byLength[14], 3986);
-    const std::map<unsigned, int> expected{{0, 440}, {4, 328},   {5, 196},  {11, 3978},
-                                           {16, 62}, {17, 3436}, {20, 262}, {21, 226}};
+    // The capture holds each of its frames twice, the copy up to a quarter of a
+    // second after it: the framing gives each once.
+    EXPECT_EQ(frames.size(), 13954u / 2);
+    EXPECT_EQ(byLength[2], 5026 / 2);
+    EXPECT_EQ(byLength[7], 4942 / 2);
+    EXPECT_EQ(byLength[14], 3986 / 2);
+    const std::map<unsigned, int> expected{{0, 440 / 2},   {4, 328 / 2}, {5, 196 / 2},
+                                           {11, 3978 / 2}, {16, 62 / 2}, {17, 3436 / 2},
+                                           {20, 262 / 2},  {21, 226 / 2}};
     EXPECT_EQ(byFormat, expected);
 
     // Parity that proves itself: squitters whose PI equals the CRC, all-call

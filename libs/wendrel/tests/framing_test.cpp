@@ -49,17 +49,19 @@ struct Expected
     unsigned long long time;
 };
 
+// One stream's frames, its Beast time stamps read as seconds of the day.
 Frames extractInPieces(const std::string& stream, Format format,
                        const std::vector<std::size_t>& cuts)
 {
     Frames frames;
+    ModeSEncapsulation::StreamTime time(ModeSEncapsulation::StampForm::DaySeconds);
     std::string buffer;
     std::size_t from = 0;
     for (std::size_t i = 0; i <= cuts.size(); ++i) {
         const std::size_t to = i < cuts.size() ? cuts[i] : stream.size();
         buffer.append(stream, from, to - from);
         from = to;
-        for (auto& frame : ModeSEncapsulation::extract(buffer, format))
+        for (auto& frame : ModeSEncapsulation::extract(buffer, format, time, Clock::nowMs()))
             frames.push_back(frame);
     }
     return frames;
@@ -91,6 +93,8 @@ TEST_F(Framing, FramesDoNotDependOnChunking)
     const unsigned long long today = kNow / kDay * kDay;
     const unsigned long long t1 = 68548123; // 19:02:28.123
     const unsigned long long t2 = 68548437; // its nanoseconds begin with a 0x1A byte
+    const unsigned long long t3 = 68548500;
+    const unsigned long long t4 = 68548600;
     ASSERT_NE(stamp48(t2).find('\x1A'), std::string::npos);
     const std::string withEscape = bytes("8D1A40D61A2CC371C32CE057601A");
     const std::string tooShort = beast('3', t1, kLong).substr(0, 12);
@@ -105,12 +109,12 @@ TEST_F(Framing, FramesDoNotDependOnChunking)
         {"beast",
          Format::Beast,
          std::string("\x00\x1A\x1A\x31 junk", 9) + beast('3', t1, kLong) + beast('2', t2, kShort) +
-             std::string("\x1A\x34\x00\x1A\x1A\x00", 6) + beast('1', t1, bytes("0A1A")) + tooShort +
-             beast('3', t1, withEscape) + "\x1A",
+             std::string("\x1A\x34\x00\x1A\x1A\x00", 6) + beast('1', t3, bytes("0A1A")) + tooShort +
+             beast('3', t4, withEscape) + "\x1A",
          {{kLong, today + t1},
           {kShort, today + t2},
-          {bytes("0A1A"), today + t1},
-          {withEscape, today + t1}}},
+          {bytes("0A1A"), today + t3},
+          {withEscape, today + t4}}},
         {"avr",
          Format::Avr,
          "*8D4840D6202CC371C32CE0576098;\n?anything at all\n@" + hexOf(stamp48(t1)) +
@@ -295,7 +299,8 @@ TEST_F(Framing, DayStampsLandOnTheNearestDay)
         // The same through the readers, with "now" injected.
         clock.set(c.now);
         std::string buffer = beast('2', c.msOfDay, kShort);
-        auto frames = ModeSEncapsulation::extractBeast(buffer);
+        ModeSEncapsulation::StreamTime time(ModeSEncapsulation::StampForm::DaySeconds);
+        auto frames = ModeSEncapsulation::extractBeast(buffer, time, c.now);
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(frames[0]->timeStamp(), c.expected) << c.name;
         buffer = "@" + hexOf(s) + hexOf(kShort) + ";\n";
@@ -303,6 +308,124 @@ TEST_F(Framing, DayStampsLandOnTheNearestDay)
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(frames[0]->timeStamp(), c.expected) << c.name;
     }
+}
+
+// Beast time stamps: most receivers count a 12 MHz clock, which the first
+// frame ties to now; GPS receivers send the time of day, recognised when the
+// first stamp reads as now. Either way time never runs backwards.
+TEST_F(Framing, BeastStampsFollowTheReceiversClock)
+{
+    using Form = ModeSEncapsulation::StampForm;
+    constexpr unsigned long long kTick = 12000; // counts per millisecond
+    constexpr unsigned long long kWrap = 1ULL << 48;
+    const unsigned long long c0 = 3349832191735ULL; // the real capture's first count
+    const auto day = [](unsigned long long msOfDay) {
+        return (msOfDay / 1000) << 30 | (msOfDay % 1000) * 1000000;
+    };
+    const unsigned long long nowOfDay = kNow % kDay;
+    struct Frame
+    {
+        unsigned long long stamp;
+        unsigned long long now;
+        unsigned long long expected;
+    };
+    struct Case
+    {
+        const char* name;
+        Form form;
+        std::vector<Frame> frames;
+        Form endsAs;
+    };
+    const std::vector<Case> cases{
+        // A buffer may hold a minute of the stream read at one instant: now
+        // only ties the first frame.
+        {"counter: receiver time between frames",
+         Form::Recognise,
+         {{c0, kNow, kNow},
+          {c0 + 250 * kTick, kNow + 900, kNow + 250},
+          {c0 + 61000 * kTick, kNow + 900, kNow + 61000}},
+         Form::Counter12MHz},
+        {"counter: the wrap of its 48 bits",
+         Form::Counter12MHz,
+         {{kWrap - 6000, kNow, kNow}, {6000, kNow, kNow + 1}},
+         Form::Counter12MHz},
+        {"counter: a frame a little out of order holds",
+         Form::Counter12MHz,
+         {{c0, kNow, kNow},
+          {c0 + 100 * kTick, kNow, kNow + 100},
+          {c0 + 50 * kTick, kNow, kNow + 100},
+          {c0 + 200 * kTick, kNow, kNow + 200}},
+         Form::Counter12MHz},
+        {"counter: a restarted receiver goes on from the last time",
+         Form::Counter12MHz,
+         {{c0, kNow, kNow},
+          {c0 + 2000 * kTick, kNow + 2000, kNow + 2000},
+          {5 * kTick, kNow + 1500, kNow + 2000},
+          {505 * kTick, kNow + 2100, kNow + 2500}},
+         Form::Counter12MHz},
+        {"counter: behind the clock by more than the tolerance, tied to now anew",
+         Form::Counter12MHz,
+         {{c0, kNow, kNow},
+          {c0 + 5000 * kTick, kNow + 20000, kNow + 20000},
+          {c0 + 6000 * kTick, kNow + 21000, kNow + 21000}},
+         Form::Counter12MHz},
+        {"day seconds recognised",
+         Form::Recognise,
+         {{day(nowOfDay + 300), kNow, kNow + 300},
+          {day(nowOfDay + 800), kNow + 700, kNow + 800},
+          {day(nowOfDay + 500), kNow + 700, kNow + 800}},
+         Form::DaySeconds},
+        {"day seconds recognised by chance fall back to the counter",
+         Form::Recognise,
+         {{day(nowOfDay), kNow, kNow},
+          {day(nowOfDay) + 1000000000, kNow + 83333, kNow + 83333},
+          {day(nowOfDay) + 1000000000 + 1000 * kTick, kNow + 83400, kNow + 84333}},
+         Form::Counter12MHz},
+        {"day seconds chosen: no time of day is refused, none goes back",
+         Form::DaySeconds,
+         {{day(nowOfDay - 60000), kNow, kNow - 60000},
+          {day(nowOfDay - 70000), kNow, kNow - 60000},
+          {day(nowOfDay), kNow, kNow}},
+         Form::DaySeconds},
+    };
+    for (const Case& c : cases) {
+        ModeSEncapsulation::StreamTime time(c.form);
+        for (std::size_t i = 0; i < c.frames.size(); ++i)
+            EXPECT_EQ(time.toMs(c.frames[i].stamp, c.frames[i].now), c.frames[i].expected)
+                << c.name << ", frame " << i;
+        EXPECT_EQ(time.form(), c.endsAs) << c.name;
+    }
+
+    // Through the reader, in two calls: the second goes on from the first, a
+    // repeated frame goes, one out of order stays at the time reached.
+    const auto record = [](unsigned long long counter, const std::string& message) {
+        std::string body;
+        for (int shift = 40; shift >= 0; shift -= 8)
+            body += static_cast<char>((counter >> shift) & 0xFF);
+        body += '\x40' + message;
+        std::string out = "\x1A\x33";
+        for (char ch : body) {
+            out += ch;
+            if (ch == '\x1A')
+                out += ch;
+        }
+        return out;
+    };
+    const std::string other = bytes("8D4840D6202CC371C32CE0576099");
+    ModeSEncapsulation::StreamTime time;
+    std::string buffer = record(c0, kLong) + record(c0 + 100 * kTick, kLong);
+    const auto first = ModeSEncapsulation::extract(buffer, Format::Beast, time, kNow);
+    buffer = record(c0, kLong) + record(c0 + 50 * kTick, other) + record(c0 + 100 * kTick, kLong) +
+             record(c0 + 300 * kTick, kLong);
+    const auto second = ModeSEncapsulation::extract(buffer, Format::Beast, time, kNow + 5000);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(first[0]->timeStamp(), kNow);
+    EXPECT_EQ(first[1]->timeStamp(), kNow + 100);
+    EXPECT_EQ(second[0]->data(), other);
+    EXPECT_EQ(second[0]->timeStamp(), kNow + 100);
+    EXPECT_EQ(second[1]->timeStamp(), kNow + 300);
+    EXPECT_EQ(time.dropped(), 2u);
 }
 
 TEST_F(Framing, WritersReadBack)

@@ -275,3 +275,45 @@ TEST_F(ReplayWindowTest, SensorChoicePrefersTheConfiguredThenTheShownThenTheFirs
 }
 
 } // namespace
+
+namespace {
+
+// The settings may hold the session's sensor without a database (the start
+// command's do), or with one that lacks it: it is listed and chosen all the same.
+TEST_F(ReplayWindowTest, ConfiguredSensorIsListedWhereNoDatabaseHoldsIt)
+{
+    const struct
+    {
+        const char* name;
+        QStringList database; // none at all when empty
+        QStringList listed;
+    } cases[] = {
+        {"no database", {}, {"Own receiver"}},
+        {"a database without it", {"Alpha", "Bravo"}, {"Alpha", "Bravo", "Own receiver"}},
+        {"a database with it", {"Own receiver"}, {"Own receiver"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<SensorInfoPtr> list;
+        for (const QString& name : c.database)
+            list << radarSensor(name, QGeoCoordinate(50, 5), 10, 10);
+        config.sensorDatabase = c.database.isEmpty() ? QString() : writeSensorDatabase(dir, list);
+        config.sensorType = SensorInfo::Adsb;
+        config.sensorName = QStringLiteral("Own receiver");
+        config.sensorLocation = QGeoCoordinate(59.74, 32.37);
+        ReplayWindow fresh{&projector, &canvas};
+        fresh.setConfig(config);
+        auto* box = child<QComboBox>(fresh, "cboReplaySensor");
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        EXPECT_EQ(items, c.listed);
+        EXPECT_EQ(box->currentText(), QStringLiteral("Own receiver"));
+        EXPECT_TRUE(child<QToolButton>(fresh, "btnReplayGoTo")->isEnabled());
+        Config target;
+        fresh.getConfig(target);
+        EXPECT_EQ(target.sensorName, QStringLiteral("Own receiver"));
+    }
+}
+
+} // namespace
