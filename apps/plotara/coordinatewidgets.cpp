@@ -299,6 +299,8 @@ CoordinateTableWidget::CoordinateTableWidget(QWidget* parent)
     m_warning = new QLabel(this);
     m_warning->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_warning->setStyleSheet(QStringLiteral("color: #b8860b;"));
+    // The panel may be narrower than the sentence.
+    m_warning->setWordWrap(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

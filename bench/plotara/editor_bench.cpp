@@ -1,10 +1,12 @@
 // The map editor's window on a large map, 1280 × 800, offscreen. Prints the
-// time to open a 100,000-vertex XML map and show its preview (goal < 1 s),
+// time to open a 100,000-vertex XML map and show its preview (goal < 1 s), the
+// same for the start sample's real coastline map (turned into an XML map),
 // one undo or redo step of each edit kind with the tree, its filter and the
 // window following the document (goal < 5 ms; the preview rebuilds once per
 // burst on its 300 ms timer, not per step), and filtering the tree over
 // 10,000 elements (goal < 50 ms).
 #include "maptreemodel.h"
+#include "orvexbinmapfile.h"
 #include "orvexxmlmapfile.h"
 #include "plotarawindow.h"
 #include "previewcanvas.h"
@@ -106,7 +108,25 @@ struct Stats
     }
 };
 
-void openAndShow(StaticPlotaraWindow& window, const QString& path)
+// The start sample's binary map as an XML map the editor opens; its vertex
+// count, or 0 when it cannot be read.
+qsizetype writeStartMap(const QString& path)
+{
+    OrvexBinMapFile file;
+    if (!file.open(QFileInfo(QStringLiteral(ORVEX_SAMPLES_DIR "/gulf-of-finland.map")),
+                   MapFile::BinaryFormat, MapFile::ReadMode))
+        return 0;
+    const MapData data = file.read();
+    file.close();
+    qsizetype vertices = 0;
+    for (const MapGroup& group : data.groups)
+        for (const MapPolyline& line : group.polylines)
+            vertices += line.coordinates.size();
+    write(path, data);
+    return vertices;
+}
+
+void openAndShow(StaticPlotaraWindow& window, const QString& path, const QString& what)
 {
     Stats open;
     for (int run = 0; run < 5; ++run) {
@@ -118,7 +138,7 @@ void openAndShow(StaticPlotaraWindow& window, const QString& path)
             window.preview()->canvas()->grab();
         }));
     }
-    open.print("open 100,000-vertex map and preview");
+    open.print(qPrintable(what));
 }
 
 void undoRedo(StaticPlotaraWindow& window)
@@ -188,9 +208,15 @@ int main(int argc, char** argv)
     StaticPlotaraWindow window;
     window.resize(1280, 800);
     window.show();
-    openAndShow(window, big);
+    openAndShow(window, big, QStringLiteral("open 100,000-vertex map and preview"));
     undoRedo(window);
     filtering(window, many);
+    const QString real = home.filePath(QStringLiteral("gulf-of-finland.xml"));
+    if (const qsizetype vertices = writeStartMap(real))
+        openAndShow(window, real,
+                    QStringLiteral("open start map (%1 vertices), preview").arg(vertices));
+    else
+        std::printf("start map not readable, skipped\n");
     window.document()->undoStack()->setClean();
     return 0;
 }

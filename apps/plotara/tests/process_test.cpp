@@ -1,18 +1,17 @@
-// The built program as a user meets it on an X display: it opens a map given
-// on the command line, loads a style sheet through its menu, deletes an element
-// from the tree, undoes and redoes that, saves, quits, and shows the saved map
-// when started again. Runs under xvfb-run (scripts/screenshots); acts as the
-// user through xdotool and saves screenshots into $ORVEX_SCREENSHOT_DIR.
-#include "mapstylesheet.h"
+// The built program as a user meets it on an X display: it opens the real
+// coastline map of the start sample given on the command line, loads its style
+// sheet through the menu, deletes a border line from the tree, undoes and redoes that, saves,
+// quits, and shows the saved map when started again. Runs under xvfb-run (scripts/screenshots);
+// acts as the user through xdotool and saves screenshots into $ORVEX_SCREENSHOT_DIR.
+#include "orvexbinmapfile.h"
 #include "plotarakit.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <cmath>
 
 namespace {
 
@@ -59,58 +58,28 @@ void screenshot(const QString& name)
         runTool(QStringLiteral("import"), {"-window", "root", folder + '/' + name});
 }
 
-// A small coast: a ragged shore line, the sea as an area, an island, a harbour
-// label and two navigation aids, in classes of their own.
-MapData coastMap()
+// The start map as the editor takes it: the map engine reads the binary map
+// and writes it as the XML map that the editor opens (binary maps are only
+// ever exported). The committed files are copied, never touched.
+MapData copyStartMap(const QDir& into, QString* error)
 {
-    MapData map;
-    map.name = QStringLiteral("coast");
-    map.title = QStringLiteral("Coast");
-    MapGroup sea;
-    sea.name = QStringLiteral("Sea");
-    sea.styleClass = QStringLiteral("water");
-    MapGroup shore;
-    shore.name = QStringLiteral("Shore");
-    shore.styleClass = QStringLiteral("coast");
-    QList<QGeoCoordinate> line;
-    for (int i = 0; i <= 60; ++i) {
-        const double lon = 23.5 + i * 0.025;
-        line.append(at(60.0 + 0.04 * std::sin(i * 0.7) + 0.02 * std::sin(i * 2.3), lon));
+    const QDir samples(QStringLiteral(ORVEX_TEST_SOURCE_DIR "/../../resources/samples"));
+    const QString binary = into.filePath(QStringLiteral("gulf-of-finland.map"));
+    for (const char* name : {"gulf-of-finland.map", "style.mss"})
+        if (!QFile::copy(samples.filePath(QLatin1String(name)),
+                         into.filePath(QLatin1String(name)))) {
+            *error = QStringLiteral("cannot copy %1").arg(QLatin1String(name));
+            return {};
+        }
+    OrvexBinMapFile file;
+    if (!file.open(QFileInfo(binary), MapFile::BinaryFormat, MapFile::ReadMode)) {
+        *error = file.errorString();
+        return {};
     }
-    shore.polylines = {{QStringLiteral("Mainland"), line}};
-    QList<QGeoCoordinate> water = line;
-    water.append(at(59.6, 25.0));
-    water.append(at(59.6, 23.5));
-    water.append(line.first());
-    sea.polygons = {{QStringLiteral("Gulf"), water}};
-    shore.polygons = {
-        {QStringLiteral("Island"),
-         {at(59.82, 24.1), at(59.86, 24.2), at(59.83, 24.32), at(59.79, 24.22), at(59.82, 24.1)}}};
-    shore.labels = {{QStringLiteral("Harbour"), QStringLiteral("HARBOUR"), at(60.06, 24.3)}};
-    MapGroup aids;
-    aids.name = QStringLiteral("Aids");
-    aids.styleClass = QStringLiteral("aid");
-    aids.symbols = {{QStringLiteral("Light"), QStringLiteral("vor"), at(59.9, 24.6)},
-                    {QStringLiteral("Buoy"), QStringLiteral("ndb"), at(59.75, 23.9)}};
-    map.groups = {sea, shore, aids};
-    return map;
-}
-
-void writeStyles(const QString& path)
-{
-    MapStyleSheet sheet;
-    sheet.name = sheet.title = QStringLiteral("Coast styles");
-    auto add = [&sheet](const char* name, QColor pen, QColor brush, int width) {
-        MapStyleClass c{QLatin1String(name)};
-        c.color = pen;
-        c.pen = QPen(pen, width);
-        c.brush = QBrush(brush);
-        sheet.setStyleClass(c.name, c);
-    };
-    add("water", QColor(70, 130, 180), QColor(160, 200, 230), 1);
-    add("coast", QColor(120, 80, 40), QColor(200, 190, 150), 2);
-    add("aid", QColor(200, 40, 40), QColor(200, 40, 40), 1);
-    ASSERT_TRUE(sheet.save(path, nullptr));
+    const MapData data = file.read();
+    *error = file.errorString();
+    file.close();
+    return data;
 }
 
 } // namespace
@@ -123,11 +92,17 @@ TEST(Process, OpensEditsUndoesSavesAndReopensAMap)
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             GTEST_SKIP() << tool << " is not installed";
     QTemporaryDir dir;
-    const QString map = dir.filePath("coast.xml");
-    writeXmlMap(map, coastMap());
+    QString error;
+    const MapData startMap = copyStartMap(QDir(dir.path()), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(startMap.groups.size(), 4);
+    const QString map = dir.filePath("gulf-of-finland.xml");
+    writeXmlMap(map, startMap);
     const QByteArray original = readBytes(map);
-    const QString styles = dir.filePath("coast.mss");
-    writeStyles(styles);
+    // The map as the editor reads it: XML keeps fewer digits than the binary map.
+    MapDocument before;
+    ASSERT_TRUE(before.load(map));
+    const QString styles = dir.filePath("style.mss");
 
     const QSize screen = [] {
         const QList<QByteArray> parts =
@@ -157,7 +132,7 @@ TEST(Process, OpensEditsUndoesSavesAndReopensAMap)
     };
 
     start();
-    const QString window = waitForWindow("coast");
+    const QString window = waitForWindow("gulf-of-finland");
     ASSERT_FALSE(window.isEmpty()) << "the map did not open";
 
     // View > Load Style Sheet..., then the path typed into the file dialog.
@@ -175,15 +150,14 @@ TEST(Process, OpensEditsUndoesSavesAndReopensAMap)
     QTest::qWait(1000);
     screenshot(QStringLiteral("plotara-opened-%1x%2.png").arg(screen.width()).arg(screen.height()));
 
-    // Filter the tree down to the harbour label, select it and delete it.
+    // The last group (the borders) opened in the tree and its first line selected.
     xdotool({"mousemove", "--window", window, "60", "73", "click", "1"});
-    xdotool({"type", "Harbour"});
-    xdotool({"key", "Tab", "Down", "Right", "Down"});
+    xdotool({"key", "Tab", "End", "Right", "Down"});
     QTest::qWait(500);
     screenshot(
         QStringLiteral("plotara-selected-%1x%2.png").arg(screen.width()).arg(screen.height()));
     xdotool({"key", "Delete"});
-    const QString question = waitForWindow("Delete Label");
+    const QString question = waitForWindow("Delete Polyline");
     if (question.isEmpty()) {
         stop();
         FAIL() << "no delete question";
@@ -191,13 +165,14 @@ TEST(Process, OpensEditsUndoesSavesAndReopensAMap)
     xdotool({"windowfocus", "--sync", question});
     xdotool({"key", "y"});
     xdotool({"windowfocus", "--sync", window});
-    EXPECT_FALSE(waitForWindow("coast \\*").isEmpty()) << "the deletion marks the map modified";
+    EXPECT_FALSE(waitForWindow("gulf-of-finland \\*").isEmpty())
+        << "the deletion marks the map modified";
     xdotool({"key", "ctrl+z"});
-    EXPECT_FALSE(waitForWindow("coast").isEmpty()) << "undo makes it clean again";
+    EXPECT_FALSE(waitForWindow("gulf-of-finland").isEmpty()) << "undo makes it clean again";
     xdotool({"key", "ctrl+shift+z"});
-    EXPECT_FALSE(waitForWindow("coast \\*").isEmpty());
+    EXPECT_FALSE(waitForWindow("gulf-of-finland \\*").isEmpty());
     xdotool({"key", "ctrl+s"});
-    EXPECT_FALSE(waitForWindow("coast").isEmpty()) << "saved";
+    EXPECT_FALSE(waitForWindow("gulf-of-finland").isEmpty()) << "saved";
     xdotool({"windowfocus", "--sync", window});
     xdotool({"key", "alt+f"});
     xdotool({"key", "x"});
@@ -208,15 +183,21 @@ TEST(Process, OpensEditsUndoesSavesAndReopensAMap)
     EXPECT_EQ(readBytes(map + ".bak"), original);
     MapDocument saved;
     ASSERT_TRUE(saved.load(map));
-    EXPECT_TRUE(saved.group(1).labels.isEmpty());
-    EXPECT_EQ(saved.group(1).polygons.size(), 1);
+    ASSERT_EQ(saved.mapData().groups.size(), 4);
+    const QList<MapPolyline>& borders = before.group(3).polylines;
+    EXPECT_EQ(saved.group(3).polylines.size(), borders.size() - 1);
+    EXPECT_EQ(saved.group(3).polylines.value(0).coordinates, borders.value(1).coordinates)
+        << "the first border line is the one deleted";
+    for (int g = 0; g < 3; ++g)
+        EXPECT_EQ(saved.group(g).polylines.size(), before.group(g).polylines.size());
 
     start();
-    EXPECT_FALSE(waitForWindow("coast").isEmpty()) << "the saved map opens again, unmodified";
+    EXPECT_FALSE(waitForWindow("gulf-of-finland").isEmpty())
+        << "the saved map opens again, unmodified";
     QTest::qWait(800);
     screenshot(
         QStringLiteral("plotara-reopened-%1x%2.png").arg(screen.width()).arg(screen.height()));
-    xdotool({"windowfocus", "--sync", waitForWindow("coast")});
+    xdotool({"windowfocus", "--sync", waitForWindow("gulf-of-finland")});
     xdotool({"key", "alt+f"});
     xdotool({"key", "x"});
     EXPECT_TRUE(ended());
