@@ -38,6 +38,11 @@ struct DecodeCase
     QStringList absent = {};
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DecodingPaths : public ::testing::TestWithParam<DecodeCase>
 {
 };
