@@ -88,10 +88,16 @@ function(orvex_add_benchmark)
   set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
-# orvex_add_fuzzer(NAME name SOURCES ... LIBS ... CORPUS dir [ARGS libfuzzer-flag...])
-# Builds a libFuzzer target and a CTest test that replays its seed corpus.
+# orvex_add_fuzzer(NAME name SOURCES ... LIBS ... [ARGS libfuzzer-flag...])
+# Builds a libFuzzer target and a CTest test that replays its seed corpus,
+# which is always corpus/<name> beside the target's CMakeLists.txt.
 function(orvex_add_fuzzer)
-  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS;ARGS" ${ARGN})
+  set(F_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${F_NAME})
+  if(F_UNPARSED_ARGUMENTS OR NOT IS_DIRECTORY ${F_CORPUS})
+    message(FATAL_ERROR "orvex_add_fuzzer(${F_NAME}): takes NAME, SOURCES, LIBS and ARGS; "
+                        "its seed corpus is always ${F_CORPUS}")
+  endif()
   add_executable(${F_NAME} ${F_SOURCES})
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)

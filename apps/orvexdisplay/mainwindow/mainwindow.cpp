@@ -79,7 +79,9 @@ ModeSLogHandler* modeSLogHandler()
     return handler;
 }
 
-// Rows hold one line each: the height of one new row serves them all.
+// Rows hold one line each and share one height: the style's, raised when a
+// new row's content needs more. A row measured to a size of its own would
+// stand shorter than the rest, so it goes back to the shared height.
 void fitRowHeight(QTableView* table, int row)
 {
     QHeaderView* rows = table->verticalHeader();
@@ -87,6 +89,8 @@ void fitRowHeight(QTableView* table, int row)
     const int height = table->rowHeight(row);
     if (height > rows->defaultSectionSize())
         rows->setDefaultSectionSize(height);
+    else if (height != rows->defaultSectionSize())
+        rows->resizeSection(row, rows->defaultSectionSize());
 }
 
 const QString& inactiveAlertStyle()
@@ -170,6 +174,9 @@ MainWindow::MainWindow(QWidget* parent)
       lblCursorCoord(new QLabel(this)), lblLocalTime(new QLabel(this)), lblUtcTime(new QLabel(this))
 {
     ui->setupUi(this);
+    // Qt on X11 writes an empty title to WM_NAME and the display name only to
+    // _NET_WM_NAME: tools that search windows by name read WM_NAME.
+    setWindowTitle(QGuiApplication::applicationDisplayName());
     initUi();
 
     setLowestShownLogLevel(LogLevel(logThreshold));
@@ -1206,19 +1213,25 @@ void MainWindow::updateTrackList()
     };
     const FlagIcon flag = [this](const QString& code) { return flagIcon(code); };
     bool created = false;
+    bool flagMeasured = false;
     QSet<int> present;
     for (const SnapshotTrack& track : currentSnapshot->tracks) {
         present.insert(track.id);
+        bool flagged = false;
         if (trackRows.upsert(track.id, [&](const KeyedRows::Items& items, bool isNew) {
                 fillTrackRow(items, track, isNew, country, flag);
+                flagged = items[1]->data(Qt::DecorationRole).isValid();
             })) {
-            if (!created)
+            // A row is one line, with a flag or without: the first new row of
+            // each kind is measured, since measuring thousands of rows costs
+            // more than all the rest.
+            if (!created || (flagged && !flagMeasured))
                 fitRowHeight(ui->tblTrackList, trackRows.rowOf(track.id));
+            flagMeasured = flagMeasured || flagged;
             created = true;
         }
     }
-    // Columns once per refresh; rows take one measured height, since
-    // measuring thousands of one-line rows costs more than all the rest.
+    // Columns once per refresh.
     if (created)
         ui->tblTrackList->resizeColumnsToContents();
     QItemSelectionModel* selection = ui->tblTrackList->selectionModel();

@@ -39,6 +39,11 @@ struct DecodeCase
     int sensorType = SensorInfo::Radar;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DecodingPaths : public ::testing::TestWithParam<DecodeCase>
 {
 };

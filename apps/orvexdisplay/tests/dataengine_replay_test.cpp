@@ -118,6 +118,11 @@ struct FormatCase
     Fixture fixture;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ReplayFormats : public ::testing::TestWithParam<FormatCase>
 {
 };
@@ -228,6 +233,11 @@ struct WaitCase
     Qt::TimerType type;
 };
 
+void PrintTo(const WaitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ReplayWaits : public ::testing::TestWithParam<WaitCase>
 {
 };
@@ -334,6 +344,11 @@ struct OpenCase
     QStringList events;
     QString line;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ReplayOpen : public ::testing::TestWithParam<OpenCase>
 {

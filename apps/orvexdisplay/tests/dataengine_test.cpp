@@ -41,6 +41,11 @@ struct SessionCase
     QStringList events;
 };
 
+void PrintTo(const SessionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SessionEvents : public ::testing::TestWithParam<SessionCase>
 {
 };
@@ -135,6 +140,11 @@ struct LifetimeCase
     uint coastMs;
     uint deleteMs;
 };
+
+void PrintTo(const LifetimeCase& c, std::ostream* os)
+{
+    *os << "type " << c.type << " after " << c.seconds << " s";
+}
 
 class TrackLifetimes : public ::testing::TestWithParam<LifetimeCase>
 {

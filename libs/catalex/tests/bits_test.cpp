@@ -19,6 +19,13 @@ struct ReadCase
     uint32_t as_unsigned;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << "bit " << c.k << " of";
+    for (const uint8_t octet : c.octets)
+        *os << " " << std::hex << std::uppercase << int(octet) << std::dec;
+}
+
 class BitsRead : public ::testing::TestWithParam<ReadCase>
 {
 };
@@ -94,6 +101,11 @@ struct WriteCase
     uint8_t fill;
     std::vector<uint8_t> expected; // the n field octets
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BitsWrite : public ::testing::TestWithParam<WriteCase>
 {
@@ -231,6 +243,11 @@ struct DmsCase
     const char* two;
     const char* six;
 };
+
+void PrintTo(const DmsCase& c, std::ostream* os)
+{
+    *os << c.lat << " " << c.lon;
+}
 
 class BitsDms : public ::testing::TestWithParam<DmsCase>
 {

@@ -85,6 +85,11 @@ struct ItemCase
     std::function<void(const ast_dataitem_t&)> check;
 };
 
+void PrintTo(const ItemCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class Cat001Items : public testing::TestWithParam<ItemCase>
 {
 };

@@ -84,6 +84,11 @@ struct ItemCase
     std::function<void(const ast_dataitem_t&)> check = nullptr;
 };
 
+void PrintTo(const ItemCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 const ItemCase kItemCases[] = {
     // I021/008: TC is bits 7-6, so bit 7 alone is multiple TC reports and bit 6 TC+0.
     {"008 nothing", 21008, "00", "NO_INFO"},

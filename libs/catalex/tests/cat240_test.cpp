@@ -89,6 +89,11 @@ struct ItemCase
     std::vector<std::string> detail_parts;
 };
 
+void PrintTo(const ItemCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class Cat240Items : public testing::TestWithParam<ItemCase>
 {
 };
@@ -321,6 +326,11 @@ struct VectorCase
     std::function<void(kit::Radial&)> change;
     uint32_t status;
 };
+
+void PrintTo(const VectorCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class Cat240Vector : public testing::TestWithParam<VectorCase>
 {

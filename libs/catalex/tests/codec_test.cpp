@@ -46,6 +46,11 @@ struct FspecCase
     bool valid;
 };
 
+void PrintTo(const FspecCase& c, std::ostream* os)
+{
+    *os << "octets " << (*c.octets ? c.octets : "none");
+}
+
 class FspecDecode : public ::testing::TestWithParam<FspecCase>
 {
 };
@@ -154,6 +159,14 @@ struct FspecWriteCase
     const char* written; // empty: refused
 };
 
+void PrintTo(const FspecWriteCase& c, std::ostream* os)
+{
+    *os << "FRN";
+    for (const unsigned frn : c.frns)
+        *os << " " << frn;
+    *os << " in " << c.size << " octets";
+}
+
 class FspecWrite : public ::testing::TestWithParam<FspecWriteCase>
 {
 };
@@ -201,6 +214,11 @@ struct RecordCase
     uint64_t length;
     std::vector<std::pair<uint32_t, uint64_t>> items; // id, length
 };
+
+void PrintTo(const RecordCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RecordDecode : public ::testing::TestWithParam<RecordCase>
 {
@@ -572,6 +590,11 @@ struct BlockCase
     uint64_t records;
 };
 
+void PrintTo(const BlockCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BlockDecode : public ::testing::TestWithParam<BlockCase>
 {
 };
@@ -839,6 +862,11 @@ struct NamedProfile
     const char* name;
     ast_uap_t uap;
 };
+
+void PrintTo(const NamedProfile& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const NamedProfile kProfiles[] = {
     {"STANDARD", AST_UAP_STANDARD},           {"ASR10SS", AST_UAP_ASR10SS},

@@ -114,6 +114,11 @@ struct PlainCase
     std::string fallback_text;
 };
 
+void PrintTo(const PlainCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EnumPlain : public ::testing::TestWithParam<PlainCase>
 {
 };

@@ -56,6 +56,11 @@ struct SummaryCase
     const char* expected;
 };
 
+void PrintTo(const SummaryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Summary : public ::testing::TestWithParam<SummaryCase>
 {
 };
@@ -295,6 +300,11 @@ struct EncodeCase
     Encoder encode;
     const char* expected; // null: refused
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 template <typename T, typename F>
 Encoder encoder(F encode, T value)

@@ -38,6 +38,16 @@ struct FrnCase
 
 std::ostream& operator<<(std::ostream& out, const FrnCase& c)
 {
+    // Several profiles share a category and an FRN: the name keeps the tests apart.
+    const std::pair<const ast_uap_t*, const char*> profiles[] = {
+        {&AST_UAP_STANDARD, "standard"},         {&AST_UAP_ASR10SS, "ASR10SS"},
+        {&AST_UAP_ASR10SS_MK2, "ASR10SS MK2"},   {&AST_UAP_CAT001_PLOT, "CAT001 plot"},
+        {&AST_UAP_CAT021_VER023, "CAT021 0.23"}, {&AST_UAP_CAT021_VER026, "CAT021 0.26"},
+        {&AST_UAP_CAT021_VER21, "CAT021 2.1"},   {&AST_UAP_CAT021_VER27, "CAT021 2.7"},
+        {&AST_UAP_MANAGAIR, "ManagAir"},         {&AST_UAP_THALES, "Thales"}};
+    for (const auto& [uap, name] : profiles)
+        if (uap == c.uap)
+            out << name << " ";
     return out << "CAT" << c.category << " FRN " << c.frn;
 }
 

@@ -16,6 +16,11 @@ struct DetectionCase
     RecFile::Format expected;
 };
 
+void PrintTo(const DetectionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FormatDetection : public ::testing::TestWithParam<DetectionCase>
 {
 };

@@ -76,7 +76,9 @@ struct RegionCase
 
 void PrintTo(const RegionCase& c, std::ostream* os)
 {
-    *os << c.a.code().toStdString() << " vs " << c.b.code().toStdString();
+    *os << c.a.code().toStdString() << "/" << c.a.name().toStdString() << " vs "
+        << c.b.code().toStdString() << "/" << c.b.name().toStdString()
+        << (c.equal ? " equal" : " different");
 }
 
 class RegionComparison : public ::testing::TestWithParam<RegionCase>

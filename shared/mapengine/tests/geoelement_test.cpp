@@ -183,6 +183,11 @@ struct SymbolCase
     int side;
 };
 
+void PrintTo(const SymbolCase& c, std::ostream* os)
+{
+    *os << "ratio " << c.ratio << " rotation " << c.rotation;
+}
+
 class GeoSymbolPaint : public ::testing::TestWithParam<SymbolCase>
 {
 };

@@ -99,6 +99,11 @@ struct RowCase
     std::set<quint32> rows;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os)
+{
+    *os << "ACP " << c.acp << " from " << c.start << " to " << c.end;
+}
+
 class VideoRows : public ::testing::TestWithParam<RowCase>
 {
 };
@@ -124,6 +129,11 @@ struct ResolutionCase
     int acp;
     quint32 rows;
 };
+
+void PrintTo(const ResolutionCase& c, std::ostream* os)
+{
+    *os << "ACP " << c.acp;
+}
 
 class VideoResolution : public ::testing::TestWithParam<ResolutionCase>
 {
@@ -281,6 +291,11 @@ struct RampCase
     QRgb colour; // premultiplied
 };
 
+void PrintTo(const RampCase& c, std::ostream* os)
+{
+    *os << "threshold " << c.threshold << " mask " << c.mask << " amplitude " << int(c.amplitude);
+}
+
 class VideoRamp : public ::testing::TestWithParam<RampCase>
 {
 };
@@ -342,6 +357,11 @@ struct PaintCase
     double rotation;
     QRect box; // where the lit row must lie, window pixels
 };
+
+void PrintTo(const PaintCase& c, std::ostream* os)
+{
+    *os << "rotation " << c.rotation;
+}
 
 class VideoPaintRotated : public ::testing::TestWithParam<PaintCase>
 {

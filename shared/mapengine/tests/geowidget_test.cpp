@@ -74,6 +74,11 @@ struct SetViewCase
     double expected;
 };
 
+void PrintTo(const SetViewCase& c, std::ostream* os)
+{
+    *os << "zoom " << c.zoom;
+}
+
 class CanvasSetView : public ::testing::TestWithParam<SetViewCase>
 {
 };
@@ -270,6 +275,12 @@ struct WheelCase
     bool horizontal; // Qt delivers Alt + wheel as a horizontal turn
     double factor;   // of the scale
 };
+
+void PrintTo(const WheelCase& c, std::ostream* os)
+{
+    *os << "delta " << c.delta << " modifiers " << c.modifiers.toInt()
+        << (c.horizontal ? " horizontal" : "");
+}
 
 class CanvasWheel : public ::testing::TestWithParam<WheelCase>
 {

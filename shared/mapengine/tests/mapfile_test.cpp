@@ -25,6 +25,11 @@ struct OpenCase
     QString expected;   // %1 is the absolute path
 };
 
+void PrintTo(const OpenCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class MapFileOpen : public ::testing::TestWithParam<OpenCase>
 {
 };

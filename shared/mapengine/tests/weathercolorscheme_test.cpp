@@ -35,6 +35,11 @@ struct SchemeCase
     QByteArray expected;
 };
 
+void PrintTo(const SchemeCase& c, std::ostream* os)
+{
+    *os << c.why;
+}
+
 const SchemeCase cases[] = {
     {"no file", QByteArray(), builtIn},
     {"one scheme replaces all; alpha dropped; extra keys ignored",

@@ -129,3 +129,53 @@ TEST(MainWindowLists, PullFollowsTheAlertFunctionsAndReportsDropsAtOnce)
     EXPECT_EQ(style("lblAlertMsaw"), QLatin1String("color: white; background-color: gray"));
     EXPECT_EQ(drops.count(), 1); // the next only after 10 s
 }
+
+namespace {
+// Measures what a row's content needs, on a view of its own over the same model.
+class RowMeasure : public QTableView
+{
+public:
+    using QTableView::sizeHintForRow;
+};
+} // namespace
+
+TEST(MainWindowLists, EveryRowIsTallEnoughForItsContent)
+{
+    // The style's font, and one taller than the style's row height.
+    for (const int pixelSize : {0, 40}) {
+        SCOPED_TRACE(pixelSize);
+        freshSettings();
+        MainWindow window;
+        window.show();
+        window.init();
+        MainWindowProbe probe(window);
+        auto* table = child<QTableView>(window, "tblTrackList");
+        if (pixelSize > 0) {
+            QFont font = table->font();
+            font.setPixelSize(pixelSize);
+            table->setFont(font);
+        }
+        // Tracks arrive a few at a time, as a replay brings them: each refresh
+        // has new rows.
+        QList<int> ids;
+        for (int id = 1; id <= 12; ++id) {
+            ids << id;
+            if (id % 3 == 1)
+                probe.publish(snapshotOf(ids));
+        }
+        probe.publish(snapshotOf(ids));
+        ASSERT_EQ(table->model()->rowCount(), 12);
+
+        RowMeasure measure;
+        measure.setFont(table->font());
+        measure.setModel(table->model());
+        measure.resize(table->size());
+        measure.resizeColumnsToContents();
+        const int shared = table->rowHeight(0);
+        for (int row = 0; row < 12; ++row) {
+            const QString number = table->model()->index(row, 0).data().toString();
+            EXPECT_GE(table->rowHeight(row), measure.sizeHintForRow(row)) << number.toStdString();
+            EXPECT_EQ(table->rowHeight(row), shared) << number.toStdString();
+        }
+    }
+}

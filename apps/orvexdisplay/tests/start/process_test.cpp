@@ -123,6 +123,12 @@ TEST(Process, ReplaysTheStartSampleThenAUsersCloseEndsItCleanly)
     const QString window =
         findWindow(QStringLiteral("orvexdisplay"), QStringLiteral("Orvex Display"), 600, 30000);
     ASSERT_FALSE(window.isEmpty()) << "the main window did not appear";
+    // Found by its name too, which tools read from WM_NAME.
+    EXPECT_TRUE(
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                            QStringLiteral("^Orvex Display$")})
+            .split('\n')
+            .contains(window.toLatin1()));
     // The splash screen closes after the main window shows and takes the
     // keyboard focus with it: act only once the main window is alone.
     const auto visibleWindows = [] {

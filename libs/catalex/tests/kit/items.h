@@ -55,6 +55,11 @@ struct ItemCase
     std::function<void(const ast_dataitem_t&)> check;
 };
 
+inline void PrintTo(const ItemCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 // The registry sizes the octets whole; summary, detail and value are as the case says.
 inline void expect_item(const ItemCase& c)
 {
