@@ -240,10 +240,9 @@ std::shared_ptr<ADSBTarget> ADSBTracker::procDF17Msg(std::shared_ptr<DF17Message
         }
     }
 
-    auto adsb = _decoder.decode(target->mopsVersion(), message->constFieldME().data());
+    auto adsb = _decoder.decode(target->mopsVersion(), message->constFieldME().data(), t);
     if (!adsb)
         return target;
-    adsb->setTimeStamp(t);
     adsb->setSignalAmplitude(message->signalAmplitude());
     const ADSBMessage::ADSBMessageType type = adsb->type();
 

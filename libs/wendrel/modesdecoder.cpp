@@ -38,9 +38,9 @@ bool isDecodedFormat(DFMessage::DownlinkFormat format)
 }
 
 template <typename T>
-std::shared_ptr<ModeSMessage> decodeAs(const std::string& bytes)
+std::shared_ptr<ModeSMessage> decodeAs(const std::string& bytes, unsigned long long timeStamp)
 {
-    return detail::decodePooled<T>(bytes);
+    return detail::decodePooled<T>(bytes, timeStamp);
 }
 
 } // namespace
@@ -62,7 +62,9 @@ bool ModeSDecoder::addressFresh(unsigned int address, long long now) const
 // as the traffic of the last few minutes.
 void ModeSDecoder::dropStale(long long now)
 {
-    if (now - _lastSweep < kSweepInterval && now >= _lastSweep)
+    // A clock set back far sweeps as well; the small steps back of frames from
+    // receivers with slightly different clocks do not.
+    if (now < _lastSweep + kSweepInterval && now + kSweepInterval > _lastSweep)
         return;
     _lastSweep = now;
     std::erase_if(_addressBook,
@@ -129,13 +131,24 @@ void ModeSDecoder::rateAllCall(ModeSMessage& message, long long now)
 std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType type,
                                                    const std::string& data)
 {
+    return decodeAt(type, data, 0);
+}
+
+// The time comes with the frame when it has one, so that a busy stream reads
+// no clock per message; the books then run on the frames' time, which the
+// framing ties to the clock. Without one the clock is read once here.
+std::shared_ptr<ModeSMessage> ModeSDecoder::decodeAt(ModeSMessage::ModeSMsgType type,
+                                                     const std::string& data,
+                                                     unsigned long long frameTime)
+{
     if (data.empty())
         return {};
     if (type != ModeSMessage::Downlink) {
         Log::log(Log::Debug, tag(), "Unsupported UF message detected.");
         return {};
     }
-    const long long now = static_cast<long long>(Clock::coarseNowMs() / 1000);
+    const unsigned long long stamp = frameTime ? frameTime : Clock::coarseNowMs() / 1000 * 1000;
+    const long long now = static_cast<long long>(stamp / 1000);
     dropStale(now);
 
     const auto format = DFMessage::downlinkFormatByCode(static_cast<unsigned char>(data[0]) >> 3);
@@ -152,32 +165,32 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
     unsigned repairedBits = 0;
     switch (format) {
     case DFMessage::DF0:
-        message = decodeAs<DF0Message>(data);
+        message = decodeAs<DF0Message>(data, stamp);
         break;
     case DFMessage::DF4:
-        message = decodeAs<DF4Message>(data);
+        message = decodeAs<DF4Message>(data, stamp);
         break;
     case DFMessage::DF5:
-        message = decodeAs<DF5Message>(data);
+        message = decodeAs<DF5Message>(data, stamp);
         break;
     case DFMessage::DF11:
-        message = decodeAs<DF11Message>(data);
+        message = decodeAs<DF11Message>(data, stamp);
         break;
     case DFMessage::DF16:
-        message = decodeAs<DF16Message>(data);
+        message = decodeAs<DF16Message>(data, stamp);
         break;
     case DFMessage::DF17:
     case DFMessage::DF18:
-        message = decodeSquitter(format, data, now, repairedBits);
+        message = decodeSquitter(format, data, stamp, repairedBits);
         break;
     case DFMessage::DF19:
-        message = decodeAs<DF19Message>(data);
+        message = decodeAs<DF19Message>(data, stamp);
         break;
     case DFMessage::DF20:
-        message = decodeAs<DF20Message>(data);
+        message = decodeAs<DF20Message>(data, stamp);
         break;
     case DFMessage::DF21:
-        message = decodeAs<DF21Message>(data);
+        message = decodeAs<DF21Message>(data, stamp);
         break;
     default:
         Log::log(Log::Debug, tag(), "Undefined DF-%u message detected.", unsigned{format});
@@ -185,6 +198,8 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
     }
     if (!message)
         return {};
+    if (frameTime)
+        message->setTimeSource(ModeSMessage::TimeSourceFrame);
 
     switch (format) {
     case DFMessage::DF0:
@@ -243,14 +258,16 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
 // passes some two-bit repair about once in 400, with a random address, so such
 // a repair is kept only for an address that is already confirmed.
 std::shared_ptr<ModeSMessage> ModeSDecoder::decodeSquitter(unsigned int format,
-                                                           const std::string& data, long long now,
+                                                           const std::string& data,
+                                                           unsigned long long stamp,
                                                            unsigned& repairedBits)
 {
+    const long long now = static_cast<long long>(stamp / 1000);
     std::shared_ptr<DFMessage> squitter;
     if (format == DFMessage::DF17)
-        squitter = detail::makePooled<DF17Message>();
+        squitter = detail::makePooled<DF17Message>(stamp);
     else
-        squitter = detail::makePooled<DF18Message>();
+        squitter = detail::makePooled<DF18Message>(stamp);
     if (squitter->decode(data))
         return squitter;
 
@@ -289,12 +306,7 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
                                                    const std::string& data,
                                                    unsigned long long timeStamp)
 {
-    auto message = decode(type, data);
-    if (message && timeStamp) {
-        message->setTimeSource(ModeSMessage::TimeSourceFrame);
-        message->setTimeStamp(timeStamp);
-    }
-    return message;
+    return decodeAt(type, data, timeStamp);
 }
 
 std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType type,

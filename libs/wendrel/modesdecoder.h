@@ -50,8 +50,10 @@ private:
     void dropStale(long long now);
     void rateAddressReply(ModeSMessage& message, long long now);
     void rateAllCall(ModeSMessage& message, long long now);
+    std::shared_ptr<ModeSMessage> decodeAt(ModeSMessage::ModeSMsgType type, const std::string& data,
+                                           unsigned long long frameTime);
     std::shared_ptr<ModeSMessage> decodeSquitter(unsigned int format, const std::string& data,
-                                                 long long now, unsigned& repairedBits);
+                                                 unsigned long long stamp, unsigned& repairedBits);
 
     // When each ICAO address was last confirmed (seconds since the epoch).
     std::unordered_map<unsigned int, long long> _addressBook;
