@@ -346,10 +346,24 @@ void ModeSEncapsulation::StreamTime::remember(unsigned long long key)
 bool ModeSEncapsulation::StreamTime::repeats(unsigned long long stamp48, std::string_view message)
 {
     stamp48 &= kStampMask;
-    // FNV-1a of the message, folded into the 16 bits above the stamp.
-    unsigned long long hash = 14695981039346656037ULL;
-    for (char c : message)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    // A hash of the message taken eight bytes at a time, folded into the 16
+    // bits above the stamp.
+    const auto mix = [](unsigned long long x) {
+        x *= 0x9E3779B97F4A7C15ULL;
+        return x ^ x >> 32;
+    };
+    unsigned long long hash = mix(message.size());
+    std::size_t at = 0;
+    for (; at + 8 <= message.size(); at += 8) {
+        unsigned long long word;
+        std::memcpy(&word, message.data() + at, 8);
+        hash = mix(hash ^ word);
+    }
+    if (at < message.size()) {
+        unsigned long long word = 0;
+        std::memcpy(&word, message.data() + at, message.size() - at);
+        hash = mix(hash ^ word);
+    }
     const unsigned long long key = stamp48 | (hash ^ hash >> 16 ^ hash >> 32 ^ hash >> 48) << 48;
     const unsigned long long ahead = (stamp48 - _newestStamp) & kStampMask;
     const bool after = !_recent.empty() && ahead != 0 && ahead < kStampMask / 2;
@@ -521,18 +535,19 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer,
         std::size_t s = i;
         bool found = false;
         while (s + 1 < n) {
-            if (p[s] == kEscape) {
-                const unsigned char type = p[s + 1];
-                if (type >= kTypeModeAC && type <= kTypeStatus) {
-                    found = true;
-                    break;
-                }
-                if (type == kEscape) {
-                    s += 2;
-                    continue;
-                }
+            if (p[s] != kEscape) {
+                // On to the next 0x1A; without one only the last byte stays.
+                const void* next = std::memchr(p + s + 1, kEscape, n - s - 1);
+                s = next ? static_cast<std::size_t>(static_cast<const unsigned char*>(next) - p)
+                         : n - 1;
+                continue;
             }
-            ++s;
+            const unsigned char type = p[s + 1];
+            if (type >= kTypeModeAC && type <= kTypeStatus) {
+                found = true;
+                break;
+            }
+            s += type == kEscape ? 2 : 1;
         }
         i = s;
         if (!found)
@@ -542,12 +557,18 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer,
             continue;
         }
 
-        // Collect time stamp, signal level and message, undoing the escapes.
+        // Collect time stamp, signal level and message, undoing the escapes. A
+        // record without an escaped byte, the common case, is copied at once.
         const std::size_t need = kBeastHeader + beastMessageLength(p[s + 1]);
         std::size_t j = s + 2;
         std::size_t got = 0;
         bool incomplete = false;
         bool broken = false;
+        if (n - j >= need && !std::memchr(p + j, kEscape, need)) {
+            std::memcpy(frame, p + j, need);
+            got = need;
+            j += need;
+        }
         while (got < need) {
             if (j >= n) {
                 incomplete = true;
