@@ -5,6 +5,9 @@
 #include "pool_p.h"
 #include "wendrel.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace velmara::modes {
 
 namespace {
@@ -45,6 +48,64 @@ std::shared_ptr<ModeSMessage> decodeAs(const std::string& bytes, unsigned long l
 
 } // namespace
 
+std::size_t ModeSDecoder::AddressTable::slotOf(unsigned int address) const
+{
+    const std::size_t mask = _slots.size() - 1;
+    std::size_t slot = (address * 0x9E3779B1u) & mask;
+    while (_slots[slot].used && _slots[slot].address != address)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+const long long* ModeSDecoder::AddressTable::find(unsigned int address) const
+{
+    if (_slots.empty())
+        return nullptr;
+    const Slot& slot = _slots[slotOf(address)];
+    return slot.used ? &slot.time : nullptr;
+}
+
+long long* ModeSDecoder::AddressTable::find(unsigned int address)
+{
+    return const_cast<long long*>(std::as_const(*this).find(address));
+}
+
+long long& ModeSDecoder::AddressTable::operator[](unsigned int address)
+{
+    // At most half full, so that a probe ends soon on a free slot.
+    if (2 * (_size + 1) > _slots.size())
+        grow();
+    Slot& slot = _slots[slotOf(address)];
+    if (!slot.used) {
+        slot.used = true;
+        slot.address = address;
+        slot.time = 0;
+        ++_size;
+    }
+    return slot.time;
+}
+
+void ModeSDecoder::AddressTable::grow()
+{
+    std::vector<Slot> old = std::move(_slots);
+    _slots.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+    for (const Slot& entry : old)
+        if (entry.used)
+            _slots[slotOf(entry.address)] = entry;
+}
+
+void ModeSDecoder::AddressTable::dropOlderThan(long long oldest)
+{
+    std::vector<Slot> old = std::move(_slots);
+    _slots.assign(old.size(), Slot{});
+    _size = 0;
+    for (const Slot& entry : old)
+        if (entry.used && entry.time >= oldest) {
+            _slots[slotOf(entry.address)] = entry;
+            ++_size;
+        }
+}
+
 ModeSDecoder::ModeSDecoder()
 {
     Log::log(Log::Info, tag(), "Initialized.");
@@ -54,8 +115,8 @@ ModeSDecoder::~ModeSDecoder() = default;
 
 bool ModeSDecoder::addressFresh(unsigned int address, long long now) const
 {
-    const auto it = _addressBook.find(address);
-    return it != _addressBook.end() && it->second + _addressTimeout >= now;
+    const long long* seen = _addressBook.find(address);
+    return seen && *seen + _addressTimeout >= now;
 }
 
 // A stale entry already counts as missing; dropping it keeps the books as small
@@ -67,8 +128,7 @@ void ModeSDecoder::dropStale(long long now)
     if (now < _lastSweep + kSweepInterval && now + kSweepInterval > _lastSweep)
         return;
     _lastSweep = now;
-    std::erase_if(_addressBook,
-                  [&](const auto& entry) { return entry.second + _addressTimeout < now; });
+    _addressBook.dropOlderThan(now - _addressTimeout);
     std::erase_if(_interrogatorBook, [&](const auto& entry) {
         return entry.second.lastSeen + _interrogatorTimeout < now;
     });
@@ -78,9 +138,9 @@ void ModeSDecoder::dropStale(long long now)
 // address was recently confirmed by a message that proves it.
 void ModeSDecoder::rateAddressReply(ModeSMessage& message, long long now)
 {
-    const auto it = _addressBook.find(message.icaoAddress());
-    if (it != _addressBook.end() && it->second + _addressTimeout >= now) {
-        it->second = now;
+    long long* seen = _addressBook.find(message.icaoAddress());
+    if (seen && *seen + _addressTimeout >= now) {
+        *seen = now;
         message.setConfidence(ModeSMessage::ConfidenceHigh);
     } else {
         message.setConfidence(ModeSMessage::ConfidenceLow);

@@ -353,15 +353,20 @@ bool ModeSEncapsulation::StreamTime::repeats(unsigned long long stamp48, std::st
         return x ^ x >> 32;
     };
     unsigned long long hash = mix(message.size());
-    std::size_t at = 0;
-    for (; at + 8 <= message.size(); at += 8) {
+    const std::size_t size = message.size();
+    if (size >= 8) {
+        // Whole words, the last one ending with the message (it may overlap).
         unsigned long long word;
-        std::memcpy(&word, message.data() + at, 8);
+        for (std::size_t at = 0; at + 8 < size; at += 8) {
+            std::memcpy(&word, message.data() + at, 8);
+            hash = mix(hash ^ word);
+        }
+        std::memcpy(&word, message.data() + size - 8, 8);
         hash = mix(hash ^ word);
-    }
-    if (at < message.size()) {
+    } else {
         unsigned long long word = 0;
-        std::memcpy(&word, message.data() + at, message.size() - at);
+        for (char c : message)
+            word = word << 8 | static_cast<unsigned char>(c);
         hash = mix(hash ^ word);
     }
     const unsigned long long key = stamp48 | (hash ^ hash >> 16 ^ hash >> 32 ^ hash >> 48) << 48;
@@ -565,7 +570,10 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer,
         bool incomplete = false;
         bool broken = false;
         if (n - j >= need && !std::memchr(p + j, kEscape, need)) {
-            std::memcpy(frame, p + j, need);
+            if (n - j >= sizeof frame)
+                std::memcpy(frame, p + j, sizeof frame); // one fixed-size copy
+            else
+                std::memcpy(frame, p + j, need);
             got = need;
             j += need;
         }
