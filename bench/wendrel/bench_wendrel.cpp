@@ -1,8 +1,10 @@
 // Beast input, framed in 4 KiB chunks and every frame decoded, as the data
 // engine does it, and then the whole path with ADS-B decoding and the tracker.
 // Uses the real capture when it is present, else a synthetic stream of the same
-// mix. Prints frames per CPU second (one core), the median and the best of
-// seven repetitions.
+// mix, over and over until 10 M distinct frames (or the count given) came out.
+// Prints frames per CPU second (one core), the median and the best of three
+// repetitions, against the figures of the code before the work on speed.
+// `--count <framing|decoding|tracking> N` runs one stage once, for callgrind.
 
 #include "adsbtracker.h"
 #include "modesdecoder.h"
@@ -142,26 +144,21 @@ Result run(const std::string& stream, Stage stage, unsigned long long minFrames,
     return {rates.back(), rates[rates.size() / 2], 100.0 * allMessages / allFrames, frames};
 }
 
-// Figures of the code before the work on speed (2026-12-17, capture.beast
-// repeated to 10 M distinct frames, one core of the loaded build machine):
-// CPU-time medians in million frames/s, and instructions per frame counted by
-// callgrind (`bench_wendrel --count <stage> 1000000`), which the load does not
-// change.
-struct Baseline
-{
-    double rate;
-    double instructions;
-};
-constexpr Baseline kBaselineFraming{1.0, 1.0};
-constexpr Baseline kBaselineDecoding{1.0, 1.0};
-constexpr Baseline kBaselineTracking{1.0, 1.0};
+// The code before the work on speed (2026-12-17, capture.beast repeated to
+// 10 M distinct frames, one core of the heavily loaded build machine), CPU-time
+// medians in million frames/s. The load moves these figures; the instruction
+// counts do not: under callgrind (`bench_wendrel --count <stage> 300000`) the
+// three stages took 17 644, 18 361 and 18 913 instructions per distinct frame,
+// most of them in the search for repeated Beast frames.
+constexpr double kBaselineFraming = 0.31;
+constexpr double kBaselineDecoding = 0.39;
+constexpr double kBaselineTracking = 0.38;
 
-void print(const char* label, const Result& result, const Baseline& baseline)
+void print(const char* label, const Result& result, double baseline)
 {
-    std::printf("  %-30s median %6.2f, best %6.2f million frames/s, %.2fx the baseline "
-                "(%.2f)\n",
-                label, result.median / 1e6, result.best / 1e6, result.median / 1e6 / baseline.rate,
-                baseline.rate);
+    std::printf("  %-30s median %6.2f, best %6.2f million frames/s, %.1fx the baseline (%.2f)\n",
+                label, result.median / 1e6, result.best / 1e6, result.median / 1e6 / baseline,
+                baseline);
 }
 
 } // namespace
