@@ -1,8 +1,10 @@
 // Beast input, framed in 4 KiB chunks and every frame decoded, as the data
 // engine does it, and then the whole path with ADS-B decoding and the tracker.
 // Uses the real capture when it is present, else a synthetic stream of the same
-// mix. Prints frames per CPU second (one core), the median and the best of
-// seven repetitions.
+// mix, over and over until 10 M distinct frames (or the count given) came out.
+// Prints frames per CPU second (one core), the median and the best of three
+// repetitions, against the figures of the code before the work on speed.
+// `--count <framing|decoding|tracking> N` runs one stage once, for callgrind.
 
 #include "adsbtracker.h"
 #include "modesdecoder.h"
@@ -75,6 +77,7 @@ struct Result
     double best;   // frames per CPU second, best repetition
     double median; // frames per CPU second, median repetition
     double decodedShare;
+    unsigned long long frames; // distinct frames of one repetition
 };
 
 // CPU time of this process: the figure then counts the work done on one core,
@@ -91,49 +94,76 @@ enum class Stage
     Tracking
 };
 
-Result run(const std::string& stream, Stage stage)
+// One repetition: the stream over and over, in 4 KiB chunks with the clock read
+// once a chunk as a reader does, until at least `minFrames` distinct frames came
+// out (the capture holds each frame twice; the repeats are dropped by framing).
+unsigned long long pass(const std::string& stream, Stage stage, unsigned long long minFrames,
+                        unsigned long long& messages)
 {
     const bool decode = stage != Stage::Framing;
     ModeSDecoder decoder;
     ADSBTracker tracker;
     std::string buffer;
-    // One receiver's stream: its times go on from chunk to chunk.
+    // One receiver's stream: its times go on from chunk to chunk and from one
+    // round of the stream to the next.
     ModeSEncapsulation::StreamTime time;
-    const unsigned long long now = Clock::nowMs();
-    std::vector<double> rates;
-    unsigned long long allFrames = 0, allMessages = 0;
-    for (int repetition = 0; repetition < 7; ++repetition) {
-        unsigned long long frames = 0;
-        const double start = cpuSeconds();
-        double elapsed = 0;
-        while (elapsed < 0.3) {
-            for (std::size_t pos = 0; pos < stream.size(); pos += 4096) {
-                buffer.append(stream, pos, 4096);
-                for (const auto& frame :
-                     ModeSEncapsulation::extract(buffer, ModeSEncapsulation::Beast, time, now)) {
-                    ++frames;
-                    if (!decode)
-                        continue;
-                    auto message = decoder.decode(ModeSMessage::Downlink, frame);
-                    if (!message)
-                        continue;
-                    ++allMessages;
-                    if (stage == Stage::Tracking && message->valid())
-                        tracker.procModeSMsg(message);
-                }
+    unsigned long long frames = 0;
+    while (frames < minFrames) {
+        for (std::size_t pos = 0; pos < stream.size(); pos += 4096) {
+            buffer.append(stream, pos, 4096);
+            const unsigned long long now = Clock::nowMs();
+            for (const auto& frame :
+                 ModeSEncapsulation::extract(buffer, ModeSEncapsulation::Beast, time, now)) {
+                ++frames;
+                if (!decode)
+                    continue;
+                auto message = decoder.decode(ModeSMessage::Downlink, frame);
+                if (!message)
+                    continue;
+                ++messages;
+                if (stage == Stage::Tracking && message->valid())
+                    tracker.procModeSMsg(message);
             }
-            elapsed = cpuSeconds() - start;
         }
+    }
+    return frames;
+}
+
+Result run(const std::string& stream, Stage stage, unsigned long long minFrames, int repetitions)
+{
+    std::vector<double> rates;
+    unsigned long long allFrames = 0, allMessages = 0, frames = 0;
+    for (int repetition = 0; repetition < repetitions; ++repetition) {
+        const double start = cpuSeconds();
+        frames = pass(stream, stage, minFrames, allMessages);
+        const double elapsed = std::max(cpuSeconds() - start, 1e-6);
         allFrames += frames;
         rates.push_back(frames / elapsed);
     }
     std::sort(rates.begin(), rates.end());
-    return {rates.back(), rates[rates.size() / 2], 100.0 * allMessages / allFrames};
+    return {rates.back(), rates[rates.size() / 2], 100.0 * allMessages / allFrames, frames};
+}
+
+// The code before the work on speed (2026-12-17, capture.beast repeated to
+// 10 M distinct frames, one core of the heavily loaded build machine), CPU-time
+// medians in million frames/s. The load moves these figures; the instruction
+// counts do not: under callgrind (`bench_wendrel --count <stage> 300000`) the
+// three stages took 17 644, 18 361 and 18 913 instructions per distinct frame,
+// most of them in the search for repeated Beast frames.
+constexpr double kBaselineFraming = 0.31;
+constexpr double kBaselineDecoding = 0.39;
+constexpr double kBaselineTracking = 0.38;
+
+void print(const char* label, const Result& result, double baseline)
+{
+    std::printf("  %-30s median %6.2f, best %6.2f million frames/s, %.1fx the baseline (%.2f)\n",
+                label, result.median / 1e6, result.best / 1e6, result.median / 1e6 / baseline,
+                baseline);
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/capture.beast", std::ios::binary);
     std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -142,25 +172,38 @@ int main()
         stream = syntheticStream();
         source = "synthetic stream";
     }
-    std::printf("wendrel: Beast framing and Mode S decoding of %s (%zu bytes), one core\n", source,
-                stream.size());
 
     Discard sink;
     Log::setLogHandler(&sink);
-
     Log::setShowLevel(Log::Error);
-    const Result framing = run(stream, Stage::Framing);
-    std::printf("  framing only:                 median %6.2f, best %6.2f million frames/s\n",
-                framing.median / 1e6, framing.best / 1e6);
-    const Result quiet = run(stream, Stage::Decoding);
-    const Result tracked = run(stream, Stage::Tracking);
-    std::printf("  framing + decoding:           median %6.2f, best %6.2f million frames/s "
-                "(%.1f %% of frames decoded)\n",
-                quiet.median / 1e6, quiet.best / 1e6, quiet.decodedShare);
-    std::printf("  + ADS-B decoding and tracker: median %6.2f, best %6.2f million frames/s\n",
-                tracked.median / 1e6, tracked.best / 1e6);
+
+    // For instruction counts under callgrind: one stage, one pass, no timing.
+    if (argc == 4 && std::string(argv[1]) == "--count") {
+        const std::string name = argv[2];
+        const Stage stage = name == "framing"    ? Stage::Framing
+                            : name == "decoding" ? Stage::Decoding
+                                                 : Stage::Tracking;
+        unsigned long long messages = 0;
+        const unsigned long long frames = pass(stream, stage, std::stoull(argv[3]), messages);
+        std::printf("%s: %llu distinct frames, %llu messages\n", name.c_str(), frames, messages);
+        Log::setLogHandler(nullptr);
+        return 0;
+    }
+
+    const unsigned long long minFrames = argc == 2 ? std::stoull(argv[1]) : 10000000ULL;
+    std::printf("wendrel: Beast framing and Mode S decoding of %s (%zu bytes) repeated to %llu "
+                "distinct frames, one core, CPU time\n",
+                source, stream.size(), minFrames);
+
+    const Result framing = run(stream, Stage::Framing, minFrames, 3);
+    print("framing only:", framing, kBaselineFraming);
+    const Result quiet = run(stream, Stage::Decoding, minFrames, 3);
+    print("framing + decoding:", quiet, kBaselineDecoding);
+    std::printf("    (%.1f %% of %llu frames decoded)\n", quiet.decodedShare, quiet.frames);
+    const Result tracked = run(stream, Stage::Tracking, minFrames, 3);
+    print("+ ADS-B decoding and tracker:", tracked, kBaselineTracking);
     Log::setShowLevel(Log::Info);
-    const Result chatty = run(stream, Stage::Decoding);
+    const Result chatty = run(stream, Stage::Decoding, minFrames / 10, 3);
     std::printf("  framing + decoding (info lines to a handler): median %6.2f, best %6.2f "
                 "million frames/s\n",
                 chatty.median / 1e6, chatty.best / 1e6);

@@ -16,6 +16,9 @@ public:
     // The decoded message, or null when the bytes are too few, the type or
     // version has no class, or the class rejects the contents.
     std::shared_ptr<ADSBMessage> decode(MOPSVersion version, const std::string& me) const;
+    // The same with the message's time stamp (ms since the epoch) given.
+    std::shared_ptr<ADSBMessage> decode(MOPSVersion version, const std::string& me,
+                                        unsigned long long timeStamp) const;
 };
 
 } // namespace velmara::modes

@@ -99,6 +99,11 @@ ADSBMessage::ADSBMessage(ADSBMessageType type)
 {
 }
 
+ADSBMessage::ADSBMessage(ADSBMessageType type, unsigned long long timeStamp)
+    : _type(type), _timeStamp(timeStamp)
+{
+}
+
 ADSBMessage::~ADSBMessage() = default;
 
 ADSBMessage::ADSBMessageType ADSBMessage::typeByCode(unsigned char code)

@@ -124,6 +124,8 @@ public:
     };
 
     explicit ADSBMessage(ADSBMessageType type);
+    // With the time stamp (ms since the epoch) already known: no clock is read.
+    ADSBMessage(ADSBMessageType type, unsigned long long timeStamp);
     virtual ~ADSBMessage();
     ADSBMessage(const ADSBMessage&) = delete;
     ADSBMessage& operator=(const ADSBMessage&) = delete;

@@ -13,6 +13,10 @@ class WENDREL_EXPORT ADSBAirbornePositionMessage : public ADSBMessage
 {
 public:
     ADSBAirbornePositionMessage() : ADSBMessage(POS_AIR) {}
+    explicit ADSBAirbornePositionMessage(unsigned long long timeStamp)
+        : ADSBMessage(POS_AIR, timeStamp)
+    {
+    }
     std::string description() const override;
 
     // 0 barometric altitude, 1 GNSS height.
@@ -48,6 +52,7 @@ private:
 class WENDREL_EXPORT ADSBAirbornePositionMessageV0 : public ADSBAirbornePositionMessage
 {
 public:
+    using ADSBAirbornePositionMessage::ADSBAirbornePositionMessage;
     std::string description() const override;
     // Single antenna flag (ME bit 8).
     unsigned char singalAntena() const { return _singleAntenna; }
@@ -62,6 +67,7 @@ private:
 class WENDREL_EXPORT ADSBAirbornePositionMessageV1 : public ADSBAirbornePositionMessage
 {
 public:
+    using ADSBAirbornePositionMessage::ADSBAirbornePositionMessage;
     std::string description() const override;
     unsigned char singalAntena() const { return _singleAntenna; }
 
@@ -75,6 +81,7 @@ private:
 class WENDREL_EXPORT ADSBAirbornePositionMessageV2 : public ADSBAirbornePositionMessage
 {
 public:
+    using ADSBAirbornePositionMessage::ADSBAirbornePositionMessage;
     std::string description() const override;
     // NIC supplement B (ME bit 8).
     unsigned char nicSupplementB() const { return _nicSupplementB; }
@@ -91,6 +98,10 @@ class WENDREL_EXPORT ADSBSurfacePositionMessage : public ADSBMessage
 {
 public:
     ADSBSurfacePositionMessage() : ADSBMessage(POS_GND) {}
+    explicit ADSBSurfacePositionMessage(unsigned long long timeStamp)
+        : ADSBMessage(POS_GND, timeStamp)
+    {
+    }
     std::string description() const override;
 
     unsigned char movementCode() const { return _movementCode; }
@@ -125,6 +136,10 @@ class WENDREL_EXPORT ADSBAirborneVelocityMessage : public ADSBMessage
 {
 public:
     ADSBAirborneVelocityMessage() : ADSBMessage(AIR_VEL) {}
+    explicit ADSBAirborneVelocityMessage(unsigned long long timeStamp)
+        : ADSBMessage(AIR_VEL, timeStamp)
+    {
+    }
     std::string description() const override;
 
     // 1 ground speed, 2 supersonic ground speed, 3 airspeed, 4 supersonic airspeed.
@@ -150,6 +165,7 @@ private:
 class WENDREL_EXPORT ADSBAirborneVelocityMessageV0 : public ADSBAirborneVelocityMessage
 {
 public:
+    using ADSBAirborneVelocityMessage::ADSBAirborneVelocityMessage;
     std::string description() const override;
     unsigned char nucr() const { return _nucr; }
 
@@ -163,6 +179,7 @@ private:
 class WENDREL_EXPORT ADSBAirborneVelocityMessageV1 : public ADSBAirborneVelocityMessage
 {
 public:
+    using ADSBAirborneVelocityMessage::ADSBAirborneVelocityMessage;
     std::string description() const override;
 
 protected:
@@ -172,6 +189,7 @@ protected:
 class WENDREL_EXPORT ADSBAirborneVelocityMessageV2 : public ADSBAirborneVelocityMessage
 {
 public:
+    using ADSBAirborneVelocityMessage::ADSBAirborneVelocityMessage;
     std::string description() const override;
 
 protected:
@@ -183,6 +201,7 @@ class WENDREL_EXPORT ADSBIdentityMessage : public ADSBMessage
 {
 public:
     ADSBIdentityMessage() : ADSBMessage(ACID) {}
+    explicit ADSBIdentityMessage(unsigned long long timeStamp) : ADSBMessage(ACID, timeStamp) {}
     std::string description() const override;
     unsigned char emitterCategory() const { return _emitterCategory; }
     // Always eight characters; blanks stay in place.
@@ -201,6 +220,10 @@ class WENDREL_EXPORT ADSBAircraftStatusMessage : public ADSBMessage
 {
 public:
     ADSBAircraftStatusMessage() : ADSBMessage(AC_STATUS) {}
+    explicit ADSBAircraftStatusMessage(unsigned long long timeStamp)
+        : ADSBMessage(AC_STATUS, timeStamp)
+    {
+    }
     std::string description() const override;
     int subtype() const { return _subtype; }
     int emergencyState() const { return _emergencyState; }
@@ -216,6 +239,7 @@ private:
 class WENDREL_EXPORT ADSBAircraftStatusMessageV0 : public ADSBAircraftStatusMessage
 {
 public:
+    using ADSBAircraftStatusMessage::ADSBAircraftStatusMessage;
     std::string description() const override;
 
 protected:
@@ -225,6 +249,7 @@ protected:
 class WENDREL_EXPORT ADSBAircraftStatusMessageV2 : public ADSBAircraftStatusMessage
 {
 public:
+    using ADSBAircraftStatusMessage::ADSBAircraftStatusMessage;
     std::string description() const override;
     unsigned int modeACode() const { return _modeACode; }
     // "%.4o" of the code.
@@ -242,6 +267,10 @@ class WENDREL_EXPORT ADSBTargetStatusMessage : public ADSBMessage
 {
 public:
     ADSBTargetStatusMessage() : ADSBMessage(TG_STATUS) {}
+    explicit ADSBTargetStatusMessage(unsigned long long timeStamp)
+        : ADSBMessage(TG_STATUS, timeStamp)
+    {
+    }
     std::string description() const override;
     unsigned char subtype() const { return _subtype; }
 
@@ -258,6 +287,7 @@ private:
 class WENDREL_EXPORT ADSBTargetStatusMessageV1 : public ADSBTargetStatusMessage
 {
 public:
+    using ADSBTargetStatusMessage::ADSBTargetStatusMessage;
     std::string description() const override;
 
 protected:
@@ -267,6 +297,7 @@ protected:
 class WENDREL_EXPORT ADSBTargetStatusMessageV2 : public ADSBTargetStatusMessage
 {
 public:
+    using ADSBTargetStatusMessage::ADSBTargetStatusMessage;
     std::string description() const override;
 
 protected:
@@ -282,6 +313,10 @@ class WENDREL_EXPORT ADSBAircraftOperationalStatusMessage : public ADSBMessage
 {
 public:
     ADSBAircraftOperationalStatusMessage() : ADSBMessage(OP_STATUS) {}
+    explicit ADSBAircraftOperationalStatusMessage(unsigned long long timeStamp)
+        : ADSBMessage(OP_STATUS, timeStamp)
+    {
+    }
     std::string description() const override;
     unsigned char versionNumber() const { return _versionNumber; }
     // The version number as a MOPS version; 3 and above give unknown.
@@ -301,6 +336,7 @@ class WENDREL_EXPORT ADSBTestMessage : public ADSBMessage
 {
 public:
     ADSBTestMessage() : ADSBMessage(TEST) {}
+    explicit ADSBTestMessage(unsigned long long timeStamp) : ADSBMessage(TEST, timeStamp) {}
     std::string description() const override;
     unsigned char subtype() const { return _subtype; }
     const std::string& testData() const { return _testData; }

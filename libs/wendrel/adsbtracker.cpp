@@ -50,6 +50,11 @@ std::shared_ptr<ADSBTarget> ADSBTracker::procModeSMsg(const std::shared_ptr<Mode
         &typeid(DF5Message),  &typeid(DF20Message), &typeid(DF21Message), &typeid(DF16Message)};
     const ModeSMessage& object = *message;
     const std::type_info& type = typeid(object);
+    // Made by this library, the type is the very object of its class: an
+    // address compare, not a compare of type names.
+    for (const std::type_info* format : kFormats)
+        if (&type == format)
+            return procDFMsg(std::static_pointer_cast<DFMessage>(message));
     for (const std::type_info* format : kFormats)
         if (type == *format)
             return procDFMsg(std::static_pointer_cast<DFMessage>(message));
@@ -240,10 +245,9 @@ std::shared_ptr<ADSBTarget> ADSBTracker::procDF17Msg(std::shared_ptr<DF17Message
         }
     }
 
-    auto adsb = _decoder.decode(target->mopsVersion(), message->constFieldME().data());
+    auto adsb = _decoder.decode(target->mopsVersion(), message->constFieldME().data(), t);
     if (!adsb)
         return target;
-    adsb->setTimeStamp(t);
     adsb->setSignalAmplitude(message->signalAmplitude());
     const ADSBMessage::ADSBMessageType type = adsb->type();
 

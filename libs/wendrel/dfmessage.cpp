@@ -49,6 +49,11 @@ bool allDecoded(std::initializer_list<bool> results)
 
 DFMessage::DFMessage(DownlinkFormat format) : ModeSMessage(Downlink), _downlinkFormat(format) {}
 
+DFMessage::DFMessage(DownlinkFormat format, unsigned long long timeStamp)
+    : ModeSMessage(Downlink, timeStamp), _downlinkFormat(format)
+{
+}
+
 const std::string& DFMessage::downlinkFormatName(DownlinkFormat format)
 {
     static const std::array<std::string, 25> names = [] {

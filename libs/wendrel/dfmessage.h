@@ -40,6 +40,7 @@ public:
     };
 
     explicit DFMessage(DownlinkFormat format);
+    DFMessage(DownlinkFormat format, unsigned long long timeStamp);
 
     DownlinkFormat downlinkFormat() const { return _downlinkFormat; }
     // "DF-0" ... "DF-24".
@@ -81,6 +82,7 @@ class WENDREL_EXPORT DF0Message : public DFMessage
     WENDREL_DF_FIELD(AP)
 public:
     DF0Message() : DFMessage(DF0) {}
+    explicit DF0Message(unsigned long long timeStamp) : DFMessage(DF0, timeStamp) {}
     ~DF0Message() override;
     unsigned char bits() const override { return shortFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
@@ -98,6 +100,7 @@ class WENDREL_EXPORT DF4Message : public DFMessage
     WENDREL_DF_FIELD(AP)
 public:
     DF4Message() : DFMessage(DF4) {}
+    explicit DF4Message(unsigned long long timeStamp) : DFMessage(DF4, timeStamp) {}
     ~DF4Message() override;
     unsigned char bits() const override { return shortFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
@@ -115,6 +118,7 @@ class WENDREL_EXPORT DF5Message : public DFMessage
     WENDREL_DF_FIELD(AP)
 public:
     DF5Message() : DFMessage(DF5) {}
+    explicit DF5Message(unsigned long long timeStamp) : DFMessage(DF5, timeStamp) {}
     ~DF5Message() override;
     unsigned char bits() const override { return shortFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
@@ -132,6 +136,7 @@ class WENDREL_EXPORT DF11Message : public DFMessage
     WENDREL_DF_FIELD(PI)
 public:
     DF11Message() : DFMessage(DF11) {}
+    explicit DF11Message(unsigned long long timeStamp) : DFMessage(DF11, timeStamp) {}
     ~DF11Message() override;
     unsigned char bits() const override { return shortFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
@@ -150,6 +155,7 @@ class WENDREL_EXPORT DF16Message : public DFMessage
     WENDREL_DF_FIELD(AP)
 public:
     DF16Message() : DFMessage(DF16) {}
+    explicit DF16Message(unsigned long long timeStamp) : DFMessage(DF16, timeStamp) {}
     ~DF16Message() override;
     unsigned char bits() const override { return longFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
@@ -168,6 +174,7 @@ class WENDREL_EXPORT DF17Message : public DFMessage
     WENDREL_DF_FIELD(PI)
 public:
     DF17Message() : DFMessage(DF17) {}
+    explicit DF17Message(unsigned long long timeStamp) : DFMessage(DF17, timeStamp) {}
     ~DF17Message() override;
     unsigned char bits() const override { return longFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
@@ -186,6 +193,7 @@ class WENDREL_EXPORT DF18Message : public DFMessage
     WENDREL_DF_FIELD(PI)
 public:
     DF18Message() : DFMessage(DF18) {}
+    explicit DF18Message(unsigned long long timeStamp) : DFMessage(DF18, timeStamp) {}
     ~DF18Message() override;
     unsigned char bits() const override { return longFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
@@ -204,6 +212,7 @@ class WENDREL_EXPORT DF19Message : public DFMessage
     WENDREL_DF_FIELD(PI)
 public:
     DF19Message() : DFMessage(DF19) {}
+    explicit DF19Message(unsigned long long timeStamp) : DFMessage(DF19, timeStamp) {}
     ~DF19Message() override;
     unsigned char bits() const override { return longFrameLength; }
     // Only AF unless AF decoded as 0.
@@ -223,6 +232,7 @@ class WENDREL_EXPORT DF20Message : public DFMessage
     WENDREL_DF_FIELD(AP)
 public:
     DF20Message() : DFMessage(DF20) {}
+    explicit DF20Message(unsigned long long timeStamp) : DFMessage(DF20, timeStamp) {}
     ~DF20Message() override;
     unsigned char bits() const override { return longFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
@@ -241,6 +251,7 @@ class WENDREL_EXPORT DF21Message : public DFMessage
     WENDREL_DF_FIELD(AP)
 public:
     DF21Message() : DFMessage(DF21) {}
+    explicit DF21Message(unsigned long long timeStamp) : DFMessage(DF21, timeStamp) {}
     ~DF21Message() override;
     unsigned char bits() const override { return longFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;

@@ -5,6 +5,9 @@
 #include "pool_p.h"
 #include "wendrel.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace velmara::modes {
 
 namespace {
@@ -38,12 +41,70 @@ bool isDecodedFormat(DFMessage::DownlinkFormat format)
 }
 
 template <typename T>
-std::shared_ptr<ModeSMessage> decodeAs(const std::string& bytes)
+std::shared_ptr<ModeSMessage> decodeAs(const std::string& bytes, unsigned long long timeStamp)
 {
-    return detail::decodePooled<T>(bytes);
+    return detail::decodePooled<T>(bytes, timeStamp);
 }
 
 } // namespace
+
+std::size_t ModeSDecoder::AddressTable::slotOf(unsigned int address) const
+{
+    const std::size_t mask = _slots.size() - 1;
+    std::size_t slot = (address * 0x9E3779B1u) & mask;
+    while (_slots[slot].used && _slots[slot].address != address)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+const long long* ModeSDecoder::AddressTable::find(unsigned int address) const
+{
+    if (_slots.empty())
+        return nullptr;
+    const Slot& slot = _slots[slotOf(address)];
+    return slot.used ? &slot.time : nullptr;
+}
+
+long long* ModeSDecoder::AddressTable::find(unsigned int address)
+{
+    return const_cast<long long*>(std::as_const(*this).find(address));
+}
+
+long long& ModeSDecoder::AddressTable::operator[](unsigned int address)
+{
+    // At most half full, so that a probe ends soon on a free slot.
+    if (2 * (_size + 1) > _slots.size())
+        grow();
+    Slot& slot = _slots[slotOf(address)];
+    if (!slot.used) {
+        slot.used = true;
+        slot.address = address;
+        slot.time = 0;
+        ++_size;
+    }
+    return slot.time;
+}
+
+void ModeSDecoder::AddressTable::grow()
+{
+    std::vector<Slot> old = std::move(_slots);
+    _slots.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+    for (const Slot& entry : old)
+        if (entry.used)
+            _slots[slotOf(entry.address)] = entry;
+}
+
+void ModeSDecoder::AddressTable::dropOlderThan(long long oldest)
+{
+    std::vector<Slot> old = std::move(_slots);
+    _slots.assign(old.size(), Slot{});
+    _size = 0;
+    for (const Slot& entry : old)
+        if (entry.used && entry.time >= oldest) {
+            _slots[slotOf(entry.address)] = entry;
+            ++_size;
+        }
+}
 
 ModeSDecoder::ModeSDecoder()
 {
@@ -54,19 +115,20 @@ ModeSDecoder::~ModeSDecoder() = default;
 
 bool ModeSDecoder::addressFresh(unsigned int address, long long now) const
 {
-    const auto it = _addressBook.find(address);
-    return it != _addressBook.end() && it->second + _addressTimeout >= now;
+    const long long* seen = _addressBook.find(address);
+    return seen && *seen + _addressTimeout >= now;
 }
 
 // A stale entry already counts as missing; dropping it keeps the books as small
 // as the traffic of the last few minutes.
 void ModeSDecoder::dropStale(long long now)
 {
-    if (now - _lastSweep < kSweepInterval && now >= _lastSweep)
+    // A clock set back far sweeps as well; the small steps back of frames from
+    // receivers with slightly different clocks do not.
+    if (now < _lastSweep + kSweepInterval && now + kSweepInterval > _lastSweep)
         return;
     _lastSweep = now;
-    std::erase_if(_addressBook,
-                  [&](const auto& entry) { return entry.second + _addressTimeout < now; });
+    _addressBook.dropOlderThan(now - _addressTimeout);
     std::erase_if(_interrogatorBook, [&](const auto& entry) {
         return entry.second.lastSeen + _interrogatorTimeout < now;
     });
@@ -76,9 +138,9 @@ void ModeSDecoder::dropStale(long long now)
 // address was recently confirmed by a message that proves it.
 void ModeSDecoder::rateAddressReply(ModeSMessage& message, long long now)
 {
-    const auto it = _addressBook.find(message.icaoAddress());
-    if (it != _addressBook.end() && it->second + _addressTimeout >= now) {
-        it->second = now;
+    long long* seen = _addressBook.find(message.icaoAddress());
+    if (seen && *seen + _addressTimeout >= now) {
+        *seen = now;
         message.setConfidence(ModeSMessage::ConfidenceHigh);
     } else {
         message.setConfidence(ModeSMessage::ConfidenceLow);
@@ -129,13 +191,24 @@ void ModeSDecoder::rateAllCall(ModeSMessage& message, long long now)
 std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType type,
                                                    const std::string& data)
 {
+    return decodeAt(type, data, 0);
+}
+
+// The time comes with the frame when it has one, so that a busy stream reads
+// no clock per message; the books then run on the frames' time, which the
+// framing ties to the clock. Without one the clock is read once here.
+std::shared_ptr<ModeSMessage> ModeSDecoder::decodeAt(ModeSMessage::ModeSMsgType type,
+                                                     const std::string& data,
+                                                     unsigned long long frameTime)
+{
     if (data.empty())
         return {};
     if (type != ModeSMessage::Downlink) {
         Log::log(Log::Debug, tag(), "Unsupported UF message detected.");
         return {};
     }
-    const long long now = static_cast<long long>(Clock::coarseNowMs() / 1000);
+    const unsigned long long stamp = frameTime ? frameTime : Clock::coarseNowMs() / 1000 * 1000;
+    const long long now = static_cast<long long>(stamp / 1000);
     dropStale(now);
 
     const auto format = DFMessage::downlinkFormatByCode(static_cast<unsigned char>(data[0]) >> 3);
@@ -152,32 +225,32 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
     unsigned repairedBits = 0;
     switch (format) {
     case DFMessage::DF0:
-        message = decodeAs<DF0Message>(data);
+        message = decodeAs<DF0Message>(data, stamp);
         break;
     case DFMessage::DF4:
-        message = decodeAs<DF4Message>(data);
+        message = decodeAs<DF4Message>(data, stamp);
         break;
     case DFMessage::DF5:
-        message = decodeAs<DF5Message>(data);
+        message = decodeAs<DF5Message>(data, stamp);
         break;
     case DFMessage::DF11:
-        message = decodeAs<DF11Message>(data);
+        message = decodeAs<DF11Message>(data, stamp);
         break;
     case DFMessage::DF16:
-        message = decodeAs<DF16Message>(data);
+        message = decodeAs<DF16Message>(data, stamp);
         break;
     case DFMessage::DF17:
     case DFMessage::DF18:
-        message = decodeSquitter(format, data, now, repairedBits);
+        message = decodeSquitter(format, data, stamp, repairedBits);
         break;
     case DFMessage::DF19:
-        message = decodeAs<DF19Message>(data);
+        message = decodeAs<DF19Message>(data, stamp);
         break;
     case DFMessage::DF20:
-        message = decodeAs<DF20Message>(data);
+        message = decodeAs<DF20Message>(data, stamp);
         break;
     case DFMessage::DF21:
-        message = decodeAs<DF21Message>(data);
+        message = decodeAs<DF21Message>(data, stamp);
         break;
     default:
         Log::log(Log::Debug, tag(), "Undefined DF-%u message detected.", unsigned{format});
@@ -185,6 +258,8 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
     }
     if (!message)
         return {};
+    if (frameTime)
+        message->setTimeSource(ModeSMessage::TimeSourceFrame);
 
     switch (format) {
     case DFMessage::DF0:
@@ -243,14 +318,16 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
 // passes some two-bit repair about once in 400, with a random address, so such
 // a repair is kept only for an address that is already confirmed.
 std::shared_ptr<ModeSMessage> ModeSDecoder::decodeSquitter(unsigned int format,
-                                                           const std::string& data, long long now,
+                                                           const std::string& data,
+                                                           unsigned long long stamp,
                                                            unsigned& repairedBits)
 {
+    const long long now = static_cast<long long>(stamp / 1000);
     std::shared_ptr<DFMessage> squitter;
     if (format == DFMessage::DF17)
-        squitter = detail::makePooled<DF17Message>();
+        squitter = detail::makePooled<DF17Message>(stamp);
     else
-        squitter = detail::makePooled<DF18Message>();
+        squitter = detail::makePooled<DF18Message>(stamp);
     if (squitter->decode(data))
         return squitter;
 
@@ -289,12 +366,7 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
                                                    const std::string& data,
                                                    unsigned long long timeStamp)
 {
-    auto message = decode(type, data);
-    if (message && timeStamp) {
-        message->setTimeSource(ModeSMessage::TimeSourceFrame);
-        message->setTimeStamp(timeStamp);
-    }
-    return message;
+    return decodeAt(type, data, timeStamp);
 }
 
 std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType type,

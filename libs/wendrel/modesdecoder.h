@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace velmara::modes {
 
@@ -40,6 +41,32 @@ public:
     std::size_t interrogatorBookSize() const { return _interrogatorBook.size(); }
 
 private:
+    // ICAO address to time, open-addressed: one probe on most messages, no node
+    // per entry. Stale entries go in a sweep, which rebuilds the table.
+    class AddressTable
+    {
+    public:
+        long long* find(unsigned int address);
+        const long long* find(unsigned int address) const;
+        long long& operator[](unsigned int address);
+        std::size_t size() const { return _size; }
+        // Removes the entries whose time is older than `oldest`.
+        void dropOlderThan(long long oldest);
+
+    private:
+        struct Slot
+        {
+            unsigned int address = 0;
+            bool used = false;
+            long long time = 0;
+        };
+        std::size_t slotOf(unsigned int address) const;
+        void grow();
+
+        std::vector<Slot> _slots;
+        std::size_t _size = 0;
+    };
+
     struct Interrogator
     {
         long long lastSeen = 0;
@@ -50,11 +77,13 @@ private:
     void dropStale(long long now);
     void rateAddressReply(ModeSMessage& message, long long now);
     void rateAllCall(ModeSMessage& message, long long now);
+    std::shared_ptr<ModeSMessage> decodeAt(ModeSMessage::ModeSMsgType type, const std::string& data,
+                                           unsigned long long frameTime);
     std::shared_ptr<ModeSMessage> decodeSquitter(unsigned int format, const std::string& data,
-                                                 long long now, unsigned& repairedBits);
+                                                 unsigned long long stamp, unsigned& repairedBits);
 
     // When each ICAO address was last confirmed (seconds since the epoch).
-    std::unordered_map<unsigned int, long long> _addressBook;
+    AddressTable _addressBook;
     unsigned int _addressTimeout = 600;
     // Interrogator codes seen in all-call replies.
     std::unordered_map<unsigned int, Interrogator> _interrogatorBook;

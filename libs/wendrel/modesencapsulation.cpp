@@ -271,31 +271,114 @@ unsigned long long ModeSEncapsulation::StreamTime::toMs(unsigned long long stamp
     return _lastMs;
 }
 
+namespace {
+
+// Index slots: twice the ring, so that probes stay short.
+constexpr std::size_t kIndexSlots = 2 * kRecentFrames;
+static_assert((kIndexSlots & (kIndexSlots - 1)) == 0 && kRecentFrames < 65535);
+
+std::size_t indexSlot(unsigned long long key)
+{
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 51) & (kIndexSlots - 1);
+}
+
+} // namespace
+
+bool ModeSEncapsulation::StreamTime::seen(unsigned long long key) const
+{
+    for (std::size_t slot = indexSlot(key);; slot = (slot + 1) & (kIndexSlots - 1)) {
+        const unsigned ring = _index[slot];
+        if (!ring)
+            return false;
+        if (_recent[ring - 1] == key)
+            return true;
+    }
+}
+
+// Takes the ring entry out of the index, moving later entries of its probe run
+// back so that no lookup stops early at the freed slot.
+void ModeSEncapsulation::StreamTime::forget(std::size_t ring)
+{
+    std::size_t slot = indexSlot(_recent[ring]);
+    while (_index[slot] != ring + 1)
+        slot = (slot + 1) & (kIndexSlots - 1);
+    std::size_t next = slot;
+    for (;;) {
+        _index[slot] = 0;
+        for (;;) {
+            next = (next + 1) & (kIndexSlots - 1);
+            const unsigned other = _index[next];
+            if (!other)
+                return;
+            const std::size_t home = indexSlot(_recent[other - 1]);
+            // The entry may move to the hole unless its home lies cyclically
+            // in (slot, next].
+            const bool stays =
+                slot <= next ? (slot < home && home <= next) : (slot < home || home <= next);
+            if (!stays)
+                break;
+        }
+        _index[slot] = _index[next];
+        slot = next;
+    }
+}
+
+void ModeSEncapsulation::StreamTime::remember(unsigned long long key)
+{
+    if (_index.empty())
+        _index.assign(kIndexSlots, 0);
+    // The ring grows to its size with the stream, then wraps.
+    if (_recent.size() < kRecentFrames) {
+        _recent.push_back(key);
+    } else {
+        forget(_recentNext);
+        _recent[_recentNext] = key;
+    }
+    std::size_t slot = indexSlot(key);
+    while (_index[slot])
+        slot = (slot + 1) & (kIndexSlots - 1);
+    _index[slot] = static_cast<unsigned short>(_recentNext + 1);
+    _recentNext = (_recentNext + 1) % kRecentFrames;
+}
+
 // A repeated frame carries the stamp and bytes it had the first time; only a
 // frame not stamped after the newest can be one.
 bool ModeSEncapsulation::StreamTime::repeats(unsigned long long stamp48, std::string_view message)
 {
     stamp48 &= kStampMask;
-    // FNV-1a of the message, folded into the 16 bits above the stamp.
-    unsigned long long hash = 14695981039346656037ULL;
-    for (char c : message)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    // A hash of the message taken eight bytes at a time, folded into the 16
+    // bits above the stamp.
+    const auto mix = [](unsigned long long x) {
+        x *= 0x9E3779B97F4A7C15ULL;
+        return x ^ x >> 32;
+    };
+    unsigned long long hash = mix(message.size());
+    const std::size_t size = message.size();
+    if (size >= 8) {
+        // Whole words, the last one ending with the message (it may overlap).
+        unsigned long long word;
+        for (std::size_t at = 0; at + 8 < size; at += 8) {
+            std::memcpy(&word, message.data() + at, 8);
+            hash = mix(hash ^ word);
+        }
+        std::memcpy(&word, message.data() + size - 8, 8);
+        hash = mix(hash ^ word);
+    } else {
+        unsigned long long word = 0;
+        for (char c : message)
+            word = word << 8 | static_cast<unsigned char>(c);
+        hash = mix(hash ^ word);
+    }
     const unsigned long long key = stamp48 | (hash ^ hash >> 16 ^ hash >> 32 ^ hash >> 48) << 48;
     const unsigned long long ahead = (stamp48 - _newestStamp) & kStampMask;
     const bool after = !_recent.empty() && ahead != 0 && ahead < kStampMask / 2;
-    if (!_recent.empty() && !after &&
-        std::find(_recent.begin(), _recent.end(), key) != _recent.end()) {
+    if (!_recent.empty() && !after && seen(key)) {
         ++_dropped;
         return true;
     }
     if (after || _recent.empty())
         _newestStamp = stamp48;
-    // The ring grows to its size with the stream, then wraps.
-    if (_recent.size() < kRecentFrames)
-        _recent.push_back(key);
-    else
-        _recent[_recentNext] = key;
-    _recentNext = (_recentNext + 1) % kRecentFrames;
+    remember(key);
     return false;
 }
 
@@ -457,18 +540,19 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer,
         std::size_t s = i;
         bool found = false;
         while (s + 1 < n) {
-            if (p[s] == kEscape) {
-                const unsigned char type = p[s + 1];
-                if (type >= kTypeModeAC && type <= kTypeStatus) {
-                    found = true;
-                    break;
-                }
-                if (type == kEscape) {
-                    s += 2;
-                    continue;
-                }
+            if (p[s] != kEscape) {
+                // On to the next 0x1A; without one only the last byte stays.
+                const void* next = std::memchr(p + s + 1, kEscape, n - s - 1);
+                s = next ? static_cast<std::size_t>(static_cast<const unsigned char*>(next) - p)
+                         : n - 1;
+                continue;
             }
-            ++s;
+            const unsigned char type = p[s + 1];
+            if (type >= kTypeModeAC && type <= kTypeStatus) {
+                found = true;
+                break;
+            }
+            s += type == kEscape ? 2 : 1;
         }
         i = s;
         if (!found)
@@ -478,12 +562,21 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer,
             continue;
         }
 
-        // Collect time stamp, signal level and message, undoing the escapes.
+        // Collect time stamp, signal level and message, undoing the escapes. A
+        // record without an escaped byte, the common case, is copied at once.
         const std::size_t need = kBeastHeader + beastMessageLength(p[s + 1]);
         std::size_t j = s + 2;
         std::size_t got = 0;
         bool incomplete = false;
         bool broken = false;
+        if (n - j >= need && !std::memchr(p + j, kEscape, need)) {
+            if (n - j >= sizeof frame)
+                std::memcpy(frame, p + j, sizeof frame); // one fixed-size copy
+            else
+                std::memcpy(frame, p + j, need);
+            got = need;
+            j += need;
+        }
         while (got < need) {
             if (j >= n) {
                 incomplete = true;

@@ -63,10 +63,16 @@ public:
         unsigned long long _anchorMs = 0;
         unsigned long long _lastStamp = 0;
         unsigned long long _lastMs = 0;
+        bool seen(unsigned long long key) const;
+        void forget(std::size_t ring);
+        void remember(unsigned long long key);
+
         unsigned long long _dropped = 0;
         std::vector<unsigned long long> _recent; // stamp and message hash, a ring
         std::size_t _recentNext = 0;
         unsigned long long _newestStamp = 0;
+        // Open-addressed index of the ring: a ring position + 1 per slot, 0 free.
+        std::vector<unsigned short> _index;
     };
 
     ModeSEncapsulation() = default;

@@ -10,6 +10,11 @@ ModeSMessage::ModeSMessage(ModeSMsgType type)
 {
 }
 
+ModeSMessage::ModeSMessage(ModeSMsgType type, unsigned long long timeStamp)
+    : _modeSMsgType(type), _timeStamp(timeStamp)
+{
+}
+
 ModeSMessage::~ModeSMessage() = default;
 
 const std::string& ModeSMessage::uplinkName()

@@ -37,6 +37,8 @@ public:
     static constexpr unsigned char shortFrameLength = 56;
 
     explicit ModeSMessage(ModeSMsgType type);
+    // With the time stamp (ms since the epoch) already known: no clock is read.
+    ModeSMessage(ModeSMsgType type, unsigned long long timeStamp);
     virtual ~ModeSMessage();
 
     // Length of the message in bits: 56 or 112.

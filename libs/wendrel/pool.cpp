@@ -37,7 +37,16 @@ struct Lists
     bool gone; // the thread is ending: blocks go straight back to the system
 };
 
-thread_local Lists lists{};
+// The library is linked when the program starts, never loaded later, so its
+// thread's lists can sit in the static thread block: reached by one load from
+// the thread pointer instead of a lookup call per block.
+#if defined(__GNUC__) && !defined(WENDREL_STATIC_TLS_OFF)
+#define WENDREL_TLS_MODEL __attribute__((tls_model("initial-exec")))
+#else
+#define WENDREL_TLS_MODEL
+#endif
+
+thread_local Lists lists WENDREL_TLS_MODEL{};
 
 // Empties the thread's lists when the thread ends. It is created on the first
 // block the thread takes from the system.

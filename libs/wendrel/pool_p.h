@@ -40,11 +40,12 @@ std::shared_ptr<T> makePooled(Args&&... args)
     return std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<Args>(args)...);
 }
 
-// A pooled message of class T decoded from `bytes`, or null when it does not decode.
+// A pooled message of class T stamped `timeStamp` and decoded from `bytes`, or
+// null when it does not decode.
 template <typename T>
-std::shared_ptr<T> decodePooled(const std::string& bytes)
+std::shared_ptr<T> decodePooled(const std::string& bytes, unsigned long long timeStamp)
 {
-    auto message = makePooled<T>();
+    auto message = makePooled<T>(timeStamp);
     if (!message->decode(bytes))
         return {};
     return message;

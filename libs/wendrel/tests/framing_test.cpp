@@ -5,7 +5,11 @@
 #include "modesencapsulation.h"
 #include "test_support.h"
 
+#include <algorithm>
+#include <deque>
 #include <random>
+#include <utility>
+#include <vector>
 
 using namespace wendrel_test;
 
@@ -474,4 +478,56 @@ TEST_F(Framing, IdentifiersAndNames)
     std::string buffer = "untouched";
     EXPECT_TRUE(ModeSEncapsulation::extract(buffer, Format::Unknown).empty());
     EXPECT_EQ(buffer, "untouched");
+}
+
+// The repeat check against a plain list of the last 4096 frames: a long stream
+// with repeats from near and far back, equal stamps and steps back, so that
+// frames leave the window all the time and the index has to follow.
+TEST(FramingRepeats, WindowMatchesAPlainList)
+{
+    constexpr std::size_t kWindow = 4096;
+    constexpr unsigned long long kMask = (1ULL << 48) - 1;
+    std::vector<std::pair<unsigned long long, std::string>> sent;
+    std::deque<std::pair<unsigned long long, std::string>> window;
+    unsigned long long newest = 0;
+    const auto expectRepeat = [&](unsigned long long stamp, const std::string& message) {
+        const unsigned long long ahead = (stamp - newest) & kMask;
+        const bool after = !window.empty() && ahead != 0 && ahead < kMask / 2;
+        if (!window.empty() && !after &&
+            std::find(window.begin(), window.end(), std::make_pair(stamp, message)) != window.end())
+            return true;
+        if (after || window.empty())
+            newest = stamp;
+        window.emplace_back(stamp, message);
+        if (window.size() > kWindow)
+            window.pop_front();
+        return false;
+    };
+
+    std::mt19937 random(7);
+    ModeSEncapsulation::StreamTime time;
+    unsigned long long stamp = 1000, repeats = 0;
+    for (int i = 0; i < 30000; ++i) {
+        std::pair<unsigned long long, std::string> frame;
+        const unsigned pick = random() % 10;
+        if (pick < 3 && !sent.empty()) {
+            // Again a frame from up to 6000 back: inside or outside the window.
+            frame = sent[sent.size() - 1 - random() % std::min<std::size_t>(sent.size(), 6000)];
+        } else {
+            if (pick == 3)
+                stamp -= random() % 20; // a step back
+            else if (pick > 4)
+                stamp += random() % 16; // now and then the same stamp
+            std::string message(pick == 4 ? 7 : 14, '\0');
+            for (char& c : message)
+                c = static_cast<char>(random());
+            frame = {stamp, message};
+            sent.push_back(frame);
+        }
+        const bool expected = expectRepeat(frame.first, frame.second);
+        repeats += expected;
+        ASSERT_EQ(time.repeats(frame.first, frame.second), expected) << "frame " << i;
+    }
+    EXPECT_EQ(time.dropped(), repeats);
+    EXPECT_GT(repeats, 1000u);
 }
