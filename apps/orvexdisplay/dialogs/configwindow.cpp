@@ -271,6 +271,12 @@ void ConfigWindow::showInfoTip(QWidget* anchor, const QString& text)
     dialogHooks().showWhatsThis(anchor->mapToGlobal(QPoint(0, anchor->height())), wrapped, anchor);
 }
 
+const Config& ConfigWindow::defaultConfig()
+{
+    static const Config defaults;
+    return defaults;
+}
+
 int ConfigWindow::Opacity::shown(int storedAlpha)
 {
     alpha = storedAlpha;

@@ -106,6 +106,9 @@ private:
         int stored(int percentNow) const;
     };
 
+    // The record's defaults, which the reset buttons restore.
+    static const Config& defaultConfig();
+
     void init();
     void initDisplay();
     void initInput();

@@ -220,8 +220,11 @@ TEST(ConfigWindowFrame, ResetButtonsGiveTheDefaults)
     Config after = config;
     w->getConfig(after);
     const Config defaults;
-    for (const char* key : {"mapBackgroundColor", "mapSensorColor", "mapRangeRingColor",
-                            "trackLabelBackgroundColor", "mapVideoHighColor", "mapVideoLowColor"})
+    for (const char* key :
+         {"mapBackgroundColor", "mapSensorColor", "mapSensorRadarAntennaLineColor",
+          "mapSensorRadarNorthMarkerColor", "mapRangeRingColor", "trackSymbolColor",
+          "trackLabelColor", "trackLabelSelectedColor", "trackLabelAlertColor",
+          "trackLabelBackgroundColor", "mapVideoHighColor", "mapVideoLowColor"})
         EXPECT_EQ(fieldText(after, fieldNamed(key)), fieldText(defaults, fieldNamed(key))) << key;
     // Resetting the background colour leaves its opacity alone.
     EXPECT_EQ(after.trackLabelBackgroundOpacity, 200);

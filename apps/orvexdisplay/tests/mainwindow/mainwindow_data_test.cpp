@@ -141,6 +141,23 @@ TEST(MainWindowData, CloseWithoutInputClosesAtOnce)
     EXPECT_FALSE(logText(started.window).contains(QLatin1String("[WARNING ]")));
 }
 
+TEST(MainWindowData, CloseReportsAWindowStateThatCannotBeSaved)
+{
+    freshSettings();
+    const QString file = uiStateFilePath();
+    ASSERT_TRUE(QDir().mkpath(file)); // a folder where the file belongs: no write can succeed
+    {
+        Started started(liveConfig(freePort()));
+        started.window.close();
+        EXPECT_TRUE(eventually([&] { return !started.window.isVisible(); }));
+        EXPECT_TRUE(logText(started.window)
+                        .contains(QStringLiteral("Cannot save the window layout to %1.")
+                                      .arg(QDir::toNativeSeparators(file))))
+            << logText(started.window).toStdString();
+    }
+    EXPECT_TRUE(QDir(file).removeRecursively());
+}
+
 namespace {
 // What tshark read of one aircraft; the tracker shows the latest valid values.
 struct Expected
