@@ -158,6 +158,7 @@ MainWindow::MainWindow(QWidget* parent)
     layoutFile = configFilePath(QStringLiteral("layout"));
     mapLayout = new MapLayout(this);
     trackDisplay = new GeoTrackDisplay;
+    trackDisplay->setProjector(projector);
     ui->geoWidget->setTrackDisplay(trackDisplay);
     snapshotMailbox = new Mailbox<Snapshot>;
     videoMailbox = new Mailbox<VideoBatch>;
