@@ -6,7 +6,13 @@
 #include "inputvalidators.h"
 #include "ui_configwindow.h"
 
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +82,26 @@ void ConfigWindow::init()
     initTrack();
     ui->tabSettings->setCurrentWidget(ui->pgDisplay);
     initPageTree();
+    fitToContents();
+}
+
+void ConfigWindow::fitToContents()
+{
+    // The page tree as wide as its longest caption.
+    QTreeWidget* tree = ui->treeSettings;
+    const int treeWidth = tree->sizeHintForColumn(0) + 2 * tree->frameWidth() +
+                          tree->verticalScrollBar()->sizeHint().width();
+    tree->setMinimumWidth(std::max(tree->minimumWidth(), treeWidth));
+    tree->setMaximumWidth(std::max(tree->maximumWidth(), tree->minimumWidth()));
+    // Every tab in sight, none behind scroll arrows or cut short.
+    for (QTabWidget* tabs : findChildren<QTabWidget*>()) {
+        tabs->setUsesScrollButtons(false);
+        tabs->setElideMode(Qt::ElideNone);
+    }
+    QSize size = sizeHint().expandedTo(minimumSizeHint()).expandedTo(this->size());
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
 }
 
 void ConfigWindow::initPageTree()
