@@ -1411,7 +1411,20 @@ void MainWindow::showChangelog()
 
 void MainWindow::showHelp()
 {
-    openProgramHelp(QStringLiteral("orvexdisplay"));
+    if (openProgramHelp(QStringLiteral("orvexdisplay")))
+        return;
+    // Not only printed: without a viewer nothing else would show that the action ran.
+    const QString local =
+        QDir(applicationDirPath())
+            .absoluteFilePath(programManualName(QCoreApplication::applicationFilePath())) +
+        QStringLiteral(".html");
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, tr("Help"),
+                        tr("The user manual could not be opened (%1, then the online manual).")
+                            .arg(QDir::toNativeSeparators(local)),
+                        QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void MainWindow::showCheatSheet()
