@@ -89,7 +89,8 @@ void ConfigWindow::fitToContents()
 {
     // The page tree as wide as its longest caption.
     QTreeWidget* tree = ui->treeSettings;
-    const int treeWidth = tree->sizeHintForColumn(0) + 2 * tree->frameWidth() +
+    const QAbstractItemView* view = tree; // the tree's own override is protected
+    const int treeWidth = view->sizeHintForColumn(0) + 2 * tree->frameWidth() +
                           tree->verticalScrollBar()->sizeHint().width();
     tree->setMinimumWidth(std::max(tree->minimumWidth(), treeWidth));
     tree->setMaximumWidth(std::max(tree->maximumWidth(), tree->minimumWidth()));

@@ -34,7 +34,7 @@ struct DecodeCase
     int blocks = 0;
     int modeS = 0;
     int sirM = 0;
-    QStringList lines; // log lines that must come, in this order, among others
+    QStringList lines = {}; // log lines that must come, in this order, among others
     QStringList absent = {};
 };
 

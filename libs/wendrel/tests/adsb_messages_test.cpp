@@ -163,8 +163,9 @@ TEST(ADSBMessages, AirborneAltitudes)
             MOPSVersion1, meOf({{1, 5, c.typeCode}, {9, 12, c.altitudeBits}}));
         ASSERT_TRUE(m);
         EXPECT_EQ(m->hasAltitude(), c.has) << std::hex << c.altitudeBits;
-        if (c.has)
+        if (c.has) {
             EXPECT_EQ(m->altitude(), c.feet) << std::hex << c.altitudeBits;
+        }
         EXPECT_EQ(fieldText(*m, ADSBMessageField::ALT_RES), c.resolution);
     }
     auto gnss = decodeAs<ADSBAirbornePositionMessageV1>(MOPSVersion1, meOf({{1, 5, 20}}));

@@ -74,12 +74,13 @@ TEST(ConfigWindowFrame, OpensLargeEnoughForItsTreeAndTabs)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     QTreeWidget* pages = tree(*w);
-    EXPECT_LE(pages->sizeHintForColumn(0), pages->viewport()->width());
+    const QAbstractItemView* view = pages;
+    EXPECT_LE(view->sizeHintForColumn(0), pages->viewport()->width());
     for (QTreeWidgetItemIterator it(pages); *it; ++it) {
         pages->setCurrentItem(*it);
         QCoreApplication::processEvents();
         const QRect caption = pages->visualItemRect(*it);
-        EXPECT_LE(caption.left() + pages->sizeHintForIndex(pages->currentIndex()).width(),
+        EXPECT_LE(caption.left() + view->sizeHintForIndex(pages->currentIndex()).width(),
                   pages->viewport()->width())
             << (*it)->text(0).toStdString();
         for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {

@@ -276,12 +276,14 @@ TEST(MainWindowData, LiveRadarBlocksFillTheTrackListAndTheMapAsTsharkReadsThem)
         ++matched;
         const Expected& e = found->second;
         const std::string callsign = column(row, 3);
-        if (callsign != "-------")
+        if (callsign != "-------") {
             EXPECT_TRUE(e.callsigns.count(callsign)) << address << " shows " << callsign;
+        }
         const std::string squawk = column(row, 4);
-        if (squawk.rfind("----", 0) != 0)
+        if (squawk.rfind("----", 0) != 0) {
             EXPECT_TRUE(e.squawks.count(std::stoi(squawk.substr(0, 4), nullptr, 8)))
                 << address << " shows squawk " << squawk;
+        }
     }
     EXPECT_GE(matched, enough);
     EXPECT_EQ(child<QDockWidget>(window, "dwTrackList")->windowTitle(),
