@@ -93,6 +93,13 @@ TEST(ConfigWindowFrame, OpensLargeEnoughForItsTreeAndTabs)
             EXPECT_LE(bar->sizeHint().width(), tabs->width()) << tabs->objectName().toStdString();
         }
     }
+    const QString shots = qEnvironmentVariable("ORVEX_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        pages->setCurrentItem(
+            pages->findItems(QStringLiteral("Tiles Map"), Qt::MatchExactly | Qt::MatchRecursive)
+                .value(0));
+        w->grab().save(shots + QStringLiteral("/settings-tiles.png"));
+    }
 }
 
 TEST(ConfigWindowFrame, PageAndSizeLastWithinTheRun)
