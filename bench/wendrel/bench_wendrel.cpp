@@ -126,7 +126,7 @@ Result run(const std::string& stream, Stage stage)
 
 int main()
 {
-    std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/capture.beast", std::ios::binary);
+    std::ifstream in(std::string(ORVEX_DATA_DIR "/modes/capture.beast"), std::ios::binary);
     std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const char* source = "capture.beast";
     if (stream.empty()) {

@@ -79,7 +79,7 @@ class AdsbCrossCheck : public Session
 // the same aircraft at the same moment (within a tenth of a second).
 TEST_F(AdsbCrossCheck, Cat021PositionsMatchTheModeSPositionsAtTheSameTime)
 {
-    std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/capture.beast", std::ios::binary);
+    std::ifstream in(std::string(ORVEX_DATA_DIR "/modes/capture.beast"), std::ios::binary);
     std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::vector<unsigned long long> counters = beastCounters(stream);
     const auto frames = ModeSEncapsulation::extractBeast(stream);

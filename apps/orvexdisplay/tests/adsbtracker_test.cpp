@@ -24,7 +24,7 @@ namespace {
 // their 12 MHz counters.
 std::vector<std::shared_ptr<ModeSEncapsulation>> captureFrames()
 {
-    std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/capture.beast", std::ios::binary);
+    std::ifstream in(std::string(ORVEX_DATA_DIR "/modes/capture.beast"), std::ios::binary);
     std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     auto frames = ModeSEncapsulation::extractBeast(stream);
     if (frames.empty())
