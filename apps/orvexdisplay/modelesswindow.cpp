@@ -2,6 +2,8 @@
 
 #include "uistate.h"
 
+#include <QDebug>
+
 ModelessWindow::ModelessWindow(QWidget* parent) : QDialog(parent)
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -22,6 +24,7 @@ void ModelessWindow::showEvent(QShowEvent* event)
 
 void ModelessWindow::hideEvent(QHideEvent* event)
 {
-    saveWindowGeometry(stateGroup(), saveGeometry());
+    if (!saveWindowGeometry(stateGroup(), saveGeometry()))
+        qWarning().noquote() << "Cannot save the window state to" << uiStateFilePath();
     QWidget::hideEvent(event);
 }

@@ -14,6 +14,7 @@
 #include <qt6keychain/keychain.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -81,13 +82,17 @@ struct JobOutcome
     QString text;
 };
 
+// A save waits at most this long for the secret service, however long reads
+// may wait: a keyring that waits to be unlocked must not hold the window.
+constexpr std::chrono::milliseconds saveWaitBound = std::chrono::seconds(2);
+
 // Runs a keychain job for one account until it finishes or the wait times
 // out. The job lives on the heap and deletes itself once finished: the
 // secret service may answer after the timeout (a keyring waiting to be
 // unlocked), and the library then still calls back into the job. Its
 // insecure fallback would keep the value in clear in a settings file, so it
 // stays off.
-JobOutcome runJob(QKeychain::Job* job, const QString& account)
+JobOutcome runJob(QKeychain::Job* job, const QString& account, std::chrono::milliseconds wait)
 {
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
@@ -102,7 +107,7 @@ JobOutcome runJob(QKeychain::Job* job, const QString& account)
     });
     QEventLoop loop;
     QObject::connect(job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(keychainTimeout(), &loop, &QEventLoop::quit);
+    QTimer::singleShot(wait, &loop, &QEventLoop::quit);
     job->start();
     if (!outcome->finished)
         loop.exec();
@@ -113,16 +118,35 @@ std::optional<QString> keychainWrite(const QString& account, const QString& secr
 {
     auto* job = new QKeychain::WritePasswordJob(serviceName());
     job->setTextData(secret);
-    const JobOutcome outcome = runJob(job, account);
+    const auto wait = std::min(keychainTimeout(), saveWaitBound);
+    // Reported when the service answers after all; the sealed form stands.
+    QObject::connect(job, &QKeychain::Job::finished, job, [job, wait] {
+        if (job->property("orvexGaveUp").toBool())
+            qCInfo(lcSecrets).noquote()
+                << QStringLiteral("The secret service answered a save after %1 ms (%2); the "
+                                  "secret stays sealed in the settings file.")
+                       .arg(wait.count())
+                       .arg(job->error() == QKeychain::NoError ? QStringLiteral("stored")
+                                                               : job->errorString());
+    });
+    const JobOutcome outcome = runJob(job, account, wait);
     if (outcome.ok)
         return keychainMarker;
+    if (!outcome.finished) {
+        job->setProperty("orvexGaveUp", true);
+        qCWarning(lcSecrets).noquote()
+            << QStringLiteral("The secret service did not answer a save within %1 ms; the "
+                              "secret is sealed in the settings file instead.")
+                   .arg(wait.count());
+    }
     disableKeychain(outcome.errorText);
     return std::nullopt;
 }
 
 std::optional<QString> keychainRead(const QString& account)
 {
-    const JobOutcome outcome = runJob(new QKeychain::ReadPasswordJob(serviceName()), account);
+    const JobOutcome outcome =
+        runJob(new QKeychain::ReadPasswordJob(serviceName()), account, keychainTimeout());
     if (outcome.ok)
         return outcome.text;
     qCWarning(lcSecrets).noquote()

@@ -29,8 +29,10 @@ bool isProtected(const QString& stored);
 // Whether the desktop's secret service may be asked (it is by default; a
 // failure turns it off for the rest of the run).
 void setKeychainEnabled(bool enabled);
-// How long a call waits for the secret service (10 s by default); a later
-// answer is dropped and the call goes on as if the service had failed.
+// How long a call waits for the secret service (10 s by default; a save waits
+// 2 s at most, so that a locked keyring cannot hold the window); a later
+// answer is dropped and the call goes on as if the service had failed. A save
+// that gave up logs so, and logs the late answer when it comes.
 void setKeychainTimeout(std::chrono::milliseconds timeout);
 // The per-user key file; by default "<application name>_secret.key" in the
 // configuration directory.

@@ -32,7 +32,7 @@ struct Span
 inline std::vector<uint8_t> load_cat048(const uint8_t* record, size_t record_size,
                                         std::string* name)
 {
-    const std::string path = std::string(ORVEX_DATA_DIR) + "/asterix/cat048_bcn.ast";
+    const std::string path = std::string(ORVEX_DATA_DIR "/asterix/cat048_bcn.ast");
     std::ifstream in(path, std::ios::binary);
     if (in) {
         *name = path;

@@ -32,7 +32,7 @@ const uint8_t synthetic_048[] = {0xFD, 0x00, 0x14, 0x02, 0x40, 0x6D, 0xE0, 0x30,
 std::vector<uint8_t> load_cat001(std::string* name)
 {
     const std::string path =
-        std::string(ORVEX_DATA_DIR) + "/asterix/mixed_001_002_008_019_020_034_048.ast";
+        std::string(ORVEX_DATA_DIR "/asterix/mixed_001_002_008_019_020_034_048.ast");
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> file;
     if (in) {

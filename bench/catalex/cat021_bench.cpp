@@ -30,7 +30,7 @@ const uint8_t synthetic_record[] = {
 
 std::vector<uint8_t> load_cat021(std::string* name)
 {
-    const std::string path = std::string(ORVEX_DATA_DIR) + "/asterix/cat021_from_modes_capture.ast";
+    const std::string path = std::string(ORVEX_DATA_DIR "/asterix/cat021_from_modes_capture.ast");
     std::ifstream in(path, std::ios::binary);
     if (in) {
         *name = path;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -115,7 +116,8 @@ int main()
     const double rate = measure("synthetic full system track", file);
     std::printf("disassembly alone: %.0f ns per record\n", 1e9 / rate - 1e9 / split_only);
     for (const char* name : {"cat062ed1.12.bin", "cat062ed1.16.bin"}) {
-        const std::string path = std::string(ORVEX_DATA_DIR) + "/asterix/single/" + name;
+        const std::string path =
+            (std::filesystem::path(ORVEX_DATA_DIR "/asterix/single/") / name).string();
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             std::printf("%s: not available, skipped\n", path.c_str());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -77,7 +78,8 @@ struct Source
 
 void measure(const Source& source)
 {
-    const std::string path = std::string(ORVEX_DATA_DIR) + "/asterix/" + source.file;
+    const std::string path =
+        (std::filesystem::path(ORVEX_DATA_DIR "/asterix/") / source.file).string();
     std::vector<uint8_t> file = read_file(path);
     std::string name = path;
     if (file.empty()) {

@@ -85,7 +85,7 @@ void cat010(benchmark::State& state)
 
 void beast(benchmark::State& state)
 {
-    std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/capture.beast", std::ios::binary);
+    std::ifstream in(std::string(ORVEX_DATA_DIR "/modes/capture.beast"), std::ios::binary);
     std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const auto frames = velmara::modes::ModeSEncapsulation::extractBeast(stream);
     if (frames.empty()) {

@@ -165,7 +165,7 @@ void print(const char* label, const Result& result, double baseline)
 
 int main(int argc, char** argv)
 {
-    std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/capture.beast", std::ios::binary);
+    std::ifstream in(std::string(ORVEX_DATA_DIR "/modes/capture.beast"), std::ios::binary);
     std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const char* source = "capture.beast";
     if (stream.empty()) {

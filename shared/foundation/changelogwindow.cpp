@@ -32,5 +32,6 @@ void ChangelogWindow::loadChangelog()
                                       QTextDocument::MarkdownResource);
         return;
     }
-    m_ui->txtChangelog->setPlainText(tr("File not found: %1").arg(name));
+    m_ui->txtChangelog->setPlainText(
+        tr("File not found: %1").arg(QDir::toNativeSeparators(file.absoluteFilePath())));
 }

@@ -21,7 +21,7 @@ public:
     explicit ChangelogWindow(QWidget* parent = nullptr);
     ~ChangelogWindow() override;
 
-    // Shows the change log, or "File not found: <name>" when it is missing.
+    // Shows the change log, or "File not found: <path>" when it is missing.
     void loadChangelog();
 
 private:

@@ -13,12 +13,14 @@ QString uiStateFilePath()
     return configFilePath(QStringLiteral("uistate"));
 }
 
-void writeUiState(const QString& group, const QString& key, const QByteArray& value)
+bool writeUiState(const QString& group, const QString& key, const QByteArray& value)
 {
     QSettings settings(uiStateFilePath(), QSettings::IniFormat);
     settings.beginGroup(group);
     settings.setValue(key, value);
     settings.endGroup();
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 QByteArray readUiState(const QString& group, const QString& key)
@@ -30,9 +32,9 @@ QByteArray readUiState(const QString& group, const QString& key)
     return value;
 }
 
-void saveWindowGeometry(const QString& group, const QByteArray& geometry)
+bool saveWindowGeometry(const QString& group, const QByteArray& geometry)
 {
-    writeUiState(group, kGeometryKey, geometry);
+    return writeUiState(group, kGeometryKey, geometry);
 }
 
 QByteArray loadWindowGeometry(const QString& group)

@@ -7,8 +7,10 @@
 // "uistate" settings file, one group per window class.
 
 QString uiStateFilePath();
-void writeUiState(const QString& group, const QString& key, const QByteArray& value);
+// False when the file could not be written (its folder or the file is not
+// writable, or the disk is full); the caller reports it.
+bool writeUiState(const QString& group, const QString& key, const QByteArray& value);
 // Empty when the group or key is absent.
 QByteArray readUiState(const QString& group, const QString& key);
-void saveWindowGeometry(const QString& group, const QByteArray& geometry);
+bool saveWindowGeometry(const QString& group, const QByteArray& geometry);
 QByteArray loadWindowGeometry(const QString& group);

@@ -1,5 +1,7 @@
 #include "geotrackdisplay.h"
 
+#include "projector.h"
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
@@ -635,11 +637,8 @@ void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
     painter->setTransform(local);
 
     const bool heading = track.headingValid && std::isfinite(track.heading);
-    if (m_showVector && detail && heading) {
-        painter->setTransform(QTransform(local).rotate(track.heading + m_rotation));
-        paintVector(painter, track);
-        painter->setTransform(local);
-    }
+    if (m_showVector && detail && heading)
+        paintVector(painter, track, view, local);
 
     if (m_showLabel && detail && anyLabelItem())
         paintLabel(painter, track);
@@ -781,34 +780,56 @@ void GeoTrackDisplay::writeTrail(const QPointF* dots, qsizetype n, const QTransf
     }
 }
 
-void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track)
+void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track,
+                                  const QTransform& view, const QTransform& local)
 {
-    double length = 0;
-    double tick = metresPerNauticalMile;
+    double metres = 0; // on the ground
     if (m_vectorTimeMode) {
-        if (track.groundSpeedValid && track.groundSpeed > 0) {
-            length = track.groundSpeed * m_vectorRange / 60 * metresPerNauticalMile / m_resolution;
-            tick = track.groundSpeed / 60 * metresPerNauticalMile;
-        }
+        if (track.groundSpeedValid && track.groundSpeed > 0)
+            metres = track.groundSpeed * m_vectorRange / 60 * metresPerNauticalMile;
     } else {
-        length = m_vectorRange * metresPerNauticalMile / m_resolution;
+        metres = m_vectorRange * metresPerNauticalMile;
+    }
+    double length = metres / m_resolution;
+    double angle = track.heading + m_rotation;
+    // The projection stretches ground distances (Mercator by 1/cos(latitude)):
+    // the vector ends where the track will be, projected.
+    if (m_projector && track.positionValid && track.position.isValid() && length >= 1 &&
+        std::isfinite(length)) {
+        const QGeoCoordinate& from = track.position;
+        const QGeoCoordinate to = from.atDistanceAndAzimuth(metres, track.heading);
+        double toLongitude = to.longitude();
+        if (toLongitude - from.longitude() > 180) // across the date line: the plane does not wrap
+            toLongitude -= 360;
+        else if (toLongitude - from.longitude() < -180)
+            toLongitude += 360;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (to.isValid() && m_projector->forward(x0, y0, from.latitude(), from.longitude()) &&
+            m_projector->forward(x1, y1, to.latitude(), toLongitude)) {
+            const QPointF tip = view.map(QPointF(x1, y1)) - view.map(QPointF(x0, y0));
+            length = std::hypot(tip.x(), tip.y());
+            angle = std::atan2(tip.x(), -tip.y()) * 180 / M_PI;
+        }
     }
     if (!(length >= 1) || !std::isfinite(length))
         return;
 
     // A vector longer than any window is cut where no pixel can show the rest.
+    // Ticks mark each minute or nautical mile: the range divides the vector evenly.
     m_vectorBuffer.clear();
     m_vectorBuffer.append(QLineF(0, 0, 0, -std::min(length, farPixels)));
     if (m_showVectorTicks) {
         for (int i = 1; i < m_vectorRange; ++i) {
-            const double y = -i * tick / m_resolution;
+            const double y = -i * length / m_vectorRange;
             if (y < -farPixels)
                 break;
             m_vectorBuffer.append(QLineF(-2, y, 2, y));
         }
     }
+    painter->setTransform(QTransform(local).rotate(angle));
     painter->setPen(m_vectorPen);
     painter->drawLines(m_vectorBuffer.constData(), int(m_vectorBuffer.size()));
+    painter->setTransform(local);
 }
 
 LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QFont& font)

@@ -21,6 +21,8 @@
 
 #include <vector>
 
+class Projector;
+
 // One prepared line of a track label.
 struct LabelLine
 {
@@ -128,6 +130,11 @@ public:
     // Changes the label font and drops every prepared label.
     void setLabelFont(const QFont& font);
 
+    // The projection of the map plane, not owned. With it a speed vector ends
+    // where the track will be, projected; without it the plane is taken as
+    // true to scale.
+    void setProjector(const Projector* projector) { m_projector = projector; }
+
     // Keeps the snapshot to draw and forgets label offsets and prepared labels
     // of tracks that are no longer in it.
     void setSnapshot(QSharedPointer<Snapshot> snapshot);
@@ -205,7 +212,8 @@ private:
     void paintTrail(QPainter* painter, const SnapshotTrack& track, const QTransform& view);
     // Writes the dots into the pixels of m_directTarget.
     void writeTrail(const QPointF* dots, qsizetype n, const QTransform& view);
-    void paintVector(QPainter* painter, const SnapshotTrack& track);
+    void paintVector(QPainter* painter, const SnapshotTrack& track, const QTransform& view,
+                     const QTransform& local);
     void paintSymbol(QPainter* painter, const SnapshotTrack& track, const QPointF& at, bool heading,
                      double pixelRatio);
     // The aircraft symbol turned by whole degrees clockwise.
@@ -266,6 +274,7 @@ private:
     QHash<quint64, QPoint> m_trackLabelOffsets;
     QHash<quint64, QRect> m_labelRects;
     QHash<quint64, LabelCacheEntry> m_labelCache;
+    const Projector* m_projector = nullptr;
     double m_resolution = 1.0;
     double m_rotation = 0;
 

@@ -147,7 +147,9 @@ void TileProvider::requestTiles(const QGeoCoordinate& topLeft, const QGeoCoordin
     if (!topLeft.isValid() || !bottomRight.isValid() || !(groundResolution > 0) ||
         !(topLeft.longitude() < bottomRight.longitude()) ||
         !(topLeft.latitude() > bottomRight.latitude())) {
-        qDebug() << "Request parameter error.";
+        // A provider that is off or hidden fetches nothing: nothing to report.
+        if (m_enabled && m_visible)
+            qDebug() << "Request parameter error.";
         return;
     }
     const Window w = windowOf(topLeft, bottomRight, zoomForResolution(groundResolution));
@@ -182,7 +184,9 @@ void TileProvider::requestTiles(const QGeoCoordinate& topLeft, const QGeoCoordin
 
 void TileProvider::refresh()
 {
-    requestTiles(m_topLeft, m_bottomRight, m_groundResolution);
+    // Before the first view there is nothing to fetch again.
+    if (m_viewSet)
+        requestTiles(m_topLeft, m_bottomRight, m_groundResolution);
 }
 
 void TileProvider::setEnabled(bool enabled)

@@ -6,7 +6,13 @@
 #include "inputvalidators.h"
 #include "ui_configwindow.h"
 
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +82,27 @@ void ConfigWindow::init()
     initTrack();
     ui->tabSettings->setCurrentWidget(ui->pgDisplay);
     initPageTree();
+    fitToContents();
+}
+
+void ConfigWindow::fitToContents()
+{
+    // The page tree as wide as its longest caption.
+    QTreeWidget* tree = ui->treeSettings;
+    const QAbstractItemView* view = tree; // the tree's own override is protected
+    const int treeWidth = view->sizeHintForColumn(0) + 2 * tree->frameWidth() +
+                          tree->verticalScrollBar()->sizeHint().width();
+    tree->setMinimumWidth(std::max(tree->minimumWidth(), treeWidth));
+    tree->setMaximumWidth(std::max(tree->maximumWidth(), tree->minimumWidth()));
+    // Every tab in sight, none behind scroll arrows or cut short.
+    for (QTabWidget* tabs : findChildren<QTabWidget*>()) {
+        tabs->setUsesScrollButtons(false);
+        tabs->setElideMode(Qt::ElideNone);
+    }
+    QSize size = sizeHint().expandedTo(minimumSizeHint()).expandedTo(this->size());
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
 }
 
 void ConfigWindow::initPageTree()
@@ -269,6 +296,12 @@ void ConfigWindow::showInfoTip(QWidget* anchor, const QString& text)
             "<table width=\"520\" cellspacing=\"0\" cellpadding=\"0\"><tr><td>%1</td></tr></table>")
             .arg(text);
     dialogHooks().showWhatsThis(anchor->mapToGlobal(QPoint(0, anchor->height())), wrapped, anchor);
+}
+
+const Config& ConfigWindow::defaultConfig()
+{
+    static const Config defaults;
+    return defaults;
 }
 
 int ConfigWindow::Opacity::shown(int storedAlpha)

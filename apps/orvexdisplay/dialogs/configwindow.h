@@ -106,6 +106,9 @@ private:
         int stored(int percentNow) const;
     };
 
+    // The record's defaults, which the reset buttons restore.
+    static const Config& defaultConfig();
+
     void init();
     void initDisplay();
     void initInput();
@@ -116,6 +119,7 @@ private:
     void initWeather();
     void initTrack();
     void initPageTree();
+    void fitToContents();
 
     void setDisplay(const Config& config);
     void setInput(const Config& config);
@@ -170,6 +174,10 @@ private:
     Ui::ConfigWindow* ui;
     Quillon sensors;
     QString configuredSensorName;
+    // A stored style this platform lacks: the box shows the style in use at
+    // this index, and the stored name is written back unless another is picked.
+    QString absentStoredStyle;
+    int styleInUseIndex = -1;
     QColor mapBackgroundColor;
     QList<QColor> mapWeatherColors;
     QColor mapVideoHighColor;

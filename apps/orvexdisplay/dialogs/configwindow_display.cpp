@@ -4,8 +4,10 @@
 #include "inputvalidators.h"
 #include "ui_configwindow.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QLocale>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTimeZone>
 
@@ -60,8 +62,18 @@ void ConfigWindow::setDisplay(const Config& config)
     ui->edtDisplayCenterCoordinate->setText(
         formatCoordinate(config.displayCenterCoordinate, CoordinateTextStyle::DmsCompact));
     ui->cboDisplayLocalTimeZoneName->setEditText(config.displayLocalTimeZoneName);
-    ui->cboDisplayStyle->setCurrentIndex(ui->cboDisplayStyle->findData(
-        config.displayStyle, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    int style = ui->cboDisplayStyle->findData(config.displayStyle, Qt::UserRole,
+                                              Qt::MatchExactly | Qt::MatchCaseSensitive);
+    absentStoredStyle.clear();
+    styleInUseIndex = -1;
+    if (style < 0) {
+        // The stored default names a Windows style: show the one the program runs with.
+        style = ui->cboDisplayStyle->findData(QApplication::style()->name(), Qt::UserRole,
+                                              Qt::MatchFixedString);
+        absentStoredStyle = config.displayStyle;
+        styleInUseIndex = style;
+    }
+    ui->cboDisplayStyle->setCurrentIndex(style);
     ui->cboDisplayLanguage->setCurrentIndex(ui->cboDisplayLanguage->findData(
         config.displayLanguage, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
     ui->chkDisplayToolbarText->setChecked(config.displayToolbarText);
@@ -73,7 +85,10 @@ void ConfigWindow::getDisplay(Config& config) const
     config.displayCenterCoordinate =
         parseCoordinateAnyStyle(ui->edtDisplayCenterCoordinate->text().toUpper());
     config.displayLocalTimeZoneName = ui->cboDisplayLocalTimeZoneName->currentText();
-    config.displayStyle = ui->cboDisplayStyle->currentData().toString();
+    const int style = ui->cboDisplayStyle->currentIndex();
+    config.displayStyle = style >= 0 && style == styleInUseIndex
+                              ? absentStoredStyle
+                              : ui->cboDisplayStyle->currentData().toString();
     config.displayLanguage = ui->cboDisplayLanguage->currentData().toString();
     config.displayToolbarText = ui->chkDisplayToolbarText->isChecked();
 }

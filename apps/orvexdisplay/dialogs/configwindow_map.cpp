@@ -5,12 +5,6 @@
 
 namespace {
 
-// Defaults of the map colours, equal to those of the settings record.
-const QColor defaultBackground(0xAD, 0xAD, 0xAD);
-const QColor defaultSensor(0x00, 0x66, 0x33);
-const QColor defaultNorthMarker(Qt::red);
-const QColor defaultRangeRing(0x39, 0x3F, 0x42);
-
 struct SymbolSize
 {
     const char* text;
@@ -142,7 +136,7 @@ void ConfigWindow::selectMapBackgroundColor()
 
 void ConfigWindow::resetMapBackgroundColor()
 {
-    setColor(mapBackgroundColor, ui->btnMapBackgroundColor, defaultBackground);
+    setColor(mapBackgroundColor, ui->btnMapBackgroundColor, defaultConfig().mapBackgroundColor);
 }
 
 void ConfigWindow::selectMapIndex()
@@ -163,7 +157,7 @@ void ConfigWindow::selectMapSensorColor()
 
 void ConfigWindow::resetMapSensorColor()
 {
-    setColor(mapSensorColor, ui->btnMapSensorColor, defaultSensor);
+    setColor(mapSensorColor, ui->btnMapSensorColor, defaultConfig().mapSensorColor);
 }
 
 void ConfigWindow::selectMapSensorRadarAntennaLineColor()
@@ -174,7 +168,8 @@ void ConfigWindow::selectMapSensorRadarAntennaLineColor()
 
 void ConfigWindow::resetMapSensorRadarAntennaLineColor()
 {
-    setColor(mapSensorRadarAntennaLineColor, ui->btnMapSensorRadarAntennaLineColor, defaultSensor);
+    setColor(mapSensorRadarAntennaLineColor, ui->btnMapSensorRadarAntennaLineColor,
+             defaultConfig().mapSensorRadarAntennaLineColor);
 }
 
 void ConfigWindow::selectMapSensorRadarNorthMarkerColor()
@@ -186,7 +181,7 @@ void ConfigWindow::selectMapSensorRadarNorthMarkerColor()
 void ConfigWindow::resetMapSensorRadarNorthMarkerColor()
 {
     setColor(mapSensorRadarNorthMarkerColor, ui->btnMapSensorRadarNorthMarkerColor,
-             defaultNorthMarker);
+             defaultConfig().mapSensorRadarNorthMarkerColor);
 }
 
 void ConfigWindow::selectMapRangeRingColor()
@@ -196,5 +191,5 @@ void ConfigWindow::selectMapRangeRingColor()
 
 void ConfigWindow::resetMapRangeRingColor()
 {
-    setColor(mapRangeRingColor, ui->btnMapRangeRingColor, defaultRangeRing);
+    setColor(mapRangeRingColor, ui->btnMapRangeRingColor, defaultConfig().mapRangeRingColor);
 }

@@ -2,13 +2,6 @@
 
 #include "ui_configwindow.h"
 
-namespace {
-
-const QColor defaultSymbol(0x00, 0x8F, 0xCC);
-const QColor defaultLabelBackground(0x50, 0x50, 0x50);
-
-} // namespace
-
 void ConfigWindow::initTrack()
 {
     resetTrackSymbolColor();
@@ -74,7 +67,7 @@ void ConfigWindow::selectTrackSymbolColor()
 
 void ConfigWindow::resetTrackSymbolColor()
 {
-    setColor(trackSymbolColor, ui->btnTrackSymbolColor, defaultSymbol);
+    setColor(trackSymbolColor, ui->btnTrackSymbolColor, defaultConfig().trackSymbolColor);
 }
 
 void ConfigWindow::selectTrackLabelColor()
@@ -84,7 +77,7 @@ void ConfigWindow::selectTrackLabelColor()
 
 void ConfigWindow::resetTrackLabelColor()
 {
-    setColor(trackLabelColor, ui->btnTrackLabelColor, Qt::white);
+    setColor(trackLabelColor, ui->btnTrackLabelColor, defaultConfig().trackLabelColor);
 }
 
 void ConfigWindow::selectTrackLabelSelectedColor()
@@ -95,7 +88,8 @@ void ConfigWindow::selectTrackLabelSelectedColor()
 
 void ConfigWindow::resetTrackLabelSelectedColor()
 {
-    setColor(trackLabelSelectedColor, ui->btnTrackLabelSelectedColor, Qt::green);
+    setColor(trackLabelSelectedColor, ui->btnTrackLabelSelectedColor,
+             defaultConfig().trackLabelSelectedColor);
 }
 
 void ConfigWindow::selectTrackLabelAlertColor()
@@ -106,7 +100,8 @@ void ConfigWindow::selectTrackLabelAlertColor()
 
 void ConfigWindow::resetTrackLabelAlertColor()
 {
-    setColor(trackLabelAlertColor, ui->btnTrackLabelAlertColor, Qt::red);
+    setColor(trackLabelAlertColor, ui->btnTrackLabelAlertColor,
+             defaultConfig().trackLabelAlertColor);
 }
 
 void ConfigWindow::selectTrackLabelBackgroundColor()
@@ -117,5 +112,6 @@ void ConfigWindow::selectTrackLabelBackgroundColor()
 
 void ConfigWindow::resetTrackLabelBackgroundColor()
 {
-    setColor(trackLabelBackgroundColor, ui->btnTrackLabelBackgroundColor, defaultLabelBackground);
+    setColor(trackLabelBackgroundColor, ui->btnTrackLabelBackgroundColor,
+             defaultConfig().trackLabelBackgroundColor);
 }

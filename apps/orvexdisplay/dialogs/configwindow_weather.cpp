@@ -5,15 +5,6 @@
 #include "dialoghooks.h"
 #include "weathercolorschemewindow.h"
 
-namespace {
-
-const QColor defaultVideoHigh(0xFF, 0xFF, 0x00);
-const QColor defaultVideoLow(0xFF, 0xFF, 0xBE);
-constexpr int defaultVideoLowPercent = 25;
-constexpr int defaultVideoHighPercent = 100;
-
-} // namespace
-
 void ConfigWindow::initWeather()
 {
     connect(ui->btnMapWeatherColorReset, &QPushButton::clicked, this,
@@ -129,12 +120,12 @@ void ConfigWindow::selectMapVideoLowColor()
 
 void ConfigWindow::resetMapVideoColor()
 {
-    setColor(mapVideoHighColor, ui->btnMapVideoHighColor, defaultVideoHigh);
-    setColor(mapVideoLowColor, ui->btnMapVideoLowColor, defaultVideoLow);
+    setColor(mapVideoHighColor, ui->btnMapVideoHighColor, defaultConfig().mapVideoHighColor);
+    setColor(mapVideoLowColor, ui->btnMapVideoLowColor, defaultConfig().mapVideoLowColor);
 }
 
 void ConfigWindow::resetMapVideoOpacity()
 {
-    ui->spnMapVideoLowOpacity->setValue(defaultVideoLowPercent);
-    ui->spnMapVideoHighOpacity->setValue(defaultVideoHighPercent);
+    ui->spnMapVideoLowOpacity->setValue(Opacity().shown(defaultConfig().mapVideoLowOpacity));
+    ui->spnMapVideoHighOpacity->setValue(Opacity().shown(defaultConfig().mapVideoHighOpacity));
 }

@@ -192,6 +192,7 @@ MainWindow::MainWindow(QWidget* parent)
     layoutFile = configFilePath(QStringLiteral("layout"));
     mapLayout = new MapLayout(this);
     trackDisplay = new GeoTrackDisplay;
+    trackDisplay->setProjector(projector);
     ui->geoWidget->setTrackDisplay(trackDisplay);
     snapshotMailbox = new Mailbox<Snapshot>;
     videoMailbox = new Mailbox<VideoBatch>;
@@ -295,6 +296,17 @@ MainWindow::MainWindow(QWidget* parent)
     connect(ui->actMoveRight, &QAction::triggered, canvas, &GeoWidget::moveRight);
     connect(ui->actMoveUp, &QAction::triggered, canvas, &GeoWidget::moveUp);
     connect(ui->actMoveDown, &QAction::triggered, canvas, &GeoWidget::moveDown);
+    // "+" as the cheat sheet names it, also from the keypad; "=" stays the first.
+    ui->actZoomIn->setShortcuts({QKeySequence(Qt::Key_Equal), QKeySequence(Qt::Key_Plus),
+                                 QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
+    ui->actZoomOut->setShortcuts(
+        {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
+    // The arrows move the map while it has the keyboard; lists and fields keep theirs.
+    for (QAction* move : {ui->actMoveLeft, ui->actMoveRight, ui->actMoveUp, ui->actMoveDown}) {
+        move->setShortcutContext(Qt::WidgetShortcut);
+        canvas->addAction(move);
+    }
+    canvas->setFocus();
     connect(mapLayout, &MapLayout::currentLayoutChanged, canvas, &GeoWidget::changeViewPort);
     connect(mapLayout, &MapLayout::saveViewport, canvas, &GeoWidget::saveViewport);
     connect(ringLayer, &GeoRangeRingMap::visibilityChanged, ui->actRangeRingsMap,
@@ -351,6 +363,8 @@ void MainWindow::initUi()
     if (auto* button = qobject_cast<QToolButton*>(ui->tbView->widgetForAction(ui->actLoadLayout)))
         button->setPopupMode(QToolButton::InstantPopup);
 
+    // No sort marker until the user sorts: the rows come in arrival order.
+    ui->tblTrackList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ui->tblTrackList->setSortingEnabled(true);
     ui->tblTrackList->setStyleSheet(
         QStringLiteral("QTableView::item:selected { background-color: palette(highlight); color: "
@@ -358,6 +372,7 @@ void MainWindow::initUi()
     updateAlertStatus(Alert::Msaw, false);
     updateAlertStatus(Alert::Apw, false);
     updateAlertStatus(Alert::Stca, false);
+    ui->tblAlertList->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ui->tblAlertList->setSortingEnabled(true);
 
     // The log keeps the latest lines only: a long run must not grow it without end.
@@ -440,7 +455,8 @@ void MainWindow::init()
             showLog(LogLevel::Warning,
                     tr("Failed to load stellbase database: %1").arg(reference.fileName()));
     } else {
-        showLogInfo(tr("Loading stellbase database: NOT FOUND."));
+        showLogInfo(tr("Loading stellbase database: NOT FOUND (%1).")
+                        .arg(QDir::toNativeSeparators(reference.absoluteFilePath())));
     }
 
     clearTrackList();
@@ -540,20 +556,26 @@ void MainWindow::loadStaticMaps()
 {
     // The style sheet first, so that the maps are built with its styles.
     QFileInfo styleSheet(fromAppRelativePath(m_config.mapStyleSheet));
+    QStringList looked;
+    if (!m_config.mapStyleSheet.isEmpty())
+        looked << QDir::toNativeSeparators(styleSheet.absoluteFilePath());
     if (m_config.mapStyleSheet.isEmpty() || !styleSheet.exists())
         styleSheet = QFileInfo(mapDir.filePath(QStringLiteral("style.mss")));
+    looked << QDir::toNativeSeparators(styleSheet.absoluteFilePath());
     if (styleSheet.exists()) {
         showLogInfo(tr("Loading stylesheet: %1").arg(styleSheet.fileName()));
         mapDisplay->loadStyleSheet(styleSheet.absoluteFilePath());
     } else {
-        showLogInfo(tr("Loading stylesheet: NOT FOUND"));
+        showLogInfo(
+            tr("Loading stylesheet: NOT FOUND (%1)").arg(looked.join(QStringLiteral(", "))));
     }
     const QFileInfo index(mapIndexFile);
     if (index.exists()) {
         showLogInfo(tr("Loading map index: %1").arg(index.fileName()));
         mapDisplay->loadMapIndex(index.absoluteFilePath());
     } else {
-        showLogInfo(tr("Loading map index: NOT FOUND"));
+        showLogInfo(tr("Loading map index: NOT FOUND (%1)")
+                        .arg(QDir::toNativeSeparators(index.absoluteFilePath())));
     }
 }
 
@@ -702,11 +724,17 @@ void MainWindow::fitTrackListDock()
 
 void MainWindow::saveWindowState()
 {
-    writeUiState(uiGroup, QStringLiteral("windowGeometry"), saveGeometry());
-    writeUiState(uiGroup, QStringLiteral("windowState"), saveState(0));
-    writeUiState(uiGroup, QStringLiteral("trackListGeometry"), ui->dwTrackList->saveGeometry());
-    writeUiState(uiGroup, QStringLiteral("alertListGeometry"), ui->dwAlertList->saveGeometry());
-    writeUiState(uiGroup, QStringLiteral("logGeometry"), ui->dwLog->saveGeometry());
+    const bool saved =
+        writeUiState(uiGroup, QStringLiteral("windowGeometry"), saveGeometry()) &&
+        writeUiState(uiGroup, QStringLiteral("windowState"), saveState(0)) &&
+        writeUiState(uiGroup, QStringLiteral("trackListGeometry"),
+                     ui->dwTrackList->saveGeometry()) &&
+        writeUiState(uiGroup, QStringLiteral("alertListGeometry"),
+                     ui->dwAlertList->saveGeometry()) &&
+        writeUiState(uiGroup, QStringLiteral("logGeometry"), ui->dwLog->saveGeometry());
+    if (!saved)
+        showLog(LogLevel::Warning, tr("Cannot save the window layout to %1.")
+                                       .arg(QDir::toNativeSeparators(uiStateFilePath())));
 }
 
 // ---------------------------------------------------------------- message log
@@ -1464,7 +1492,20 @@ void MainWindow::showChangelog()
 
 void MainWindow::showHelp()
 {
-    openProgramHelp(QStringLiteral("orvexdisplay"));
+    if (openProgramHelp(QStringLiteral("orvexdisplay")))
+        return;
+    // Not only printed: without a viewer nothing else would show that the action ran.
+    const QString local =
+        QDir(applicationDirPath())
+            .absoluteFilePath(programManualName(QCoreApplication::applicationFilePath())) +
+        QStringLiteral(".html");
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, tr("Help"),
+                        tr("The user manual could not be opened (%1, then the online manual).")
+                            .arg(QDir::toNativeSeparators(local)),
+                        QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void MainWindow::showCheatSheet()

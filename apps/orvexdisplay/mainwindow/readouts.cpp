@@ -11,9 +11,11 @@ QString scaleReadout(double zoom)
 
 QString rotationReadout(double rotation)
 {
+    // The sign of the shown value: a turn back that leaves -0.000001 reads +000.00.
+    const double shown = std::round(rotation * 100) / 100;
     return QStringLiteral("ROT %1%2")
-        .arg(rotation >= 0 ? QLatin1Char('+') : QLatin1Char('-'))
-        .arg(std::fabs(rotation), 6, 'f', 2, QLatin1Char('0'));
+        .arg(shown < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(std::fabs(shown), 6, 'f', 2, QLatin1Char('0'));
 }
 
 QString canvasPositionReadout(const QPointF& point)

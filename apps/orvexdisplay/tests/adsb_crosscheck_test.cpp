@@ -90,7 +90,7 @@ class AdsbCrossCheck : public Session
 // the same aircraft at the same moment (within a tenth of a second).
 TEST_F(AdsbCrossCheck, Cat021PositionsMatchTheModeSPositionsAtTheSameTime)
 {
-    std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/capture.beast", std::ios::binary);
+    std::ifstream in(std::string(ORVEX_DATA_DIR "/modes/capture.beast"), std::ios::binary);
     const std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     // Milliseconds since the first frame, so that the library pairs even and odd
     // positions by the receiver's own time.
@@ -201,7 +201,7 @@ TEST_F(AdsbCrossCheck, Cat021PositionsMatchTheModeSPositionsAtTheSameTime)
 // the framing gives each once, where the copy's time would run backwards.
 TEST_F(AdsbCrossCheck, FramingTimesGiveThePositionsOfTheReceiversCounter)
 {
-    std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/capture.beast", std::ios::binary);
+    std::ifstream in(std::string(ORVEX_DATA_DIR "/modes/capture.beast"), std::ios::binary);
     std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     constexpr unsigned long long start = 1522782148136ULL; // 2018-04-03 19:02:28.136 UTC
     std::vector<unsigned long long> counters;

@@ -24,7 +24,7 @@ namespace {
 // their 12 MHz counters.
 std::vector<std::shared_ptr<ModeSEncapsulation>> captureFrames()
 {
-    std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/capture.beast", std::ios::binary);
+    std::ifstream in(std::string(ORVEX_DATA_DIR "/modes/capture.beast"), std::ios::binary);
     std::string stream{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ModeSEncapsulation::StreamTime time;
     return ModeSEncapsulation::extractBeast(stream, time, 1522782148136ULL);

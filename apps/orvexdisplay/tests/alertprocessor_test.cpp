@@ -227,14 +227,15 @@ TEST_F(AlertProcessorTest, RecordedSampleDispatchesByItsTypeAsTsharkReadsIt)
         Block block(blocks[i]);
         ASSERT_TRUE(block.decoded.valid);
         processor->procAsterixBlock(&block);
-        if (type == 1)
+        if (type == 1) {
             EXPECT_GT(changed.count() + messages.count(), before) << "block " << i;
-        else if (type == 4 || type == 5 || type == 7)
+        } else if (type == 4 || type == 5 || type == 7) {
             EXPECT_TRUE(theirs[i].count("asterix.004_040_VALUE") == 0 ||
                         alerts->count() == alertsBefore + 1)
                 << "block " << i;
-        else if (type != 17)
+        } else if (type != 17) {
             EXPECT_EQ(messages.count(), messagesBefore + 1) << "block " << i;
+        }
         std::printf("[cat004] block %zu: type %d\n", i, type);
     }
 }

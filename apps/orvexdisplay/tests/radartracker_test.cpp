@@ -284,11 +284,13 @@ TEST_F(RadarTrackerTest, Cat048CommBRegistersGiveSelectedAltitudeAndRateWithinLi
         const QSharedPointer<Track> track = store->trackByTrackNumber(number - 1);
         ASSERT_TRUE(track);
         EXPECT_EQ(track->selectedAltitudeValid(), c.selectedValid) << c.registers;
-        if (c.selectedValid)
+        if (c.selectedValid) {
             EXPECT_EQ(track->selectedAltitude(), c.selected) << c.registers;
+        }
         EXPECT_EQ(track->verticalRateValid(), c.rateValid) << c.registers;
-        if (c.rateValid)
+        if (c.rateValid) {
             EXPECT_EQ(track->verticalRate(), c.rate) << c.registers;
+        }
         EXPECT_EQ(track->verticalTrend(), c.trend) << c.registers;
     }
 }
@@ -381,8 +383,9 @@ TEST_F(RadarTrackerTest, ServiceMessagesGiveAntennaEvents)
         north.clear();
         feed(c.category, {c.record});
         ASSERT_EQ(rotated.count(), c.azimuth < 0 ? 0 : 1) << c.record;
-        if (c.azimuth >= 0)
+        if (c.azimuth >= 0) {
             EXPECT_DOUBLE_EQ(rotated[0][0].toDouble(), c.azimuth);
+        }
         EXPECT_EQ(north.count(), c.norths) << c.record;
     }
     EXPECT_EQ(store->count(), 0);

@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QProcess>
 #include <QSettings>
@@ -352,10 +353,15 @@ TEST(SecretStore, SecretServiceThatAnswersTooLateChangesNothing)
 
     SecretsInTempDir secrets;
     SecretStore::setKeychainEnabled(true);
-    SecretStore::setKeychainTimeout(std::chrono::milliseconds(100));
+    // A save gives up well before the reads' ten seconds: the window is not held.
+    SecretStore::setKeychainTimeout(std::chrono::seconds(10));
+    QElapsedTimer saving;
+    saving.start();
     const auto stored = SecretStore::protect(QStringLiteral("hunter2"), QStringLiteral("a"));
+    EXPECT_LT(saving.elapsed(), 5000);
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->startsWith(QStringLiteral("protected:secretbox:")));
+    SecretStore::setKeychainTimeout(std::chrono::milliseconds(100));
     EXPECT_FALSE(SecretStore::unprotect(QStringLiteral("protected:keychain"), QStringLiteral("b")));
     // The keychain library's call is still pending when the service answers.
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.heldCalls() > 0; }, 10000));

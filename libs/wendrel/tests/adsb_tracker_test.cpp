@@ -265,7 +265,7 @@ TEST_F(Tracker, TargetReports)
 
 TEST_F(Tracker, AircraftTableFailuresAreValues)
 {
-    EXPECT_FALSE(tracker.setAircraftDbFile(std::string(ORVEX_TEST_SOURCE_DIR) + "/no/such.csv"));
+    EXPECT_FALSE(tracker.setAircraftDbFile(std::string(ORVEX_TEST_SOURCE_DIR "/no/such.csv")));
     EXPECT_FALSE(tracker.saveAircraftDb()); // the file was remembered but its folder is missing
     EXPECT_TRUE(log.contains("Unable to"));
 }
@@ -320,7 +320,7 @@ TEST(TrackerCapture, CaptureTracksEndToEnd)
 // position that an independent reference decoding of that pair gives.
 TEST(TrackerCapture, MessagesFilePositionsAgreeWithTheReference)
 {
-    std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/adsb_messages.csv");
+    std::ifstream in(std::string(ORVEX_DATA_DIR "/modes/adsb_messages.csv"));
     if (!in)
         GTEST_SKIP() << "adsb_messages.csv not found under " << ORVEX_DATA_DIR << "/modes";
     Log::setShowLevel(Log::Error);

@@ -141,7 +141,7 @@ TEST(DFMessage, AddressParityOfAZeroAddress)
 
 TEST(DFMessage, RealSquittersDecodeWithTheirAddress)
 {
-    std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/adsb_messages.csv");
+    std::ifstream in(std::string(ORVEX_DATA_DIR "/modes/adsb_messages.csv"));
     if (!in)
         GTEST_SKIP() << "adsb_messages.csv not found under " << ORVEX_DATA_DIR << "/modes";
     std::string line;

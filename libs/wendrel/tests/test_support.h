@@ -61,7 +61,7 @@ inline std::string withParity(std::string data, unsigned overlay)
 // The real Beast capture, empty when the data folder is absent.
 inline std::string readCapture()
 {
-    std::ifstream in(std::string(ORVEX_DATA_DIR) + "/modes/capture.beast", std::ios::binary);
+    std::ifstream in(std::string(ORVEX_DATA_DIR "/modes/capture.beast"), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

@@ -110,8 +110,9 @@ TEST(GeoSensorMap, CoverageByKind)
         const auto positive = [](const QRectF& r) { return r.width() > 0 && r.height() != 0; };
         EXPECT_EQ(positive(map.coverage1()), c.first) << c.name;
         EXPECT_EQ(positive(map.coverage2()), c.second) << c.name;
-        if (c.sensor->type() == SensorInfo::Radar)
+        if (c.sensor->type() == SensorInfo::Radar) {
             EXPECT_EQ(map.antennaRange(), c.range) << c.name;
+        }
         EXPECT_TRUE(map.hasPosition()) << c.name;
     }
     map.setSensor(SensorInfoPtr());

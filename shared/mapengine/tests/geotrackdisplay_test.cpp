@@ -556,6 +556,67 @@ TEST_F(GeoTrackDisplayPixels, TrailDotsAnywhereMatchWidePenPoints)
     }
 }
 
+// Mercator stretches the plane by 1/cos(latitude): with the projector known, a
+// five-minute vector ends where the aircraft will be in five minutes, projected.
+TEST_F(GeoTrackDisplayPixels, VectorEndsWhereTheTrackWillBeAtEveryLatitude)
+{
+    const MercatorProjector mercator;
+    layer.setProjector(&mercator);
+    layer.showLabel(false);
+    layer.showVector(true);
+    layer.showVectorTicks(false);
+    auto grey = [](QRgb p) { return p == leaderGrey; };
+    const struct
+    {
+        double latitude;
+        double heading;
+        bool timeMode;
+    } cases[] = {{0, 90, true}, {30, 90, true},  {60, 90, true},  {75, 90, true},
+                 {60, 0, true}, {-45, 90, true}, {60, 90, false}, {60, 180, true}};
+    for (const auto& c : cases) {
+        SnapshotTrack track = exampleTrack();
+        track.groundSpeed = 120; // 10 NM in five minutes
+        track.heading = c.heading;
+        track.position = QGeoCoordinate(c.latitude, 14.5);
+        track.positionValid = true;
+        track.mapPoint = project(c.latitude, 14.5);
+        layer.setVectorTimeMode(c.timeMode);
+        layer.setSnapshot(snapshotOf({track}));
+        // The track at the left of the window, a third from the top.
+        const QTransform view = viewTransform(track.mapPoint, resolution, 0) *
+                                QTransform::fromTranslate(-700, c.heading == 180 ? -300 : 100);
+        const QImage image = paintLayer(layer, view);
+        const QPointF at = view.map(track.mapPoint);
+        const double metres = (c.timeMode ? 10 : 5) * 1852.0;
+        const QGeoCoordinate then = track.position.atDistanceAndAzimuth(metres, c.heading);
+        const QPointF tip = view.map(project(then.latitude(), then.longitude()));
+        // Without the stretch the vector would be metres / resolution long.
+        const double stretch = 1 / std::cos(c.latitude * M_PI / 180);
+        EXPECT_NEAR(QLineF(at, tip).length(), metres / resolution * stretch,
+                    metres / resolution * stretch * 0.01)
+            << c.latitude;
+
+        QRect vector;
+        double drawnEnd = 0, expectedEnd = 0;
+        if (c.heading == 90) {
+            // A great circle east bends towards the equator by a few pixels.
+            vector = boxOf(image, grey, QRect(int(at.x()) + 13, int(at.y()) - 8, 1200, 17));
+            drawnEnd = vector.right();
+            expectedEnd = tip.x();
+        } else if (c.heading == 0) {
+            vector = boxOf(image, grey, QRect(int(at.x()) - 3, int(at.y()) - 1000, 7, 1000 - 13));
+            drawnEnd = vector.top();
+            expectedEnd = tip.y();
+        } else {
+            vector = boxOf(image, grey, QRect(int(at.x()) - 3, int(at.y()) + 13, 7, 1000));
+            drawnEnd = vector.bottom();
+            expectedEnd = tip.y();
+        }
+        ASSERT_FALSE(vector.isNull()) << c.latitude << " heading " << c.heading;
+        EXPECT_NEAR(drawnEnd, expectedEnd, 1.5) << c.latitude << " heading " << c.heading;
+    }
+}
+
 TEST_F(GeoTrackDisplayPixels, VectorLengthAndTicksInBothModes)
 {
     layer.showLabel(false);

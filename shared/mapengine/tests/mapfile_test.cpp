@@ -5,12 +5,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -155,49 +156,49 @@ MapData bigMap()
     return map;
 }
 
-// Run in a child process under a file-size limit of 16 KiB: writing the map must
-// fail visibly. Permission tricks do not work when the tests run as root.
-TEST(MapFileWriteChild, WriteUnderFileSizeLimit)
+// Writes the map over the file under a file-size limit of 16 KiB and ends the
+// process: with 0 when the writer reported the failure and the file still holds
+// what it held. Permission tricks do not work when the tests run as root.
+[[noreturn]] void writeUnderFileSizeLimit(const QString& path)
 {
-    const QByteArray target = qgetenv("ORVEX_WRITE_CHILD_TARGET");
-    if (target.isEmpty())
-        GTEST_SKIP() << "only run as the child of MapFile.FailedWriteIsReportedAndOldFileKept";
+    const QByteArray old = readBytes(path);
     const rlimit limit{16 * 1024, 16 * 1024};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        std::fprintf(stderr, "setrlimit failed\n");
+        std::_Exit(2);
+    }
     std::signal(SIGXFSZ, SIG_IGN);
-
     std::unique_ptr<MapFile> file;
-    if (target.endsWith(".xml"))
+    if (path.endsWith(QLatin1String(".xml")))
         file.reset(new OrvexXmlMapFile);
     else
         file.reset(new OrvexBinMapFile);
-    ASSERT_TRUE(
-        file->open(QFileInfo(QString::fromLocal8Bit(target)), file->format(), MapFile::WriteMode));
+    if (!file->open(QFileInfo(path), file->format(), MapFile::WriteMode)) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+        std::_Exit(3);
+    }
     file->write(bigMap());
-    EXPECT_FALSE(file->close());
-    EXPECT_FALSE(file->errorString().isEmpty());
-    std::printf("error text: %s\n", qPrintable(file->errorString()));
+    const bool closed = file->close();
+    std::fprintf(stderr, "error text: %s\n", qPrintable(file->errorString()));
+    const bool kept = readBytes(path) == old;
+    if (!kept)
+        std::fprintf(stderr, "the old content was lost\n");
+    std::fflush(stderr);
+    std::_Exit(!closed && kept ? 0 : 1);
 }
 
 TEST(MapFile, FailedWriteIsReportedAndOldFileKept)
 {
+    // The writer runs in a fresh copy of this program, started for the purpose.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const char* name : {"kept.map", "kept.xml"}) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QLatin1String(name));
         const QByteArray old = "the previous content";
         writeBytes(path, old);
-
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ORVEX_WRITE_CHILD_TARGET"), path);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=MapFileWriteChild.*")});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        const QByteArray output = child.readAllStandardOutput();
-        EXPECT_EQ(child.exitCode(), 0) << output.constData();
-        EXPECT_TRUE(output.contains("error text: Cannot write map file")) << output.constData();
-        EXPECT_EQ(readBytes(path), old) << name;
+        EXPECT_EXIT(writeUnderFileSizeLimit(path), testing::ExitedWithCode(0),
+                    "error text: Cannot write map file")
+            << name;
     }
 }
 

@@ -391,3 +391,36 @@ TEST(TileProviders, ViewFarCoarserThanTheServiceIsNotFetched)
     p->requestTiles(QGeoCoordinate(40.1, -100.2), QGeoCoordinate(39.9, -99.8), 100);
     EXPECT_FALSE(p->findChildren<QNetworkReply*>().isEmpty());
 }
+
+namespace {
+QStringList debugLines;
+void collectDebug(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    debugLines << text;
+}
+} // namespace
+
+// A view the provider cannot serve is worth a line only while the provider
+// would fetch: switched off or hidden, it says nothing (also at start, before
+// any view).
+TEST(TileProviders, UnusableViewIsReportedOnlyWhileTilesAreOn)
+{
+    const struct
+    {
+        bool enabled, visible;
+        int lines;
+    } cases[] = {{false, false, 0}, {false, true, 0}, {true, false, 0}, {true, true, 1}};
+    for (const auto& c : cases) {
+        const auto p = make<TileProviderBing>([](auto&) {});
+        p->setOfflinePolicy(false, true);
+        debugLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectDebug);
+        p->setEnabled(c.enabled);
+        p->setVisible(c.visible);
+        p->requestTiles(QGeoCoordinate(), QGeoCoordinate(), 100);
+        p->requestTiles(QGeoCoordinate(40, 10), QGeoCoordinate(41, 9), 100); // turned round
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(debugLines.count(QStringLiteral("Request parameter error.")), c.lines * 2)
+            << c.enabled << c.visible << debugLines.join(u'\n').toStdString();
+    }
+}

@@ -3,8 +3,10 @@
 #include "configtestkit.h"
 #include "configwindowkit.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -101,6 +103,12 @@ std::vector<Row> rows()
     const QString ifaceName = all.isEmpty() ? QStringLiteral("none") : all.first().name();
     const QString key40 = QStringLiteral("0123456789abcdefghij0123456789ABCDEFGHIJ");
     const QString key32 = QStringLiteral("k3y-0123456789abcdefghijklmnopqr");
+    // A style other than the one in use, which the box already shows for the
+    // stored default this platform lacks.
+    const QString otherStyle =
+        QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0
+            ? QStringLiteral("Windows")
+            : QStringLiteral("Fusion");
     return {
         {"displayCenterCoordinate", typed("edtDisplayCenterCoordinate", "512030n0001530w"),
          "512030.00N0001530.00W"},
@@ -109,7 +117,7 @@ std::vector<Row> rows()
              child<QComboBox>(w, "cboDisplayLocalTimeZoneName")->setEditText("Zulu");
          },
          "Zulu"},
-        {"displayStyle", pick("cboDisplayStyle", "Fusion"), "Fusion"},
+        {"displayStyle", pick("cboDisplayStyle", otherStyle), otherStyle},
         {"displayLanguage", pick("cboDisplayLanguage", "Indonesian"), "id"},
         {"displayToolbarText", tick("chkDisplayToolbarText", false), "false"},
         {"inputComm", pick("cboInputComm", "Recording File"), "2"},

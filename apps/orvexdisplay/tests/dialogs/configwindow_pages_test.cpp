@@ -4,7 +4,9 @@
 #include "configwindowkit.h"
 #include "weathercolorschemewindow.h"
 
+#include <QApplication>
 #include <QSerialPort>
+#include <QStyle>
 
 #include <QTest>
 #include <limits>
@@ -227,7 +229,7 @@ TEST(ConfigWindowPages, StoredValuesOutsideTheControlsShowClampedOrEmpty)
         {"mapTileBottomLayerProvider", "0"},
         {"mapBingCulture", ""},
         {"mapStaticSymbolSize", "0"},
-        {"displayStyle", ""},
+        {"displayStyle", "no such style"}, // untouched, the stored name stays
         {"displayLanguage", ""},
         {"mapVideoThreshold", "100"},
         {"processorType", "0"},
@@ -248,7 +250,9 @@ TEST(ConfigWindowPages, StoredValuesOutsideTheControlsShowClampedOrEmpty)
     EXPECT_EQ(fieldText(afterOk(*w, ends), fieldNamed("mapWeatherVectorWidth")),
               QStringLiteral("0.0054999999999999997"));
     EXPECT_EQ(child<QComboBox>(*w, "cboMapTileTopLayerProvider")->currentText(), QString());
-    EXPECT_EQ(child<QComboBox>(*w, "cboDisplayStyle")->currentText(), QString());
+    // A style this platform lacks: the box shows the one in use.
+    EXPECT_EQ(child<QComboBox>(*w, "cboDisplayStyle")->currentText().toLower(),
+              QApplication::style()->name().toLower());
 }
 
 TEST(ConfigWindowPages, WeatherLevelsFollowTheRecordsList)

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -62,6 +63,43 @@ TEST(ConfigWindowFrame, PageTreeInDisplayOrder)
         EXPECT_EQ(currentPage(*w), QLatin1String(e.page)) << e.caption;
     }
     EXPECT_EQ(n, int(std::size(entries)));
+}
+
+// Opened at its first size, the dialog shows every page caption and every tab
+// whole ("Background M…" and tabs behind scroll arrows were the fault).
+TEST(ConfigWindowFrame, OpensLargeEnoughForItsTreeAndTabs)
+{
+    FakeDesktop desktop;
+    auto w = openDialog(Config());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QTreeWidget* pages = tree(*w);
+    const QAbstractItemView* view = pages;
+    EXPECT_LE(view->sizeHintForColumn(0), pages->viewport()->width());
+    for (QTreeWidgetItemIterator it(pages); *it; ++it) {
+        pages->setCurrentItem(*it);
+        QCoreApplication::processEvents();
+        const QRect caption = pages->visualItemRect(*it);
+        EXPECT_LE(caption.left() + view->sizeHintForIndex(pages->currentIndex()).width(),
+                  pages->viewport()->width())
+            << (*it)->text(0).toStdString();
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+            if (!tabs->isVisible())
+                continue;
+            const QTabBar* bar = tabs->tabBar();
+            for (int i = 0; i < bar->count(); ++i)
+                EXPECT_LE(bar->tabRect(i).right(), bar->width() - 1)
+                    << tabs->objectName().toStdString() << " tab " << i;
+            EXPECT_LE(bar->sizeHint().width(), tabs->width()) << tabs->objectName().toStdString();
+        }
+    }
+    const QString shots = qEnvironmentVariable("ORVEX_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        pages->setCurrentItem(
+            pages->findItems(QStringLiteral("Tiles Map"), Qt::MatchExactly | Qt::MatchRecursive)
+                .value(0));
+        w->grab().save(shots + QStringLiteral("/settings-tiles.png"));
+    }
 }
 
 TEST(ConfigWindowFrame, PageAndSizeLastWithinTheRun)
@@ -220,8 +258,11 @@ TEST(ConfigWindowFrame, ResetButtonsGiveTheDefaults)
     Config after = config;
     w->getConfig(after);
     const Config defaults;
-    for (const char* key : {"mapBackgroundColor", "mapSensorColor", "mapRangeRingColor",
-                            "trackLabelBackgroundColor", "mapVideoHighColor", "mapVideoLowColor"})
+    for (const char* key :
+         {"mapBackgroundColor", "mapSensorColor", "mapSensorRadarAntennaLineColor",
+          "mapSensorRadarNorthMarkerColor", "mapRangeRingColor", "trackSymbolColor",
+          "trackLabelColor", "trackLabelSelectedColor", "trackLabelAlertColor",
+          "trackLabelBackgroundColor", "mapVideoHighColor", "mapVideoLowColor"})
         EXPECT_EQ(fieldText(after, fieldNamed(key)), fieldText(defaults, fieldNamed(key))) << key;
     // Resetting the background colour leaves its opacity alone.
     EXPECT_EQ(after.trackLabelBackgroundOpacity, 200);

@@ -50,8 +50,9 @@ TEST(WeatherColorSchemeWindow, OkUntouchedGivesFirstSchemeAndCancelGivesNothing)
         auto* box = child<QDialogButtonBox>(window, "btnBox");
         QTimer::singleShot(0, [&] { box->button(c.button)->click(); });
         EXPECT_EQ(window.exec(), c.result);
-        if (c.result == QDialog::Accepted)
+        if (c.result == QDialog::Accepted) {
             EXPECT_EQ(window.selectedColors(), defaultWeatherColorScheme().colors);
+        }
     }
 }
 

@@ -65,8 +65,9 @@ TEST(CheatSheetWindow, TabsAndShortcuts)
         for (int column = 0; column < 3; ++column)
             EXPECT_EQ(cellText(*table, row, column), QString::fromLatin1(rows[row][column]))
                 << row << "," << column;
-        if (const QTableWidgetItem* keys = table->item(row, 1))
+        if (const QTableWidgetItem* keys = table->item(row, 1)) {
             EXPECT_EQ(keys->textAlignment(), int(Qt::AlignCenter)) << row;
+        }
     }
     for (QTableWidget* t : {table, child<QTableWidget>(window, "tblMapSymbols")}) {
         EXPECT_EQ(t->editTriggers(), QAbstractItemView::NoEditTriggers);

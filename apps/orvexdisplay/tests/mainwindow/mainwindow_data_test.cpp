@@ -141,6 +141,23 @@ TEST(MainWindowData, CloseWithoutInputClosesAtOnce)
     EXPECT_FALSE(logText(started.window).contains(QLatin1String("[WARNING ]")));
 }
 
+TEST(MainWindowData, CloseReportsAWindowStateThatCannotBeSaved)
+{
+    freshSettings();
+    const QString file = uiStateFilePath();
+    ASSERT_TRUE(QDir().mkpath(file)); // a folder where the file belongs: no write can succeed
+    {
+        Started started(liveConfig(freePort()));
+        started.window.close();
+        EXPECT_TRUE(eventually([&] { return !started.window.isVisible(); }));
+        EXPECT_TRUE(logText(started.window)
+                        .contains(QStringLiteral("Cannot save the window layout to %1.")
+                                      .arg(QDir::toNativeSeparators(file))))
+            << logText(started.window).toStdString();
+    }
+    EXPECT_TRUE(QDir(file).removeRecursively());
+}
+
 namespace {
 // What tshark read of one aircraft; the tracker shows the latest valid values.
 struct Expected
@@ -259,12 +276,14 @@ TEST(MainWindowData, LiveRadarBlocksFillTheTrackListAndTheMapAsTsharkReadsThem)
         ++matched;
         const Expected& e = found->second;
         const std::string callsign = column(row, 3);
-        if (callsign != "-------")
+        if (callsign != "-------") {
             EXPECT_TRUE(e.callsigns.count(callsign)) << address << " shows " << callsign;
+        }
         const std::string squawk = column(row, 4);
-        if (squawk.rfind("----", 0) != 0)
+        if (squawk.rfind("----", 0) != 0) {
             EXPECT_TRUE(e.squawks.count(std::stoi(squawk.substr(0, 4), nullptr, 8)))
                 << address << " shows squawk " << squawk;
+        }
     }
     EXPECT_GE(matched, enough);
     EXPECT_EQ(child<QDockWidget>(window, "dwTrackList")->windowTitle(),

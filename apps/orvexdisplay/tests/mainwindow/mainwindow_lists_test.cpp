@@ -4,10 +4,13 @@
 #include "windowkit.h"
 
 #include "geotrackdisplay.h"
+#include "geowidget.h"
 
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 
 class MainWindowProbe
 {
@@ -178,4 +181,80 @@ TEST(MainWindowLists, EveryRowIsTallEnoughForItsContent)
             EXPECT_EQ(table->rowHeight(row), shared) << number.toStdString();
         }
     }
+}
+
+TEST(MainWindowLists, SortMarkerOnlyOnceTheUserSorted)
+{
+    freshSettings();
+    MainWindow window;
+    window.show();
+    window.init();
+    MainWindowProbe probe(window);
+    probe.publish(snapshotOf({8, 5, 7}));
+    for (const char* name : {"tblTrackList", "tblAlertList"}) {
+        const QHeaderView* header = child<QTableView>(window, name)->horizontalHeader();
+        EXPECT_EQ(header->sortIndicatorSection(), -1) << name; // rows in arrival order
+    }
+    auto* table = child<QTableView>(window, "tblTrackList");
+    EXPECT_EQ(table->model()->index(0, 0).data().toString(), QLatin1String("0008"));
+    table->sortByColumn(0, Qt::AscendingOrder);
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), 0);
+    EXPECT_EQ(table->model()->index(0, 0).data().toString(), QLatin1String("0005"));
+}
+
+// Keys as a user types them: "+" and "=" zoom in, from the keypad too; the
+// arrows move the map while it has the keyboard, and the selection while the
+// track list has it.
+TEST(MainWindowLists, KeysReachTheMapOrTheListThatHasTheKeyboard)
+{
+    freshSettings();
+    MainWindow window;
+    window.show();
+    window.init();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    MainWindowProbe probe(window);
+    probe.publish(snapshotOf({5, 6, 7}));
+    auto* canvas = child<GeoWidget>(window, "geoWidget");
+    auto* table = child<QTableView>(window, "tblTrackList");
+
+    const struct
+    {
+        const char* typed;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool in;
+    } zooms[] = {
+        {"=", Qt::Key_Equal, Qt::NoModifier, true},
+        {"+", Qt::Key_Plus, Qt::NoModifier, true},
+        {"keypad +", Qt::Key_Plus, Qt::KeypadModifier, true},
+        {"-", Qt::Key_Minus, Qt::NoModifier, false},
+        {"keypad -", Qt::Key_Minus, Qt::KeypadModifier, false},
+    };
+    for (QWidget* focus : {static_cast<QWidget*>(canvas), static_cast<QWidget*>(table)}) {
+        focus->setFocus();
+        for (const auto& z : zooms) {
+            const double before = canvas->zoom();
+            QTest::keyClick(focus, z.key, z.modifiers);
+            // Map units per pixel: zooming in makes them fewer.
+            EXPECT_EQ(z.in ? canvas->zoom() < before : canvas->zoom() > before, true)
+                << z.typed << " in " << focus->objectName().toStdString();
+        }
+    }
+
+    canvas->setFocus();
+    const QTransform start = canvas->fullTransform();
+    QTest::keyClick(canvas, Qt::Key_Left);
+    EXPECT_NE(canvas->fullTransform(), start) << "the map moves";
+
+    table->setFocus();
+    table->selectRow(0);
+    const QTransform moved = canvas->fullTransform();
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(canvas->fullTransform(), moved) << "the map stays";
+    EXPECT_EQ(table->currentIndex().row(), 1) << "the selection moves";
+    QTest::keyClick(table, Qt::Key_Up);
+    EXPECT_EQ(table->currentIndex().row(), 0);
+    EXPECT_EQ(canvas->fullTransform(), moved);
 }

@@ -68,6 +68,10 @@ TEST(StatusBar, Readouts)
         {-5.5, "SCL    -5", "ROT -005.50"},
         {359.999, "SCL   359", "ROT +360.00"},
         {123456.9, "SCL 123456", "ROT +123456.90"},
+        // +31 and back -31 leaves a rounding residue below the last shown digit.
+        {31.0 - 31.000000000001, "SCL     0", "ROT +000.00"},
+        {-0.004, "SCL     0", "ROT +000.00"},
+        {-0.005, "SCL     0", "ROT -000.01"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(scaleReadout(row.value), QLatin1String(row.scale)) << row.value;

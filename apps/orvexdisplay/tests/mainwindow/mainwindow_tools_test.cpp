@@ -238,6 +238,27 @@ TEST(MainWindowTools, HelpOpensTheLocalManualElseTheOnlineOne)
     }
 }
 
+TEST(MainWindowTools, HelpThatOpensNothingSaysSo)
+{
+    freshSettings();
+    MainWindow window;
+    ManualCatcher catcher({});
+    // No local manual, and an online address that is not handed to the desktop.
+    setManualUrlTemplate(QStringLiteral("http://127.0.0.1/%1/%2"));
+    action(window, "actHelp")->trigger();
+    setManualUrlTemplate(QStringLiteral("https://www.velmara.com/products/%1/manual/html/#%2"));
+    EXPECT_TRUE(catcher.opened.isEmpty());
+    QMessageBox* box = nullptr;
+    EXPECT_TRUE(eventually([&] {
+        box = window.findChild<QMessageBox*>();
+        return box && box->isVisible();
+    }));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(ManualCatcher::localPath(QStringLiteral(".html"))))
+        << box->text().toStdString();
+    box->close();
+}
+
 TEST(MainWindowTools, LayoutMenuListsDefaultFirstAndAChoiceSurvivesARestart)
 {
     freshSettings();

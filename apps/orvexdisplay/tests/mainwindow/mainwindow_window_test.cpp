@@ -134,7 +134,7 @@ TEST(MainWindowForm, MenusToolBarsDocksAndStatusBar)
         window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
     for (QLabel* label : labels)
         if (label->isVisible())
@@ -155,7 +155,7 @@ TEST(MainWindowForm, StatusBarSlotsAndDocksFollowTheirActions)
     freshSettings();
     MainWindow window;
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QMetaObject::invokeMethod(&window, "showCurrentZoom", Q_ARG(double, 123456.7));
     QMetaObject::invokeMethod(&window, "showCurrentRotation", Q_ARG(double, -5.5));
     MercatorProjector projector;
@@ -194,7 +194,7 @@ TEST(MainWindowLog, ThresholdLineFormatStatusBarAndCap)
     freshSettings();
     MainWindow window;
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* log = child<QPlainTextEdit>(window, "txtLog");
     const struct
     {
@@ -291,6 +291,19 @@ TEST(MainWindowStart, FirstStartLogsEveryStepAndLeavesACompleteSettingsFile)
                              "Loading stellbase database: stellbase.dat", "Unknown sensor type.",
                              "Failed to update sensor.", "Map dir: ", "Current layout: default"})
         EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
+    // A file that is not there is named with the place it was looked for.
+    const QString stellbase = QDir(QCoreApplication::applicationDirPath())
+                                  .absoluteFilePath(QStringLiteral("stellbase.dat"));
+    if (!QFileInfo::exists(stellbase)) {
+        EXPECT_TRUE(log.contains(QStringLiteral("Loading stellbase database: NOT FOUND (%1).")
+                                     .arg(QDir::toNativeSeparators(stellbase))))
+            << log.toStdString();
+    }
+    if (!QFileInfo::exists(QStringLiteral("map"))) {
+        for (const char* pattern : {"Loading stylesheet: NOT FOUND \\(/.*style\\.mss\\)",
+                                    "Loading map index: NOT FOUND \\(/.*map\\.idx\\)"})
+            EXPECT_TRUE(log.contains(QRegularExpression(QLatin1String(pattern)))) << pattern;
+    }
     EXPECT_LT(log.indexOf(QLatin1String("initilizing")), log.indexOf(QLatin1String("initilized.")));
     EXPECT_FALSE(QFile::exists(configFilePath(QStringLiteral("uistate"))));
 }

@@ -3,6 +3,8 @@
 #include "uistate.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -73,8 +75,8 @@ TEST(UiState, MissingValuesReadEmptyAndEachProgramHasItsOwnFile)
     const QString saved = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(QStringLiteral("Plotara"));
     const QString plotaraFile = uiStateFilePath();
-    writeUiState(QStringLiteral("MapEditor"), QStringLiteral("windowState"),
-                 QByteArray("\x01\x02", 2));
+    EXPECT_TRUE(writeUiState(QStringLiteral("MapEditor"), QStringLiteral("windowState"),
+                             QByteArray("\x01\x02", 2)));
     QCoreApplication::setApplicationName(QStringLiteral("OrvexDisplay"));
     const QString displayFile = uiStateFilePath();
     const QByteArray inDisplayFile =
@@ -89,6 +91,21 @@ TEST(UiState, MissingValuesReadEmptyAndEachProgramHasItsOwnFile)
     EXPECT_TRUE(QFileInfo::exists(plotaraFile));
     EXPECT_TRUE(inDisplayFile.isEmpty());
     EXPECT_EQ(inPlotaraFile, QByteArray("\x01\x02", 2));
+}
+
+TEST(UiState, WriteThatCannotReachTheFileIsReported)
+{
+    const QString saved = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("UiStateBlocked"));
+    const QString file = uiStateFilePath();
+    ASSERT_TRUE(QDir().mkpath(file)); // a folder where the file belongs, also for root
+    EXPECT_FALSE(writeUiState(QStringLiteral("Window"), QStringLiteral("windowState"),
+                              QByteArray("\x01", 1)));
+    EXPECT_FALSE(saveWindowGeometry(QStringLiteral("Window"), QByteArray("\x02", 1)));
+    EXPECT_TRUE(QDir(file).removeRecursively());
+    EXPECT_TRUE(saveWindowGeometry(QStringLiteral("Window"), QByteArray("\x02", 1)));
+    EXPECT_TRUE(QFile::remove(file));
+    QCoreApplication::setApplicationName(saved);
 }
 
 #include "modelesswindow_test.moc"

@@ -168,3 +168,20 @@ TEST(Startup, FirstStartOfTheProgramWritesACompleteSettingsFile)
                           << expected.size();
     EXPECT_FALSE(QFile::exists(config + QStringLiteral("/orvexdisplay_crash.log")));
 }
+
+// "What's New?" and Help > Contents find their files beside the program.
+TEST(Startup, ChangeLogAndManualLieBesideTheProgram)
+{
+    setApplicationIdentity();
+    const QDir dir = QFileInfo(QStringLiteral(DISPLAY_PROGRAM)).dir();
+    QFile changelog(dir.filePath(QStringLiteral("orvexdisplay-changelog.md")));
+    ASSERT_TRUE(changelog.open(QIODevice::ReadOnly)) << changelog.fileName().toStdString();
+    EXPECT_TRUE(changelog.readLine().startsWith("# Orvex Display " +
+                                                QCoreApplication::applicationVersion().toUtf8()));
+    QFile manual(dir.filePath(QStringLiteral("orvexdisplay-manual.html")));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << manual.fileName().toStdString();
+    const QByteArray html = manual.readAll();
+    for (const char* part : {"id=\"start\"", "id=\"replay\"", "id=\"live\"", "id=\"picture\"",
+                             "id=\"keys\"", "</html>"})
+        EXPECT_TRUE(html.contains(part)) << part;
+}

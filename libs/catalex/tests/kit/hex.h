@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -95,7 +96,7 @@ inline Octets repeated_block(int category, std::string_view record, size_t count
 inline std::string data_file(const std::string& relative)
 {
 #ifdef ORVEX_DATA_DIR
-    const std::string path = std::string(ORVEX_DATA_DIR) + "/" + relative;
+    const std::string path = (std::filesystem::path(ORVEX_DATA_DIR "/") / relative).string();
     std::ifstream probe(path, std::ios::binary);
     if (probe)
         return path;

@@ -38,7 +38,7 @@ TEST(ChangelogWindow, ShowsTheMarkdownOrSaysTheFileIsMissing)
         EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
         const auto* text = window.findChild<QTextBrowser*>(QStringLiteral("txtChangelog"));
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->toPlainText(), QStringLiteral("File not found: ") + name);
+        EXPECT_EQ(text->toPlainText(), QStringLiteral("File not found: ") + path);
     }
     {
         QFile file(path);
