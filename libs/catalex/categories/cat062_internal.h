@@ -71,14 +71,11 @@ unsigned asked_subfield(const Value& value, uint32_t subfield_id)
     return value.present == 1 && announced(value, n) != nullptr ? n : 0;
 }
 
-// The absent state of a compound value is zero apart from its constants (the LSBs). A
-// value already in that state, as every member of a freshly zeroed ast_cat062_t is,
-// needs only the constants: that spares the disassembly rewriting kilobytes per record.
+// The absent state of a compound value: zero apart from its constants (the LSBs).
 template <typename Value, void (*Constants)(Value&)>
-void prepare(Value& value, bool zeroed)
+void prepare(Value& value)
 {
-    if (!zeroed)
-        std::memset(&value, 0, sizeof value);
+    std::memset(&value, 0, sizeof value);
     Constants(value);
 }
 
@@ -86,11 +83,11 @@ void prepare(Value& value, bool zeroed)
 // then every announced subfield through decode(value, n, subfield); the absent state
 // again when the item does not split.
 template <uint32_t id, unsigned count, typename Value, void (*Constants)(Value&), typename Decode>
-void fill_compound(Value& value, const ast_dataitem_t& item, bool zeroed, Decode decode)
+void fill_compound(Value& value, const ast_dataitem_t& item, Decode decode)
 {
-    prepare<Value, Constants>(value, zeroed);
+    prepare<Value, Constants>(value);
     if (!split_into<id>(value, item)) {
-        prepare<Value, Constants>(value, false);
+        prepare<Value, Constants>(value);
         return;
     }
     for (unsigned n = 1; n <= count; ++n)
@@ -100,14 +97,14 @@ void fill_compound(Value& value, const ast_dataitem_t& item, bool zeroed, Decode
 }
 
 // The compound values filled in place: the absent state, then what the item holds (the
-// absent state again when it does not split). zeroed: the value is in the absent state.
-void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, bool zeroed);
-void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item, bool zeroed);
-void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item, bool zeroed);
-void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item, bool zeroed);
-void fill_380(ast_dataitem_062_380_t& value, const ast_dataitem_t& item, bool zeroed);
-void fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item, bool zeroed);
-void fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item, bool zeroed);
+// absent state again when it does not split).
+void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item);
+void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item);
+void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item);
+void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item);
+void fill_380(ast_dataitem_062_380_t& value, const ast_dataitem_t& item);
+void fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item);
+void fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item);
 
 // The decode adapter of a value decoded in the caller's buffer.
 template <typename Value, Value* (*Decode)(Value*, ast_dataitem_t)>
@@ -142,12 +139,12 @@ void subfield_text(char* text, size_t size, const ast_dataitem_t& item, uint32_t
     extern "C" void ast_dataitem_062_##iii##_init(Value* value)                                    \
     {                                                                                              \
         if (value != nullptr)                                                                      \
-            catalex::cat062::prepare<Value, Constants>(*value, false);                             \
+            catalex::cat062::prepare<Value, Constants>(*value);                                    \
     }                                                                                              \
     extern "C" Value* ast_dataitem_062_##iii##_decode(Value* value, ast_dataitem_t item)           \
     {                                                                                              \
         if (value != nullptr)                                                                      \
-            catalex::cat062::fill_##iii(*value, item, false);                                      \
+            catalex::cat062::fill_##iii(*value, item);                                             \
         return value;                                                                              \
     }                                                                                              \
     extern "C" ast_dataitem_value_t ast_dataitem_062_##iii##_decode_ex(void* value, uint64_t size, \

@@ -8,7 +8,9 @@
 #include "internal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace catalex::flat {
 
@@ -78,12 +80,109 @@ service_getters(decltype(ast_datarecord_getters_t::sacsic) sacsic,
     return getters;
 }
 
+// The octets of one member of a flat structure.
+struct Span
+{
+    uint32_t offset;
+    uint32_t size;
+};
+
+// Never written: its members' addresses give their offsets.
+template <typename Flat>
+inline Flat probe;
+
+template <typename Flat, auto Field>
+Span span_of()
+{
+    const auto* base = reinterpret_cast<const uint8_t*>(&probe<Flat>);
+    const auto* field = reinterpret_cast<const uint8_t*>(&(probe<Flat>.*Field));
+    return {static_cast<uint32_t>(field - base), static_cast<uint32_t>(sizeof(probe<Flat>.*Field))};
+}
+
+// How an item fills the flat structure. A fill with a span writes the whole member there
+// (the decoder's value, its defaults included), so the zeroing leaves those octets to it;
+// a fill without one (it writes part of a member or nothing) finds its member zeroed.
+template <typename Flat>
+struct Fill
+{
+    void (*fill)(Flat&, const ast_dataitem_t&);
+    Span (*span)();
+};
+
+// The member Field, given whole the value Decode returns.
+template <typename Flat, auto Field, auto Decode>
+constexpr Fill<Flat> by_value = {
+    [](Flat& flat, const ast_dataitem_t& item) { flat.*Field = Decode(item); },
+    span_of<Flat, Field>};
+
+// Zeroes the octets of the structure outside the spans (sorted here, in place).
+inline void zero_outside(void* flat, size_t size, Span* spans, size_t count)
+{
+    // Records list their items in about member order: an insertion sort is near linear.
+    for (size_t i = 1; i < count; ++i)
+        for (size_t j = i; j > 0 && spans[j].offset < spans[j - 1].offset; --j)
+            std::swap(spans[j], spans[j - 1]);
+    auto* octets = static_cast<uint8_t*>(flat);
+    size_t at = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (spans[i].offset > at)
+            std::memset(octets + at, 0, spans[i].offset - at);
+        at = std::max<size_t>(at, spans[i].offset + spans[i].size);
+    }
+    if (at < size)
+        std::memset(octets + at, 0, size - at);
+}
+
+// The disassembly of every category: the structure reads as if zeroed first and then
+// filled by each item of a valid record of the category in record order (the later of
+// two items of one id wins), valid 1 at the end; another category or an invalid record
+// leaves it zero. Each octet is written once: the members the items give whole are
+// left out of the zeroing. fill_of(id) is the item's fill, null for an item without a
+// member, which goes to unmapped(id).
+template <typename Flat, typename FillOf, typename Unmapped>
+void disassemble_into(Flat& flat, const ast_datarecord_t& record, int category, FillOf fill_of,
+                      Unmapped unmapped)
+{
+    if (record.valid != 1 || record.category != category) {
+        std::memset(&flat, 0, sizeof flat);
+        return;
+    }
+    const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
+    const Fill<Flat>* fills[AST_MAX_ITEMS_PER_RECORD];
+    Span spans[AST_MAX_ITEMS_PER_RECORD];
+    size_t whole = 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        fills[i] = fill_of(record.items[i].id);
+        if (fills[i] != nullptr && fills[i]->span != nullptr)
+            spans[whole++] = fills[i]->span();
+    }
+    zero_outside(&flat, sizeof flat, spans, whole);
+    for (uint64_t i = 0; i < count; ++i) {
+        if (fills[i] != nullptr && fills[i]->fill != nullptr)
+            fills[i]->fill(flat, record.items[i]);
+        else
+            unmapped(record.items[i].id);
+    }
+    flat.valid = 1;
+}
+
+// The fill of item id of the category from a table by item number; null for another
+// category or an item number without a fill.
+template <typename Flat>
+const Fill<Flat>* fill_in(const std::array<Fill<Flat>, 1000>& table, int category, uint32_t id)
+{
+    const uint32_t base = static_cast<uint32_t>(category) * 1000;
+    if (id < base || id >= base + 1000 || table[id - base].fill == nullptr)
+        return nullptr;
+    return &table[id - base];
+}
+
 // One member of a flat structure.
 template <typename Flat>
 struct Member
 {
     uint16_t item; // item number
-    void (*fill)(Flat&, ast_dataitem_t);
+    Fill<Flat> fill;
     bool assembled; // carried by the assembly
     const uint8_t* (*present)(const Flat&);
     const void* (*value)(const Flat&);
@@ -93,7 +192,7 @@ struct Member
 template <typename Flat, auto Field, auto Decode>
 constexpr Member<Flat> member(uint16_t item, bool assembled)
 {
-    return {item, [](Flat& flat, ast_dataitem_t i) { flat.*Field = Decode(i); }, assembled,
+    return {item, by_value<Flat, Field, Decode>, assembled,
             [](const Flat& flat) { return &(flat.*Field).present; },
             [](const Flat& flat) -> const void* { return &(flat.*Field); }};
 }
@@ -106,26 +205,24 @@ Flat disassemble(const ast_datarecord_t& record, int category, const Member<Flat
                  int log_level = AST_LOG_DEBUG)
 {
     Flat flat;
-    std::memset(&flat, 0, sizeof flat);
-    if (record.valid != 1 || record.category != category)
-        return flat;
-    const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
-    for (uint64_t i = 0; i < count; ++i) {
-        const ast_dataitem_t& item = record.items[i];
-        const Member<Flat>* m = nullptr;
-        if (item.id / 1000 == static_cast<uint32_t>(category))
+    disassemble_into(
+        flat, record, category,
+        [&](uint32_t id) -> const Fill<Flat>* {
+            if (id / 1000 != static_cast<uint32_t>(category))
+                return nullptr;
+            const Fill<Flat>* found = nullptr;
             for (const Member<Flat>& candidate : members)
-                if (candidate.item == item.id % 1000)
-                    m = &candidate;
-        if (m != nullptr) {
-            m->fill(flat, item);
-        } else if (ast_log_enabled()) {
+                if (candidate.item == id % 1000)
+                    found = &candidate.fill;
+            return found;
+        },
+        [&](uint32_t id) {
+            if (!ast_log_enabled())
+                return;
             char text[10];
             ast_log(log_level, "Failed to disassemble dataitem : %s.",
-                    ast_dataitem_type_to_str(text, sizeof text, item.id));
-        }
-    }
-    flat.valid = 1;
+                    ast_dataitem_type_to_str(text, sizeof text, id));
+        });
     return flat;
 }
 
