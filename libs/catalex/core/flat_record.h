@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <utility>
+#include <iterator>
+#include <new>
 
 namespace catalex::flat {
 
@@ -109,25 +110,64 @@ struct Fill
     Span (*span)();
 };
 
-// The member Field, given whole the value Decode returns.
+// The member Field, given whole the value Decode returns. The value is made in the
+// member itself, not in a temporary copied over it.
 template <typename Flat, auto Field, auto Decode>
-constexpr Fill<Flat> by_value = {
-    [](Flat& flat, const ast_dataitem_t& item) { flat.*Field = Decode(item); },
-    span_of<Flat, Field>};
+constexpr Fill<Flat> by_value = {[](Flat& flat, const ast_dataitem_t& item) {
+                                     using Value = decltype(Decode(item));
+                                     ::new (static_cast<void*>(&(flat.*Field))) Value(Decode(item));
+                                 },
+                                 span_of<Flat, Field>};
 
-// Zeroes the octets of the structure outside the spans (sorted here, in place).
-inline void zero_outside(void* flat, size_t size, Span* spans, size_t count)
+// A structure up to this size is cleared whole at less cost than around its members.
+constexpr size_t kClearWhole = 2048;
+
+// The members that fills write whole, in member order, and the place in that order of
+// each item number's member (kNone without one).
+struct Order
 {
-    // Records list their items in about member order: an insertion sort is near linear.
-    for (size_t i = 1; i < count; ++i)
-        for (size_t j = i; j > 0 && spans[j].offset < spans[j - 1].offset; --j)
-            std::swap(spans[j], spans[j - 1]);
+    static constexpr uint8_t kNone = 0xFF;
+    Span spans[64];
+    uint8_t count = 0;
+    uint8_t position[1000];
+};
+
+template <typename Flat, typename FillOf>
+Order order_of(int category, FillOf fill_of)
+{
+    Order order;
+    std::fill(std::begin(order.position), std::end(order.position), Order::kNone);
+    Span found[1000];
+    size_t n = 0;
+    for (uint32_t k = 0; k < 1000; ++k)
+        if (const Fill<Flat>* f = fill_of(static_cast<uint32_t>(category) * 1000 + k);
+            f != nullptr && f->span != nullptr)
+            found[n++] = f->span();
+    std::sort(found, found + n, [](Span a, Span b) { return a.offset < b.offset; });
+    for (size_t i = 0; i < n && order.count < std::size(order.spans); ++i)
+        if (order.count == 0 || order.spans[order.count - 1].offset != found[i].offset)
+            order.spans[order.count++] = found[i];
+    for (uint32_t k = 0; k < 1000; ++k)
+        if (const Fill<Flat>* f = fill_of(static_cast<uint32_t>(category) * 1000 + k);
+            f != nullptr && f->span != nullptr) {
+            const Span span = f->span();
+            for (uint8_t i = 0; i < order.count; ++i)
+                if (order.spans[i].offset == span.offset)
+                    order.position[k] = i;
+        }
+    return order;
+}
+
+// Zeroes the octets of the structure outside the members of the order marked in `whole`.
+inline void zero_outside(void* flat, size_t size, const Order& order, uint64_t whole)
+{
     auto* octets = static_cast<uint8_t*>(flat);
     size_t at = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (spans[i].offset > at)
-            std::memset(octets + at, 0, spans[i].offset - at);
-        at = std::max<size_t>(at, spans[i].offset + spans[i].size);
+    for (; whole != 0; whole &= whole - 1) {
+        const Span& span = order.spans[__builtin_ctzll(whole)];
+        if (span.offset > at)
+            std::memset(octets + at, 0, span.offset - at);
+        at = span.offset + span.size;
     }
     if (at < size)
         std::memset(octets + at, 0, size - at);
@@ -136,9 +176,9 @@ inline void zero_outside(void* flat, size_t size, Span* spans, size_t count)
 // The disassembly of every category: the structure reads as if zeroed first and then
 // filled by each item of a valid record of the category in record order (the later of
 // two items of one id wins), valid 1 at the end; another category or an invalid record
-// leaves it zero. Each octet is written once: the members the items give whole are
-// left out of the zeroing. fill_of(id) is the item's fill, null for an item without a
-// member, which goes to unmapped(id).
+// leaves it zero. In a large structure each octet is written once: the members the
+// items give whole are left out of the zeroing. fill_of(id) is the item's fill, null
+// for an item without a member, which goes to unmapped(id).
 template <typename Flat, typename FillOf, typename Unmapped>
 void disassemble_into(Flat& flat, const ast_datarecord_t& record, int category, FillOf fill_of,
                       Unmapped unmapped)
@@ -149,14 +189,19 @@ void disassemble_into(Flat& flat, const ast_datarecord_t& record, int category, 
     }
     const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
     const Fill<Flat>* fills[AST_MAX_ITEMS_PER_RECORD];
-    Span spans[AST_MAX_ITEMS_PER_RECORD];
-    size_t whole = 0;
-    for (uint64_t i = 0; i < count; ++i) {
+    for (uint64_t i = 0; i < count; ++i)
         fills[i] = fill_of(record.items[i].id);
-        if (fills[i] != nullptr && fills[i]->span != nullptr)
-            spans[whole++] = fills[i]->span();
+    if constexpr (sizeof flat <= kClearWhole) {
+        std::memset(&flat, 0, sizeof flat);
+    } else {
+        static const Order order = order_of<Flat>(category, fill_of);
+        const uint32_t base = static_cast<uint32_t>(category) * 1000;
+        uint64_t whole = 0;
+        for (uint64_t i = 0; i < count; ++i)
+            if (fills[i] != nullptr && order.position[record.items[i].id - base] != Order::kNone)
+                whole |= uint64_t{1} << order.position[record.items[i].id - base];
+        zero_outside(&flat, sizeof flat, order, whole);
     }
-    zero_outside(&flat, sizeof flat, spans, whole);
     for (uint64_t i = 0; i < count; ++i) {
         if (fills[i] != nullptr && fills[i]->fill != nullptr)
             fills[i]->fill(flat, record.items[i]);
