@@ -573,15 +573,17 @@ void ast_dataitem_062_510_get_detail_html(char* text, size_t size, ast_dataitem_
 
 } // extern "C"
 
-void catalex::cat062::fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item)
+void catalex::cat062::fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item,
+                               bool zeroed)
 {
-    fill_compound<kId390, 18, Plan, plan_constants>(value, item, decode_plan_subfield);
+    fill_compound<kId390, 18, Plan, plan_constants>(value, item, zeroed, decode_plan_subfield);
 }
 
-void catalex::cat062::fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item)
+void catalex::cat062::fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item,
+                               bool zeroed)
 {
     fill_compound<kId500, 8, Accuracy, accuracy_constants>(
-        value, item, [](Accuracy& v, unsigned n, const ast_subfield_t& sf) {
+        value, item, zeroed, [](Accuracy& v, unsigned n, const ast_subfield_t& sf) {
             decode_accuracy_subfield(v, n, sf.data);
         });
 }

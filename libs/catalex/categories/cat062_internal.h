@@ -80,11 +80,14 @@ unsigned asked_subfield(const Value& value, uint32_t subfield_id)
     return value.present == 1 && announced(value, n) != nullptr ? n : 0;
 }
 
-// The absent state of a compound value: zero apart from its constants (the LSBs).
+// The absent state of a compound value is zero apart from its constants (the LSBs). A
+// value already zero, as a member of a flat structure just cleared, needs only the
+// constants: that spares the disassembly rewriting kilobytes per record.
 template <typename Value, void (*Constants)(Value&)>
-void prepare(Value& value)
+void prepare(Value& value, bool zeroed)
 {
-    std::memset(&value, 0, sizeof value);
+    if (!zeroed)
+        std::memset(&value, 0, sizeof value);
     Constants(value);
 }
 
@@ -92,11 +95,11 @@ void prepare(Value& value)
 // then every announced subfield through decode(value, n, subfield); the absent state
 // again when the item does not split.
 template <uint32_t id, unsigned count, typename Value, void (*Constants)(Value&), typename Decode>
-void fill_compound(Value& value, const ast_dataitem_t& item, Decode decode)
+void fill_compound(Value& value, const ast_dataitem_t& item, bool zeroed, Decode decode)
 {
-    prepare<Value, Constants>(value);
+    prepare<Value, Constants>(value, zeroed);
     if (!split_into<id>(value, item)) {
-        prepare<Value, Constants>(value);
+        prepare<Value, Constants>(value, false);
         return;
     }
     for (unsigned n = 1; n <= count; ++n)
@@ -106,14 +109,14 @@ void fill_compound(Value& value, const ast_dataitem_t& item, Decode decode)
 }
 
 // The compound values filled in place: the absent state, then what the item holds (the
-// absent state again when it does not split).
-void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item);
-void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item);
-void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item);
-void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item);
-void fill_380(ast_dataitem_062_380_t& value, const ast_dataitem_t& item);
-void fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item);
-void fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item);
+// absent state again when it does not split). zeroed: every octet of the value is 0.
+void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, bool zeroed);
+void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item, bool zeroed);
+void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item, bool zeroed);
+void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item, bool zeroed);
+void fill_380(ast_dataitem_062_380_t& value, const ast_dataitem_t& item, bool zeroed);
+void fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item, bool zeroed);
+void fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item, bool zeroed);
 
 // The decode adapter of a value decoded in the caller's buffer.
 template <typename Value, Value* (*Decode)(Value*, ast_dataitem_t)>
@@ -148,12 +151,12 @@ void subfield_text(char* text, size_t size, const ast_dataitem_t& item, uint32_t
     extern "C" void ast_dataitem_062_##iii##_init(Value* value)                                    \
     {                                                                                              \
         if (value != nullptr)                                                                      \
-            catalex::cat062::prepare<Value, Constants>(*value);                                    \
+            catalex::cat062::prepare<Value, Constants>(*value, false);                             \
     }                                                                                              \
     extern "C" Value* ast_dataitem_062_##iii##_decode(Value* value, ast_dataitem_t item)           \
     {                                                                                              \
         if (value != nullptr)                                                                      \
-            catalex::cat062::fill_##iii(*value, item);                                             \
+            catalex::cat062::fill_##iii(*value, item, false);                                      \
         return value;                                                                              \
     }                                                                                              \
     extern "C" ast_dataitem_value_t ast_dataitem_062_##iii##_decode_ex(void* value, uint64_t size, \

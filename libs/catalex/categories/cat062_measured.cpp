@@ -227,13 +227,13 @@ extern "C" {
 void ast_dataitem_062_110_init(ast_dataitem_062_110_t* value)
 {
     if (value != nullptr)
-        prepare<ast_dataitem_062_110_t, constants_110>(*value);
+        prepare<ast_dataitem_062_110_t, constants_110>(*value, false);
 }
 
 ast_dataitem_062_110_t ast_dataitem_062_110_decode(ast_dataitem_t item)
 {
     ast_dataitem_062_110_t value;
-    catalex::cat062::fill_110(value, item);
+    catalex::cat062::fill_110(value, item, false);
     return value;
 }
 
@@ -301,12 +301,12 @@ void ast_subfield_062_110_get_detail_html(char* text, size_t size, ast_dataitem_
     void ast_dataitem_062_##iii##_init(ast_dataitem_062_##iii##_t* value)                          \
     {                                                                                              \
         if (value != nullptr)                                                                      \
-            prepare<ast_dataitem_062_##iii##_t, age_constants>(*value);                            \
+            prepare<ast_dataitem_062_##iii##_t, age_constants>(*value, false);                     \
     }                                                                                              \
     ast_dataitem_062_##iii##_t ast_dataitem_062_##iii##_decode(ast_dataitem_t item)                \
     {                                                                                              \
         ast_dataitem_062_##iii##_t value;                                                          \
-        catalex::cat062::fill_##iii(value, item);                                                  \
+        catalex::cat062::fill_##iii(value, item, false);                                           \
         return value;                                                                              \
     }                                                                                              \
     void ast_subfield_062_##iii##_get_summary(char* text, size_t size, ast_dataitem_t item,        \
@@ -333,13 +333,13 @@ AST_062_AGES(295)
 void ast_dataitem_062_340_init(ast_dataitem_062_340_t* value)
 {
     if (value != nullptr)
-        prepare<ast_dataitem_062_340_t, constants_340>(*value);
+        prepare<ast_dataitem_062_340_t, constants_340>(*value, false);
 }
 
 ast_dataitem_062_340_t ast_dataitem_062_340_decode(ast_dataitem_t item)
 {
     ast_dataitem_062_340_t value;
-    catalex::cat062::fill_340(value, item);
+    catalex::cat062::fill_340(value, item, false);
     return value;
 }
 
@@ -451,29 +451,29 @@ void ast_subfield_062_340_get_detail_html(char* text, size_t size, ast_dataitem_
 
 namespace catalex::cat062 {
 
-void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item)
+void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, bool zeroed)
 {
-    prepare<ast_dataitem_062_110_t, constants_110>(value);
+    prepare<ast_dataitem_062_110_t, constants_110>(value, zeroed);
     decode_110_into(value, item);
     if (!value.present)
         ast_dataitem_062_110_init(&value);
 }
 
-void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item)
+void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item, bool zeroed)
 {
     fill_compound<kId290, 10, ast_dataitem_062_290_t, age_constants>(
-        value, item, decode_age<ast_dataitem_062_290_t>);
+        value, item, zeroed, decode_age<ast_dataitem_062_290_t>);
 }
 
-void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item)
+void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item, bool zeroed)
 {
     fill_compound<kId295, 31, ast_dataitem_062_295_t, age_constants>(
-        value, item, decode_age<ast_dataitem_062_295_t>);
+        value, item, zeroed, decode_age<ast_dataitem_062_295_t>);
 }
 
-void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item)
+void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item, bool zeroed)
 {
-    prepare<ast_dataitem_062_340_t, constants_340>(value);
+    prepare<ast_dataitem_062_340_t, constants_340>(value, zeroed);
     decode_340_into(value, item);
     if (!value.present)
         ast_dataitem_062_340_init(&value);

@@ -103,24 +103,27 @@ Span span_of()
 // How an item fills the flat structure. A fill with a span writes the whole member there
 // (the decoder's value, its defaults included), so the zeroing leaves those octets to it;
 // a fill without one (it writes part of a member or nothing) finds its member zeroed.
+// cleared: the structure was cleared whole before the items, so a member whose present
+// flag is still 0 holds zeros or its absent state, which a fill may take to skip
+// clearing it again.
 template <typename Flat>
 struct Fill
 {
-    void (*fill)(Flat&, const ast_dataitem_t&);
+    void (*fill)(Flat&, const ast_dataitem_t&, bool cleared);
     Span (*span)();
 };
 
 // The member Field, given whole the value Decode returns. The value is made in the
 // member itself, not in a temporary copied over it.
 template <typename Flat, auto Field, auto Decode>
-constexpr Fill<Flat> by_value = {[](Flat& flat, const ast_dataitem_t& item) {
+constexpr Fill<Flat> by_value = {[](Flat& flat, const ast_dataitem_t& item, bool) {
                                      using Value = decltype(Decode(item));
                                      ::new (static_cast<void*>(&(flat.*Field))) Value(Decode(item));
                                  },
                                  span_of<Flat, Field>};
 
 // A structure up to this size is cleared whole at less cost than around its members.
-constexpr size_t kClearWhole = 2048;
+constexpr size_t kClearWhole = 8192;
 
 // The members that fills write whole, in member order, and the place in that order of
 // each item number's member (kNone without one).
@@ -173,12 +176,26 @@ inline void zero_outside(void* flat, size_t size, const Order& order, uint64_t w
         std::memset(octets + at, 0, size - at);
 }
 
+// Each item in record order to its fill (fill_at(i), null without one) or to unmapped.
+template <typename Flat, typename FillAt, typename Unmapped>
+void fill_in_order(Flat& flat, const ast_datarecord_t& record, uint64_t count, bool cleared,
+                   FillAt fill_at, Unmapped unmapped)
+{
+    for (uint64_t i = 0; i < count; ++i) {
+        const Fill<Flat>* f = fill_at(i);
+        if (f != nullptr && f->fill != nullptr)
+            f->fill(flat, record.items[i], cleared);
+        else
+            unmapped(record.items[i].id);
+    }
+}
+
 // The disassembly of every category: the structure reads as if zeroed first and then
 // filled by each item of a valid record of the category in record order (the later of
 // two items of one id wins), valid 1 at the end; another category or an invalid record
-// leaves it zero. In a large structure each octet is written once: the members the
-// items give whole are left out of the zeroing. fill_of(id) is the item's fill, null
-// for an item without a member, which goes to unmapped(id).
+// leaves it zero. A large structure whose record carries large members is cleared
+// around them, so that their octets are written once. fill_of(id) is the item's fill,
+// null for an item without a member, which goes to unmapped(id).
 template <typename Flat, typename FillOf, typename Unmapped>
 void disassemble_into(Flat& flat, const ast_datarecord_t& record, int category, FillOf fill_of,
                       Unmapped unmapped)
@@ -188,25 +205,33 @@ void disassemble_into(Flat& flat, const ast_datarecord_t& record, int category, 
         return;
     }
     const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
-    const Fill<Flat>* fills[AST_MAX_ITEMS_PER_RECORD];
-    for (uint64_t i = 0; i < count; ++i)
-        fills[i] = fill_of(record.items[i].id);
     if constexpr (sizeof flat <= kClearWhole) {
         std::memset(&flat, 0, sizeof flat);
+        fill_in_order(
+            flat, record, count, true, [&](uint64_t i) { return fill_of(record.items[i].id); },
+            unmapped);
     } else {
         static const Order order = order_of<Flat>(category, fill_of);
         const uint32_t base = static_cast<uint32_t>(category) * 1000;
+        const Fill<Flat>* fills[AST_MAX_ITEMS_PER_RECORD];
         uint64_t whole = 0;
-        for (uint64_t i = 0; i < count; ++i)
+        for (uint64_t i = 0; i < count; ++i) {
+            fills[i] = fill_of(record.items[i].id);
             if (fills[i] != nullptr && order.position[record.items[i].id - base] != Order::kNone)
                 whole |= uint64_t{1} << order.position[record.items[i].id - base];
-        zero_outside(&flat, sizeof flat, order, whole);
-    }
-    for (uint64_t i = 0; i < count; ++i) {
-        if (fills[i] != nullptr && fills[i]->fill != nullptr)
-            fills[i]->fill(flat, record.items[i]);
+        }
+        // Clearing around the members pays when they are a good part of the structure;
+        // otherwise one clear of the whole costs less than many small ones.
+        size_t carried = 0;
+        for (uint64_t bits = whole; bits != 0; bits &= bits - 1)
+            carried += order.spans[__builtin_ctzll(bits)].size;
+        const bool cleared = 2 * carried < sizeof flat;
+        if (cleared)
+            std::memset(&flat, 0, sizeof flat);
         else
-            unmapped(record.items[i].id);
+            zero_outside(&flat, sizeof flat, order, whole);
+        fill_in_order(
+            flat, record, count, cleared, [&](uint64_t i) { return fills[i]; }, unmapped);
     }
     flat.valid = 1;
 }

@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,56 @@ TEST(Disassembly, ReadsTheSameWhateverTheMemoryHeld)
         }
     }
     EXPECT_GT(compared, 1000u);
+}
+
+const Disassembly& disassembly_of(const char* name)
+{
+    for (const Disassembly& d : kDisassemblies)
+        if (std::strcmp(d.name, name) == 0)
+            return d;
+    throw std::invalid_argument(name);
+}
+
+ast_datarecord_t record_of(int category, std::initializer_list<ast_dataitem_t> items)
+{
+    ast_datarecord_t record{};
+    record.valid = 1;
+    record.category = category;
+    for (const ast_dataitem_t& item : items)
+        record.items[record.item_count++] = item;
+    return record;
+}
+
+// An item that occurs twice: the later one wins, whether it decodes or not, exactly as
+// if it came alone (the compound members skip clearing what is already zero).
+TEST(Disassembly, TheLaterOfTwoItemsWinsAsIfAlone)
+{
+    const uint8_t ages[] = {0xC0, 0x10, 0x20};       // I062/290 subfields 1 and 2
+    const uint8_t age[] = {0x20, 0x30};              // subfield 3
+    const uint8_t cut[] = {0x80};                    // subfield 1 announced, missing
+    const uint8_t plot[] = {0xE0, 0x10, 0x20, 0x30}; // I048/130 SRL, SRR, SAM
+    const uint8_t srr[] = {0x40, 0x05};
+    const uint8_t plot_cut[] = {0xE0, 0x10};
+    struct Case
+    {
+        const char* name;
+        int category;
+        ast_dataitem_t first, later;
+    };
+    const Case cases[] = {
+        {"062", 62, {ages, 3, 62290, 1}, {age, 2, 62290, 1}},
+        {"062", 62, {ages, 3, 62290, 1}, {cut, 1, 62290, 1}},
+        {"062", 62, {cut, 1, 62290, 1}, {ages, 3, 62290, 1}},
+        {"048", 48, {plot, 4, 48130, 1}, {srr, 2, 48130, 1}},
+        {"048", 48, {plot, 4, 48130, 1}, {plot_cut, 2, 48130, 1}},
+    };
+    for (const Case& c : cases) {
+        const Disassembly& d = disassembly_of(c.name);
+        for (const uint8_t fill : {0x00, 0xA5})
+            EXPECT_EQ(disassembled(d, record_of(c.category, {c.first, c.later}), fill),
+                      disassembled(d, record_of(c.category, {c.later}), fill))
+                << c.name << " item " << c.later.id << " of " << c.later.length << " octets";
+    }
 }
 
 // Records of another category, and invalid ones, leave every octet zero.
