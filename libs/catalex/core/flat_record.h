@@ -220,12 +220,13 @@ void disassemble_into(Flat& flat, const ast_datarecord_t& record, int category, 
             if (fills[i] != nullptr && order.position[record.items[i].id - base] != Order::kNone)
                 whole |= uint64_t{1} << order.position[record.items[i].id - base];
         }
-        // Clearing around the members pays when they are a good part of the structure;
-        // otherwise one clear of the whole costs less than many small ones.
+        // Clearing around the members pays when they are a good part of the structure (a
+        // quarter, as a weather record's one vector sequence or a system track's compound
+        // items); otherwise one clear of the whole costs less than many small ones.
         size_t carried = 0;
         for (uint64_t bits = whole; bits != 0; bits &= bits - 1)
             carried += order.spans[__builtin_ctzll(bits)].size;
-        const bool cleared = 2 * carried < sizeof flat;
+        const bool cleared = 4 * carried < sizeof flat;
         if (cleared)
             std::memset(&flat, 0, sizeof flat);
         else
