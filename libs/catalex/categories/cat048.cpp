@@ -1322,15 +1322,15 @@ constexpr MemberRow kMembers[] = {
     {100, fill<&ast_cat048_t::i048_100, ast_dataitem_mode_c_confidence_decode>},
     {110, fill<&ast_cat048_t::i048_110, ast_dataitem_048_110_decode>},
     {130,
-     {[](ast_cat048_t& cat048, const ast_dataitem_t& item, bool cleared) {
-          // A member in its absent state or zero needs only the constant of the defaults.
-          if (cleared && cat048.i048_130.present == 0)
-              cat048.i048_130.srl_lsb = kSrlLsb;
-          else
-              ast_dataitem_048_130_init(&cat048.i048_130);
-          decode_130_into(cat048.i048_130, item);
-      },
-      catalex::flat::span_of<ast_cat048_t, &ast_cat048_t::i048_130>}},
+     [](ast_cat048_t& cat048, const ast_dataitem_t& item) {
+         // A member not yet present is zero or in its absent state: only the constant of
+         // the defaults may be missing.
+         if (cat048.i048_130.present == 0)
+             cat048.i048_130.srl_lsb = kSrlLsb;
+         else
+             ast_dataitem_048_130_init(&cat048.i048_130);
+         decode_130_into(cat048.i048_130, item);
+     }},
     {140, fill<&ast_cat048_t::i048_140, ast_dataitem_time_of_day_decode>},
     {161, fill<&ast_cat048_t::i048_161, ast_dataitem_track_number_decode>},
     {170, fill<&ast_cat048_t::i048_170, ast_dataitem_048_170_decode>},

@@ -109,7 +109,8 @@ void fill_compound(Value& value, const ast_dataitem_t& item, bool zeroed, Decode
 }
 
 // The compound values filled in place: the absent state, then what the item holds (the
-// absent state again when it does not split). zeroed: every octet of the value is 0.
+// absent state again when it does not split). zeroed: the value holds zeros or its
+// absent state.
 void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, bool zeroed);
 void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item, bool zeroed);
 void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item, bool zeroed);

@@ -17,17 +17,15 @@ constexpr Fill by_value = catalex::flat::by_value<Flat, Member, Decode>;
 
 // The member of a value decoded in place.
 template <auto Member, auto Decode>
-constexpr Fill in_place = {
-    [](Flat& flat, const ast_dataitem_t& item, bool) { Decode(&(flat.*Member), item); },
-    catalex::flat::span_of<Flat, Member>};
+constexpr Fill in_place =
+    [](Flat& flat, const ast_dataitem_t& item) { Decode(&(flat.*Member), item); };
 
-// A compound member, filled in place; in a structure cleared whole, a member not yet
-// present is zero or in its absent state and needs only its constants.
+// A compound member, filled in place; not yet present, it is zero or in its absent state
+// and needs only its constants.
 template <auto Member, auto Compound>
-constexpr Fill filled = {[](Flat& flat, const ast_dataitem_t& item, bool cleared) {
-                             Compound(flat.*Member, item, cleared && (flat.*Member).present == 0);
-                         },
-                         catalex::flat::span_of<Flat, Member>};
+constexpr Fill filled = [](Flat& flat, const ast_dataitem_t& item) {
+    Compound(flat.*Member, item, (flat.*Member).present == 0);
+};
 
 struct Row
 {
@@ -65,7 +63,7 @@ constexpr Row kRows[] = {
     {500, filled<&Flat::i062_500, catalex::cat062::fill_500>},
     {510, in_place<&Flat::i062_510, ast_dataitem_062_510_decode>},
     // The special purpose field is skipped without a word; REF is logged as unmapped.
-    {AST_ITEM_SPF, {[](Flat&, const ast_dataitem_t&, bool) {}, nullptr}},
+    {AST_ITEM_SPF, [](Flat&, const ast_dataitem_t&) {}},
 };
 
 constexpr std::array<Fill, 1000> fills()

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <iterator>
 #include <new>
 
 namespace catalex::flat {
@@ -81,158 +80,39 @@ service_getters(decltype(ast_datarecord_getters_t::sacsic) sacsic,
     return getters;
 }
 
-// The octets of one member of a flat structure.
-struct Span
-{
-    uint32_t offset;
-    uint32_t size;
-};
-
-// Never written: its members' addresses give their offsets.
+// How an item fills its member of the flat structure. The structure was cleared whole
+// before the items, so a member whose present flag is still 0 holds zeros or its absent
+// state: a large member may then set just its constants instead of clearing itself again.
 template <typename Flat>
-inline Flat probe;
+using Fill = void (*)(Flat&, const ast_dataitem_t&);
 
-template <typename Flat, auto Field>
-Span span_of()
-{
-    const auto* base = reinterpret_cast<const uint8_t*>(&probe<Flat>);
-    const auto* field = reinterpret_cast<const uint8_t*>(&(probe<Flat>.*Field));
-    return {static_cast<uint32_t>(field - base), static_cast<uint32_t>(sizeof(probe<Flat>.*Field))};
-}
-
-// How an item fills the flat structure. A fill with a span writes the whole member there
-// (the decoder's value, its defaults included), so the zeroing leaves those octets to it;
-// a fill without one (it writes part of a member or nothing) finds its member zeroed.
-// cleared: the structure was cleared whole before the items, so a member whose present
-// flag is still 0 holds zeros or its absent state, which a fill may take to skip
-// clearing it again.
-template <typename Flat>
-struct Fill
-{
-    void (*fill)(Flat&, const ast_dataitem_t&, bool cleared);
-    Span (*span)();
-};
-
-// The member Field, given whole the value Decode returns. The value is made in the
-// member itself, not in a temporary copied over it.
+// The member Field, given the value Decode returns. The value is made in the member
+// itself, not in a temporary copied over it.
 template <typename Flat, auto Field, auto Decode>
-constexpr Fill<Flat> by_value = {[](Flat& flat, const ast_dataitem_t& item, bool) {
-                                     using Value = decltype(Decode(item));
-                                     ::new (static_cast<void*>(&(flat.*Field))) Value(Decode(item));
-                                 },
-                                 span_of<Flat, Field>};
-
-// A structure up to this size is cleared whole at less cost than around its members.
-constexpr size_t kClearWhole = 8192;
-
-// The members that fills write whole, in member order, and the place in that order of
-// each item number's member (kNone without one).
-struct Order
-{
-    static constexpr uint8_t kNone = 0xFF;
-    Span spans[64];
-    uint8_t count = 0;
-    uint8_t position[1000];
+constexpr Fill<Flat> by_value = [](Flat& flat, const ast_dataitem_t& item) {
+    using Value = decltype(Decode(item));
+    ::new (static_cast<void*>(&(flat.*Field))) Value(Decode(item));
 };
 
-template <typename Flat, typename FillOf>
-Order order_of(int category, FillOf fill_of)
-{
-    Order order;
-    std::fill(std::begin(order.position), std::end(order.position), Order::kNone);
-    Span found[1000];
-    size_t n = 0;
-    for (uint32_t k = 0; k < 1000; ++k)
-        if (const Fill<Flat>* f = fill_of(static_cast<uint32_t>(category) * 1000 + k);
-            f != nullptr && f->span != nullptr)
-            found[n++] = f->span();
-    std::sort(found, found + n, [](Span a, Span b) { return a.offset < b.offset; });
-    for (size_t i = 0; i < n && order.count < std::size(order.spans); ++i)
-        if (order.count == 0 || order.spans[order.count - 1].offset != found[i].offset)
-            order.spans[order.count++] = found[i];
-    for (uint32_t k = 0; k < 1000; ++k)
-        if (const Fill<Flat>* f = fill_of(static_cast<uint32_t>(category) * 1000 + k);
-            f != nullptr && f->span != nullptr) {
-            const Span span = f->span();
-            for (uint8_t i = 0; i < order.count; ++i)
-                if (order.spans[i].offset == span.offset)
-                    order.position[k] = i;
-        }
-    return order;
-}
-
-// Zeroes the octets of the structure outside the members of the order marked in `whole`.
-inline void zero_outside(void* flat, size_t size, const Order& order, uint64_t whole)
-{
-    auto* octets = static_cast<uint8_t*>(flat);
-    size_t at = 0;
-    for (; whole != 0; whole &= whole - 1) {
-        const Span& span = order.spans[__builtin_ctzll(whole)];
-        if (span.offset > at)
-            std::memset(octets + at, 0, span.offset - at);
-        at = span.offset + span.size;
-    }
-    if (at < size)
-        std::memset(octets + at, 0, size - at);
-}
-
-// Each item in record order to its fill (fill_at(i), null without one) or to unmapped.
-template <typename Flat, typename FillAt, typename Unmapped>
-void fill_in_order(Flat& flat, const ast_datarecord_t& record, uint64_t count, bool cleared,
-                   FillAt fill_at, Unmapped unmapped)
-{
-    for (uint64_t i = 0; i < count; ++i) {
-        const Fill<Flat>* f = fill_at(i);
-        if (f != nullptr && f->fill != nullptr)
-            f->fill(flat, record.items[i], cleared);
-        else
-            unmapped(record.items[i].id);
-    }
-}
-
-// The disassembly of every category: the structure reads as if zeroed first and then
-// filled by each item of a valid record of the category in record order (the later of
-// two items of one id wins), valid 1 at the end; another category or an invalid record
-// leaves it zero. A large structure whose record carries large members is cleared
-// around them, so that their octets are written once. fill_of(id) is the item's fill,
-// null for an item without a member, which goes to unmapped(id).
+// The disassembly of every category: the structure is cleared, then each item of a
+// valid record of the category fills its member in record order (the later of two
+// items of one id wins) and valid becomes 1; another category or an invalid record
+// leaves it zero. fill_of(id) is the item's fill, null for an item without a member,
+// which goes to unmapped(id). One clear of the whole costs less than clearing around the
+// members a record carries: fast string stores outrun many small clears.
 template <typename Flat, typename FillOf, typename Unmapped>
 void disassemble_into(Flat& flat, const ast_datarecord_t& record, int category, FillOf fill_of,
                       Unmapped unmapped)
 {
-    if (record.valid != 1 || record.category != category) {
-        std::memset(&flat, 0, sizeof flat);
+    std::memset(&flat, 0, sizeof flat);
+    if (record.valid != 1 || record.category != category)
         return;
-    }
     const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
-    if constexpr (sizeof flat <= kClearWhole) {
-        std::memset(&flat, 0, sizeof flat);
-        fill_in_order(
-            flat, record, count, true, [&](uint64_t i) { return fill_of(record.items[i].id); },
-            unmapped);
-    } else {
-        static const Order order = order_of<Flat>(category, fill_of);
-        const uint32_t base = static_cast<uint32_t>(category) * 1000;
-        const Fill<Flat>* fills[AST_MAX_ITEMS_PER_RECORD];
-        uint64_t whole = 0;
-        for (uint64_t i = 0; i < count; ++i) {
-            fills[i] = fill_of(record.items[i].id);
-            if (fills[i] != nullptr && order.position[record.items[i].id - base] != Order::kNone)
-                whole |= uint64_t{1} << order.position[record.items[i].id - base];
-        }
-        // Clearing around the members pays when they are a good part of the structure (a
-        // quarter, as a weather record's one vector sequence or a system track's compound
-        // items); otherwise one clear of the whole costs less than many small ones.
-        size_t carried = 0;
-        for (uint64_t bits = whole; bits != 0; bits &= bits - 1)
-            carried += order.spans[__builtin_ctzll(bits)].size;
-        const bool cleared = 4 * carried < sizeof flat;
-        if (cleared)
-            std::memset(&flat, 0, sizeof flat);
+    for (uint64_t i = 0; i < count; ++i) {
+        if (const Fill<Flat> fill = fill_of(record.items[i].id))
+            fill(flat, record.items[i]);
         else
-            zero_outside(&flat, sizeof flat, order, whole);
-        fill_in_order(
-            flat, record, count, cleared, [&](uint64_t i) { return fills[i]; }, unmapped);
+            unmapped(record.items[i].id);
     }
     flat.valid = 1;
 }
@@ -240,12 +120,10 @@ void disassemble_into(Flat& flat, const ast_datarecord_t& record, int category, 
 // The fill of item id of the category from a table by item number; null for another
 // category or an item number without a fill.
 template <typename Flat>
-const Fill<Flat>* fill_in(const std::array<Fill<Flat>, 1000>& table, int category, uint32_t id)
+Fill<Flat> fill_in(const std::array<Fill<Flat>, 1000>& table, int category, uint32_t id)
 {
     const uint32_t base = static_cast<uint32_t>(category) * 1000;
-    if (id < base || id >= base + 1000 || table[id - base].fill == nullptr)
-        return nullptr;
-    return &table[id - base];
+    return id >= base && id < base + 1000 ? table[id - base] : nullptr;
 }
 
 // One member of a flat structure.
@@ -278,13 +156,13 @@ Flat disassemble(const ast_datarecord_t& record, int category, const Member<Flat
     Flat flat;
     disassemble_into(
         flat, record, category,
-        [&](uint32_t id) -> const Fill<Flat>* {
+        [&](uint32_t id) -> Fill<Flat> {
             if (id / 1000 != static_cast<uint32_t>(category))
                 return nullptr;
-            const Fill<Flat>* found = nullptr;
+            Fill<Flat> found = nullptr;
             for (const Member<Flat>& candidate : members)
                 if (candidate.item == id % 1000)
-                    found = &candidate.fill;
+                    found = candidate.fill;
             return found;
         },
         [&](uint32_t id) {
