@@ -4,6 +4,7 @@
 // item fills which member, and which structures write it back.
 #include "../core/items_common.h"
 #include "cat021_internal.h"
+#include "module_common.h"
 
 #include <algorithm>
 #include <array>
@@ -266,7 +267,7 @@ constexpr uint8_t kWriteBit = std::is_same_v<Flat, ast_cat021_t>        ? kAny
     X(400, i021_400, ast_dataitem_021_400_decode, kNone)
 
 template <typename Flat>
-using Filler = void (*)(Flat&, const ast_dataitem_t&);
+using Filler = catalex::flat::Fill<Flat>;
 
 template <typename Flat>
 struct AssemblyRow
@@ -292,9 +293,7 @@ constexpr Layout<Flat> layout_of()
     Layout<Flat> out;
 #define AST_021_MEMBER_ROW(number, member, decode, writers)                                        \
     if constexpr (requires(Flat f) { f.member; }) {                                                \
-        out.fill[number] = [](Flat& flat, const ast_dataitem_t& item) {                            \
-            flat.member = decode(item);                                                            \
-        };                                                                                         \
+        out.fill[number] = catalex::flat::by_value<Flat, &Flat::member, decode>;                   \
         if ((writers)&kWriteBit<Flat>)                                                             \
             out.writes[out.write_count++] = {                                                      \
                 21000u + (number), [](const Flat& f) { return &f.member.present; },                \
@@ -312,23 +311,10 @@ template <typename Flat>
 Flat disassemble(const ast_datarecord_t& record)
 {
     Flat flat;
-    std::memset(&flat, 0, sizeof flat);
-    if (record.valid != 1 || record.category != 21)
-        return flat;
-    const Layout<Flat>& layout = kLayout<Flat>;
-    const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
-    for (uint64_t i = 0; i < count; ++i) {
-        const ast_dataitem_t& item = record.items[i];
-        const Filler<Flat> fill = item.id / 1000 == 21 ? layout.fill[item.id % 1000] : nullptr;
-        if (fill != nullptr) {
-            fill(flat, item);
-        } else if (ast_log_enabled()) {
-            char text[10];
-            ast_log(AST_LOG_DEBUG, "Failed to disassemble dataitem %s.",
-                    ast_dataitem_type_to_str(text, sizeof text, item.id));
-        }
-    }
-    flat.valid = 1;
+    catalex::flat::disassemble_into(
+        flat, record, 21,
+        [](uint32_t id) { return catalex::flat::fill_in(kLayout<Flat>.fill, 21, id); },
+        catalex::module::log_unmapped_debug);
     return flat;
 }
 

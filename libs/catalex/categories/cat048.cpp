@@ -1298,19 +1298,16 @@ ast_heading_t ast_datarecord_048_get_heading(ast_datarecord_t record)
 
 namespace {
 
-template <auto Member, auto Decode>
-void fill(ast_cat048_t& cat048, ast_dataitem_t item)
-{
-    cat048.*Member = Decode(item);
-}
+using Fill = catalex::flat::Fill<ast_cat048_t>;
 
-using Filler = void (*)(ast_cat048_t&, ast_dataitem_t);
+template <auto Member, auto Decode>
+constexpr Fill fill = catalex::flat::by_value<ast_cat048_t, Member, Decode>;
 
 // item number, the member its decoder fills
 struct MemberRow
 {
     uint16_t item;
-    Filler fill;
+    Fill fill;
 };
 constexpr MemberRow kMembers[] = {
     {10, fill<&ast_cat048_t::i048_010, ast_dataitem_data_source_identifier_decode>},
@@ -1325,8 +1322,13 @@ constexpr MemberRow kMembers[] = {
     {100, fill<&ast_cat048_t::i048_100, ast_dataitem_mode_c_confidence_decode>},
     {110, fill<&ast_cat048_t::i048_110, ast_dataitem_048_110_decode>},
     {130,
-     [](ast_cat048_t& cat048, ast_dataitem_t item) {
-         ast_dataitem_048_130_init(&cat048.i048_130);
+     [](ast_cat048_t& cat048, const ast_dataitem_t& item) {
+         // A member not yet present is zero or in its absent state: only the constant of
+         // the defaults may be missing.
+         if (cat048.i048_130.present == 0)
+             cat048.i048_130.srl_lsb = kSrlLsb;
+         else
+             ast_dataitem_048_130_init(&cat048.i048_130);
          decode_130_into(cat048.i048_130, item);
      }},
     {140, fill<&ast_cat048_t::i048_140, ast_dataitem_time_of_day_decode>},
@@ -1341,9 +1343,9 @@ constexpr MemberRow kMembers[] = {
     {260, fill<&ast_cat048_t::i048_260, ast_dataitem_048_260_decode>},
 };
 
-// Item number -> filler, null for items without a member (120, REF, SPF).
-constexpr std::array<Filler, 1000> kFillers = [] {
-    std::array<Filler, 1000> out{};
+// Item number -> fill, none for items without a member (120, REF, SPF).
+constexpr std::array<Fill, 1000> kFills = [] {
+    std::array<Fill, 1000> out{};
     for (const MemberRow& m : kMembers)
         out[m.item] = m.fill;
     return out;
@@ -1378,23 +1380,9 @@ extern "C" {
 ast_cat048_t ast_datarecord_048_disassemble(ast_datarecord_t record)
 {
     ast_cat048_t cat048;
-    std::memset(&cat048, 0, sizeof cat048);
-    if (record.valid != 1 || record.category != 48)
-        return cat048;
-    const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
-    for (uint64_t i = 0; i < count; ++i) {
-        const ast_dataitem_t& item = record.items[i];
-        const uint32_t number = item.id - 48000;
-        const Filler f = item.id / 1000 == 48 ? kFillers[number] : nullptr;
-        if (f != nullptr) {
-            f(cat048, item);
-        } else if (ast_log_enabled()) {
-            char text[10];
-            ast_log(AST_LOG_DEBUG, "Failed to disassemble dataitem %s.",
-                    ast_dataitem_type_to_str(text, sizeof text, item.id));
-        }
-    }
-    cat048.valid = 1;
+    catalex::flat::disassemble_into(
+        cat048, record, 48, [](uint32_t id) { return catalex::flat::fill_in(kFills, 48, id); },
+        catalex::module::log_unmapped_debug);
     return cat048;
 }
 

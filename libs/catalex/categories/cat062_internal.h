@@ -23,31 +23,40 @@ bool split_into(Value& value, const ast_dataitem_t& item)
 {
     if (item.valid != 1 || item.data == nullptr || item.length == 0)
         return false;
-    const ast_compound_layout_t* layout = ast_compound_layout_of(id);
+    // The layouts are constants of the category tables.
+    static const ast_compound_layout_t* const layout = ast_compound_layout_of(id);
     const ast_fspec_t primary = ast_fspec_decode(item.data, item.length);
     if (layout == nullptr || primary.valid != 1)
         return false;
     const uint64_t listed = std::min<uint64_t>(
         {layout->count, primary.frn_count, static_cast<uint64_t>(AST_MAX_SUBFIELDS)});
+    for (uint64_t k = 1; k <= listed; ++k)
+        value.subfields[k - 1] =
+            ast_subfield_t{0, nullptr, 0, static_cast<uint32_t>(id * 1000 + k), 1};
+    // Only the announced subfields are sized, in bit order: bits 8 to 2 of each primary
+    // octet, from the top; bits beyond the layout are passed over.
     uint64_t position = primary.octets;
-    for (uint64_t k = 1; k <= listed; ++k) {
-        ast_subfield_t& entry = value.subfields[k - 1];
-        entry = ast_subfield_t{0, nullptr, 0, static_cast<uint32_t>(id * 1000 + k), 1};
-        const unsigned bit = static_cast<unsigned>(k - 1);
-        if ((item.data[bit / 7] & (0x80u >> (bit % 7))) == 0)
-            continue;
-        const ast_subfield_size_t& layout_entry = layout->subfields[k - 1];
-        const uint64_t remaining = item.length - position;
-        const uint64_t length = ast_subfield_size_of(layout_entry, item.data + position, remaining);
-        // An item built too short for what it announces is refused rather than read past.
-        if (length > remaining ||
-            (length == 0 && layout_entry.kind != ast_subfield_size_kind::spare))
-            return false;
-        entry.present = 1;
-        entry.data = item.data + position;
-        entry.length = length;
-        position += length;
-    }
+    for (uint64_t octet = 0; octet < primary.octets; ++octet)
+        for (unsigned bits = item.data[octet] & 0xFEu; bits != 0;) {
+            const unsigned from_top = static_cast<unsigned>(__builtin_clz(bits)) - 24;
+            bits &= ~(0x80u >> from_top);
+            const uint64_t k = 7 * octet + from_top + 1;
+            if (k > listed)
+                break;
+            const ast_subfield_size_t& layout_entry = layout->subfields[k - 1];
+            const uint64_t remaining = item.length - position;
+            const uint64_t length =
+                ast_subfield_size_of(layout_entry, item.data + position, remaining);
+            // An item built too short for what it announces is refused rather than read past.
+            if (length > remaining ||
+                (length == 0 && layout_entry.kind != ast_subfield_size_kind::spare))
+                return false;
+            ast_subfield_t& entry = value.subfields[k - 1];
+            entry.present = 1;
+            entry.data = item.data + position;
+            entry.length = length;
+            position += length;
+        }
     value.subfield_count = listed;
     return true;
 }
@@ -72,8 +81,8 @@ unsigned asked_subfield(const Value& value, uint32_t subfield_id)
 }
 
 // The absent state of a compound value is zero apart from its constants (the LSBs). A
-// value already in that state, as every member of a freshly zeroed ast_cat062_t is,
-// needs only the constants: that spares the disassembly rewriting kilobytes per record.
+// value already zero, as a member of a flat structure just cleared, needs only the
+// constants: that spares the disassembly rewriting kilobytes per record.
 template <typename Value, void (*Constants)(Value&)>
 void prepare(Value& value, bool zeroed)
 {
@@ -100,7 +109,8 @@ void fill_compound(Value& value, const ast_dataitem_t& item, bool zeroed, Decode
 }
 
 // The compound values filled in place: the absent state, then what the item holds (the
-// absent state again when it does not split). zeroed: the value is in the absent state.
+// absent state again when it does not split). zeroed: the value holds zeros or its
+// absent state.
 void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, bool zeroed);
 void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item, bool zeroed);
 void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item, bool zeroed);

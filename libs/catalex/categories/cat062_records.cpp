@@ -10,27 +10,22 @@
 namespace {
 
 using Flat = ast_cat062_t;
-using Fill = void (*)(Flat&, const ast_dataitem_t&);
+using Fill = catalex::flat::Fill<Flat>;
 
-// The member of a typed value returned by its decoder.
 template <auto Member, auto Decode>
-void by_value(Flat& flat, const ast_dataitem_t& item)
-{
-    flat.*Member = Decode(item);
-}
+constexpr Fill by_value = catalex::flat::by_value<Flat, Member, Decode>;
 
 // The member of a value decoded in place.
 template <auto Member, auto Decode>
-void in_place(Flat& flat, const ast_dataitem_t& item)
-{
-    Decode(&(flat.*Member), item);
-}
-// A compound member: in the absent state while not present (see prepare).
-template <auto Member, auto Fill>
-void filled(Flat& flat, const ast_dataitem_t& item)
-{
-    Fill(flat.*Member, item, (flat.*Member).present == 0);
-}
+constexpr Fill in_place =
+    [](Flat& flat, const ast_dataitem_t& item) { Decode(&(flat.*Member), item); };
+
+// A compound member, filled in place; not yet present, it is zero or in its absent state
+// and needs only its constants.
+template <auto Member, auto Compound>
+constexpr Fill filled = [](Flat& flat, const ast_dataitem_t& item) {
+    Compound(flat.*Member, item, (flat.*Member).present == 0);
+};
 
 struct Row
 {
@@ -130,19 +125,13 @@ ast_cat062_t* ast_datarecord_062_disassemble(ast_cat062_t* result, const ast_dat
 {
     if (result == nullptr)
         return nullptr;
-    std::memset(result, 0, sizeof *result);
-    if (record == nullptr || record->valid != 1 || record->category != 62)
+    if (record == nullptr) {
+        std::memset(result, 0, sizeof *result);
         return result;
-    const uint64_t count = std::min<uint64_t>(record->item_count, AST_MAX_ITEMS_PER_RECORD);
-    for (uint64_t i = 0; i < count; ++i) {
-        const ast_dataitem_t& item = record->items[i];
-        const Fill fill = item.id / 1000 == 62 ? kFills[item.id % 1000] : nullptr;
-        if (fill != nullptr)
-            fill(*result, item);
-        else
-            catalex::module::log_unmapped_debug(item.id);
     }
-    result->valid = 1;
+    catalex::flat::disassemble_into(
+        *result, *record, 62, [](uint32_t id) { return catalex::flat::fill_in(kFills, 62, id); },
+        catalex::module::log_unmapped_debug);
     return result;
 }
 

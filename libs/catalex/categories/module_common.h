@@ -181,13 +181,10 @@ inline ast_double_value_t selaltitude_of(const ast_datarecord_t& record, uint32_
 // ---- disassembly: item number -> the member its decoder fills ----
 
 template <typename Flat>
-using Filler = void (*)(Flat&, ast_dataitem_t);
+using Filler = flat::Fill<Flat>;
 
 template <typename Flat, auto Member, auto Decode>
-void fill(Flat& flat, ast_dataitem_t item)
-{
-    flat.*Member = Decode(item);
-}
+constexpr Filler<Flat> fill = flat::by_value<Flat, Member, Decode>;
 
 template <typename Flat>
 struct MemberRow
@@ -224,29 +221,17 @@ inline void log_unmapped_warning(uint32_t id)
             ast_dataitem_type_to_str(text, sizeof text, id));
 }
 
-// Zeroes the structure; for a valid record of the category fills each mapped item's
-// member in record order and hands every other item id to unmapped.
+// The category's disassembly (flat::disassemble_into) by a table of item numbers; every
+// item id without a fill goes to unmapped.
 template <typename Flat, typename Unmapped>
 Flat disassemble(const ast_datarecord_t& record, int category,
                  const std::array<Filler<Flat>, 1000>& table, Unmapped unmapped)
 {
-    Flat flat;
-    std::memset(&flat, 0, sizeof flat);
-    if (record.valid != 1 || record.category != category)
-        return flat;
-    const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
-    const uint32_t base = static_cast<uint32_t>(category) * 1000;
-    for (uint64_t i = 0; i < count; ++i) {
-        const ast_dataitem_t& item = record.items[i];
-        const bool own = item.id >= base && item.id < base + 1000;
-        const Filler<Flat> f = own ? table[item.id - base] : nullptr;
-        if (f != nullptr)
-            f(flat, item);
-        else
-            unmapped(item.id);
-    }
-    flat.valid = 1;
-    return flat;
+    Flat out;
+    flat::disassemble_into(
+        out, record, category, [&](uint32_t id) { return flat::fill_in(table, category, id); },
+        unmapped);
+    return out;
 }
 
 // Title of an item id from a table of {id, title}; null for an id it lacks.

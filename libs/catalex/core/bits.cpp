@@ -113,17 +113,16 @@ bool ast_write_uint_be_bits(uint8_t* buffer, int n, uint32_t value, int k)
 }
 
 // Callsigns travel as ICAO six-bit characters (an IA-5 subset): 1-26 are the
-// letters, 32 the space and 48-57 the digits; every other code is unused.
+// letters, 32 the space and 48-57 the digits; every other code is unused (0 here).
+const char ast_icao_ascii[64] = {0,   'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L',
+                                 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y',
+                                 'Z', 0,   0,   0,   0,   0,   ' ', 0,   0,   0,   0,   0,   0,
+                                 0,   0,   0,   0,   0,   0,   0,   0,   0,   '0', '1', '2', '3',
+                                 '4', '5', '6', '7', '8', '9', 0,   0,   0,   0,   0,   0};
+
 char ast_icao_char_to_ascii(uint8_t code)
 {
-    code &= 0x3F;
-    if (code >= 1 && code <= 26)
-        return static_cast<char>('A' + code - 1);
-    if (code == 32)
-        return ' ';
-    if (code >= 48 && code <= 57)
-        return static_cast<char>(code);
-    return 0;
+    return ast_icao_ascii[code & 0x3F];
 }
 
 uint8_t ast_ascii_to_icao_char(char c)

@@ -52,7 +52,7 @@ int32_t signed_field(uint8_t sign, uint32_t magnitude, int width)
 void mb_characters(char out[9], const uint8_t* mb)
 {
     for (int i = 0; i < 8; ++i) {
-        out[i] = ast_icao_char_to_ascii(static_cast<uint8_t>(mb_bits(mb, 9 + 6 * i, 6)));
+        out[i] = ast_icao_ascii[mb_bits(mb, 9 + 6 * i, 6) & 0x3F];
     }
     out[8] = '\0';
 }

@@ -8,7 +8,9 @@
 #include "internal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <new>
 
 namespace catalex::flat {
 
@@ -78,12 +80,58 @@ service_getters(decltype(ast_datarecord_getters_t::sacsic) sacsic,
     return getters;
 }
 
+// How an item fills its member of the flat structure. The structure was cleared whole
+// before the items, so a member whose present flag is still 0 holds zeros or its absent
+// state: a large member may then set just its constants instead of clearing itself again.
+template <typename Flat>
+using Fill = void (*)(Flat&, const ast_dataitem_t&);
+
+// The member Field, given the value Decode returns. The value is made in the member
+// itself, not in a temporary copied over it.
+template <typename Flat, auto Field, auto Decode>
+constexpr Fill<Flat> by_value = [](Flat& flat, const ast_dataitem_t& item) {
+    using Value = decltype(Decode(item));
+    ::new (static_cast<void*>(&(flat.*Field))) Value(Decode(item));
+};
+
+// The disassembly of every category: the structure is cleared, then each item of a
+// valid record of the category fills its member in record order (the later of two
+// items of one id wins) and valid becomes 1; another category or an invalid record
+// leaves it zero. fill_of(id) is the item's fill, null for an item without a member,
+// which goes to unmapped(id). One clear of the whole costs less than clearing around the
+// members a record carries: fast string stores outrun many small clears.
+template <typename Flat, typename FillOf, typename Unmapped>
+void disassemble_into(Flat& flat, const ast_datarecord_t& record, int category, FillOf fill_of,
+                      Unmapped unmapped)
+{
+    std::memset(&flat, 0, sizeof flat);
+    if (record.valid != 1 || record.category != category)
+        return;
+    const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
+    for (uint64_t i = 0; i < count; ++i) {
+        if (const Fill<Flat> fill = fill_of(record.items[i].id))
+            fill(flat, record.items[i]);
+        else
+            unmapped(record.items[i].id);
+    }
+    flat.valid = 1;
+}
+
+// The fill of item id of the category from a table by item number; null for another
+// category or an item number without a fill.
+template <typename Flat>
+Fill<Flat> fill_in(const std::array<Fill<Flat>, 1000>& table, int category, uint32_t id)
+{
+    const uint32_t base = static_cast<uint32_t>(category) * 1000;
+    return id >= base && id < base + 1000 ? table[id - base] : nullptr;
+}
+
 // One member of a flat structure.
 template <typename Flat>
 struct Member
 {
     uint16_t item; // item number
-    void (*fill)(Flat&, ast_dataitem_t);
+    Fill<Flat> fill;
     bool assembled; // carried by the assembly
     const uint8_t* (*present)(const Flat&);
     const void* (*value)(const Flat&);
@@ -93,7 +141,7 @@ struct Member
 template <typename Flat, auto Field, auto Decode>
 constexpr Member<Flat> member(uint16_t item, bool assembled)
 {
-    return {item, [](Flat& flat, ast_dataitem_t i) { flat.*Field = Decode(i); }, assembled,
+    return {item, by_value<Flat, Field, Decode>, assembled,
             [](const Flat& flat) { return &(flat.*Field).present; },
             [](const Flat& flat) -> const void* { return &(flat.*Field); }};
 }
@@ -106,26 +154,24 @@ Flat disassemble(const ast_datarecord_t& record, int category, const Member<Flat
                  int log_level = AST_LOG_DEBUG)
 {
     Flat flat;
-    std::memset(&flat, 0, sizeof flat);
-    if (record.valid != 1 || record.category != category)
-        return flat;
-    const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
-    for (uint64_t i = 0; i < count; ++i) {
-        const ast_dataitem_t& item = record.items[i];
-        const Member<Flat>* m = nullptr;
-        if (item.id / 1000 == static_cast<uint32_t>(category))
+    disassemble_into(
+        flat, record, category,
+        [&](uint32_t id) -> Fill<Flat> {
+            if (id / 1000 != static_cast<uint32_t>(category))
+                return nullptr;
+            Fill<Flat> found = nullptr;
             for (const Member<Flat>& candidate : members)
-                if (candidate.item == item.id % 1000)
-                    m = &candidate;
-        if (m != nullptr) {
-            m->fill(flat, item);
-        } else if (ast_log_enabled()) {
+                if (candidate.item == id % 1000)
+                    found = candidate.fill;
+            return found;
+        },
+        [&](uint32_t id) {
+            if (!ast_log_enabled())
+                return;
             char text[10];
             ast_log(log_level, "Failed to disassemble dataitem : %s.",
-                    ast_dataitem_type_to_str(text, sizeof text, item.id));
-        }
-    }
-    flat.valid = 1;
+                    ast_dataitem_type_to_str(text, sizeof text, id));
+        });
     return flat;
 }
 

@@ -24,6 +24,8 @@ void ast_write_uint_be(uint8_t* buffer, int n, uint32_t value);
 bool ast_write_uint_be_bits(uint8_t* buffer, int n, uint32_t value, int k);
 
 /* ---- characters ---- */
+/* The character of each ICAO six-bit code, 0 for the unused ones. */
+extern const char ast_icao_ascii[64];
 char ast_icao_char_to_ascii(uint8_t code);
 uint8_t ast_ascii_to_icao_char(char c);
 

@@ -22,7 +22,7 @@ void unpack_characters(char out[9], const uint8_t* octets)
         bits = (bits << 8) | octets[i];
     }
     for (int i = 0; i < 8; ++i) {
-        out[i] = ast_icao_char_to_ascii(static_cast<uint8_t>((bits >> (42 - 6 * i)) & 0x3F));
+        out[i] = ast_icao_ascii[(bits >> (42 - 6 * i)) & 0x3F];
     }
     out[8] = '\0';
 }

@@ -169,7 +169,22 @@ uint64_t ast_subfield_layout_get_size(const uint8_t* octets, uint64_t remaining,
                                       uint32_t subfield_id);
 
 // Size of one subfield by its layout entry, for modules that split with a layout at hand.
-uint64_t ast_subfield_size_of(const ast_subfield_size_t& subfield, const uint8_t* octets,
-                              uint64_t remaining);
+inline uint64_t ast_subfield_size_of(const ast_subfield_size_t& subfield, const uint8_t* octets,
+                                     uint64_t remaining)
+{
+    switch (subfield.kind) {
+    case ast_subfield_size_kind::spare:
+        return 0;
+    case ast_subfield_size_kind::fixed:
+        return subfield.octets;
+    case ast_subfield_size_kind::fx:
+        return ast_subfield_get_size_variable(octets, remaining, subfield.octets);
+    case ast_subfield_size_kind::item_fx:
+        return ast_dataitem_get_size_variable(octets, remaining, subfield.octets);
+    case ast_subfield_size_kind::rep:
+        return ast_dataitem_get_size_repeat(octets, remaining, subfield.octets);
+    }
+    return 0;
+}
 
 #endif

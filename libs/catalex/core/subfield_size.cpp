@@ -12,30 +12,6 @@ const ast_compound_layout_t* compound_layout(uint32_t id)
     return row != nullptr ? row->subfields : nullptr;
 }
 
-uint64_t subfield_size(const ast_subfield_size_t& subfield, const uint8_t* octets,
-                       uint64_t remaining)
-{
-    switch (subfield.kind) {
-    case ast_subfield_size_kind::spare:
-        return 0;
-    case ast_subfield_size_kind::fixed:
-        return subfield.octets;
-    case ast_subfield_size_kind::fx:
-        return ast_subfield_get_size_variable(octets, remaining, subfield.octets);
-    case ast_subfield_size_kind::item_fx:
-        return ast_dataitem_get_size_variable(octets, remaining, subfield.octets);
-    case ast_subfield_size_kind::rep:
-        return ast_dataitem_get_size_repeat(octets, remaining, subfield.octets);
-    }
-    return 0;
-}
-
-bool primary_bit(const uint8_t* primary, unsigned frn)
-{
-    const unsigned bit = frn - 1;
-    return (primary[bit / 7] & (0x80u >> (bit % 7))) != 0;
-}
-
 } // namespace
 
 uint64_t ast_compound_get_size(const uint8_t* octets, uint64_t remaining, uint32_t id,
@@ -47,26 +23,30 @@ uint64_t ast_compound_get_size(const uint8_t* octets, uint64_t remaining, uint32
     if (primary.valid != 1)
         return 0;
     uint64_t total = primary.octets;
-    for (unsigned frn = 1; frn <= primary.frn_count; ++frn) {
-        if (!primary_bit(primary.data, frn))
-            continue;
-        // A subfield this layout does not know has no known size: everything after it
-        // would be misread, so the item is refused.
-        if (frn > layout.count) {
-            if (layout.log_unknown_subfield)
-                ast_log(AST_LOG_CRITICAL, "Unsupported Subfield type %d",
-                        static_cast<int>(id * 1000 + frn));
-            return 0;
+    // Only the announced subfields are visited, in bit order: bits 8 to 2 of each primary
+    // octet, from the top.
+    for (uint64_t octet = 0; octet < primary.octets; ++octet)
+        for (unsigned bits = primary.data[octet] & 0xFEu; bits != 0;) {
+            const unsigned from_top = static_cast<unsigned>(__builtin_clz(bits)) - 24;
+            bits &= ~(0x80u >> from_top);
+            const unsigned frn = static_cast<unsigned>(7 * octet) + from_top + 1;
+            // A subfield this layout does not know has no known size: everything after it
+            // would be misread, so the item is refused.
+            if (frn > layout.count) {
+                if (layout.log_unknown_subfield)
+                    ast_log(AST_LOG_CRITICAL, "Unsupported Subfield type %d",
+                            static_cast<int>(id * 1000 + frn));
+                return 0;
+            }
+            const ast_subfield_size_t& subfield = layout.subfields[frn - 1];
+            if (subfield.kind == ast_subfield_size_kind::spare)
+                continue;
+            const uint64_t size = ast_subfield_size_of(subfield, octets + total, remaining - total);
+            // An announced subfield that ends early cannot be skipped either.
+            if (size == 0 || size > remaining - total)
+                return 0;
+            total += size;
         }
-        const ast_subfield_size_t& subfield = layout.subfields[frn - 1];
-        if (subfield.kind == ast_subfield_size_kind::spare)
-            continue;
-        const uint64_t size = subfield_size(subfield, octets + total, remaining - total);
-        // An announced subfield that ends early cannot be skipped either.
-        if (size == 0 || size > remaining - total)
-            return 0;
-        total += size;
-    }
     return total;
 }
 
@@ -77,7 +57,7 @@ uint64_t ast_subfield_layout_get_size(const uint8_t* octets, uint64_t remaining,
     const uint32_t number = subfield_id % 1000;
     if (layout == nullptr || number == 0 || number > layout->count)
         return 0;
-    return subfield_size(layout->subfields[number - 1], octets, remaining);
+    return ast_subfield_size_of(layout->subfields[number - 1], octets, remaining);
 }
 
 extern "C" {
@@ -106,9 +86,3 @@ uint64_t ast_dataitem_subfields_get_size(const uint8_t* octets, uint64_t remaini
 }
 
 } // extern "C"
-
-uint64_t ast_subfield_size_of(const ast_subfield_size_t& subfield, const uint8_t* octets,
-                              uint64_t remaining)
-{
-    return subfield_size(subfield, octets, remaining);
-}
