@@ -49,7 +49,7 @@ void AdsbTracker::procAsterixBlock(const ast_datablock_t* block)
 
 void AdsbTracker::updateCat021(const ast_datarecord_t& record)
 {
-    const QDateTime now = reportTime();
+    const qint64 now = reportTimeMs();
     const ast_icaoaddr_value_t address = ast_datarecord_get_icaoaddr(record);
     if (!address.valid)
         return;
@@ -61,13 +61,10 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
     const ast_callsign_t callsign = ast_datarecord_get_callsign(record);
     if (callsign.valid)
         track->setCallsign(
-            QString::fromLatin1(callsign.callsign, int(qstrnlen(callsign.callsign, 8))));
+            QLatin1StringView(callsign.callsign, qsizetype(qstrnlen(callsign.callsign, 8))));
     const ast_coordinate_t position = ast_datarecord_get_wgs84coord(record);
-    if (position.valid) {
-        const QGeoCoordinate coordinate(position.latitude, position.longitude);
-        track->setPosition(coordinate);
-        setMapPointFrom(track, coordinate);
-    }
+    if (position.valid)
+        place(*track, position.latitude, position.longitude);
     const ast_squawk_t squawk = ast_datarecord_021_get_squawk(record);
     if (squawk.valid) {
         track->setMode3A(squawk.code);
@@ -122,7 +119,17 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
     }
     expire(track, now, 4000);
     updateTrend(track, rate.valid);
-    track->addTrailPoint();
+    track->addTrailPointIfMoved();
+}
+
+void AdsbTracker::place(Track& track, double latitude, double longitude)
+{
+    // Most reports repeat the last position; its map point stands.
+    if (track.mapPointValid() && track.latitude() == latitude && track.longitude() == longitude &&
+        track.positionValid())
+        return;
+    track.setPosition(latitude, longitude);
+    setMapPointFrom(track, latitude, longitude);
 }
 
 void AdsbTracker::procModeSMsg(std::shared_ptr<ModeSMessage> message)
@@ -142,13 +149,12 @@ void AdsbTracker::updateFromTarget(const velmara::modes::ADSBTarget& target)
     if (track.isNull())
         return;
     track->setState(1);
-    if (target.callsignValid())
-        track->setCallsign(QString::fromStdString(target.callsign()));
-    if (target.positionValid()) {
-        const QGeoCoordinate coordinate(target.latitude(), target.longitude());
-        track->setPosition(coordinate);
-        setMapPointFrom(track, coordinate);
+    if (target.callsignValid()) {
+        const std::string callsign = target.callsign();
+        track->setCallsign(QLatin1StringView(callsign.data(), qsizetype(callsign.size())));
     }
+    if (target.positionValid())
+        place(*track, target.latitude(), target.longitude());
     if (target.squawkValid()) {
         track->setMode3A(int(target.squawk()));
         track->setMode3AGarbled(false);
@@ -161,7 +167,8 @@ void AdsbTracker::updateFromTarget(const velmara::modes::ADSBTarget& target)
     track->setHeadingValid(target.headingValid());
     track->setAltitude(target.altitudeBaroValid() ? target.altitudeBaro() : 0);
     track->setAltitudeValid(target.altitudeBaroValid());
-    track->addTrailPoint();
+    // Most messages bring no new position: velocity, identity, all-call replies.
+    track->addTrailPointIfMoved();
 }
 
 void AdsbTracker::purge(quint64 messageTimeMs)

@@ -5,11 +5,22 @@
 
 #include <QMetaMethod>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int MaxCommBRate = 6000; // ft/min; beyond it the register is taken as corrupt
+// The sphere of QGeoCoordinate::atDistanceAndAzimuth, in metres.
+constexpr double EarthMeanRadius = 6371007.2;
+constexpr double DegreesToRadians = M_PI / 180.0;
+constexpr double RadiansToDegrees = 180.0 / M_PI;
+
+// Azimuth in degrees clockwise from north of an offset east and north.
+double azimuthOf(double east, double north)
+{
+    return 90.0 - std::atan2(north, east) * RadiansToDegrees;
+}
 
 } // namespace
 
@@ -35,8 +46,7 @@ void Tracker::procSirMMsg(QSharedPointer<AleniaSirMRadarMessage>) {}
 QGeoCoordinate Tracker::offsetPosition(const QGeoCoordinate& origin, double east, double north)
 {
     const double range = std::sqrt(east * east + north * north);
-    const double azimuth = 90.0 - std::atan2(north, east) * 180.0 / M_PI;
-    return origin.atDistanceAndAzimuth(range, azimuth, 0.0);
+    return origin.atDistanceAndAzimuth(range, azimuthOf(east, north), 0.0);
 }
 
 int Tracker::trendFromRate(int feetPerMinute)
@@ -97,23 +107,70 @@ QSharedPointer<Track> Tracker::trackForNumberOrAddress(const ast_dataitem_track_
     return track;
 }
 
-QDateTime Tracker::reportTime() const
+qint64 Tracker::reportTimeMs() const
 {
-    return trackManager->clock()->utcNow();
+    return trackManager->clock()->utcNowMs();
+}
+
+void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
+                               double azimuth)
+{
+    if (!origin.isValid()) {
+        track.setPosition(QGeoCoordinate());
+        return;
+    }
+    // The great circle from the origin on the mean-radius sphere. Every report
+    // of a sensor starts from the same origin, so its latitude's sine and
+    // cosine are worked out once.
+    const double originLatitude = origin.latitude();
+    if (originLatitude != m_originLatitude) {
+        m_originLatitude = originLatitude;
+        m_sinOriginLatitude = std::sin(originLatitude * DegreesToRadians);
+        m_cosOriginLatitude = std::cos(originLatitude * DegreesToRadians);
+    }
+    const double angle = rangeMetres / EarthMeanRadius;
+    const double sinAngle = std::sin(angle);
+    const double cosAngle = std::cos(angle);
+    const double bearing = azimuth * DegreesToRadians;
+    const double sinBearing = std::sin(bearing);
+    const double cosBearing = std::cos(bearing);
+    const double sinLatitude =
+        m_sinOriginLatitude * cosAngle + m_cosOriginLatitude * sinAngle * cosBearing;
+    double longitude =
+        origin.longitude() + std::atan2(sinBearing * sinAngle * m_cosOriginLatitude,
+                                        cosAngle - m_sinOriginLatitude * sinLatitude) *
+                                 RadiansToDegrees;
+    if (longitude > 180.0)
+        longitude -= 360.0;
+    else if (longitude < -180.0)
+        longitude += 360.0;
+    track.setPosition(std::asin(std::clamp(sinLatitude, -1.0, 1.0)) * RadiansToDegrees, longitude,
+                      origin.altitude());
+}
+
+void Tracker::setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east,
+                                double north)
+{
+    setPolarPosition(track, origin, std::sqrt(east * east + north * north), azimuthOf(east, north));
 }
 
 void Tracker::setMapPointFrom(const QSharedPointer<Track>& track, const QGeoCoordinate& position)
 {
+    setMapPointFrom(*track, position.latitude(), position.longitude());
+}
+
+void Tracker::setMapPointFrom(Track& track, double latitude, double longitude)
+{
     double x = 0;
     double y = 0;
-    projector->forward(x, y, position.latitude(), position.longitude());
-    track->setMapPoint(QPointF(x, y));
+    projector->forward(x, y, latitude, longitude);
+    track.setMapPoint(QPointF(x, y));
 }
 
 void Tracker::placeAndTrail(const QSharedPointer<Track>& track)
 {
     if (track->positionValid())
-        setMapPointFrom(track, track->position());
+        setMapPointFrom(*track, track->latitude(), track->longitude());
     track->addTrailPoint();
 }
 
@@ -131,7 +188,7 @@ void Tracker::placeReported(const QSharedPointer<Track>& track, const QGeoCoordi
         if (!hasWgs84)
             track->setPosition(offset);
     } else if (hasWgs84) {
-        setMapPointFrom(track, track->position());
+        setMapPointFrom(*track, track->latitude(), track->longitude());
     }
 }
 
@@ -149,7 +206,7 @@ void Tracker::setCartesianVelocity(const QSharedPointer<Track>& track,
 }
 
 bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_modes_mb_t& mb,
-                         const QDateTime& now)
+                         qint64 nowMs)
 {
     if (!mb.present)
         return false;
@@ -164,7 +221,7 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
             const ast_bds_40_t r = ast_bds_40_decode(bds);
             if (r.present && (r.mcp_altitude_status || r.fms_altitude_status)) {
                 track->setSelectedAltitude(r.mcp_altitude_status ? r.mcp_altitude : r.fms_altitude,
-                                           now);
+                                           nowMs);
                 track->setSelectedAltitudeValid(true);
             }
         } else if (bds.code == 0x60 && !rateSeen) {
@@ -181,7 +238,7 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
                 found = true;
             }
             if (found) {
-                track->setVerticalRate(roundHalfAway(rate), now);
+                track->setVerticalRate(roundHalfAway(rate), nowMs);
                 track->setVerticalRateValid(true);
                 fresh = true;
             }
@@ -190,11 +247,11 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
     return fresh;
 }
 
-void Tracker::expire(const QSharedPointer<Track>& track, const QDateTime& now, qint64 limitMs)
+void Tracker::expire(const QSharedPointer<Track>& track, qint64 nowMs, qint64 limitMs)
 {
-    if (track->selectedAltitudeValid() && track->selectedAltitudeTime().msecsTo(now) > limitMs)
+    if (track->selectedAltitudeValid() && nowMs - track->selectedAltitudeMs() > limitMs)
         track->setSelectedAltitudeValid(false);
-    if (track->verticalRateValid() && track->verticalRateTime().msecsTo(now) > limitMs)
+    if (track->verticalRateValid() && nowMs - track->verticalRateMs() > limitMs)
         track->setVerticalRateValid(false);
 }
 
