@@ -118,6 +118,18 @@ public:
     void setVerticalRate(int feetPerMinute, const QDateTime& time);
     void setVerticalRate(int feetPerMinute, qint64 utcMs);
 
+    // The last Comm-B register of a kind that a tracker decoded for the track,
+    // its seven octets, and the value it gave, if any.
+    struct CommBMemo
+    {
+        quint64 octets = 0;
+        bool known = false;
+        bool found = false;
+        int value = 0;
+    };
+    CommBMemo& selectedAltitudeMemo() { return m_selectedAltitudeMemo; }
+    CommBMemo& verticalRateMemo() { return m_verticalRateMemo; }
+
     // 0 unknown, 1 level, 2 climbing, 3 descending.
     int verticalTrend() const { return m_verticalTrend; }
     void setVerticalTrend(int trend) { m_verticalTrend = trend; }
@@ -213,6 +225,8 @@ private:
     qint64 m_groundSpeedAtMs = 0;
     qint64 m_headingAtMs = 0;
     int m_verticalTrend = 0;
+    CommBMemo m_selectedAltitudeMemo;
+    CommBMemo m_verticalRateMemo;
     QSet<QSharedPointer<Alert>> m_alerts;
     Trail m_trail{MaxTrailPoints};
     qint64 m_lastUpdateUtcMs = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -205,6 +206,29 @@ void Tracker::setCartesianVelocity(const QSharedPointer<Track>& track,
     track->setHeadingValid(velocity.present);
 }
 
+namespace {
+
+// What one register gave, from the track's memo when the register repeats the
+// one decoded last time: most aircraft send the same selected altitude scan
+// after scan, and the decoders work out every field of the register.
+template <typename Decode>
+const Track::CommBMemo& decodedOnce(Track::CommBMemo& memo, const ast_bds_t& bds, Decode decode)
+{
+    quint64 octets = 0;
+    const bool keyed = bds.data != nullptr && bds.length == 7;
+    if (keyed)
+        std::memcpy(&octets, bds.data, 7);
+    if (!keyed || !memo.known || memo.octets != octets) {
+        memo.octets = octets;
+        memo.known = keyed;
+        memo.found = false;
+        decode(memo);
+    }
+    return memo;
+}
+
+} // namespace
+
 bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_modes_mb_t& mb,
                          qint64 nowMs)
 {
@@ -218,27 +242,34 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
         const ast_bds_t& bds = mb.bds[i];
         if (bds.code == 0x40 && !selectedSeen) {
             selectedSeen = true;
-            const ast_bds_40_t r = ast_bds_40_decode(bds);
-            if (r.present && (r.mcp_altitude_status || r.fms_altitude_status)) {
-                track->setSelectedAltitude(r.mcp_altitude_status ? r.mcp_altitude : r.fms_altitude,
-                                           nowMs);
+            const Track::CommBMemo& selected =
+                decodedOnce(track->selectedAltitudeMemo(), bds, [&](Track::CommBMemo& memo) {
+                    const ast_bds_40_t r = ast_bds_40_decode(bds);
+                    if (r.present && (r.mcp_altitude_status || r.fms_altitude_status)) {
+                        memo.found = true;
+                        memo.value = r.mcp_altitude_status ? r.mcp_altitude : r.fms_altitude;
+                    }
+                });
+            if (selected.found) {
+                track->setSelectedAltitude(selected.value, nowMs);
                 track->setSelectedAltitudeValid(true);
             }
         } else if (bds.code == 0x60 && !rateSeen) {
             rateSeen = true;
-            const ast_bds_60_t r = ast_bds_60_decode(bds);
-            double rate = 0;
-            bool found = false;
-            if (r.present && r.baro_rate_status && std::fabs(r.baro_rate) <= MaxCommBRate) {
-                rate = r.baro_rate;
-                found = true;
-            } else if (r.present && r.inertial_rate_status &&
-                       std::fabs(r.inertial_rate) <= MaxCommBRate) {
-                rate = r.inertial_rate;
-                found = true;
-            }
-            if (found) {
-                track->setVerticalRate(roundHalfAway(rate), nowMs);
+            const Track::CommBMemo& rate =
+                decodedOnce(track->verticalRateMemo(), bds, [&](Track::CommBMemo& memo) {
+                    const ast_bds_60_t r = ast_bds_60_decode(bds);
+                    if (r.present && r.baro_rate_status && std::fabs(r.baro_rate) <= MaxCommBRate) {
+                        memo.found = true;
+                        memo.value = roundHalfAway(r.baro_rate);
+                    } else if (r.present && r.inertial_rate_status &&
+                               std::fabs(r.inertial_rate) <= MaxCommBRate) {
+                        memo.found = true;
+                        memo.value = roundHalfAway(r.inertial_rate);
+                    }
+                });
+            if (rate.found) {
+                track->setVerticalRate(rate.value, nowMs);
                 track->setVerticalRateValid(true);
                 fresh = true;
             }
