@@ -47,10 +47,12 @@ void AdsbTracker::procAsterixBlock(const ast_datablock_t* block)
             updateCat021(block->records[i]);
 }
 
+// The getters of CAT021 itself: the generic ones would only look the category
+// up and hand over another copy of the record. The tracker takes CAT021 blocks only.
 void AdsbTracker::updateCat021(const ast_datarecord_t& record)
 {
     const qint64 now = reportTimeMs();
-    const ast_icaoaddr_value_t address = ast_datarecord_get_icaoaddr(record);
+    const ast_icaoaddr_value_t address = ast_datarecord_021_get_icaoaddr(record);
     if (!address.valid)
         return;
     const QSharedPointer<Track> track = trackForAddress(uint(address.address));
@@ -58,11 +60,16 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
         return;
     track->setState(1);
 
-    const ast_callsign_t callsign = ast_datarecord_get_callsign(record);
-    if (callsign.valid)
-        track->setCallsign(
-            QLatin1StringView(callsign.callsign, qsizetype(qstrnlen(callsign.callsign, 8))));
-    const ast_coordinate_t position = ast_datarecord_get_wgs84coord(record);
+    // Blanks pad the callsign on the air: the text ends at the first one.
+    const ast_callsign_t callsign = ast_datarecord_021_get_callsign(record);
+    if (callsign.valid) {
+        QLatin1StringView text(callsign.callsign, qsizetype(qstrnlen(callsign.callsign, 8)));
+        const qsizetype blank = text.indexOf(u' ');
+        if (blank >= 0)
+            text.truncate(blank);
+        track->setCallsign(text);
+    }
+    const ast_coordinate_t position = ast_datarecord_021_get_coordinate(record);
     if (position.valid)
         place(*track, position.latitude, position.longitude);
     const ast_squawk_t squawk = ast_datarecord_021_get_squawk(record);
@@ -77,7 +84,7 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
     // that stopped reporting, which the store would have deleted by now.
     const qint64 nowMs = trackManager->clock()->elapsedMs();
     const qint64 keepMs = trackManager->deleteTime();
-    const ast_double_value_t speed = ast_datarecord_get_speed(record);
+    const ast_double_value_t speed = ast_datarecord_021_get_speed(record);
     if (speed.valid) {
         track->setGroundSpeed(speed.value);
         track->setGroundSpeedValid(true);
@@ -87,7 +94,7 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
         track->setGroundSpeedValid(false);
     }
 
-    const ast_heading_t heading = ast_datarecord_get_heading(record);
+    const ast_heading_t heading = ast_datarecord_021_get_heading(record);
     if (heading.valid && (heading.heading_valid || heading.track_valid)) {
         track->setHeading(heading.heading_valid ? heading.heading : heading.track);
         track->setHeadingValid(true);
@@ -97,7 +104,7 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
         track->setHeadingValid(false);
     }
 
-    const ast_double_value_t level = ast_datarecord_get_flightlevel(record);
+    const ast_double_value_t level = ast_datarecord_021_get_flightlevel(record);
     if (level.valid) {
         track->setAltitude(int(level.value));
         track->setAltitudeValid(true);
@@ -112,7 +119,7 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
         track->setSelectedAltitude(int(selected.value), now);
         track->setSelectedAltitudeValid(true);
     }
-    const ast_double_value_t rate = ast_datarecord_get_vrate(record);
+    const ast_double_value_t rate = ast_datarecord_021_get_vrate(record);
     if (rate.valid) {
         track->setVerticalRate(roundHalfAway(rate.value), now);
         track->setVerticalRateValid(true);
