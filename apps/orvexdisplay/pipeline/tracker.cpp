@@ -17,6 +17,22 @@ constexpr double EarthMeanRadius = 6371007.2;
 constexpr double DegreesToRadians = M_PI / 180.0;
 constexpr double RadiansToDegrees = 180.0 / M_PI;
 
+// Sine and cosine of an angle at the centre of the earth. A sensor's reports
+// lie within a few hundred kilometres, under 0.1 rad, where a few terms of the
+// series are exact to the last bit and far cheaper than the library's general
+// routines, which every report would otherwise call.
+void sinCosOfArc(double angle, double& sine, double& cosine)
+{
+    if (std::fabs(angle) >= 0.1) {
+        sine = std::sin(angle);
+        cosine = std::cos(angle);
+        return;
+    }
+    const double a2 = angle * angle;
+    sine = angle * (1.0 - a2 / 6.0 * (1.0 - a2 / 20.0 * (1.0 - a2 / 42.0 * (1.0 - a2 / 72.0))));
+    cosine = 1.0 - a2 / 2.0 * (1.0 - a2 / 12.0 * (1.0 - a2 / 30.0 * (1.0 - a2 / 56.0)));
+}
+
 // Azimuth in degrees clockwise from north of an offset east and north.
 double azimuthOf(double east, double north)
 {
@@ -129,9 +145,9 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
         m_sinOriginLatitude = std::sin(originLatitude * DegreesToRadians);
         m_cosOriginLatitude = std::cos(originLatitude * DegreesToRadians);
     }
-    const double angle = rangeMetres / EarthMeanRadius;
-    const double sinAngle = std::sin(angle);
-    const double cosAngle = std::cos(angle);
+    double sinAngle = 0;
+    double cosAngle = 1;
+    sinCosOfArc(rangeMetres / EarthMeanRadius, sinAngle, cosAngle);
     const double bearing = azimuth * DegreesToRadians;
     const double sinBearing = std::sin(bearing);
     const double cosBearing = std::cos(bearing);
