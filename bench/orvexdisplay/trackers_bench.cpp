@@ -30,6 +30,8 @@
 #include <iterator>
 #include <map>
 
+#include <unistd.h>
+
 namespace {
 
 enum Stage
@@ -171,6 +173,9 @@ void beast(benchmark::State& state)
 class ShareReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Colours only on a terminal: the figures are often kept in files.
+    ShareReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
