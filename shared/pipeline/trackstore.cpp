@@ -104,14 +104,16 @@ template <typename Key, typename Holds>
 QSharedPointer<Track> TrackManager::lookup(QHash<Key, int>& index, KeySlot<Key> Entry::*slot,
                                            Key key, Holds holds)
 {
-    const auto hit = index.find(key);
-    if (hit == index.end())
+    const auto hit = std::as_const(index).find(key);
+    if (hit == index.cend())
         return {};
-    const auto it = m_tracks.find(*hit);
-    if (it != m_tracks.end() && holds(*it->track, key))
-        return it->track;
+    const int id = *hit;
+    const auto found = std::as_const(m_tracks).find(id);
+    if (found != m_tracks.cend() && holds(*found->track, key))
+        return found->track;
     // The track left the store, or changed the key without a re-index.
-    index.erase(hit);
+    index.remove(key);
+    const auto it = m_tracks.find(id);
     if (it != m_tracks.end() && ((*it).*slot).key == key)
         ((*it).*slot).indexed = false;
     return {};
