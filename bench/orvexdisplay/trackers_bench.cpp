@@ -1,13 +1,21 @@
-// Trackers on real recordings, one core: block split, disassembly and track
-// update of CAT048 and CAT010 (target: at least 1 million records per second),
-// and frame decoding plus ADS-B track update of a Beast capture (target: at
-// least 1 million frames per second). Prints records or frames per second.
+// Trackers on real recordings, one core: decoding alone against decoding plus
+// track update, for CAT048, CAT010, CAT021 and a Beast capture. Targets:
+// decode + track at least 70 % of decode alone for each, and at least 1 million
+// CAT048 records per second decoded and tracked on a quiet machine. Prints
+// records (or frames) per second of each run, then the shares.
+//
+// On a loaded machine judge the shares by instruction counts: each pass over a
+// recording is one call of measuredPass, so
+//   valgrind --tool=callgrind --toggle-collect='*measuredPass*' <this>
+//   --benchmark_filter='cat048/1' --benchmark_min_time=0.01
+// gives its instructions per pass; the run prints the records of a pass.
 #include "hex.h"
 #include "pipeline/adsbgroundtracker.h"
 #include "pipeline/radartracker.h"
 #include "pipeline/smrtracker.h"
 #include "projector.h"
 
+#include "adsbtracker.h"
 #include "modesdecoder.h"
 #include "modesencapsulation.h"
 #include "wendrel.h"
@@ -16,28 +24,66 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+
+#include <unistd.h>
 
 namespace {
 
-std::vector<kit::Octets> blocksOf(const char* file)
-{
-    const std::string path = kit::data_file(file);
-    return path.empty() ? std::vector<kit::Octets>() : kit::split_blocks(kit::read_file(path));
-}
-
 enum Stage
 {
-    Split,
-    Disassemble,
-    Update
+    DecodeOnly,
+    DecodeAndTrack
 };
 
-template <class Tracker, class Info, int Category>
-void recordings(benchmark::State& state, const char* file)
+// One pass over a recording; kept out of line so that a profiler can count it.
+[[gnu::noinline]] int64_t measuredPass(const std::function<int64_t()>& pass)
 {
-    const std::vector<kit::Octets> blocks = blocksOf(file);
+    return pass();
+}
+
+// Runs passes until the benchmark has enough, after one pass that brings the
+// trackers to their steady state (tracks made, trails grown).
+void runPasses(benchmark::State& state, const std::function<int64_t()>& pass, const char* unit)
+{
+    const int64_t perPass = pass();
+    int64_t count = 0;
+    for (auto _ : state)
+        count += measuredPass(pass);
+    state.counters[unit] = benchmark::Counter(double(count), benchmark::Counter::kIsRate);
+    state.counters["per pass"] = double(perPass);
+}
+
+std::vector<kit::Octets> blocksOf(const char* file, int category)
+{
+    const std::string path = kit::data_file(file);
+    std::vector<kit::Octets> blocks;
+    if (!path.empty())
+        for (kit::Octets& octets : kit::split_blocks(kit::read_file(path)))
+            if (!octets.empty() && octets[0] == category)
+                blocks.push_back(std::move(octets));
+    return blocks;
+}
+
+template <int Category>
+void disassemble(const ast_datarecord_t& record)
+{
+    if constexpr (Category == 48)
+        benchmark::DoNotOptimize(ast_datarecord_048_disassemble(record));
+    else if constexpr (Category == 10)
+        benchmark::DoNotOptimize(ast_datarecord_010_disassemble(record));
+    else
+        benchmark::DoNotOptimize(ast_datarecord_021_disassemble(record));
+}
+
+template <class Tracker, class Info, int Category>
+void recordings(benchmark::State& state, const char* file, ast_uap_t uap = AST_UAP_STANDARD)
+{
+    const std::vector<kit::Octets> blocks = blocksOf(file, Category);
     if (blocks.empty()) {
         state.SkipWithError("recording not found");
         return;
@@ -51,27 +97,26 @@ void recordings(benchmark::State& state, const char* file)
     Tracker tracker(sensor, store, &projector);
     const Stage stage = Stage(state.range(0));
     ast_datablock_t block{};
-    int64_t records = 0;
-    for (auto _ : state) {
-        for (const kit::Octets& octets : blocks) {
-            if (octets[0] != Category)
-                continue;
-            ast_datablock_decode_into(&block, octets.data(), octets.size(), AST_UAP_STANDARD);
-            records += int64_t(block.record_count);
-            if (stage == Disassemble) {
-                for (uint64_t r = 0; r < block.record_count; ++r) {
-                    if constexpr (Category == 48)
-                        benchmark::DoNotOptimize(ast_datarecord_048_disassemble(block.records[r]));
-                    else
-                        benchmark::DoNotOptimize(ast_datarecord_010_disassemble(block.records[r]));
+    runPasses(
+        state,
+        [&] {
+            int64_t records = 0;
+            for (const kit::Octets& octets : blocks) {
+                ast_datablock_decode_into(&block, octets.data(), octets.size(), uap);
+                records += int64_t(block.record_count);
+                if (stage == DecodeOnly) {
+                    for (uint64_t r = 0; r < block.record_count; ++r)
+                        disassemble<Category>(block.records[r]);
+                } else {
+                    tracker.procAsterixBlock(&block);
                 }
-            } else if (stage == Update) {
-                tracker.procAsterixBlock(&block);
             }
-        }
-        clock->advanceMs(100);
-    }
-    state.counters["records/s"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
+            // Each replay of the recording comes a little later, as a live
+            // sensor's next scans would.
+            clock->advanceMs(100);
+            return records;
+        },
+        "records/s");
 }
 
 void cat048(benchmark::State& state)
@@ -81,6 +126,11 @@ void cat048(benchmark::State& state)
 void cat010(benchmark::State& state)
 {
     recordings<SmrTracker, SmrSensorInfo, 10>(state, "asterix/cat010_smr.ast");
+}
+void cat021(benchmark::State& state)
+{
+    recordings<AdsbTracker, AdsbSensorInfo, 21>(state, "asterix/cat021_from_modes_capture.ast",
+                                                AST_UAP_CAT021_VER21);
 }
 
 void beast(benchmark::State& state)
@@ -97,22 +147,80 @@ void beast(benchmark::State& state)
     MercatorProjector projector;
     AdsbTracker tracker(QSharedPointer<AdsbSensorInfo>::create(), store, &projector);
     velmara::modes::ModeSDecoder decoder;
-    int64_t count = 0;
-    for (auto _ : state) {
-        for (const auto& frame : frames)
-            if (auto message = decoder.decode(velmara::modes::ModeSMessage::Downlink, frame))
-                tracker.procModeSMsg(message);
-        count += int64_t(frames.size());
-    }
-    state.counters["frames/s"] = benchmark::Counter(double(count), benchmark::Counter::kIsRate);
+    // Decoding alone ends where the display's tracker starts: with the target
+    // that the library's own tracker answers, its airborne positions decoded.
+    velmara::modes::ADSBTracker library;
+    const Stage stage = Stage(state.range(0));
+    runPasses(
+        state,
+        [&] {
+            for (const auto& frame : frames) {
+                auto message = decoder.decode(velmara::modes::ModeSMessage::Downlink, frame);
+                if (!message)
+                    continue;
+                if (stage == DecodeAndTrack)
+                    tracker.procModeSMsg(std::move(message));
+                else
+                    benchmark::DoNotOptimize(library.procModeSMsg(message));
+            }
+            return int64_t(frames.size());
+        },
+        "frames/s");
 }
+
+// The console table, then for each recording decode + track as a share of
+// decode alone.
+class ShareReporter : public benchmark::ConsoleReporter
+{
+public:
+    // Colours only on a terminal: the figures are often kept in files.
+    ShareReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            const std::string name = run.benchmark_name();
+            const auto slash = name.find('/');
+            if (slash == std::string::npos)
+                continue;
+            for (const char* unit : {"records/s", "frames/s"}) {
+                const auto it = run.counters.find(unit);
+                if (it != run.counters.end())
+                    m_rates[name.substr(0, slash)][std::stoi(name.substr(slash + 1))] = it->second;
+            }
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const auto& [name, rates] : m_rates) {
+            const auto decode = rates.find(DecodeOnly);
+            const auto track = rates.find(DecodeAndTrack);
+            if (decode == rates.end() || track == rates.end() || decode->second <= 0)
+                continue;
+            std::printf(
+                "%-7s decode %8.0f k/s, decode + track %8.0f k/s: %3.0f %% (target 70 %%)\n",
+                name.c_str(), decode->second / 1000, track->second / 1000,
+                100.0 * track->second / decode->second);
+        }
+    }
+
+private:
+    std::map<std::string, std::map<int, double>> m_rates;
+};
 
 } // namespace
 
-// Argument: 0 block split only, 1 split and disassembly, 2 split and track update.
-BENCHMARK(cat048)->Arg(Split)->Arg(Disassemble)->Arg(Update)->Unit(benchmark::kMillisecond);
-BENCHMARK(cat010)->Arg(Split)->Arg(Disassemble)->Arg(Update)->Unit(benchmark::kMillisecond);
-BENCHMARK(beast)->Unit(benchmark::kMillisecond);
+// Argument: 0 decoding alone, 1 decoding and track update (the ASTERIX
+// trackers disassemble the records themselves).
+BENCHMARK(cat048)->Arg(DecodeOnly)->Arg(DecodeAndTrack)->Unit(benchmark::kMillisecond);
+BENCHMARK(cat010)->Arg(DecodeOnly)->Arg(DecodeAndTrack)->Unit(benchmark::kMillisecond);
+BENCHMARK(cat021)->Arg(DecodeOnly)->Arg(DecodeAndTrack)->Unit(benchmark::kMillisecond);
+BENCHMARK(beast)->Arg(DecodeOnly)->Arg(DecodeAndTrack)->Unit(benchmark::kMillisecond);
 
 // The Mode S library writes its information lines to the standard error stream
 // when no handler is registered, one per all-call reply with an interrogator
@@ -126,7 +234,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    ShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -38,12 +38,24 @@ double conformalLatitude(double phi)
 bool MercatorProjector::forward(double& x, double& y, const double& latitude,
                                 const double& longitude) const
 {
+    // The isometric latitude, -ln(tan(pi/4 - phi/2) * ((1 + e sin phi) / (1 - e sin phi))^(e/2)),
+    // written with inverse hyperbolic tangents: the same value with fewer calls
+    // into the maths library, and every track report is projected.
     const double phi =
         std::clamp(latitude, -mercatorLatitudeLimit, mercatorLatitudeLimit) * pi / 180.0;
-    const double s = e * std::sin(phi);
-    const double t = std::tan((pi / 2.0 - phi) * 0.5) / std::pow((1.0 - s) / (1.0 + s), halfE);
+    const double sinPhi = std::sin(phi);
+    // e sin(phi) stays below 0.082, where eight terms of the series of atanh
+    // are exact to the last bit.
+    const double z = e * sinPhi;
+    const double z2 = z * z;
+    const double atanhZ =
+        z *
+        (1.0 + z2 * (1.0 / 3 +
+                     z2 * (1.0 / 5 +
+                           z2 * (1.0 / 7 +
+                                 z2 * (1.0 / 9 + z2 * (1.0 / 11 + z2 * (1.0 / 13 + z2 / 15)))))));
     x = pi * longitude / 180.0 * a;
-    y = -std::log(t) * a;
+    y = (std::atanh(sinPhi) - e * atanhZ) * a;
     return true;
 }
 

@@ -55,7 +55,7 @@ public:
     QString manufacturer() const { return m_manufacturer; }
     QString model() const { return m_model; }
     quint16 commissionYear() const { return m_commissionYear; }
-    QGeoCoordinate location() const { return m_location; }
+    const QGeoCoordinate& location() const { return m_location; }
 
     void setSacSic(quint8 sac, quint8 sic);
     void setName(const QString& name) { m_name = name; }

@@ -15,7 +15,15 @@ QDateTime MonotonicClock::utcNow() const
     return QDateTime::currentDateTimeUtc();
 }
 
-ManualClock::ManualClock(const QDateTime& utcStart) : m_utcStart(utcStart.toUTC()) {}
+qint64 MonotonicClock::utcNowMs() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+ManualClock::ManualClock(const QDateTime& utcStart)
+    : m_utcStart(utcStart.toUTC()), m_utcStartMs(m_utcStart.toMSecsSinceEpoch())
+{
+}
 
 PipelineClockPtr systemClock()
 {

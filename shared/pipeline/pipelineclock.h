@@ -18,6 +18,9 @@ public:
 
     // The UTC time to stamp on records that the display shows.
     virtual QDateTime utcNow() const = 0;
+    // The same as milliseconds since 1970; the trackers stamp every report
+    // with it, so the clocks answer it without building a date-time.
+    virtual qint64 utcNowMs() const { return utcNow().toMSecsSinceEpoch(); }
 };
 
 using PipelineClockPtr = QSharedPointer<const PipelineClock>;
@@ -29,6 +32,7 @@ public:
     MonotonicClock();
     qint64 elapsedMs() const override;
     QDateTime utcNow() const override;
+    qint64 utcNowMs() const override;
 
 private:
     QElapsedTimer m_timer;
@@ -43,12 +47,14 @@ public:
 
     qint64 elapsedMs() const override { return m_elapsedMs; }
     QDateTime utcNow() const override { return m_utcStart.addMSecs(m_elapsedMs); }
+    qint64 utcNowMs() const override { return m_utcStartMs + m_elapsedMs; }
 
     void setElapsedMs(qint64 ms) { m_elapsedMs = ms; }
     void advanceMs(qint64 ms) { m_elapsedMs += ms; }
 
 private:
     QDateTime m_utcStart;
+    qint64 m_utcStartMs;
     qint64 m_elapsedMs = 0;
 };
 

@@ -5,10 +5,10 @@
 Track::Track(int id, PipelineClockPtr clock)
     : m_clock(clock ? std::move(clock) : systemClock()), m_id(id)
 {
-    const QDateTime now = m_clock->utcNow();
-    m_selectedAltitudeTime = now;
-    m_verticalRateTime = now;
-    m_lastUpdate = now;
+    const qint64 now = m_clock->utcNowMs();
+    m_selectedAltitudeMs = now;
+    m_verticalRateMs = now;
+    m_lastUpdateUtcMs = now;
     m_lastUpdateMs = m_clock->elapsedMs();
 }
 
@@ -32,10 +32,37 @@ void Track::setCallsign(const QString& callsign)
     m_callsignValid = !m_callsign.isEmpty();
 }
 
+void Track::setCallsign(QLatin1StringView callsign)
+{
+    callsign = callsign.trimmed();
+    if (m_callsign.size() == callsign.size() && m_callsign == callsign)
+        return;
+    setCallsign(QString(callsign));
+}
+
+QGeoCoordinate Track::position() const
+{
+    if (qIsNaN(m_altitudeOfPosition))
+        return QGeoCoordinate(m_latitude, m_longitude);
+    return QGeoCoordinate(m_latitude, m_longitude, m_altitudeOfPosition);
+}
+
 void Track::setPosition(const QGeoCoordinate& position)
 {
-    m_position = position;
+    m_latitude = position.latitude();
+    m_longitude = position.longitude();
+    m_altitudeOfPosition = position.altitude();
     m_positionValid = position.isValid();
+}
+
+void Track::setPosition(double latitude, double longitude, double altitude)
+{
+    m_latitude = latitude;
+    m_longitude = longitude;
+    m_altitudeOfPosition = altitude;
+    // As QGeoCoordinate::isValid; NaN fails both comparisons.
+    m_positionValid =
+        latitude >= -90.0 && latitude <= 90.0 && longitude >= -180.0 && longitude <= 180.0;
 }
 
 void Track::setMapPoint(const QPointF& point)
@@ -46,31 +73,49 @@ void Track::setMapPoint(const QPointF& point)
 
 void Track::setSelectedAltitude(int feet, const QDateTime& time)
 {
+    setSelectedAltitude(feet, time.toMSecsSinceEpoch());
+}
+
+void Track::setSelectedAltitude(int feet, qint64 utcMs)
+{
     m_selectedAltitude = feet;
-    m_selectedAltitudeTime = time;
+    m_selectedAltitudeMs = utcMs;
 }
 
 void Track::setVerticalRate(int feetPerMinute, const QDateTime& time)
 {
+    setVerticalRate(feetPerMinute, time.toMSecsSinceEpoch());
+}
+
+void Track::setVerticalRate(int feetPerMinute, qint64 utcMs)
+{
     m_verticalRate = feetPerMinute;
-    m_verticalRateTime = time;
+    m_verticalRateMs = utcMs;
+}
+
+void Track::touch()
+{
+    m_lastUpdateUtcMs = m_clock->utcNowMs();
+    m_lastUpdateMs = m_clock->elapsedMs();
 }
 
 void Track::addTrailPoint()
 {
     if (!m_positionValid)
         return;
-    TrailPoint point;
-    point.position = m_position;
-    point.positionValid = m_positionValid;
-    point.mapPoint = m_mapPoint;
-    point.mapPointValid = m_mapPointValid;
-    point.smr = m_smr;
-    point.altitude = m_altitude;
-    point.altitudeValid = m_altitudeValid;
-    m_trail.push(point);
-    m_lastUpdate = m_clock->utcNow();
-    m_lastUpdateMs = m_clock->elapsedMs();
+    m_trail.push({m_latitude, m_longitude, m_altitudeOfPosition}, m_mapPoint, m_mapPointValid,
+                 m_smr, m_altitude, m_altitudeValid);
+    touch();
+}
+
+void Track::addTrailPointIfMoved()
+{
+    if (!m_positionValid)
+        return;
+    if (!m_trail.isEmpty() && m_trail.newestIs(m_latitude, m_longitude))
+        touch();
+    else
+        addTrailPoint();
 }
 
 QString paddedNumber(uint value, int base, int width)

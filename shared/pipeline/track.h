@@ -40,10 +40,13 @@ public:
     // Valid when the address is not 0.
     void setIcaoAddress(uint address);
 
-    QString callsign() const { return m_callsign; }
+    const QString& callsign() const { return m_callsign; }
     bool callsignValid() const { return m_callsignValid; }
     // Stored trimmed and in upper case; valid when not empty.
     void setCallsign(const QString& callsign);
+    // The same from a report's characters, converted only when they differ
+    // from the stored callsign: most reports repeat it.
+    void setCallsign(QLatin1StringView callsign);
 
     int mode3A() const { return m_mode3A; }
     void setMode3A(int code) { setMode3AField(m_mode3A, code); }
@@ -54,10 +57,17 @@ public:
     bool mode3AGarbled() const { return m_mode3AGarbled; }
     void setMode3AGarbled(bool garbled) { setMode3AField(m_mode3AGarbled, garbled); }
 
-    QGeoCoordinate position() const { return m_position; }
+    // Kept as plain numbers: a coordinate object per report would be a heap
+    // block made and freed each time.
+    QGeoCoordinate position() const;
     bool positionValid() const { return m_positionValid; }
+    double latitude() const { return m_latitude; }
+    double longitude() const { return m_longitude; }
     // Valid when the coordinate is.
     void setPosition(const QGeoCoordinate& position);
+    // A position in degrees (altitude in metres, NaN for none); valid as a
+    // coordinate made of them would be.
+    void setPosition(double latitude, double longitude, double altitude = qQNaN());
 
     QPointF mapPoint() const { return m_mapPoint; }
     bool mapPointValid() const { return m_mapPointValid; }
@@ -94,14 +104,31 @@ public:
     int selectedAltitude() const { return m_selectedAltitude; }
     bool selectedAltitudeValid() const { return m_selectedAltitudeValid; }
     void setSelectedAltitudeValid(bool valid) { m_selectedAltitudeValid = valid; }
-    QDateTime selectedAltitudeTime() const { return m_selectedAltitudeTime; }
+    QDateTime selectedAltitudeTime() const { return utcOf(m_selectedAltitudeMs); }
+    qint64 selectedAltitudeMs() const { return m_selectedAltitudeMs; }
     void setSelectedAltitude(int feet, const QDateTime& time);
+    // The time as UTC milliseconds since 1970.
+    void setSelectedAltitude(int feet, qint64 utcMs);
 
     int verticalRate() const { return m_verticalRate; }
     bool verticalRateValid() const { return m_verticalRateValid; }
     void setVerticalRateValid(bool valid) { m_verticalRateValid = valid; }
-    QDateTime verticalRateTime() const { return m_verticalRateTime; }
+    QDateTime verticalRateTime() const { return utcOf(m_verticalRateMs); }
+    qint64 verticalRateMs() const { return m_verticalRateMs; }
     void setVerticalRate(int feetPerMinute, const QDateTime& time);
+    void setVerticalRate(int feetPerMinute, qint64 utcMs);
+
+    // The last Comm-B register of a kind that a tracker decoded for the track,
+    // its seven octets, and the value it gave, if any.
+    struct CommBMemo
+    {
+        quint64 octets = 0;
+        bool known = false;
+        bool found = false;
+        int value = 0;
+    };
+    CommBMemo& selectedAltitudeMemo() { return m_selectedAltitudeMemo; }
+    CommBMemo& verticalRateMemo() { return m_verticalRateMemo; }
 
     // 0 unknown, 1 level, 2 climbing, 3 descending.
     int verticalTrend() const { return m_verticalTrend; }
@@ -127,9 +154,13 @@ public:
     // Records the current position in the trail when it is valid, and moves the
     // last-update time; without a valid position nothing changes.
     void addTrailPoint();
+    // For reports that often repeat a position: the point only when the
+    // position differs from the newest one, which would be a dot on top of the
+    // last. The last-update time moves either way while the position is valid.
+    void addTrailPointIfMoved();
 
     // UTC time of the last trail point, for display.
-    QDateTime lastUpdate() const { return m_lastUpdate; }
+    QDateTime lastUpdate() const { return utcOf(m_lastUpdateUtcMs); }
     // The same moment on the pipeline clock; the store ages tracks by it.
     qint64 lastUpdateMs() const { return m_lastUpdateMs; }
     const PipelineClockPtr& clock() const { return m_clock; }
@@ -144,6 +175,9 @@ public:
     QString alertText() const;
 
 private:
+    static QDateTime utcOf(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC); }
+    void touch();
+
     // The texts are formatted when asked for after a change, not on every snapshot.
     template <typename T>
     void setMode3AField(T& field, T value)
@@ -168,7 +202,9 @@ private:
     bool m_mode3AValid = false;
     bool m_mode3ASmoothed = false;
     bool m_mode3AGarbled = false;
-    QGeoCoordinate m_position;
+    double m_latitude = qQNaN();
+    double m_longitude = qQNaN();
+    double m_altitudeOfPosition = qQNaN(); // metres, of a position given with one
     bool m_positionValid = false;
     QPointF m_mapPoint;
     bool m_mapPointValid = false;
@@ -181,17 +217,19 @@ private:
     bool m_altitudeValid = false;
     int m_selectedAltitude = 0;
     bool m_selectedAltitudeValid = false;
-    QDateTime m_selectedAltitudeTime;
+    qint64 m_selectedAltitudeMs = 0;
     int m_verticalRate = 0;
     bool m_verticalRateValid = false;
-    QDateTime m_verticalRateTime;
+    qint64 m_verticalRateMs = 0;
     qint64 m_altitudeAtMs = 0;
     qint64 m_groundSpeedAtMs = 0;
     qint64 m_headingAtMs = 0;
     int m_verticalTrend = 0;
+    CommBMemo m_selectedAltitudeMemo;
+    CommBMemo m_verticalRateMemo;
     QSet<QSharedPointer<Alert>> m_alerts;
     Trail m_trail{MaxTrailPoints};
-    QDateTime m_lastUpdate;
+    qint64 m_lastUpdateUtcMs = 0;
     qint64 m_lastUpdateMs = 0;
     int m_state = 0;
     mutable QString m_icaoAddressText;

@@ -74,29 +74,46 @@ void TrackManager::unindex(QHash<Key, int>& index, KeySlot<Key>& slot, int id)
 }
 
 template <typename Key>
-void TrackManager::reindex(QHash<Key, int>& index, KeySlot<Key>& slot, int id, bool wanted, Key key)
+void TrackManager::reindex(QHash<Key, int>& index, KeySlot<Key> Entry::*slotOf, Entry& entry,
+                           bool wanted, Key key)
 {
-    if (slot.indexed && (!wanted || slot.key != key))
+    // A slot that is indexed owns its key in the index (a track that takes the
+    // key over unmarks it below), so the usual call, keys unchanged, is done.
+    KeySlot<Key>& slot = entry.*slotOf;
+    const int id = entry.track->id();
+    if (slot.indexed && wanted && slot.key == key)
+        return;
+    if (slot.indexed)
         unindex(index, slot, id);
-    if (wanted) {
-        slot.key = key;
-        slot.indexed = true;
+    if (!wanted)
+        return;
+    const auto it = index.find(key);
+    if (it == index.end()) {
         index.insert(key, id);
+    } else if (*it != id) {
+        const auto previous = m_tracks.find(*it);
+        if (previous != m_tracks.end() && ((*previous).*slotOf).key == key)
+            ((*previous).*slotOf).indexed = false;
+        *it = id;
     }
+    slot.key = key;
+    slot.indexed = true;
 }
 
 template <typename Key, typename Holds>
 QSharedPointer<Track> TrackManager::lookup(QHash<Key, int>& index, KeySlot<Key> Entry::*slot,
                                            Key key, Holds holds)
 {
-    const auto hit = index.find(key);
-    if (hit == index.end())
+    const auto hit = std::as_const(index).find(key);
+    if (hit == index.cend())
         return {};
-    const auto it = m_tracks.find(*hit);
-    if (it != m_tracks.end() && holds(*it->track, key))
-        return it->track;
+    const int id = *hit;
+    const auto found = std::as_const(m_tracks).find(id);
+    if (found != m_tracks.cend() && holds(*found->track, key))
+        return found->track;
     // The track left the store, or changed the key without a re-index.
-    index.erase(hit);
+    index.remove(key);
+    const auto it = m_tracks.find(id);
     if (it != m_tracks.end() && ((*it).*slot).key == key)
         ((*it).*slot).indexed = false;
     return {};
@@ -117,14 +134,16 @@ void TrackManager::updateIndexes(const QSharedPointer<Track>& track)
         track->setSerial(m_nextSerial++);
     const int id = track->id();
     Entry& entry = m_tracks[id];
-    if (entry.track && entry.track != track) {
-        dropKeys(entry);
-        entry = Entry{};
+    if (entry.track != track) {
+        if (entry.track) {
+            dropKeys(entry);
+            entry = Entry{};
+        }
+        entry.track = track;
     }
-    entry.track = track;
     m_everUsed = true;
-    reindex(m_byIcao, entry.icao, id, track->icaoAddressValid(), track->icaoAddress());
-    reindex(m_byNumber, entry.number, id, track->hasTrackNumber(), track->trackNumber());
+    reindex(m_byIcao, &Entry::icao, entry, track->icaoAddressValid(), track->icaoAddress());
+    reindex(m_byNumber, &Entry::number, entry, track->hasTrackNumber(), track->trackNumber());
 }
 
 void TrackManager::removeTrack(const QSharedPointer<Track>& track)

@@ -82,7 +82,8 @@ private:
     template <typename Key>
     static void unindex(QHash<Key, int>& index, KeySlot<Key>& slot, int id);
     template <typename Key>
-    static void reindex(QHash<Key, int>& index, KeySlot<Key>& slot, int id, bool wanted, Key key);
+    void reindex(QHash<Key, int>& index, KeySlot<Key> Entry::*slotOf, Entry& entry, bool wanted,
+                 Key key);
     // The track under the key when it still holds the key, else null; a stale
     // entry goes.
     template <typename Key, typename Holds>

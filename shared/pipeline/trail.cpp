@@ -55,6 +55,20 @@ void Trail::grow()
 
 void Trail::push(const TrailPoint& point)
 {
+    pushFields({point.position.latitude(), point.position.longitude(), point.position.altitude()},
+               point.positionValid, point.mapPoint, point.mapPointValid, point.smr, point.altitude,
+               point.altitudeValid);
+}
+
+void Trail::push(const Geo& position, const QPointF& mapPoint, bool mapPointValid, bool smr,
+                 int altitude, bool altitudeValid)
+{
+    pushFields(position, true, mapPoint, mapPointValid, smr, altitude, altitudeValid);
+}
+
+void Trail::pushFields(const Geo& position, bool positionValid, const QPointF& mapPoint,
+                       bool mapPointValid, bool smr, int altitude, bool altitudeValid)
+{
     if (m_capacity <= 0)
         return;
     if (m_size == m_allocated && m_allocated < m_capacity)
@@ -62,15 +76,14 @@ void Trail::push(const TrailPoint& point)
     m_head = m_head == 0 ? m_allocated - 1 : m_head - 1;
     if (m_size == m_allocated && !(m_flags[m_head] & MapPointValid))
         --m_invalidMapPoints;
-    if (!point.mapPointValid)
+    if (!mapPointValid)
         ++m_invalidMapPoints;
-    m_mapPoints[m_head] = point.mapPoint;
-    m_positions[m_head] = {point.position.latitude(), point.position.longitude(),
-                           point.position.altitude()};
-    m_altitudes[m_head] = point.altitude;
-    m_flags[m_head] = quint8((point.positionValid ? PositionValid : 0) |
-                             (point.mapPointValid ? MapPointValid : 0) | (point.smr ? Smr : 0) |
-                             (point.altitudeValid ? AltitudeValid : 0));
+    m_mapPoints[m_head] = mapPoint;
+    m_positions[m_head] = position;
+    m_altitudes[m_head] = altitude;
+    m_flags[m_head] =
+        quint8((positionValid ? PositionValid : 0) | (mapPointValid ? MapPointValid : 0) |
+               (smr ? Smr : 0) | (altitudeValid ? AltitudeValid : 0));
     m_size = std::min(m_size + 1, m_allocated);
 }
 

@@ -31,8 +31,23 @@ public:
     bool isEmpty() const { return m_size == 0; }
     // Point i, 0 being the newest.
     TrailPoint at(int i) const;
+    // Latitude, longitude and altitude of a position; NaN where it has none.
+    struct Geo
+    {
+        double latitude, longitude, altitude;
+    };
+
     // Adds a newest point; at the cap the oldest one goes.
     void push(const TrailPoint& point);
+    // The same for a point with a valid position, from plain values.
+    void push(const Geo& position, const QPointF& mapPoint, bool mapPointValid, bool smr,
+              int altitude, bool altitudeValid);
+    // Whether the newest point is at this latitude and longitude; false when empty.
+    bool newestIs(double latitude, double longitude) const
+    {
+        return m_size > 0 && m_positions[m_head].latitude == latitude &&
+               m_positions[m_head].longitude == longitude;
+    }
     // Writes up to max valid map points, newest first, to out; returns how many.
     int copyValidMapPoints(QPointF* out, int max) const;
     QList<TrailPoint> toList() const;
@@ -45,11 +60,6 @@ private:
         Smr = 4,
         AltitudeValid = 8
     };
-    struct Geo
-    {
-        double latitude, longitude, altitude;
-    };
-
     // Storage slot of point i: the newest point sits at the head and older
     // ones follow in rising slots, so the newest points are read forwards.
     int slot(int i) const
@@ -58,6 +68,8 @@ private:
         return at >= m_allocated ? at - m_allocated : at;
     }
     void grow();
+    void pushFields(const Geo& position, bool positionValid, const QPointF& mapPoint,
+                    bool mapPointValid, bool smr, int altitude, bool altitudeValid);
 
     int m_capacity;
     int m_allocated = 0; // slots in the rings, grows 64, 256, ... up to the capacity

@@ -47,10 +47,12 @@ void AdsbTracker::procAsterixBlock(const ast_datablock_t* block)
             updateCat021(block->records[i]);
 }
 
+// The getters of CAT021 itself: the generic ones would only look the category
+// up and hand over another copy of the record. The tracker takes CAT021 blocks only.
 void AdsbTracker::updateCat021(const ast_datarecord_t& record)
 {
-    const QDateTime now = reportTime();
-    const ast_icaoaddr_value_t address = ast_datarecord_get_icaoaddr(record);
+    const qint64 now = reportTimeMs();
+    const ast_icaoaddr_value_t address = ast_datarecord_021_get_icaoaddr(record);
     if (!address.valid)
         return;
     const QSharedPointer<Track> track = trackForAddress(uint(address.address));
@@ -58,16 +60,18 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
         return;
     track->setState(1);
 
-    const ast_callsign_t callsign = ast_datarecord_get_callsign(record);
-    if (callsign.valid)
-        track->setCallsign(
-            QString::fromLatin1(callsign.callsign, int(qstrnlen(callsign.callsign, 8))));
-    const ast_coordinate_t position = ast_datarecord_get_wgs84coord(record);
-    if (position.valid) {
-        const QGeoCoordinate coordinate(position.latitude, position.longitude);
-        track->setPosition(coordinate);
-        setMapPointFrom(track, coordinate);
+    // Blanks pad the callsign on the air: the text ends at the first one.
+    const ast_callsign_t callsign = ast_datarecord_021_get_callsign(record);
+    if (callsign.valid) {
+        QLatin1StringView text(callsign.callsign, qsizetype(qstrnlen(callsign.callsign, 8)));
+        const qsizetype blank = text.indexOf(u' ');
+        if (blank >= 0)
+            text.truncate(blank);
+        track->setCallsign(text);
     }
+    const ast_coordinate_t position = ast_datarecord_021_get_coordinate(record);
+    if (position.valid)
+        place(*track, position.latitude, position.longitude);
     const ast_squawk_t squawk = ast_datarecord_021_get_squawk(record);
     if (squawk.valid) {
         track->setMode3A(squawk.code);
@@ -80,7 +84,7 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
     // that stopped reporting, which the store would have deleted by now.
     const qint64 nowMs = trackManager->clock()->elapsedMs();
     const qint64 keepMs = trackManager->deleteTime();
-    const ast_double_value_t speed = ast_datarecord_get_speed(record);
+    const ast_double_value_t speed = ast_datarecord_021_get_speed(record);
     if (speed.valid) {
         track->setGroundSpeed(speed.value);
         track->setGroundSpeedValid(true);
@@ -90,7 +94,7 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
         track->setGroundSpeedValid(false);
     }
 
-    const ast_heading_t heading = ast_datarecord_get_heading(record);
+    const ast_heading_t heading = ast_datarecord_021_get_heading(record);
     if (heading.valid && (heading.heading_valid || heading.track_valid)) {
         track->setHeading(heading.heading_valid ? heading.heading : heading.track);
         track->setHeadingValid(true);
@@ -100,7 +104,7 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
         track->setHeadingValid(false);
     }
 
-    const ast_double_value_t level = ast_datarecord_get_flightlevel(record);
+    const ast_double_value_t level = ast_datarecord_021_get_flightlevel(record);
     if (level.valid) {
         track->setAltitude(int(level.value));
         track->setAltitudeValid(true);
@@ -115,14 +119,24 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
         track->setSelectedAltitude(int(selected.value), now);
         track->setSelectedAltitudeValid(true);
     }
-    const ast_double_value_t rate = ast_datarecord_get_vrate(record);
+    const ast_double_value_t rate = ast_datarecord_021_get_vrate(record);
     if (rate.valid) {
         track->setVerticalRate(roundHalfAway(rate.value), now);
         track->setVerticalRateValid(true);
     }
     expire(track, now, 4000);
     updateTrend(track, rate.valid);
-    track->addTrailPoint();
+    track->addTrailPointIfMoved();
+}
+
+void AdsbTracker::place(Track& track, double latitude, double longitude)
+{
+    // Most reports repeat the last position; its map point stands.
+    if (track.mapPointValid() && track.latitude() == latitude && track.longitude() == longitude &&
+        track.positionValid())
+        return;
+    track.setPosition(latitude, longitude);
+    setMapPointFrom(track, latitude, longitude);
 }
 
 void AdsbTracker::procModeSMsg(std::shared_ptr<ModeSMessage> message)
@@ -142,13 +156,12 @@ void AdsbTracker::updateFromTarget(const velmara::modes::ADSBTarget& target)
     if (track.isNull())
         return;
     track->setState(1);
-    if (target.callsignValid())
-        track->setCallsign(QString::fromStdString(target.callsign()));
-    if (target.positionValid()) {
-        const QGeoCoordinate coordinate(target.latitude(), target.longitude());
-        track->setPosition(coordinate);
-        setMapPointFrom(track, coordinate);
+    if (target.callsignValid()) {
+        const std::string callsign = target.callsign();
+        track->setCallsign(QLatin1StringView(callsign.data(), qsizetype(callsign.size())));
     }
+    if (target.positionValid())
+        place(*track, target.latitude(), target.longitude());
     if (target.squawkValid()) {
         track->setMode3A(int(target.squawk()));
         track->setMode3AGarbled(false);
@@ -161,7 +174,8 @@ void AdsbTracker::updateFromTarget(const velmara::modes::ADSBTarget& target)
     track->setHeadingValid(target.headingValid());
     track->setAltitude(target.altitudeBaroValid() ? target.altitudeBaro() : 0);
     track->setAltitudeValid(target.altitudeBaroValid());
-    track->addTrailPoint();
+    // Most messages bring no new position: velocity, identity, all-call replies.
+    track->addTrailPointIfMoved();
 }
 
 void AdsbTracker::purge(quint64 messageTimeMs)

@@ -34,6 +34,8 @@ private:
     QSharedPointer<Track> trackForAddress(uint address);
     void updateCat021(const ast_datarecord_t& record);
     void updateFromTarget(const velmara::modes::ADSBTarget& target);
+    // Position and map point of a reported position.
+    void place(Track& track, double latitude, double longitude);
     void purge(quint64 messageTimeMs);
 
     std::unique_ptr<velmara::modes::ADSBTracker> m_library;

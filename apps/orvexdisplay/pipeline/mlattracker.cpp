@@ -26,7 +26,7 @@ void MlatTracker::procAsterixBlock(const ast_datablock_t* block)
 
 void MlatTracker::update(ast_cat020_t& r)
 {
-    const QDateTime now = reportTime();
+    const qint64 now = reportTimeMs();
     const QSharedPointer<Track> track = trackForNumberOrAddress(
         r.i020_161, r.i020_220,
         QT_TR_NOOP("MLAT Tracker: CAT020 message has neither valid track number (I020/161) nor "

@@ -18,11 +18,6 @@ RadarTracker::RadarTracker(QSharedPointer<RadarSensorInfo> sensor,
 {
 }
 
-QGeoCoordinate RadarTracker::polar(double rangeMetres, double azimuth) const
-{
-    return m_sensor->location().atDistanceAndAzimuth(rangeMetres, azimuth, 0.0);
-}
-
 void RadarTracker::procAsterixBlock(const ast_datablock_t* block)
 {
     if (block == nullptr || !block->valid)
@@ -78,11 +73,11 @@ void RadarTracker::updateCat001(const ast_cat001_t& r)
     }
     track->setState(r.i001_170.present && r.i001_170.con ? 0 : 1);
     if (r.i001_040.present)
-        track->setPosition(polar(r.i001_040.rho * MetresPerNauticalMile, r.i001_040.theta));
+        setPolarPosition(*track, m_sensor->location(), r.i001_040.rho * MetresPerNauticalMile,
+                         r.i001_040.theta);
     else if (r.i001_042.present)
-        track->setPosition(offsetPosition(m_sensor->location(),
-                                          r.i001_042.x * MetresPerNauticalMile,
-                                          r.i001_042.y * MetresPerNauticalMile));
+        setOffsetPosition(*track, m_sensor->location(), r.i001_042.x * MetresPerNauticalMile,
+                          r.i001_042.y * MetresPerNauticalMile);
     setMode3A(track, r.i001_070);
     setModeC(track, r.i001_090);
     setSpeedHeading(track, r.i001_200);
@@ -101,24 +96,22 @@ void RadarTracker::updateCat048(const ast_cat048_t& r)
     if (r.i048_020.present)
         track->setSensorType(SensorTypeOfTyp[r.i048_020.typ & 7]);
     track->setState(r.i048_170.present && r.i048_170.cnf ? 0 : 1);
-    if (r.i048_240.present) {
-        const QLatin1String callsign(r.i048_240.aircraft_id,
-                                     int(qstrnlen(r.i048_240.aircraft_id, 8)));
-        if (track->callsign() != callsign.trimmed())
-            track->setCallsign(callsign);
-    }
+    if (r.i048_240.present)
+        track->setCallsign(QLatin1StringView(r.i048_240.aircraft_id,
+                                             qsizetype(qstrnlen(r.i048_240.aircraft_id, 8))));
     if (r.i048_040.present)
-        track->setPosition(polar(r.i048_040.rho * MetresPerNauticalMile, r.i048_040.theta));
+        setPolarPosition(*track, m_sensor->location(), r.i048_040.rho * MetresPerNauticalMile,
+                         r.i048_040.theta);
     else if (r.i048_042.present)
-        track->setPosition(offsetPosition(
-            m_sensor->location(), r.i048_042.x_raw * r.i048_042.x_lsb * MetresPerNauticalMile,
-            r.i048_042.y_raw * r.i048_042.y_lsb * MetresPerNauticalMile));
+        setOffsetPosition(*track, m_sensor->location(),
+                          r.i048_042.x_raw * r.i048_042.x_lsb * MetresPerNauticalMile,
+                          r.i048_042.y_raw * r.i048_042.y_lsb * MetresPerNauticalMile);
     setMode3A(track, r.i048_070);
     setModeC(track, r.i048_090);
     // The clock is read only when there are aircraft-reported values to stamp
     // or to age: most reports carry none.
     if (r.i048_250.present || track->selectedAltitudeValid() || track->verticalRateValid()) {
-        const QDateTime now = reportTime();
+        const qint64 now = reportTimeMs();
         const bool freshRate = applyCommB(track, r.i048_250, now);
         expire(track, now, 12000);
         updateTrend(track, freshRate);
@@ -192,7 +185,7 @@ void RadarTracker::sirMData(const AleniaSirMRadarDataMessage& data)
         double azimuth = std::atan2(x, y) * 180.0 / M_PI;
         if (azimuth < 0)
             azimuth += 360.0;
-        track->setPosition(polar(std::sqrt(x * x + y * y) * 1000.0, azimuth));
+        setPolarPosition(*track, m_sensor->location(), std::sqrt(x * x + y * y) * 1000.0, azimuth);
 
         if (record.mode3AStatus == 3) {
             track->setMode3A(record.mode3ACode);
@@ -207,7 +200,7 @@ void RadarTracker::sirMData(const AleniaSirMRadarDataMessage& data)
 
         if (record.verticalRate != 0)
             track->setVerticalRate(roundHalfAway(record.verticalRate * 0.1 * 60 / 0.3048),
-                                   reportTime());
+                                   reportTimeMs());
         track->setVerticalRateValid(record.verticalRate != 0);
         static constexpr int TrendOfCode[4] = {1, 2, 3, 0};
         track->setVerticalTrend(TrendOfCode[record.verticalTrend & 3]);

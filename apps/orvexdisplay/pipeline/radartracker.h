@@ -33,7 +33,6 @@ private:
                         const ast_dataitem_sector_number_t& sector);
     void sirMNorthMarker(const class AleniaSirMRadarNorthMarkerMessage& marker);
     void sirMData(const class AleniaSirMRadarDataMessage& data);
-    QGeoCoordinate polar(double rangeMetres, double azimuth) const;
 
     QSharedPointer<RadarSensorInfo> m_sensor;
     bool m_northNotSynchronized = false;

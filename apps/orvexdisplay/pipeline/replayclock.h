@@ -21,6 +21,7 @@ public:
 
     qint64 elapsedMs() const override { return m_elapsedMs; }
     QDateTime utcNow() const override { return m_now; }
+    qint64 utcNowMs() const override { return m_nowMs; }
 
     // Milliseconds since 1970 of a packet's time, or Untimed.
     static qint64 msOf(const QDateTime& time)

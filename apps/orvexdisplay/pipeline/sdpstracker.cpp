@@ -39,7 +39,7 @@ void SdpsTracker::procAsterixBlock(const ast_datablock_t* block)
 
 void SdpsTracker::update(const ast_cat062_t& r)
 {
-    const QDateTime now = reportTime();
+    const qint64 now = reportTimeMs();
     const ast_dataitem_062_380_t& derived = r.i062_380;
     ast_dataitem_target_address_t address{};
     address.present = derived.present && derived.adr.present;

@@ -5,11 +5,39 @@
 
 #include <QMetaMethod>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 constexpr int MaxCommBRate = 6000; // ft/min; beyond it the register is taken as corrupt
+// The sphere of QGeoCoordinate::atDistanceAndAzimuth, in metres.
+constexpr double EarthMeanRadius = 6371007.2;
+constexpr double DegreesToRadians = M_PI / 180.0;
+constexpr double RadiansToDegrees = 180.0 / M_PI;
+
+// Sine and cosine of an angle at the centre of the earth. A sensor's reports
+// lie within a few hundred kilometres, under 0.1 rad, where a few terms of the
+// series are exact to the last bit and far cheaper than the library's general
+// routines, which every report would otherwise call.
+void sinCosOfArc(double angle, double& sine, double& cosine)
+{
+    if (std::fabs(angle) >= 0.1) {
+        sine = std::sin(angle);
+        cosine = std::cos(angle);
+        return;
+    }
+    const double a2 = angle * angle;
+    sine = angle * (1.0 - a2 / 6.0 * (1.0 - a2 / 20.0 * (1.0 - a2 / 42.0 * (1.0 - a2 / 72.0))));
+    cosine = 1.0 - a2 / 2.0 * (1.0 - a2 / 12.0 * (1.0 - a2 / 30.0 * (1.0 - a2 / 56.0)));
+}
+
+// Azimuth in degrees clockwise from north of an offset east and north.
+double azimuthOf(double east, double north)
+{
+    return 90.0 - std::atan2(north, east) * RadiansToDegrees;
+}
 
 } // namespace
 
@@ -35,8 +63,7 @@ void Tracker::procSirMMsg(QSharedPointer<AleniaSirMRadarMessage>) {}
 QGeoCoordinate Tracker::offsetPosition(const QGeoCoordinate& origin, double east, double north)
 {
     const double range = std::sqrt(east * east + north * north);
-    const double azimuth = 90.0 - std::atan2(north, east) * 180.0 / M_PI;
-    return origin.atDistanceAndAzimuth(range, azimuth, 0.0);
+    return origin.atDistanceAndAzimuth(range, azimuthOf(east, north), 0.0);
 }
 
 int Tracker::trendFromRate(int feetPerMinute)
@@ -97,23 +124,70 @@ QSharedPointer<Track> Tracker::trackForNumberOrAddress(const ast_dataitem_track_
     return track;
 }
 
-QDateTime Tracker::reportTime() const
+qint64 Tracker::reportTimeMs() const
 {
-    return trackManager->clock()->utcNow();
+    return trackManager->clock()->utcNowMs();
+}
+
+void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
+                               double azimuth)
+{
+    if (!origin.isValid()) {
+        track.setPosition(QGeoCoordinate());
+        return;
+    }
+    // The great circle from the origin on the mean-radius sphere. Every report
+    // of a sensor starts from the same origin, so its latitude's sine and
+    // cosine are worked out once.
+    const double originLatitude = origin.latitude();
+    if (originLatitude != m_originLatitude) {
+        m_originLatitude = originLatitude;
+        m_sinOriginLatitude = std::sin(originLatitude * DegreesToRadians);
+        m_cosOriginLatitude = std::cos(originLatitude * DegreesToRadians);
+    }
+    double sinAngle = 0;
+    double cosAngle = 1;
+    sinCosOfArc(rangeMetres / EarthMeanRadius, sinAngle, cosAngle);
+    const double bearing = azimuth * DegreesToRadians;
+    const double sinBearing = std::sin(bearing);
+    const double cosBearing = std::cos(bearing);
+    const double sinLatitude =
+        m_sinOriginLatitude * cosAngle + m_cosOriginLatitude * sinAngle * cosBearing;
+    double longitude =
+        origin.longitude() + std::atan2(sinBearing * sinAngle * m_cosOriginLatitude,
+                                        cosAngle - m_sinOriginLatitude * sinLatitude) *
+                                 RadiansToDegrees;
+    if (longitude > 180.0)
+        longitude -= 360.0;
+    else if (longitude < -180.0)
+        longitude += 360.0;
+    track.setPosition(std::asin(std::clamp(sinLatitude, -1.0, 1.0)) * RadiansToDegrees, longitude,
+                      origin.altitude());
+}
+
+void Tracker::setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east,
+                                double north)
+{
+    setPolarPosition(track, origin, std::sqrt(east * east + north * north), azimuthOf(east, north));
 }
 
 void Tracker::setMapPointFrom(const QSharedPointer<Track>& track, const QGeoCoordinate& position)
 {
+    setMapPointFrom(*track, position.latitude(), position.longitude());
+}
+
+void Tracker::setMapPointFrom(Track& track, double latitude, double longitude)
+{
     double x = 0;
     double y = 0;
-    projector->forward(x, y, position.latitude(), position.longitude());
-    track->setMapPoint(QPointF(x, y));
+    projector->forward(x, y, latitude, longitude);
+    track.setMapPoint(QPointF(x, y));
 }
 
 void Tracker::placeAndTrail(const QSharedPointer<Track>& track)
 {
     if (track->positionValid())
-        setMapPointFrom(track, track->position());
+        setMapPointFrom(*track, track->latitude(), track->longitude());
     track->addTrailPoint();
 }
 
@@ -131,7 +205,7 @@ void Tracker::placeReported(const QSharedPointer<Track>& track, const QGeoCoordi
         if (!hasWgs84)
             track->setPosition(offset);
     } else if (hasWgs84) {
-        setMapPointFrom(track, track->position());
+        setMapPointFrom(*track, track->latitude(), track->longitude());
     }
 }
 
@@ -148,8 +222,31 @@ void Tracker::setCartesianVelocity(const QSharedPointer<Track>& track,
     track->setHeadingValid(velocity.present);
 }
 
+namespace {
+
+// What one register gave, from the track's memo when the register repeats the
+// one decoded last time: most aircraft send the same selected altitude scan
+// after scan, and the decoders work out every field of the register.
+template <typename Decode>
+const Track::CommBMemo& decodedOnce(Track::CommBMemo& memo, const ast_bds_t& bds, Decode decode)
+{
+    quint64 octets = 0;
+    const bool keyed = bds.data != nullptr && bds.length == 7;
+    if (keyed)
+        std::memcpy(&octets, bds.data, 7);
+    if (!keyed || !memo.known || memo.octets != octets) {
+        memo.octets = octets;
+        memo.known = keyed;
+        memo.found = false;
+        decode(memo);
+    }
+    return memo;
+}
+
+} // namespace
+
 bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_modes_mb_t& mb,
-                         const QDateTime& now)
+                         qint64 nowMs)
 {
     if (!mb.present)
         return false;
@@ -161,27 +258,34 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
         const ast_bds_t& bds = mb.bds[i];
         if (bds.code == 0x40 && !selectedSeen) {
             selectedSeen = true;
-            const ast_bds_40_t r = ast_bds_40_decode(bds);
-            if (r.present && (r.mcp_altitude_status || r.fms_altitude_status)) {
-                track->setSelectedAltitude(r.mcp_altitude_status ? r.mcp_altitude : r.fms_altitude,
-                                           now);
+            const Track::CommBMemo& selected =
+                decodedOnce(track->selectedAltitudeMemo(), bds, [&](Track::CommBMemo& memo) {
+                    const ast_bds_40_t r = ast_bds_40_decode(bds);
+                    if (r.present && (r.mcp_altitude_status || r.fms_altitude_status)) {
+                        memo.found = true;
+                        memo.value = r.mcp_altitude_status ? r.mcp_altitude : r.fms_altitude;
+                    }
+                });
+            if (selected.found) {
+                track->setSelectedAltitude(selected.value, nowMs);
                 track->setSelectedAltitudeValid(true);
             }
         } else if (bds.code == 0x60 && !rateSeen) {
             rateSeen = true;
-            const ast_bds_60_t r = ast_bds_60_decode(bds);
-            double rate = 0;
-            bool found = false;
-            if (r.present && r.baro_rate_status && std::fabs(r.baro_rate) <= MaxCommBRate) {
-                rate = r.baro_rate;
-                found = true;
-            } else if (r.present && r.inertial_rate_status &&
-                       std::fabs(r.inertial_rate) <= MaxCommBRate) {
-                rate = r.inertial_rate;
-                found = true;
-            }
-            if (found) {
-                track->setVerticalRate(roundHalfAway(rate), now);
+            const Track::CommBMemo& rate =
+                decodedOnce(track->verticalRateMemo(), bds, [&](Track::CommBMemo& memo) {
+                    const ast_bds_60_t r = ast_bds_60_decode(bds);
+                    if (r.present && r.baro_rate_status && std::fabs(r.baro_rate) <= MaxCommBRate) {
+                        memo.found = true;
+                        memo.value = roundHalfAway(r.baro_rate);
+                    } else if (r.present && r.inertial_rate_status &&
+                               std::fabs(r.inertial_rate) <= MaxCommBRate) {
+                        memo.found = true;
+                        memo.value = roundHalfAway(r.inertial_rate);
+                    }
+                });
+            if (rate.found) {
+                track->setVerticalRate(rate.value, nowMs);
                 track->setVerticalRateValid(true);
                 fresh = true;
             }
@@ -190,11 +294,11 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
     return fresh;
 }
 
-void Tracker::expire(const QSharedPointer<Track>& track, const QDateTime& now, qint64 limitMs)
+void Tracker::expire(const QSharedPointer<Track>& track, qint64 nowMs, qint64 limitMs)
 {
-    if (track->selectedAltitudeValid() && track->selectedAltitudeTime().msecsTo(now) > limitMs)
+    if (track->selectedAltitudeValid() && nowMs - track->selectedAltitudeMs() > limitMs)
         track->setSelectedAltitudeValid(false);
-    if (track->verticalRateValid() && track->verticalRateTime().msecsTo(now) > limitMs)
+    if (track->verticalRateValid() && nowMs - track->verticalRateMs() > limitMs)
         track->setVerticalRateValid(false);
 }
 

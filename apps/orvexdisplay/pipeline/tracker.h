@@ -71,17 +71,26 @@ protected:
     QSharedPointer<Track> trackForNumberOrAddress(const ast_dataitem_track_number_t& number,
                                                   const ast_dataitem_target_address_t& address,
                                                   const char* noKeyText);
-    // The report time of aircraft-reported values: the engine's clock.
-    QDateTime reportTime() const;
+    // The report time of aircraft-reported values: the engine's clock, as UTC
+    // milliseconds since 1970.
+    qint64 reportTimeMs() const;
+    // The track's position at rangeMetres and azimuth (degrees clockwise from
+    // north) from origin, on the geodesic as atDistanceAndAzimuth gives it;
+    // invalid from an invalid origin.
+    void setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
+                          double azimuth);
+    // The same for an offset east and north of the origin, in metres.
+    void setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east, double north);
     // Position, map point from the track's (possibly older) position, trail.
     void placeAndTrail(const QSharedPointer<Track>& track);
     void setMapPointFrom(const QSharedPointer<Track>& track, const QGeoCoordinate& position);
+    void setMapPointFrom(Track& track, double latitude, double longitude);
     // Selected altitude (BDS 4,0) and vertical rate (BDS 6,0) of Mode S MB data;
     // answers whether a fresh rate was stored.
     static bool applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_modes_mb_t& mb,
-                           const QDateTime& now);
+                           qint64 nowMs);
     // Withdraws aircraft-reported values older than limitMs before now.
-    static void expire(const QSharedPointer<Track>& track, const QDateTime& now, qint64 limitMs);
+    static void expire(const QSharedPointer<Track>& track, qint64 nowMs, qint64 limitMs);
     // Trend from a fresh rate, unknown without a valid rate, else unchanged.
     static void updateTrend(const QSharedPointer<Track>& track, bool freshRate);
     // MLAT and SDPS positions: a WGS-84 position, a Cartesian offset from the
@@ -104,4 +113,10 @@ protected:
 
     QSharedPointer<TrackManager> trackManager;
     Projector* projector = nullptr;
+
+private:
+    // The sine and cosine of the origin's latitude, kept while the origin stays.
+    double m_originLatitude = qQNaN();
+    double m_sinOriginLatitude = 0;
+    double m_cosOriginLatitude = 1;
 };

@@ -258,3 +258,64 @@ TEST_F(AdsbTrackerTest, PurgeFollowsTheMessagesTimeNotTheWallClock)
         EXPECT_LE(target->trackId(), unsigned(heardAt.size()) + silences);
     }
 }
+
+// Ground stations and Mode S targets repeat a position many times: the trail
+// gets a dot only when the position moves, while every report keeps the track
+// fresh.
+TEST_F(AdsbTrackerTest, TrailGainsADotOnlyWhenThePositionChanges)
+{
+    const auto report = [](const char* position) {
+        std::vector<std::pair<int, std::string>> items{{10, "0102"}, {80, "4840D6"}};
+        if (position != nullptr)
+            items.push_back({131, position});
+        return Block(kit::block(21, {record(21, items, AST_UAP_CAT021_VER21)}),
+                     AST_UAP_CAT021_VER21);
+    };
+    const struct
+    {
+        const char* position;
+        int dots;
+    } steps[] = {{"0EAF37C000BF258C", 1}, {"0EAF37C000BF258C", 1}, {nullptr, 1},
+                 {"0EAF38C000BF268C", 2}, {"0EAF38C000BF268C", 2}, {"0EAF37C000BF258C", 3}};
+    for (const auto& step : steps) {
+        clock->advanceMs(1000);
+        Block block = report(step.position);
+        tracker->procAsterixBlock(&block);
+        const QSharedPointer<Track> track = only();
+        ASSERT_TRUE(track);
+        EXPECT_EQ(track->trail().size(), step.dots) << (step.position ? step.position : "none");
+        EXPECT_EQ(track->lastUpdate(), clock->utcNow());
+    }
+
+    const auto frames = captureFrames();
+    if (frames.empty())
+        GTEST_SKIP() << "capture.beast is not under " << ORVEX_DATA_DIR;
+    store->clear();
+    ModeSDecoder decoder;
+    std::map<uint, std::pair<double, double>> last;
+    int moves = 0, messages = 0;
+    for (const auto& frame : frames) {
+        auto message = decoder.decode(velmara::modes::ModeSMessage::Downlink, frame);
+        if (!message)
+            continue;
+        tracker->procModeSMsg(message);
+        const QSharedPointer<Track> track = store->trackByIcaoAddress(message->icaoAddress());
+        if (track.isNull() || !track->positionValid())
+            continue;
+        ++messages;
+        const std::pair<double, double> at{track->latitude(), track->longitude()};
+        const auto [it, first] = last.emplace(message->icaoAddress(), at);
+        if (first || it->second != at)
+            ++moves;
+        it->second = at;
+    }
+    int dots = 0;
+    for (const SnapshotTrack& t : store->snapshot(0)) {
+        const QList<TrailPoint> trail = store->trackById(t.id)->trail();
+        dots += int(trail.size());
+        for (qsizetype i = 1; i < trail.size(); ++i)
+            EXPECT_NE(trail[i].position, trail[i - 1].position) << t.icaoAddressText.toStdString();
+    }
+    EXPECT_EQ(dots, moves);
+    EXPECT_LT(dots * 2, messages);
+}
