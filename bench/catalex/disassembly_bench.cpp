@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -93,7 +94,8 @@ static_assert(std::size(kBaseline) == std::size(kSources));
 // The blocks of the source's category, the file repeated `copies` times.
 std::vector<uint8_t> blocks_of(const Source& source, bool* found)
 {
-    const std::string path = std::string(ORVEX_DATA_DIR) + "/asterix/" + source.file;
+    const std::string path =
+        (std::filesystem::path(ORVEX_DATA_DIR "/asterix") / source.file).string();
     std::ifstream in(path, std::ios::binary);
     *found = bool(in);
     const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in),

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -103,7 +104,7 @@ std::vector<uint8_t> read_file(const std::string& path)
 
 TEST(Disassembly, ReadsTheSameWhateverTheMemoryHeld)
 {
-    const std::string dir = std::string(ORVEX_DATA_DIR) + "/asterix/";
+    const std::filesystem::path dir = ORVEX_DATA_DIR "/asterix";
     const char* const files[] = {"cat048_bcn.ast",
                                  "cat010_smr.ast",
                                  "cat021_from_modes_capture.ast",
@@ -124,9 +125,9 @@ TEST(Disassembly, ReadsTheSameWhateverTheMemoryHeld)
     auto block = std::make_unique<ast_datablock_t>();
     size_t compared = 0;
     for (const char* name : files) {
-        const std::vector<uint8_t> file = read_file(dir + name);
+        const std::vector<uint8_t> file = read_file((dir / name).string());
         if (file.empty())
-            GTEST_SKIP() << dir << name << " is not available";
+            GTEST_SKIP() << (dir / name).string() << " is not available";
         // Every record of the first 2000 blocks of each file.
         size_t offset = 0;
         for (int b = 0; b < 2000 && offset + 3 <= file.size(); ++b) {
