@@ -5,6 +5,7 @@
 // acts as the user through xdotool and saves screenshots into $ORVEX_SCREENSHOT_DIR.
 #include "orvexbinmapfile.h"
 #include "plotarakit.h"
+#include "tests/xdisplaykit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,18 +15,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray runTool(const QString& program, const QStringList& arguments, int timeoutMs = 10000)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(timeoutMs)) {
-        tool.kill();
-        tool.waitForFinished(1000);
-        return {};
-    }
-    return tool.readAllStandardOutput();
-}
 
 void xdotool(const QStringList& arguments)
 {
