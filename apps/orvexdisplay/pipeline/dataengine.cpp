@@ -170,10 +170,8 @@ void DataEngine::openInput(Config config, SensorInfoPtr sensor, QDateTime replay
     m_reportedSacSic.clear();
     m_reportedCategories.clear();
     m_sirMFailed = false;
-    m_modeSDroppedOctets = 0;
-    m_modeSDropReported = 0;
+    m_modeSDroppedOctets.reset();
     m_modeSDrops = 0;
-    m_modeSDropWarnedAtMs = -1;
     m_serialFramer.reset();
     m_packetCount = 0;
     m_byteCount = 0;

@@ -277,10 +277,8 @@ private:
     std::unique_ptr<velmara::modes::ModeSDecoder> m_modeSDecoder;
     std::string m_modeSBuffer; // Mode S octets not yet a whole frame
     velmara::modes::ModeSEncapsulation::StreamTime m_modeSTime; // of the session's receiver
-    quint64 m_modeSDroppedOctets = 0;
-    quint64 m_modeSDropReported = 0;
+    DropCounter m_modeSDroppedOctets; // Mode S octets given up without a whole frame
     quint64 m_modeSDrops = 0;
-    qint64 m_modeSDropWarnedAtMs = -1;
     bool m_sirMFailed = false;
     QSet<quint16> m_reportedSacSic;
     DropCounter m_invalidBlocks;

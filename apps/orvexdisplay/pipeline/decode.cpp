@@ -25,7 +25,6 @@ constexpr qsizetype ManagAirHeaderOctets = 16;
 // A text framing whose line never ends would grow the buffer without bound:
 // past this the buffered octets are given up.
 constexpr std::size_t ModeSBufferLimit = 64 * 1024;
-constexpr qint64 ModeSDropWarningPeriodMs = 10000;
 
 // The same three envelopes carry ASTERIX and SIR-M.
 QByteArrayView withoutEnvelope(QByteArrayView unit, int format)
@@ -263,21 +262,18 @@ void DataEngine::decodeModeS(QByteArrayView unit)
 // the last line.
 void DataEngine::dropModeSBuffer()
 {
-    m_modeSDroppedOctets += m_modeSBuffer.size();
     ++m_modeSDrops;
+    const quint64 octets = m_modeSBuffer.size();
     m_modeSBuffer.clear();
-    const qint64 now = m_clock->elapsedMs();
-    if (m_modeSDropWarnedAtMs >= 0 && now - m_modeSDropWarnedAtMs < ModeSDropWarningPeriodMs)
+    if (!m_modeSDroppedOctets.count(m_clock->elapsedMs(), octets))
         return;
-    m_modeSDropWarnedAtMs = now;
     log(LogLevel::Warning,
         tr("Mode-S input: %1 octets without a whole %2 frame dropped (%3 times since the input "
            "opened); check the encapsulation setting.")
-            .arg(m_modeSDroppedOctets - m_modeSDropReported)
+            .arg(m_modeSDroppedOctets.sinceReport())
             .arg(QString::fromStdString(ModeSEncapsulation::name(
                 ModeSEncapsulation::Format(m_config.processorModeSEncapsulation))))
             .arg(m_modeSDrops));
-    m_modeSDropReported = m_modeSDroppedOctets;
 }
 
 // One unit is one message; a message cut across two serial reads is lost.

@@ -21,21 +21,6 @@ QFileInfo referenceFile()
     return QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath("stellbase.dat"));
 }
 
-Config startSampleConfig()
-{
-    Config config;
-    config.mapTileService = false;
-    config.inputComm = InputMethod::RecordingFile;
-    config.inputFileName =
-        QFileInfo(QStringLiteral(ORVEX_TEST_SOURCE_DIR "/../../resources/samples/capture.reb"));
-    config.processorType = ProcessorType::Adsb1090Es;
-    config.processorModeSEncapsulation = velmara::modes::ModeSEncapsulation::Beast;
-    config.sensorType = SensorInfo::Adsb;
-    config.sensorLocation = QGeoCoordinate(59.74, 32.37);
-    config.displayCenterCoordinate = config.sensorLocation;
-    return config;
-}
-
 } // namespace
 
 TEST(MainWindowCountry, EveryAircraftOfTheStartSampleShowsItsCountryAndFlag)

@@ -327,19 +327,9 @@ TEST(MainWindowData, LiveRadarBlocksFillTheTrackListAndTheMapAsTsharkReadsThem)
 // state, and the replayed Mode S traffic fills the track list.
 TEST(MainWindowData, ReplayPanelReplaysTheStartSample)
 {
-    const QFileInfo sample(
-        QStringLiteral(ORVEX_TEST_SOURCE_DIR "/../../resources/samples/capture.reb"));
-    ASSERT_TRUE(sample.exists()) << sample.filePath().toStdString();
-    Config config;
-    config.mapTileService = false;
-    config.inputComm = InputMethod::RecordingFile;
-    config.inputFileName = sample;
-    config.processorType = ProcessorType::Adsb1090Es;
-    config.processorModeSEncapsulation = velmara::modes::ModeSEncapsulation::Beast;
-    config.sensorType = SensorInfo::Adsb;
+    Config config = startSampleConfig();
+    ASSERT_TRUE(config.inputFileName.exists()) << config.inputFileName.filePath().toStdString();
     config.sensorName = QStringLiteral("Start sample receiver");
-    config.sensorLocation = QGeoCoordinate(59.74, 32.37);
-    config.displayCenterCoordinate = config.sensorLocation;
     Started started(config);
     MainWindow& window = started.window;
 

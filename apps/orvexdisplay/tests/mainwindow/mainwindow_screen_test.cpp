@@ -21,14 +21,7 @@ TEST(MainWindowScreen, FirstStartFitsTheScreenAndShowsEveryTrackListColumn)
         GTEST_SKIP() << "screen " << screen.width() << "x" << screen.height()
                      << " is smaller than 1280x800";
     freshSettings();
-    Config config;
-    config.mapTileService = false;
-    config.inputComm = InputMethod::RecordingFile;
-    config.inputFileName =
-        QFileInfo(QStringLiteral(ORVEX_TEST_SOURCE_DIR "/../../resources/samples/capture.reb"));
-    config.processorType = ProcessorType::Adsb1090Es;
-    config.processorModeSEncapsulation = velmara::modes::ModeSEncapsulation::Beast;
-    config.sensorType = SensorInfo::Adsb;
+    const Config config = startSampleConfig();
     writeSettings(config);
     MainWindow window;
     window.show();

@@ -41,6 +41,23 @@ inline Config liveConfig(quint16 port)
     return config;
 }
 
+// The start command's sample replayed through the Mode S path, the view on the
+// receiver; tile maps off.
+inline Config startSampleConfig()
+{
+    Config config;
+    config.mapTileService = false;
+    config.inputComm = InputMethod::RecordingFile;
+    config.inputFileName =
+        QFileInfo(QStringLiteral(ORVEX_TEST_SOURCE_DIR "/../../resources/samples/capture.reb"));
+    config.processorType = ProcessorType::Adsb1090Es;
+    config.processorModeSEncapsulation = velmara::modes::ModeSEncapsulation::Beast;
+    config.sensorType = SensorInfo::Adsb;
+    config.sensorLocation = QGeoCoordinate(59.74, 32.37);
+    config.displayCenterCoordinate = config.sensorLocation;
+    return config;
+}
+
 // Replaces the settings file that the next window's init reads.
 inline void writeSettings(const Config& config)
 {
