@@ -2,6 +2,8 @@
 
 #include "alerts.h"
 
+#include <cstring>
+
 Track::Track(int id, PipelineClockPtr clock)
     : m_clock(clock ? std::move(clock) : systemClock()), m_id(id)
 {
@@ -30,14 +32,24 @@ void Track::setCallsign(const QString& callsign)
 {
     m_callsign = callsign.trimmed().toUpper();
     m_callsignValid = !m_callsign.isEmpty();
+    m_callsignSourceSize = -1;
 }
 
 void Track::setCallsign(QLatin1StringView callsign)
 {
-    callsign = callsign.trimmed();
-    if (m_callsign.size() == callsign.size() && m_callsign == callsign)
+    const qsizetype size = callsign.size();
+    const bool kept = size <= qsizetype(sizeof m_callsignSource);
+    if (kept && size == m_callsignSourceSize &&
+        (size == 0 || std::memcmp(m_callsignSource, callsign.data(), size_t(size)) == 0))
         return;
-    setCallsign(QString(callsign));
+    const QLatin1StringView trimmed = callsign.trimmed();
+    if (m_callsign.size() != trimmed.size() || m_callsign != trimmed)
+        setCallsign(QString(trimmed));
+    if (kept) {
+        if (size > 0)
+            std::memcpy(m_callsignSource, callsign.data(), size_t(size));
+        m_callsignSourceSize = qint8(size);
+    }
 }
 
 QGeoCoordinate Track::position() const

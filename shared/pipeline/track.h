@@ -12,6 +12,7 @@
 #include <QString>
 
 class Alert;
+class TrackManager;
 
 // The live record of one target of the current sensor. Created by the track
 // store, written by the tracker and the alert code, all on the data thread.
@@ -118,11 +119,12 @@ public:
     void setVerticalRate(int feetPerMinute, const QDateTime& time);
     void setVerticalRate(int feetPerMinute, qint64 utcMs);
 
-    // The last Comm-B register of a kind that a tracker decoded for the track,
-    // its seven octets, and the value it gave, if any.
+    // The last Comm-B register of a kind that a tracker decoded for the track:
+    // its 56 bits, those of them the value came from, and the value, if any.
     struct CommBMemo
     {
         quint64 octets = 0;
+        quint64 fields = 0;
         bool known = false;
         bool found = false;
         int value = 0;
@@ -175,6 +177,17 @@ public:
     QString alertText() const;
 
 private:
+    friend class TrackManager;
+
+    // A key under which the store's secondary index holds the track; the store
+    // keeps it here, where an update finds it without a lookup.
+    template <typename Key>
+    struct IndexSlot
+    {
+        Key key{};
+        bool indexed = false;
+    };
+
     static QDateTime utcOf(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC); }
     void touch();
 
@@ -198,6 +211,10 @@ private:
     bool m_icaoAddressValid = false;
     QString m_callsign;
     bool m_callsignValid = false;
+    // The characters the callsign was last converted from, as reported: a
+    // repeat is a plain comparison, with no trimming or conversion.
+    char m_callsignSource[8] = {};
+    qint8 m_callsignSourceSize = -1;
     int m_mode3A = 0;
     bool m_mode3AValid = false;
     bool m_mode3ASmoothed = false;
@@ -234,6 +251,8 @@ private:
     int m_state = 0;
     mutable QString m_icaoAddressText;
     mutable QString m_mode3AText;
+    IndexSlot<uint> m_icaoSlot;
+    IndexSlot<int> m_numberSlot;
 };
 
 // Fixed-width upper-case digits of value in the given base, "0"-padded; the

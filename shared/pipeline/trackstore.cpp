@@ -41,9 +41,7 @@ QSharedPointer<Track> TrackManager::newTrack(int id)
 {
     auto track = QSharedPointer<Track>::create(id, m_clock);
     track->setSerial(m_nextSerial++);
-    Entry entry;
-    entry.track = track;
-    m_tracks.insert(id, entry);
+    m_tracks.insert(id, track);
     m_everUsed = true;
     return track;
 }
@@ -65,85 +63,93 @@ QSharedPointer<Track> TrackManager::createTrack()
 }
 
 template <typename Key>
-void TrackManager::unindex(QHash<Key, int>& index, KeySlot<Key>& slot, int id)
+void TrackManager::unindex(Index<Key>& index, Track& track, Slot<Key> slotOf)
 {
     // Another track may have taken the key over since; its entry stays.
-    if (slot.indexed && index.value(slot.key) == id)
-        index.remove(slot.key);
+    Track::IndexSlot<Key>& slot = track.*slotOf;
+    if (slot.indexed) {
+        const auto it = index.find(slot.key);
+        if (it != index.end() && it->data() == &track)
+            index.erase(it);
+    }
     slot.indexed = false;
 }
 
 template <typename Key>
-void TrackManager::reindex(QHash<Key, int>& index, KeySlot<Key> Entry::*slotOf, Entry& entry,
+void TrackManager::reindex(Index<Key>& index, Slot<Key> slotOf, const QSharedPointer<Track>& track,
                            bool wanted, Key key)
 {
     // A slot that is indexed owns its key in the index (a track that takes the
     // key over unmarks it below), so the usual call, keys unchanged, is done.
-    KeySlot<Key>& slot = entry.*slotOf;
-    const int id = entry.track->id();
+    Track::IndexSlot<Key>& slot = (*track).*slotOf;
     if (slot.indexed && wanted && slot.key == key)
         return;
     if (slot.indexed)
-        unindex(index, slot, id);
+        unindex(index, *track, slotOf);
     if (!wanted)
         return;
-    const auto it = index.find(key);
-    if (it == index.end()) {
-        index.insert(key, id);
-    } else if (*it != id) {
-        const auto previous = m_tracks.find(*it);
-        if (previous != m_tracks.end() && ((*previous).*slotOf).key == key)
-            ((*previous).*slotOf).indexed = false;
-        *it = id;
+    QSharedPointer<Track>& holder = index[key];
+    if (holder != track) {
+        if (holder && ((*holder).*slotOf).key == key)
+            ((*holder).*slotOf).indexed = false;
+        holder = track;
     }
     slot.key = key;
     slot.indexed = true;
 }
 
 template <typename Key, typename Holds>
-QSharedPointer<Track> TrackManager::lookup(QHash<Key, int>& index, KeySlot<Key> Entry::*slot,
-                                           Key key, Holds holds)
+QSharedPointer<Track> TrackManager::lookup(Index<Key>& index, Slot<Key> slotOf, Key key,
+                                           Holds holds)
 {
     const auto hit = std::as_const(index).find(key);
     if (hit == index.cend())
         return {};
-    const int id = *hit;
-    const auto found = std::as_const(m_tracks).find(id);
-    if (found != m_tracks.cend() && holds(*found->track, key))
-        return found->track;
-    // The track left the store, or changed the key without a re-index.
+    if (holds(**hit, key))
+        return *hit;
+    // The track changed the key without a re-index.
+    const QSharedPointer<Track> stale = *hit;
     index.remove(key);
-    const auto it = m_tracks.find(id);
-    if (it != m_tracks.end() && ((*it).*slot).key == key)
-        ((*it).*slot).indexed = false;
+    if (((*stale).*slotOf).key == key)
+        ((*stale).*slotOf).indexed = false;
     return {};
 }
 
-void TrackManager::dropKeys(Entry& entry)
+void TrackManager::dropKeys(Track& track)
 {
-    const int id = entry.track->id();
-    unindex(m_byIcao, entry.icao, id);
-    unindex(m_byNumber, entry.number, id);
+    unindex(m_byIcao, track, &Track::m_icaoSlot);
+    unindex(m_byNumber, track, &Track::m_numberSlot);
 }
 
 void TrackManager::updateIndexes(const QSharedPointer<Track>& track)
 {
     if (!track)
         return;
+    // Most calls come from a report of a track already in the store under
+    // unchanged keys: its slots say so without a lookup. An indexed slot
+    // means the track is the one stored under its id.
+    const Track::IndexSlot<uint>& icao = track->m_icaoSlot;
+    const Track::IndexSlot<int>& number = track->m_numberSlot;
+    const bool icaoHeld = track->icaoAddressValid()
+                              ? icao.indexed && icao.key == track->icaoAddress()
+                              : !icao.indexed;
+    const bool numberHeld = track->hasTrackNumber()
+                                ? number.indexed && number.key == track->trackNumber()
+                                : !number.indexed;
+    if (icaoHeld && numberHeld && (icao.indexed || number.indexed) && track->serial() != 0)
+        return;
     if (track->serial() == 0)
         track->setSerial(m_nextSerial++);
     const int id = track->id();
-    Entry& entry = m_tracks[id];
-    if (entry.track != track) {
-        if (entry.track) {
-            dropKeys(entry);
-            entry = Entry{};
-        }
-        entry.track = track;
+    QSharedPointer<Track>& stored = m_tracks[id];
+    if (stored != track) {
+        if (stored)
+            dropKeys(*stored);
+        stored = track;
     }
     m_everUsed = true;
-    reindex(m_byIcao, &Entry::icao, entry, track->icaoAddressValid(), track->icaoAddress());
-    reindex(m_byNumber, &Entry::number, entry, track->hasTrackNumber(), track->trackNumber());
+    reindex(m_byIcao, &Track::m_icaoSlot, track, track->icaoAddressValid(), track->icaoAddress());
+    reindex(m_byNumber, &Track::m_numberSlot, track, track->hasTrackNumber(), track->trackNumber());
 }
 
 void TrackManager::removeTrack(const QSharedPointer<Track>& track)
@@ -151,30 +157,29 @@ void TrackManager::removeTrack(const QSharedPointer<Track>& track)
     if (!track)
         return;
     const auto it = m_tracks.find(track->id());
-    if (it == m_tracks.end() || it->track != track)
+    if (it == m_tracks.end() || *it != track)
         return;
-    dropKeys(*it);
+    dropKeys(*track);
     m_tracks.erase(it);
 }
 
 QSharedPointer<Track> TrackManager::trackByIcaoAddress(uint address)
 {
-    return lookup(m_byIcao, &Entry::icao, address, [](const Track& track, uint key) {
+    return lookup(m_byIcao, &Track::m_icaoSlot, address, [](const Track& track, uint key) {
         return track.icaoAddressValid() && track.icaoAddress() == key;
     });
 }
 
 QSharedPointer<Track> TrackManager::trackByTrackNumber(int number)
 {
-    return lookup(m_byNumber, &Entry::number, number, [](const Track& track, int key) {
+    return lookup(m_byNumber, &Track::m_numberSlot, number, [](const Track& track, int key) {
         return track.hasTrackNumber() && track.trackNumber() == key;
     });
 }
 
 QSharedPointer<Track> TrackManager::trackById(int id) const
 {
-    const auto it = m_tracks.constFind(id);
-    return it == m_tracks.constEnd() ? QSharedPointer<Track>() : it->track;
+    return m_tracks.value(id);
 }
 
 QSharedPointer<Track> TrackManager::trackForId(int id)
@@ -192,6 +197,12 @@ void TrackManager::setLifetimes(uint coastMs, uint deleteMs)
 
 void TrackManager::clear()
 {
+    // Tracks held elsewhere may come back through updateIndexes: their slots
+    // must not claim keys of the emptied indexes.
+    for (const QSharedPointer<Track>& track : std::as_const(m_tracks)) {
+        track->m_icaoSlot.indexed = false;
+        track->m_numberSlot.indexed = false;
+    }
     m_tracks.clear();
     m_byIcao.clear();
     m_byNumber.clear();
@@ -204,8 +215,8 @@ void TrackManager::checkLife()
     const qint64 now = m_clock->elapsedMs();
     QList<QSharedPointer<Track>> tracks;
     tracks.reserve(m_tracks.size());
-    for (const Entry& entry : std::as_const(m_tracks))
-        tracks.append(entry.track);
+    for (const QSharedPointer<Track>& track : std::as_const(m_tracks))
+        tracks.append(track);
     for (const QSharedPointer<Track>& track : std::as_const(tracks)) {
         const qint64 age = now - track->lastUpdateMs();
         if (age >= qint64(m_deleteTime) && !track->isEnded())
@@ -221,8 +232,8 @@ QList<SnapshotTrack> TrackManager::snapshot(int dots) const
 {
     QList<SnapshotTrack> list;
     list.reserve(m_tracks.size());
-    for (const Entry& entry : m_tracks) {
-        const Track& t = *entry.track;
+    for (const QSharedPointer<Track>& track : m_tracks) {
+        const Track& t = *track;
         SnapshotTrack& s = list.emplaceBack();
         s.serial = t.serial();
         s.id = t.id();

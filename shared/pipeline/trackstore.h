@@ -63,36 +63,28 @@ signals:
     void message(LogLevel level, QString message);
 
 private:
-    // A key of a secondary index as one entry holds it.
     template <typename Key>
-    struct KeySlot
-    {
-        Key key{};
-        bool indexed = false;
-    };
+    using Slot = Track::IndexSlot<Key> Track::*;
 
-    // A track and the keys under which the secondary indexes hold its id.
-    struct Entry
-    {
-        QSharedPointer<Track> track;
-        KeySlot<uint> icao;
-        KeySlot<int> number;
-    };
+    // A secondary index holds the tracks themselves, not their ids: a lookup is
+    // one search, and an entry only ever names a track of the store (leaving
+    // the store unindexes it).
+    template <typename Key>
+    using Index = QHash<Key, QSharedPointer<Track>>;
 
     template <typename Key>
-    static void unindex(QHash<Key, int>& index, KeySlot<Key>& slot, int id);
+    static void unindex(Index<Key>& index, Track& track, Slot<Key> slotOf);
     template <typename Key>
-    void reindex(QHash<Key, int>& index, KeySlot<Key> Entry::*slotOf, Entry& entry, bool wanted,
-                 Key key);
+    static void reindex(Index<Key>& index, Slot<Key> slotOf, const QSharedPointer<Track>& track,
+                        bool wanted, Key key);
     // The track under the key when it still holds the key, else null; a stale
     // entry goes.
     template <typename Key, typename Holds>
-    QSharedPointer<Track> lookup(QHash<Key, int>& index, KeySlot<Key> Entry::*slot, Key key,
-                                 Holds holds);
+    static QSharedPointer<Track> lookup(Index<Key>& index, Slot<Key> slotOf, Key key, Holds holds);
 
     int allocateId();
     QSharedPointer<Track> newTrack(int id);
-    void dropKeys(Entry& entry);
+    void dropKeys(Track& track);
 
     static constexpr int LowestId = 1;
     static constexpr int HighestId = 4096;
@@ -100,9 +92,9 @@ private:
     int m_nextId = LowestId;
     quint64 m_nextSerial = 1;
     bool m_everUsed = false;
-    QHash<int, Entry> m_tracks;
-    QHash<uint, int> m_byIcao;
-    QHash<int, int> m_byNumber;
+    QHash<int, QSharedPointer<Track>> m_tracks;
+    Index<uint> m_byIcao;
+    Index<int> m_byNumber;
     QTimer m_timer;
     uint m_coastTime = 2000;
     uint m_deleteTime = 12000;

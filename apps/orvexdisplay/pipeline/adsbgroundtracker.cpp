@@ -3,6 +3,8 @@
 #include "adsbtracker.h"
 #include "modesmessage.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint64 PurgeIntervalMs = 4000;
@@ -47,66 +49,149 @@ void AdsbTracker::procAsterixBlock(const ast_datablock_t* block)
             updateCat021(block->records[i]);
 }
 
-// The getters of CAT021 itself: the generic ones would only look the category
-// up and hand over another copy of the record. The tracker takes CAT021 blocks only.
+namespace {
+
+// The first item of each kind the tracker reads, found in one pass over the
+// record. The category's record getters would find the same items, but each
+// takes the whole record (over a kilobyte) by value: nine of them per report
+// cost more than the rest of the update.
+struct Cat021Items
+{
+    const ast_dataitem_t* address = nullptr;      // I021/080
+    const ast_dataitem_t* callsign = nullptr;     // I021/170
+    const ast_dataitem_t* position = nullptr;     // I021/130, 131 or 902
+    const ast_dataitem_t* squawk = nullptr;       // I021/070
+    const ast_dataitem_t* groundVector = nullptr; // I021/160 or 911
+    const ast_dataitem_t* level = nullptr;        // I021/145
+    const ast_dataitem_t* selected = nullptr;     // I021/146
+    const ast_dataitem_t* rate = nullptr;         // I021/155 or 909
+};
+
+Cat021Items itemsOf(const ast_datarecord_t& record)
+{
+    Cat021Items items;
+    const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
+    for (uint64_t i = 0; i < count; ++i) {
+        const ast_dataitem_t* item = &record.items[i];
+        const ast_dataitem_t** slot = nullptr;
+        switch (item->id) {
+        case 21080:
+            slot = &items.address;
+            break;
+        case 21170:
+            slot = &items.callsign;
+            break;
+        case 21130:
+        case 21131:
+        case 21902:
+            slot = &items.position;
+            break;
+        case 21070:
+            slot = &items.squawk;
+            break;
+        case 21160:
+        case 21911:
+            slot = &items.groundVector;
+            break;
+        case 21145:
+            slot = &items.level;
+            break;
+        case 21146:
+            slot = &items.selected;
+            break;
+        case 21155:
+        case 21909:
+            slot = &items.rate;
+            break;
+        default:
+            continue;
+        }
+        if (*slot == nullptr)
+            *slot = item;
+    }
+    return items;
+}
+
+} // namespace
+
 void AdsbTracker::updateCat021(const ast_datarecord_t& record)
 {
     const qint64 now = reportTimeMs();
-    const ast_icaoaddr_value_t address = ast_datarecord_021_get_icaoaddr(record);
-    if (!address.valid)
+    const Cat021Items items = itemsOf(record);
+    if (items.address == nullptr)
+        return;
+    const ast_dataitem_target_address_t address =
+        ast_dataitem_target_address_decode(*items.address);
+    if (!address.present)
         return;
     const QSharedPointer<Track> track = trackForAddress(uint(address.address));
     if (track.isNull())
         return;
     track->setState(1);
 
-    // Blanks pad the callsign on the air: the text ends at the first one.
-    const ast_callsign_t callsign = ast_datarecord_021_get_callsign(record);
-    if (callsign.valid) {
-        QLatin1StringView text(callsign.callsign, qsizetype(qstrnlen(callsign.callsign, 8)));
-        const qsizetype blank = text.indexOf(u' ');
-        if (blank >= 0)
-            text.truncate(blank);
-        track->setCallsign(text);
+    if (items.callsign != nullptr) {
+        const ast_dataitem_aircraft_id_t callsign =
+            ast_dataitem_aircraft_id_decode(*items.callsign);
+        if (callsign.present) {
+            // Blanks pad the callsign on the air: the text ends at the first one.
+            QLatin1StringView text(callsign.aircraft_id,
+                                   qsizetype(qstrnlen(callsign.aircraft_id, 8)));
+            const qsizetype blank = text.indexOf(u' ');
+            if (blank >= 0)
+                text.truncate(blank);
+            track->setCallsign(text);
+        }
     }
-    const ast_coordinate_t position = ast_datarecord_021_get_coordinate(record);
-    if (position.valid)
-        place(*track, position.latitude, position.longitude);
-    const ast_squawk_t squawk = ast_datarecord_021_get_squawk(record);
-    if (squawk.valid) {
-        track->setMode3A(squawk.code);
-        track->setMode3AGarbled(squawk.garbled);
-        track->setMode3ASmoothed(squawk.not_last_scan);
-        track->setMode3AValid(true);
+    if (items.position != nullptr) {
+        // I021/130 has its own, coarser resolution.
+        const ast_dataitem_position_wgs84_t position =
+            items.position->id == 21130 ? ast_dataitem_position_wgs84_low_decode(*items.position)
+                                        : ast_dataitem_position_wgs84_decode(*items.position);
+        if (position.present)
+            place(*track, position.latitude, position.longitude);
+    }
+    if (items.squawk != nullptr) {
+        const ast_dataitem_mode_3a_code_t squawk = ast_dataitem_mode_3a_code_decode(*items.squawk);
+        if (squawk.present) {
+            track->setMode3A(int(squawk.code));
+            track->setMode3AGarbled(squawk.garbled);
+            track->setMode3ASmoothed(squawk.smoothed);
+            track->setMode3AValid(true);
+        }
     }
     // Ground stations send level and ground vector in a part of the reports
     // only: a value stays until a newer one comes or it is as old as a track
     // that stopped reporting, which the store would have deleted by now.
     const qint64 nowMs = trackManager->clock()->elapsedMs();
     const qint64 keepMs = trackManager->deleteTime();
-    const ast_double_value_t speed = ast_datarecord_021_get_speed(record);
-    if (speed.valid) {
-        track->setGroundSpeed(speed.value);
+    ast_dataitem_021_160_t vector{};
+    if (items.groundVector != nullptr)
+        vector = items.groundVector->id == 21160 ? ast_dataitem_021_160_decode(*items.groundVector)
+                                                 : ast_dataitem_021_A11_decode(*items.groundVector);
+    // The ground vector holds the track angle over ground, shown as the heading.
+    if (vector.present) {
+        track->setGroundSpeed(vector.ground_speed);
         track->setGroundSpeedValid(true);
         track->setGroundSpeedAtMs(nowMs);
-    } else if (track->groundSpeedValid() && nowMs - track->groundSpeedAtMs() > keepMs) {
-        track->setGroundSpeed(0.0);
-        track->setGroundSpeedValid(false);
-    }
-
-    const ast_heading_t heading = ast_datarecord_021_get_heading(record);
-    if (heading.valid && (heading.heading_valid || heading.track_valid)) {
-        track->setHeading(heading.heading_valid ? heading.heading : heading.track);
+        track->setHeading(vector.track_angle);
         track->setHeadingValid(true);
         track->setHeadingAtMs(nowMs);
-    } else if (track->headingValid() && nowMs - track->headingAtMs() > keepMs) {
-        track->setHeading(0.0);
-        track->setHeadingValid(false);
+    } else {
+        if (track->groundSpeedValid() && nowMs - track->groundSpeedAtMs() > keepMs) {
+            track->setGroundSpeed(0.0);
+            track->setGroundSpeedValid(false);
+        }
+        if (track->headingValid() && nowMs - track->headingAtMs() > keepMs) {
+            track->setHeading(0.0);
+            track->setHeadingValid(false);
+        }
     }
 
-    const ast_double_value_t level = ast_datarecord_021_get_flightlevel(record);
-    if (level.valid) {
-        track->setAltitude(int(level.value));
+    const ast_dataitem_021_145_t level = items.level != nullptr
+                                             ? ast_dataitem_021_145_decode(*items.level)
+                                             : ast_dataitem_021_145_t{};
+    if (level.present) {
+        track->setAltitude(level.value);
         track->setAltitudeValid(true);
         track->setAltitudeAtMs(nowMs);
     } else if (track->altitudeValid() && nowMs - track->altitudeAtMs() > keepMs) {
@@ -114,18 +199,23 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
         track->setAltitudeValid(false);
     }
 
-    const ast_double_value_t selected = ast_datarecord_021_get_selaltitude(record);
-    if (selected.valid) {
-        track->setSelectedAltitude(int(selected.value), now);
-        track->setSelectedAltitudeValid(true);
+    if (items.selected != nullptr) {
+        const ast_dataitem_021_146_t selected = ast_dataitem_021_146_decode(*items.selected);
+        if (selected.present) {
+            track->setSelectedAltitude(selected.raw * 25, now);
+            track->setSelectedAltitudeValid(true);
+        }
     }
-    const ast_double_value_t rate = ast_datarecord_021_get_vrate(record);
-    if (rate.valid) {
-        track->setVerticalRate(roundHalfAway(rate.value), now);
+    ast_dataitem_vertical_rate_t rate{};
+    if (items.rate != nullptr)
+        rate = items.rate->id == 21155 ? ast_dataitem_vertical_rate_decode(*items.rate)
+                                       : ast_dataitem_vertical_rate_no_re_decode(*items.rate);
+    if (rate.present) {
+        track->setVerticalRate(roundHalfAway(rate.rate), now);
         track->setVerticalRateValid(true);
     }
     expire(track, now, 4000);
-    updateTrend(track, rate.valid);
+    updateTrend(track, rate.present);
     track->addTrailPointIfMoved();
 }
 

@@ -4,6 +4,7 @@
 #include "projector.h"
 
 #include <QMetaMethod>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,42 @@ void sinCosOfArc(double angle, double& sine, double& cosine)
     const double a2 = angle * angle;
     sine = angle * (1.0 - a2 / 6.0 * (1.0 - a2 / 20.0 * (1.0 - a2 / 42.0 * (1.0 - a2 / 72.0))));
     cosine = 1.0 - a2 / 2.0 * (1.0 - a2 / 12.0 * (1.0 - a2 / 30.0 * (1.0 - a2 / 56.0)));
+}
+
+// Sine and cosine of an azimuth in degrees. Radars report azimuths in steps of
+// 360/65536 degrees; such an angle is a coarse and a fine part from two small
+// tables, and their sum formulas cost a few products where the library's
+// general routine would run for every report.
+void sinCosOfAzimuth(double azimuth, double& sine, double& cosine)
+{
+    constexpr double Step = 360.0 / 65536.0; // exact in binary
+    struct Tables
+    {
+        double coarseSin[256], coarseCos[256], fineSin[256], fineCos[256];
+    };
+    static const Tables tables = [] {
+        Tables t;
+        for (int i = 0; i < 256; ++i) {
+            t.coarseSin[i] = std::sin(i * 256 * Step * DegreesToRadians);
+            t.coarseCos[i] = std::cos(i * 256 * Step * DegreesToRadians);
+            t.fineSin[i] = std::sin(i * Step * DegreesToRadians);
+            t.fineCos[i] = std::cos(i * Step * DegreesToRadians);
+        }
+        return t;
+    }();
+    // A whole number of steps divides out exactly.
+    const double steps = azimuth / Step;
+    if (steps >= 0.0 && steps < 65536.0 && double(int(steps)) == steps) {
+        const int coarse = int(steps) >> 8;
+        const int fine = int(steps) & 0xFF;
+        sine = tables.coarseSin[coarse] * tables.fineCos[fine] +
+               tables.coarseCos[coarse] * tables.fineSin[fine];
+        cosine = tables.coarseCos[coarse] * tables.fineCos[fine] -
+                 tables.coarseSin[coarse] * tables.fineSin[fine];
+        return;
+    }
+    sine = std::sin(azimuth * DegreesToRadians);
+    cosine = std::cos(azimuth * DegreesToRadians);
 }
 
 // Azimuth in degrees clockwise from north of an offset east and north.
@@ -148,9 +185,9 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
     double sinAngle = 0;
     double cosAngle = 1;
     sinCosOfArc(rangeMetres / EarthMeanRadius, sinAngle, cosAngle);
-    const double bearing = azimuth * DegreesToRadians;
-    const double sinBearing = std::sin(bearing);
-    const double cosBearing = std::cos(bearing);
+    double sinBearing = 0;
+    double cosBearing = 1;
+    sinCosOfAzimuth(azimuth, sinBearing, cosBearing);
     const double sinLatitude =
         m_sinOriginLatitude * cosAngle + m_cosOriginLatitude * sinAngle * cosBearing;
     double longitude =
@@ -224,23 +261,36 @@ void Tracker::setCartesianVelocity(const QSharedPointer<Track>& track,
 
 namespace {
 
-// What one register gave, from the track's memo when the register repeats the
-// one decoded last time: most aircraft send the same selected altitude scan
-// after scan, and the decoders work out every field of the register.
+// What one register gave, from the track's memo while the fields the value came
+// from repeat: most aircraft send the same selected altitude and vertical rate
+// scan after scan while heading and speed in the same register move, and the
+// decoders work out every field of the register. fields masks the 56 MB bits
+// (bit 1 the highest) that the value may come from; the decoding may narrow
+// the memo's mask to those it did come from.
 template <typename Decode>
-const Track::CommBMemo& decodedOnce(Track::CommBMemo& memo, const ast_bds_t& bds, Decode decode)
+const Track::CommBMemo& decodedOnce(Track::CommBMemo& memo, const ast_bds_t& bds, quint64 fields,
+                                    Decode decode)
 {
-    quint64 octets = 0;
-    const bool keyed = bds.data != nullptr && bds.length == 7;
-    if (keyed)
-        std::memcpy(&octets, bds.data, 7);
-    if (!keyed || !memo.known || memo.octets != octets) {
-        memo.octets = octets;
+    quint64 bits = 0;
+    const bool keyed = bds.valid == 1 && bds.data != nullptr && bds.length == 7;
+    if (keyed) {
+        std::memcpy(&bits, bds.data, 7);
+        bits = qFromBigEndian(bits) >> 8;
+    }
+    if (!keyed || !memo.known || ((bits ^ memo.octets) & memo.fields) != 0) {
+        memo.octets = bits;
+        memo.fields = fields;
         memo.known = keyed;
         memo.found = false;
         decode(memo);
     }
     return memo;
+}
+
+// MB bits first to last (1 to 56) as a mask of decodedOnce.
+constexpr quint64 mbBits(int first, int last)
+{
+    return ((quint64(1) << (last - first + 1)) - 1) << (56 - last);
 }
 
 } // namespace
@@ -258,8 +308,8 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
         const ast_bds_t& bds = mb.bds[i];
         if (bds.code == 0x40 && !selectedSeen) {
             selectedSeen = true;
-            const Track::CommBMemo& selected =
-                decodedOnce(track->selectedAltitudeMemo(), bds, [&](Track::CommBMemo& memo) {
+            const Track::CommBMemo& selected = decodedOnce(
+                track->selectedAltitudeMemo(), bds, mbBits(1, 26), [&](Track::CommBMemo& memo) {
                     const ast_bds_40_t r = ast_bds_40_decode(bds);
                     if (r.present && (r.mcp_altitude_status || r.fms_altitude_status)) {
                         memo.found = true;
@@ -272,12 +322,14 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
             }
         } else if (bds.code == 0x60 && !rateSeen) {
             rateSeen = true;
-            const Track::CommBMemo& rate =
-                decodedOnce(track->verticalRateMemo(), bds, [&](Track::CommBMemo& memo) {
+            const Track::CommBMemo& rate = decodedOnce(
+                track->verticalRateMemo(), bds, mbBits(35, 56), [&](Track::CommBMemo& memo) {
                     const ast_bds_60_t r = ast_bds_60_decode(bds);
                     if (r.present && r.baro_rate_status && std::fabs(r.baro_rate) <= MaxCommBRate) {
                         memo.found = true;
                         memo.value = roundHalfAway(r.baro_rate);
+                        // The inertial rate, which wavers more, plays no part.
+                        memo.fields = mbBits(35, 45);
                     } else if (r.present && r.inertial_rate_status &&
                                std::fabs(r.inertial_rate) <= MaxCommBRate) {
                         memo.found = true;
