@@ -295,6 +295,41 @@ TEST_F(RadarTrackerTest, Cat048CommBRegistersGiveSelectedAltitudeAndRateWithinLi
     }
 }
 
+// Registers repeat from scan to scan with only some fields moving: a value
+// follows the fields it comes from, whatever the others do.
+TEST_F(RadarTrackerTest, Cat048CommBValuesFollowTheirFieldsAcrossReports)
+{
+    const auto selected = [](int mcpFeet, int pressureRaw) {
+        CommB b;
+        b.set(1, 1, 1).set(2, 12, uint64_t(mcpFeet / 16));
+        if (pressureRaw != 0)
+            b.set(27, 1, 1).set(28, 12, uint64_t(pressureRaw));
+        return b.hex(0x40);
+    };
+    const struct
+    {
+        std::string registers;
+        int selected;
+        int rate;
+    } steps[] = {
+        {mb({selected(35008, 0), bds60(192, 0)}), 35008, 192},
+        {mb({selected(35008, 2132), bds60(192, 1024)}), 35008, 192},    // only the others moved
+        {mb({selected(36000, 2132), bds60(-6016, 1024)}), 36000, 1024}, // baro beyond the limit
+        {mb({selected(36000, 2133), bds60(-6016, 2048)}), 36000, 2048}, // so the inertial counts
+        {mb({selected(36000, 2133), bds60(0, 2048)}), 36000, 2048},
+        {mb({selected(36000, 2133), bds60(-224, 2048)}), 36000, -224},
+    };
+    for (const auto& step : steps) {
+        feed(48, {record(48, {{161, "0007"}, {250, step.registers}})});
+        const QSharedPointer<Track> track = store->trackByTrackNumber(7);
+        ASSERT_TRUE(track);
+        EXPECT_TRUE(track->selectedAltitudeValid()) << step.registers;
+        EXPECT_EQ(track->selectedAltitude(), step.selected) << step.registers;
+        EXPECT_TRUE(track->verticalRateValid()) << step.registers;
+        EXPECT_EQ(track->verticalRate(), step.rate) << step.registers;
+    }
+}
+
 TEST_F(RadarTrackerTest, Cat048AircraftValuesExpireOnTheEngineClock)
 {
     feed(48, {record(48, {{161, "0001"}, {250, mb({bds40(20000, 0), bds60(1024, 0)})}})});

@@ -18,6 +18,38 @@ TEST(Track, CallsignIsTrimmedUpperCaseAndValidOnlyWhenNotEmpty)
     EXPECT_EQ(track.callsignText(), QStringLiteral("-------"));
 }
 
+// Reports bring the callsign's characters as sent, mostly the same again.
+TEST(Track, ReportedCallsignIsConvertedWhenItsCharactersChange)
+{
+    Track track(1);
+    const struct
+    {
+        const char* reported; // null: set as text instead
+        const char* expected;
+    } steps[] = {
+        {"ab12    ", "AB12"},
+        {"ab12    ", "AB12"},
+        {"AB12", "AB12"},
+        {nullptr, "XY9"},
+        {"AB12", "AB12"},
+        {"        ", ""},
+        {"IBE1234567", "IBE1234567"},
+        {"IBE1234567", "IBE1234567"},
+        {"        ", ""},
+        {"", ""},
+        {"vlg12", "VLG12"},
+    };
+    for (const auto& step : steps) {
+        if (step.reported == nullptr)
+            track.setCallsign(QStringLiteral(" xy9"));
+        else
+            track.setCallsign(QLatin1StringView(step.reported));
+        EXPECT_EQ(track.callsign(), QLatin1StringView(step.expected))
+            << (step.reported ? step.reported : "text");
+        EXPECT_EQ(track.callsignValid(), *step.expected != 0);
+    }
+}
+
 TEST(Track, AddressTextAndValidity)
 {
     Track track(1);

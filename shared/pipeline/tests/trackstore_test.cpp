@@ -184,6 +184,35 @@ TEST_F(TrackStoreTest, LookupsFollowKeyChangesAndRemovals)
     EXPECT_TRUE(store.trackByIcaoAddress(0x4CA123).isNull());
 }
 
+// The usual update re-indexes a track under unchanged keys: it must still win
+// a key back that another track took in between, and a track held past a
+// clear must be entered again.
+TEST_F(TrackStoreTest, UnchangedKeysAreIndexedAgainAfterATakeoverOrAClear)
+{
+    auto first = trackWithNumber(30);
+    first->setIcaoAddress(0x3C6586);
+    store.updateIndexes(first);
+    auto second = trackWithNumber(31);
+    second->setIcaoAddress(0x3C6586);
+    store.updateIndexes(second);
+    EXPECT_EQ(store.trackByIcaoAddress(0x3C6586), second);
+    store.updateIndexes(first);
+    EXPECT_EQ(store.trackByIcaoAddress(0x3C6586), first);
+    EXPECT_EQ(store.trackByTrackNumber(31), second);
+
+    // The second one leaving takes nothing of the first one's along.
+    store.removeTrack(second);
+    EXPECT_EQ(store.trackByIcaoAddress(0x3C6586), first);
+    EXPECT_TRUE(store.trackByTrackNumber(31).isNull());
+
+    store.clear();
+    EXPECT_TRUE(store.trackByTrackNumber(30).isNull());
+    store.updateIndexes(first);
+    EXPECT_EQ(store.trackByTrackNumber(30), first);
+    EXPECT_EQ(store.trackByIcaoAddress(0x3C6586), first);
+    EXPECT_EQ(store.trackById(first->id()), first);
+}
+
 TEST_F(TrackStoreTest, AddressZeroIsNoKey)
 {
     auto track = store.createTrack();
