@@ -34,6 +34,24 @@ void sinCosOfArc(double angle, double& sine, double& cosine)
     cosine = 1.0 - a2 / 2.0 * (1.0 - a2 / 12.0 * (1.0 - a2 / 30.0 * (1.0 - a2 / 56.0)));
 }
 
+// The angle of (x, y) for the small longitude differences of a sensor's
+// reports: for a ratio under 0.1 nine terms of the series of the arc tangent
+// are exact to the last bit, and cheaper than the library's general routine.
+double atan2OfSmallAngle(double y, double x)
+{
+    if (!(x > 0.0 && std::fabs(y) <= 0.1 * x))
+        return std::atan2(y, x);
+    const double t = y / x;
+    const double t2 = t * t;
+    return t *
+           (1.0 - t2 * (1.0 / 3 -
+                        t2 * (1.0 / 5 -
+                              t2 * (1.0 / 7 -
+                                    t2 * (1.0 / 9 -
+                                          t2 * (1.0 / 11 -
+                                                t2 * (1.0 / 13 - t2 * (1.0 / 15 - t2 / 17))))))));
+}
+
 // Sine and cosine of an azimuth in degrees. Radars report azimuths in steps of
 // 360/65536 degrees; such an angle is a coarse and a fine part from two small
 // tables, and their sum formulas cost a few products where the library's
@@ -191,8 +209,8 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
     const double sinLatitude =
         m_sinOriginLatitude * cosAngle + m_cosOriginLatitude * sinAngle * cosBearing;
     double longitude =
-        origin.longitude() + std::atan2(sinBearing * sinAngle * m_cosOriginLatitude,
-                                        cosAngle - m_sinOriginLatitude * sinLatitude) *
+        origin.longitude() + atan2OfSmallAngle(sinBearing * sinAngle * m_cosOriginLatitude,
+                                               cosAngle - m_sinOriginLatitude * sinLatitude) *
                                  RadiansToDegrees;
     if (longitude > 180.0)
         longitude -= 360.0;
