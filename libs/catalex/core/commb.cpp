@@ -9,7 +9,9 @@
 #include "commb.h"
 #include "items_common.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 using namespace catalex;
 using namespace catalex::items;
@@ -18,21 +20,43 @@ namespace {
 
 constexpr uint64_t kMbOctets = 7;
 
-// count (1..32) bits starting at MB bit first.
-uint32_t mb_bits(const uint8_t* mb, int first, int count)
+// The 56 MB bits of one register, read once: MB bit 1 is bit 55 of the value, so a field
+// is one shift and mask (reading the octets again for every field cost more than the
+// decoding itself).
+class Mb
 {
-    uint64_t all = 0;
-    for (uint64_t i = 0; i < kMbOctets; ++i) {
-        all = (all << 8) | mb[i];
+public:
+    explicit Mb(const uint8_t* mb)
+    {
+        // Octets 1-4 and 5-6 as two big-endian loads; a register is only 7 octets long.
+        uint32_t high;
+        uint16_t middle;
+        std::memcpy(&high, mb, sizeof high);
+        std::memcpy(&middle, mb + 4, sizeof middle);
+        all_ = uint64_t{big_endian(high)} << 24 | uint64_t{big_endian(middle)} << 8 | mb[6];
     }
-    const int shift = 56 - (first - 1) - count;
-    return static_cast<uint32_t>((all >> shift) & ((uint64_t{1} << count) - 1));
-}
 
-uint8_t mb_bit(const uint8_t* mb, int bit)
-{
-    return static_cast<uint8_t>(mb_bits(mb, bit, 1));
-}
+    // count (1..32) bits starting at MB bit first.
+    uint32_t bits(int first, int count) const
+    {
+        const int shift = 56 - (first - 1) - count;
+        return static_cast<uint32_t>((all_ >> shift) & ((uint64_t{1} << count) - 1));
+    }
+
+    uint8_t bit(int number) const { return static_cast<uint8_t>((all_ >> (56 - number)) & 1); }
+
+private:
+    static uint32_t big_endian(uint32_t v)
+    {
+        return std::endian::native == std::endian::big ? v : __builtin_bswap32(v);
+    }
+    static uint16_t big_endian(uint16_t v)
+    {
+        return std::endian::native == std::endian::big ? v : __builtin_bswap16(v);
+    }
+
+    uint64_t all_;
+};
 
 // A register decoder works only on a record of its own code that holds 7 octets.
 bool is_register(const ast_bds_t& bds, uint32_t code)
@@ -49,10 +73,10 @@ int32_t signed_field(uint8_t sign, uint32_t magnitude, int width)
 }
 
 // Eight ICAO six-bit characters in MB bits 9-56 (identification registers).
-void mb_characters(char out[9], const uint8_t* mb)
+void mb_characters(char out[9], const Mb& mb)
 {
     for (int i = 0; i < 8; ++i) {
-        out[i] = ast_icao_ascii[mb_bits(mb, 9 + 6 * i, 6) & 0x3F];
+        out[i] = ast_icao_ascii[mb.bits(9 + 6 * i, 6)];
     }
     out[8] = '\0';
 }
@@ -218,19 +242,19 @@ ast_bds_05_t ast_bds_05_decode(ast_bds_t bds)
     if (!is_register(bds, 0x05)) {
         return value;
     }
-    const uint8_t* mb = bds.data;
+    const Mb mb(bds.data);
     // The type code says what the altitude is: 9-18 barometric, 20-22 GNSS height.
-    const uint32_t tc = mb_bits(mb, 1, 5);
+    const uint32_t tc = mb.bits(1, 5);
     const bool barometric = tc >= 9 && tc <= 18;
     const bool gnss = tc >= 20 && tc <= 22;
     if (!barometric && !gnss) {
         return value;
     }
     value.type_code = tc;
-    value.surveillance_status = mb_bits(mb, 6, 2);
-    value.nic_supplement_b = mb_bit(mb, 8);
+    value.surveillance_status = mb.bits(6, 2);
+    value.nic_supplement_b = mb.bit(8);
     value.gnss_height = gnss ? 1 : 0;
-    const uint32_t altitude = mb_bits(mb, 9, 12);
+    const uint32_t altitude = mb.bits(9, 12);
     if (barometric) {
         value.altitude_valid = barometric_altitude(altitude, &value.altitude) ? 1 : 0;
     } else if (altitude != 0) {
@@ -240,10 +264,10 @@ ast_bds_05_t ast_bds_05_decode(ast_bds_t bds)
     }
     // The position itself is CPR-encoded: an even (F = 0) and an odd (F = 1) frame
     // together, or one frame and a reference position, resolve it.
-    value.time_flag = mb_bit(mb, 21);
-    value.cpr_format = mb_bit(mb, 22);
-    value.cpr_latitude = mb_bits(mb, 23, 17);
-    value.cpr_longitude = mb_bits(mb, 40, 17);
+    value.time_flag = mb.bit(21);
+    value.cpr_format = mb.bit(22);
+    value.cpr_latitude = mb.bits(23, 17);
+    value.cpr_longitude = mb.bits(40, 17);
     value.present = 1;
     return value;
 }
@@ -279,9 +303,10 @@ ast_bds_08_t ast_bds_08_decode(ast_bds_t bds)
         return value;
     }
     // Type codes 1-4 name the category set (D, C, B, A); the category counts within it.
-    value.type_code = mb_bits(bds.data, 1, 5);
-    value.emitter_category = mb_bits(bds.data, 6, 3);
-    mb_characters(value.callsign, bds.data);
+    const Mb mb(bds.data);
+    value.type_code = mb.bits(1, 5);
+    value.emitter_category = mb.bits(6, 3);
+    mb_characters(value.callsign, mb);
     value.present = 1;
     return value;
 }
@@ -311,25 +336,25 @@ ast_bds_09_t ast_bds_09_decode(ast_bds_t bds)
     if (!is_register(bds, 0x09)) {
         return value;
     }
-    const uint8_t* mb = bds.data;
-    const uint32_t tc = mb_bits(mb, 1, 5);
-    const uint32_t subtype = mb_bits(mb, 6, 3);
+    const Mb mb(bds.data);
+    const uint32_t tc = mb.bits(1, 5);
+    const uint32_t subtype = mb.bits(6, 3);
     if (tc != 19 || subtype < 1 || subtype > 4) {
         return value;
     }
     value.type_code = tc;
     value.subtype = subtype;
-    value.intent_change = mb_bit(mb, 9);
-    value.nac_v = mb_bits(mb, 11, 3);
+    value.intent_change = mb.bit(9);
+    value.nac_v = mb.bits(11, 3);
     // Subtypes 1 and 2 give the ground velocity as east-west and north-south components
     // (2 for supersonic aircraft, in 4 kt steps); a component field of 0 means "no
     // information" and every other value is the speed plus 1. Subtypes 3 and 4 carry
     // airspeed and heading instead, which are not decoded here.
     if (subtype <= 2) {
-        value.east_west_direction = mb_bit(mb, 14);
-        value.north_south_direction = mb_bit(mb, 25);
-        const uint32_t east_west = mb_bits(mb, 15, 10);
-        const uint32_t north_south = mb_bits(mb, 26, 10);
+        value.east_west_direction = mb.bit(14);
+        value.north_south_direction = mb.bit(25);
+        const uint32_t east_west = mb.bits(15, 10);
+        const uint32_t north_south = mb.bits(26, 10);
         if (east_west != 0 && north_south != 0) {
             const int32_t scale = subtype == 2 ? 4 : 1;
             value.east_west_velocity = static_cast<int32_t>(east_west - 1) * scale;
@@ -338,16 +363,16 @@ ast_bds_09_t ast_bds_09_decode(ast_bds_t bds)
         }
     }
     // Vertical rate in 64 ft/min steps, again offset by 1 so that 0 means "unknown".
-    value.vertical_rate_source = mb_bit(mb, 36);
-    value.vertical_rate_sign = mb_bit(mb, 37);
-    const uint32_t rate = mb_bits(mb, 38, 9);
+    value.vertical_rate_source = mb.bit(36);
+    value.vertical_rate_sign = mb.bit(37);
+    const uint32_t rate = mb.bits(38, 9);
     if (rate != 0) {
         value.vertical_rate = static_cast<int32_t>(rate - 1) * 64;
         value.vertical_rate_valid = 1;
     }
     // Difference of the GNSS height from the barometric altitude, 25 ft steps.
-    value.height_difference_sign = mb_bit(mb, 49);
-    const uint32_t difference = mb_bits(mb, 50, 7);
+    value.height_difference_sign = mb.bit(49);
+    const uint32_t difference = mb.bits(50, 7);
     if (difference != 0) {
         value.height_difference = static_cast<int32_t>(difference - 1) * 25;
         value.height_difference_valid = 1;
@@ -399,18 +424,18 @@ ast_bds_10_t ast_bds_10_decode(ast_bds_t bds)
     if (!is_register(bds, 0x10)) {
         return value;
     }
-    const uint8_t* mb = bds.data;
-    value.continuation = mb_bit(mb, 9);
-    value.acas_interface = mb_bit(mb, 16);
-    value.subnetwork_version = mb_bits(mb, 17, 7);
-    value.enhanced_protocol = mb_bit(mb, 24);
-    value.specific_services = mb_bit(mb, 25);
-    value.uplink_elm_throughput = mb_bits(mb, 26, 3);
-    value.downlink_elm_throughput = mb_bits(mb, 29, 4);
-    value.aircraft_identification = mb_bit(mb, 33);
-    value.squitter_capability = mb_bit(mb, 34);
-    value.surveillance_identifier = mb_bit(mb, 35);
-    value.common_usage_gicb = mb_bit(mb, 36);
+    const Mb mb(bds.data);
+    value.continuation = mb.bit(9);
+    value.acas_interface = mb.bit(16);
+    value.subnetwork_version = mb.bits(17, 7);
+    value.enhanced_protocol = mb.bit(24);
+    value.specific_services = mb.bit(25);
+    value.uplink_elm_throughput = mb.bits(26, 3);
+    value.downlink_elm_throughput = mb.bits(29, 4);
+    value.aircraft_identification = mb.bit(33);
+    value.squitter_capability = mb.bit(34);
+    value.surveillance_identifier = mb.bit(35);
+    value.common_usage_gicb = mb.bit(36);
     value.present = 1;
     return value;
 }
@@ -464,7 +489,7 @@ ast_bds_20_t ast_bds_20_decode(ast_bds_t bds)
     if (!is_register(bds, 0x20) || bds.data[0] != 0x20) {
         return value;
     }
-    mb_characters(value.aircraft_id, bds.data);
+    mb_characters(value.aircraft_id, Mb(bds.data));
     value.present = 1;
     return value;
 }
@@ -490,16 +515,16 @@ ast_bds_30_t ast_bds_30_decode(ast_bds_t bds)
     if (!is_register(bds, 0x30)) {
         return value;
     }
-    const uint8_t* mb = bds.data;
-    value.ara_active = mb_bits(mb, 9, 14) != 0 ? 1 : 0;
-    value.rac_active = mb_bits(mb, 23, 4) != 0 ? 1 : 0;
-    value.ra_terminated = mb_bit(mb, 27);
-    value.multiple_threat = mb_bit(mb, 28);
+    const Mb mb(bds.data);
+    value.ara_active = mb.bits(9, 14) != 0 ? 1 : 0;
+    value.rac_active = mb.bits(23, 4) != 0 ? 1 : 0;
+    value.ra_terminated = mb.bit(27);
+    value.multiple_threat = mb.bit(28);
     // The threat type indicator says what bits 31-56 hold about the intruder.
-    switch (mb_bits(mb, 29, 2)) {
+    switch (mb.bits(29, 2)) {
     case 1: {
         value.threat_type = 1;
-        const uint32_t address = mb_bits(mb, 31, 24);
+        const uint32_t address = mb.bits(31, 24);
         value.threat_address[0] = static_cast<uint8_t>(address >> 16);
         value.threat_address[1] = static_cast<uint8_t>(address >> 8);
         value.threat_address[2] = static_cast<uint8_t>(address);
@@ -548,24 +573,24 @@ ast_bds_40_t ast_bds_40_decode(ast_bds_t bds)
     if (!is_register(bds, 0x40)) {
         return value;
     }
-    const uint8_t* mb = bds.data;
+    const Mb mb(bds.data);
     // Each field has a status bit in front; a field without it stays 0.
-    if ((value.mcp_altitude_status = mb_bit(mb, 1))) {
-        value.mcp_altitude = static_cast<int32_t>(mb_bits(mb, 2, 12)) * 16;
+    if ((value.mcp_altitude_status = mb.bit(1))) {
+        value.mcp_altitude = static_cast<int32_t>(mb.bits(2, 12)) * 16;
     }
-    if ((value.fms_altitude_status = mb_bit(mb, 14))) {
-        value.fms_altitude = static_cast<int32_t>(mb_bits(mb, 15, 12)) * 16;
+    if ((value.fms_altitude_status = mb.bit(14))) {
+        value.fms_altitude = static_cast<int32_t>(mb.bits(15, 12)) * 16;
     }
-    if ((value.pressure_status = mb_bit(mb, 27))) {
-        value.pressure = mb_bits(mb, 28, 12) * 0.1 + 800.0;
+    if ((value.pressure_status = mb.bit(27))) {
+        value.pressure = mb.bits(28, 12) * 0.1 + 800.0;
     }
-    if ((value.mode_status = mb_bit(mb, 48))) {
-        value.vnav_mode = mb_bit(mb, 49);
-        value.altitude_hold_mode = mb_bit(mb, 50);
-        value.approach_mode = mb_bit(mb, 51);
+    if ((value.mode_status = mb.bit(48))) {
+        value.vnav_mode = mb.bit(49);
+        value.altitude_hold_mode = mb.bit(50);
+        value.approach_mode = mb.bit(51);
     }
-    if ((value.target_altitude_source_status = mb_bit(mb, 54))) {
-        value.target_altitude_source = mb_bits(mb, 55, 2);
+    if ((value.target_altitude_source_status = mb.bit(54))) {
+        value.target_altitude_source = mb.bits(55, 2);
     }
     value.present = 1;
     return value;
@@ -606,27 +631,26 @@ ast_bds_50_t ast_bds_50_decode(ast_bds_t bds)
     if (!is_register(bds, 0x50)) {
         return value;
     }
-    const uint8_t* mb = bds.data;
-    if ((value.roll_status = mb_bit(mb, 1))) {
-        value.roll_sign = mb_bit(mb, 2);
-        value.roll_angle = signed_field(value.roll_sign, mb_bits(mb, 3, 9), 9) * (45.0 / 256.0);
+    const Mb mb(bds.data);
+    if ((value.roll_status = mb.bit(1))) {
+        value.roll_sign = mb.bit(2);
+        value.roll_angle = signed_field(value.roll_sign, mb.bits(3, 9), 9) * (45.0 / 256.0);
     }
-    if ((value.track_status = mb_bit(mb, 12))) {
-        value.track_sign = mb_bit(mb, 13);
-        value.track_angle =
-            signed_field(value.track_sign, mb_bits(mb, 14, 10), 10) * (90.0 / 512.0);
+    if ((value.track_status = mb.bit(12))) {
+        value.track_sign = mb.bit(13);
+        value.track_angle = signed_field(value.track_sign, mb.bits(14, 10), 10) * (90.0 / 512.0);
         if (value.track_angle < 0.0) {
             value.track_angle += 360.0;
         }
     }
-    if ((value.ground_speed_status = mb_bit(mb, 24))) {
-        value.ground_speed = mb_bits(mb, 25, 10) * 2.0;
+    if ((value.ground_speed_status = mb.bit(24))) {
+        value.ground_speed = mb.bits(25, 10) * 2.0;
     }
-    if ((value.track_rate_status = mb_bit(mb, 35))) {
-        value.track_rate = signed_field(mb_bit(mb, 36), mb_bits(mb, 37, 9), 9) * (8.0 / 256.0);
+    if ((value.track_rate_status = mb.bit(35))) {
+        value.track_rate = signed_field(mb.bit(36), mb.bits(37, 9), 9) * (8.0 / 256.0);
     }
-    if ((value.airspeed_status = mb_bit(mb, 46))) {
-        value.true_airspeed = static_cast<int32_t>(mb_bits(mb, 47, 10)) * 2;
+    if ((value.airspeed_status = mb.bit(46))) {
+        value.true_airspeed = static_cast<int32_t>(mb.bits(47, 10)) * 2;
     }
     value.present = 1;
     return value;
@@ -660,26 +684,26 @@ ast_bds_60_t ast_bds_60_decode(ast_bds_t bds)
     if (!is_register(bds, 0x60)) {
         return value;
     }
-    const uint8_t* mb = bds.data;
-    if ((value.heading_status = mb_bit(mb, 1))) {
-        value.heading_sign = mb_bit(mb, 2);
+    const Mb mb(bds.data);
+    if ((value.heading_status = mb.bit(1))) {
+        value.heading_sign = mb.bit(2);
         value.magnetic_heading =
-            signed_field(value.heading_sign, mb_bits(mb, 3, 10), 10) * (90.0 / 512.0);
+            signed_field(value.heading_sign, mb.bits(3, 10), 10) * (90.0 / 512.0);
         if (value.magnetic_heading < 0.0) {
             value.magnetic_heading += 360.0;
         }
     }
-    if ((value.ias_status = mb_bit(mb, 13))) {
-        value.indicated_airspeed = static_cast<int32_t>(mb_bits(mb, 14, 10));
+    if ((value.ias_status = mb.bit(13))) {
+        value.indicated_airspeed = static_cast<int32_t>(mb.bits(14, 10));
     }
-    if ((value.mach_status = mb_bit(mb, 24))) {
-        value.mach = mb_bits(mb, 25, 10) * (2.048 / 512.0);
+    if ((value.mach_status = mb.bit(24))) {
+        value.mach = mb.bits(25, 10) * (2.048 / 512.0);
     }
-    if ((value.baro_rate_status = mb_bit(mb, 35))) {
-        value.baro_rate = signed_field(mb_bit(mb, 36), mb_bits(mb, 37, 9), 9) * 32.0;
+    if ((value.baro_rate_status = mb.bit(35))) {
+        value.baro_rate = signed_field(mb.bit(36), mb.bits(37, 9), 9) * 32.0;
     }
-    if ((value.inertial_rate_status = mb_bit(mb, 46))) {
-        value.inertial_rate = signed_field(mb_bit(mb, 47), mb_bits(mb, 48, 9), 9) * 32.0;
+    if ((value.inertial_rate_status = mb.bit(46))) {
+        value.inertial_rate = signed_field(mb.bit(47), mb.bits(48, 9), 9) * 32.0;
     }
     value.present = 1;
     return value;

@@ -8,12 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 using kit::hex;
 using kit::Octets;
@@ -626,6 +631,195 @@ TEST(CommB, RealRadarTrackAndTurnAgreesWithTracker)
     // A tracker lags in turns; nearly all straight-flight reports must agree.
     EXPECT_GT(track_agrees, compared * 98 / 100) << track_agrees << " of " << compared;
     EXPECT_GT(speed_agrees, compared * 98 / 100) << speed_agrees << " of " << compared;
+}
+
+// ---- every output field, on registers no worked example reaches ----
+
+// Every output field of a decoder folded in order; doubles by their bits. Each step is
+// a bijection of the running value, so a single differing field always changes it.
+class Digest
+{
+public:
+    template <class... Fields>
+    void add(Fields... fields)
+    {
+        (word(bits_of(fields)), ...);
+    }
+    void add_text(const char* text, size_t size)
+    {
+        for (size_t i = 0; i < size; ++i) {
+            word(static_cast<uint8_t>(text[i]));
+        }
+    }
+    uint64_t value() const { return value_; }
+
+private:
+    template <class T>
+    static uint64_t bits_of(T field)
+    {
+        if constexpr (std::is_floating_point_v<T>) {
+            return std::bit_cast<uint64_t>(static_cast<double>(field));
+        } else {
+            return static_cast<uint64_t>(field);
+        }
+    }
+    void word(uint64_t v) { value_ = (value_ ^ v) * 0x100000001B3ull; }
+
+    uint64_t value_ = 0xCBF29CE484222325ull;
+};
+
+void fold(Digest& d, const ast_bds_05_t& v)
+{
+    d.add(v.present, v.type_code, v.surveillance_status, v.nic_supplement_b, v.gnss_height,
+          v.altitude, v.time_flag, v.cpr_format, v.cpr_latitude, v.cpr_longitude, v.altitude_valid);
+}
+void fold(Digest& d, const ast_bds_08_t& v)
+{
+    d.add(v.present, v.type_code, v.emitter_category);
+    d.add_text(v.callsign, sizeof v.callsign);
+}
+void fold(Digest& d, const ast_bds_09_t& v)
+{
+    d.add(v.present, v.type_code, v.subtype, v.intent_change, v.nac_v, v.ground_speed_valid,
+          v.east_west_direction, v.north_south_direction, v.east_west_velocity,
+          v.north_south_velocity, v.vertical_rate_source, v.vertical_rate_sign,
+          v.vertical_rate_valid, v.vertical_rate, v.height_difference_sign,
+          v.height_difference_valid, v.height_difference);
+}
+void fold(Digest& d, const ast_bds_10_t& v)
+{
+    d.add(v.present, v.continuation, v.acas_interface, v.subnetwork_version, v.enhanced_protocol,
+          v.specific_services, v.uplink_elm_throughput, v.downlink_elm_throughput,
+          v.aircraft_identification, v.squitter_capability, v.surveillance_identifier,
+          v.common_usage_gicb);
+}
+void fold(Digest& d, const ast_bds_20_t& v)
+{
+    d.add(v.present);
+    d.add_text(v.aircraft_id, sizeof v.aircraft_id);
+}
+void fold(Digest& d, const ast_bds_30_t& v)
+{
+    d.add(v.present, v.ara_active, v.rac_active, v.ra_terminated, v.multiple_threat, v.threat_type,
+          v.threat_address[0], v.threat_address[1], v.threat_address[2]);
+}
+void fold(Digest& d, const ast_bds_40_t& v)
+{
+    d.add(v.present, v.mcp_altitude_status, v.mcp_altitude, v.fms_altitude_status, v.fms_altitude,
+          v.pressure_status, v.pressure, v.mode_status, v.vnav_mode, v.altitude_hold_mode,
+          v.approach_mode, v.target_altitude_source_status, v.target_altitude_source);
+}
+void fold(Digest& d, const ast_bds_50_t& v)
+{
+    d.add(v.present, v.roll_status, v.roll_sign, v.roll_angle, v.track_status, v.track_sign,
+          v.track_angle, v.ground_speed_status, v.ground_speed, v.track_rate_status, v.track_rate,
+          v.airspeed_status, v.true_airspeed);
+}
+void fold(Digest& d, const ast_bds_60_t& v)
+{
+    d.add(v.present, v.heading_status, v.heading_sign, v.magnetic_heading, v.ias_status,
+          v.indicated_airspeed, v.mach_status, v.mach, v.baro_rate_status, v.baro_rate,
+          v.inertial_rate_status, v.inertial_rate);
+}
+
+template <auto decode>
+void fold_decoded(Digest& d, const ast_bds_t& bds)
+{
+    fold(d, decode(bds));
+}
+
+using Mb7 = std::array<uint8_t, 7>;
+
+// The digests come from the earlier decoders, which read the octets again for every
+// field; they pin bit positions, signs, scales and plausibility checks on all values.
+struct DecoderDigest
+{
+    uint32_t code;
+    void (*fold)(Digest&, const ast_bds_t&);
+    // Half of the registers get this first octet under the mask, so that decoders
+    // that check a type code or their own code in it decode more than a few.
+    uint8_t header_mask;
+    uint8_t header;
+    uint64_t random;
+    uint64_t real;
+};
+
+const DecoderDigest kDecoderDigests[] = {
+    {0x05, fold_decoded<ast_bds_05_decode>, 0x00, 0x00, 0xFF68964F0F14DEB0, 0xBB76963E1F586979},
+    {0x08, fold_decoded<ast_bds_08_decode>, 0x00, 0x00, 0xBD85965355BE217C, 0x26086BDACCE2F330},
+    {0x09, fold_decoded<ast_bds_09_decode>, 0xF8, 19 << 3, 0x7A6D82A156DBE06E, 0xD64E2C50F8EDFAFF},
+    {0x10, fold_decoded<ast_bds_10_decode>, 0x00, 0x00, 0xA98EF831C96B4C86, 0xDBAB5F4936FF8EF8},
+    {0x20, fold_decoded<ast_bds_20_decode>, 0xFF, 0x20, 0x60D7529D782BF372, 0x94C60060987697EC},
+    {0x30, fold_decoded<ast_bds_30_decode>, 0x00, 0x00, 0x96646EDB931439AC, 0x902078193F59700A},
+    {0x40, fold_decoded<ast_bds_40_decode>, 0x00, 0x00, 0xDB6240A61E387EF8, 0x8D3A2EB39FC1FF8C},
+    {0x50, fold_decoded<ast_bds_50_decode>, 0x00, 0x00, 0x2482DED222A53B8A, 0x5950CA1112252E51},
+    {0x60, fold_decoded<ast_bds_60_decode>, 0x00, 0x00, 0xAF7ACE7FE51CBAE4, 0xD41AC4C292657FD8},
+};
+
+uint64_t digest_of(const DecoderDigest& decoder, const std::vector<Mb7>& registers)
+{
+    Digest d;
+    for (size_t i = 0; i < registers.size(); ++i) {
+        Mb7 mb = registers[i];
+        if (i % 2 == 1) {
+            mb[0] = static_cast<uint8_t>((mb[0] & ~decoder.header_mask) | decoder.header);
+        }
+        decoder.fold(d, ast_bds_decode(mb.data(), mb.size(), decoder.code));
+    }
+    return d.value();
+}
+
+TEST(CommB, EveryFieldOfPseudoRandomRegisters)
+{
+    std::mt19937_64 random(20261217); // the standard fixes its sequence
+    std::vector<Mb7> registers(300000);
+    for (Mb7& mb : registers) {
+        const uint64_t bits = random();
+        for (size_t i = 0; i < mb.size(); ++i) {
+            mb[i] = static_cast<uint8_t>(bits >> (8 * i));
+        }
+    }
+    for (const DecoderDigest& decoder : kDecoderDigests) {
+        EXPECT_EQ(digest_of(decoder, registers), decoder.random)
+            << "BDS " << std::hex << decoder.code;
+    }
+}
+
+// Every Comm-B register of the real radar recordings, given to every decoder.
+TEST(CommB, EveryFieldOfRealRadarRegisters)
+{
+    std::vector<Mb7> registers;
+    auto block = std::make_unique<ast_datablock_t>();
+    for (const char* name :
+         {"asterix/cat048_bcn.ast", "asterix/mixed_001_002_008_019_020_034_048.ast"}) {
+        const std::string path = kit::data_file(name);
+        if (path.empty()) {
+            GTEST_SKIP() << "shared recordings not found (" << name << "); skipping";
+        }
+        for (const Octets& octets : kit::split_blocks(kit::read_file(path))) {
+            ast_datablock_decode_into(block.get(), octets.data(), octets.size(), AST_UAP_STANDARD);
+            for (uint64_t r = 0; r < block->record_count; ++r) {
+                const ast_datarecord_t& record = block->records[r];
+                for (uint64_t i = 0; i < record.item_count; ++i) {
+                    if (record.items[i].id != 48250) {
+                        continue;
+                    }
+                    const ast_dataitem_modes_mb_t mb =
+                        ast_dataitem_modes_mb_decode(record.items[i]);
+                    for (uint64_t b = 0; mb.present && b < mb.count; ++b) {
+                        Mb7 octets7;
+                        std::memcpy(octets7.data(), mb.bds[b].data, octets7.size());
+                        registers.push_back(octets7);
+                    }
+                }
+            }
+        }
+    }
+    ASSERT_EQ(registers.size(), 95023u);
+    for (const DecoderDigest& decoder : kDecoderDigests) {
+        EXPECT_EQ(digest_of(decoder, registers), decoder.real)
+            << "BDS " << std::hex << decoder.code;
+    }
 }
 
 } // namespace
