@@ -112,11 +112,12 @@ bool utcMsOf(QByteArrayView payload, qint64& ms)
 {
     if (payload.size() < dateTimeSize || payload.at(12) != 1)
         return false;
-    const qint64 days = qFromBigEndian<qint64>(payload.data()) - unixEpochJulianDay;
+    const qint64 julianDay = qFromBigEndian<qint64>(payload.data());
     const quint32 msecs = be32(payload, 8);
-    if (days <= -plainDays || days >= plainDays || msecs >= msecsPerDay)
+    if (julianDay <= unixEpochJulianDay - plainDays ||
+        julianDay >= unixEpochJulianDay + plainDays || msecs >= msecsPerDay)
         return false;
-    ms = days * msecsPerDay + msecs;
+    ms = (julianDay - unixEpochJulianDay) * msecsPerDay + msecs;
     return true;
 }
 
