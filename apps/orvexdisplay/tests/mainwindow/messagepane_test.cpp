@@ -257,7 +257,12 @@ TEST(MessagePane, TheThresholdIsKnownOnEveryThread)
     EXPECT_TRUE(logLevelShown(LogLevel::Debug));
     EXPECT_TRUE(Log::enabled(Log::Info));
     EXPECT_FALSE(Log::enabled(Log::Debug));
+    // The debug functions ask the library for its debug lines as well.
+    setModeSLogThreshold(Log::Debug);
+    EXPECT_TRUE(Log::enabled(Log::Debug));
     window.setLogThreshold(int(LogLevel::Info));
+    EXPECT_FALSE(Log::enabled(Log::Error));
+    setModeSLogThreshold(Log::Info);
     EXPECT_FALSE(Log::enabled(Log::Error));
     // A line the decoder gives while it tries whether octets are a block is a note.
     auto* view = child<QPlainTextEdit>(window, "txtLog");
