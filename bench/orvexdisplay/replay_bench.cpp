@@ -271,7 +271,7 @@ double readerPacketsPerSecond(const QString& path)
 
 // The message pane's end of the engine's log: what reaches the GUI thread,
 // kept as the pane would keep a line it shows.
-class MessagePane : public QObject
+class PaneStandIn : public QObject
 {
 public:
     void show(LogLevel level, const QString& text)
@@ -299,7 +299,7 @@ public:
         m_engine->moveToThread(&m_thread);
         QObject::connect(&m_thread, &QThread::started, m_engine, &DataEngine::init);
         QObject::connect(&m_thread, &QThread::finished, m_engine, &QObject::deleteLater);
-        QObject::connect(m_engine, &DataEngine::logMessage, &m_pane, &MessagePane::show,
+        QObject::connect(m_engine, &DataEngine::logMessage, &m_pane, &PaneStandIn::show,
                          Qt::QueuedConnection);
         m_thread.start();
         QMetaObject::invokeMethod(m_engine, "setReplaySpeed", Qt::QueuedConnection,
@@ -344,7 +344,7 @@ private:
     Mailbox<VideoBatch> m_video;
     Mailbox<WeatherProcessor::Picture> m_weather;
     MercatorProjector m_projector;
-    MessagePane m_pane;
+    PaneStandIn m_pane;
     DataEngine* m_engine; // deleted on its thread when the thread ends
     QThread m_thread;
     qulonglong m_session = 0;
