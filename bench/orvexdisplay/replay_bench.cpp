@@ -2,12 +2,11 @@
 // connected as the display has it (the message pane at its default level, the
 // ASTERIX and Mode S libraries' sinks registered), beside the bare figure of
 // the same packets decoded and tracked in a loop by the same tracker, with no
-// log at all. Each
-// case is a native binary recording written here by the recording library:
-// CAT048 (radar), CAT010 (SMR) and a Beast capture (Mode S). Prints records
-// (or Mode S frames) per second of both and their share (target: at least
-// 80 %, so that decoding, not the replay, sets the pace), and the reader's
-// own pace.
+// log at all. Each case is a native binary recording written here by the
+// recording library: CAT048 (radar), CAT010 (SMR) and a Beast capture (Mode S).
+// Prints records (or Mode S frames) per second of both and their share
+// (target: at least 80 %, so that decoding, not the replay, sets the pace), and
+// the reader's own pace.
 //
 // On a loaded machine judge the shares by instruction counts. With a case and
 // a part as arguments the program runs that part once, and
