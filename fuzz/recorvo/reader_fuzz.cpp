@@ -1,13 +1,17 @@
 // Feeds arbitrary bytes as a recording file to one reader (chosen at build time by
 // FUZZ_FORMAT), reads it to its end, rewinds and reads again. A reader must end
 // within a number of reads bounded by the file size. Read by the native reader into
-// one packet over and over, the file must give the packets that read() gives.
+// one packet over and over, the file must give the packets that read() gives, and
+// the frames that the frame search alone finds, octet for octet in UTC.
 #include "filereader.h"
+#include "rebfile.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <cstdint>
 #include <cstdlib>
@@ -85,6 +89,45 @@ void compareReadInto(RecFile::Format format, size_t size)
     }
 }
 
+// The native reader takes a sound frame in place and searches only past damage: the
+// search alone, frame by frame, must find the same packets.
+void compareFrameSearch(size_t size)
+{
+    std::vector<QByteArray> payloads;
+    {
+        RebFileReader reader;
+        if (!reader.open(inputPath(), RecFile::BinaryRecording))
+            return;
+        for (size_t reads = 0; !reader.atEnd() && reads <= size + 64; ++reads) {
+            const QByteArray payload = reader.readFrame();
+            if (!payload.isEmpty())
+                payloads.push_back(payload);
+        }
+    }
+    std::vector<DataPacket> packets;
+    for (DataPacket& packet : readAll(inputPath(), RecFile::BinaryRecording, false, size))
+        if (packet.type == DataPacket::DateTime)
+            packets.push_back(std::move(packet));
+    if (packets.size() != payloads.size())
+        std::abort();
+    for (size_t i = 0; i < packets.size(); ++i) {
+        const QByteArray& payload = payloads[i];
+        if (!payload.endsWith(packets[i].data))
+            std::abort();
+        // A null time of day reads as midnight, so only a UTC time with a time of day
+        // writes back as it was read.
+        if (payload.size() < 13 || payload.at(12) != 1 || !packets[i].time.isValid() ||
+            qFromBigEndian<quint32>(payload.constData() + 8) >= 86400000)
+            continue;
+        QByteArray again;
+        QDataStream out(&again, QIODevice::WriteOnly);
+        out.setVersion(17);
+        out << packets[i].time << packets[i].data;
+        if (again != payload)
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -112,7 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     delete reader;
     // Only the native reader reads into the packet itself; the others take the
     // packet of read(), whose time may be the clock's.
-    if (format == RecFile::BinaryRecording)
+    if (format == RecFile::BinaryRecording) {
         compareReadInto(format, size);
+        compareFrameSearch(size);
+    }
     return 0;
 }

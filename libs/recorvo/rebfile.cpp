@@ -28,6 +28,12 @@ quint32 be32(QByteArrayView bytes, qsizetype at)
     return qFromBigEndian<quint32>(bytes.data() + at);
 }
 
+constexpr qsizetype dateTimeSize = 13;
+constexpr quint32 msecsPerDay = 86400000;
+constexpr qint64 unixEpochJulianDay = 2440588;
+// Days either side of 1970 within which a date's milliseconds are plain integer sums.
+constexpr qint64 plainDays = qint64(1) << 32;
+
 // A packet payload is the stream encoding of a QDateTime, then of a QByteArray:
 //   date   qint64 Julian Day (null: 0x8000000000000000)
 //   time   quint32 milliseconds since midnight (null: 0xFFFFFFFF)
@@ -39,14 +45,12 @@ quint32 be32(QByteArrayView bytes, qsizetype at)
 // inside another payload rarely passes.
 bool decodePacket(QByteArrayView payload, QDateTime& time, QByteArray& data)
 {
-    constexpr qsizetype dateTimeSize = 13;
     if (payload.size() < dateTimeSize)
         return false;
     const qint64 julianDay = qFromBigEndian<qint64>(payload.data());
     const quint32 msecs = be32(payload, 8);
     const QDate date =
         julianDay == std::numeric_limits<qint64>::min() ? QDate() : QDate::fromJulianDay(julianDay);
-    constexpr quint32 msecsPerDay = 86400000;
     if (msecs != 0xFFFFFFFF && msecs >= msecsPerDay)
         return false;
     const QTime clock = msecs == 0xFFFFFFFF ? QTime() : QTime::fromMSecsSinceStartOfDay(int(msecs));
@@ -98,6 +102,22 @@ bool decodePacket(QByteArrayView payload, QDateTime& time, QByteArray& data)
     data.resize(payload.size() - at);
     if (!data.isEmpty())
         std::memcpy(data.data(), payload.data() + at, size_t(data.size()));
+    return true;
+}
+
+// The time of a packet in UTC with a valid date and time, as the recorder writes
+// them, in milliseconds since 1970; false for any other time, which the full decoding
+// takes. The date-time is then made from the integer, the cheapest way to one.
+bool utcMsOf(QByteArrayView payload, qint64& ms)
+{
+    if (payload.size() < dateTimeSize || payload.at(12) != 1)
+        return false;
+    const qint64 julianDay = qFromBigEndian<qint64>(payload.data());
+    const quint32 msecs = be32(payload, 8);
+    if (julianDay <= unixEpochJulianDay - plainDays ||
+        julianDay >= unixEpochJulianDay + plainDays || msecs >= msecsPerDay)
+        return false;
+    ms = (julianDay - unixEpochJulianDay) * msecsPerDay + msecs;
     return true;
 }
 
@@ -279,6 +299,40 @@ DataPacket RebFileReader::readPacket()
     return packet;
 }
 
+bool RebFileReader::readPlainFrame(DataPacket& packet)
+{
+    // The whole frame and the octet after it in the window: flag, length, payload
+    // holding a UTC time and the data, closing flag, then the next opening flag.
+    const qint64 offset = position - windowStart;
+    const qint64 inWindow = window.size() - offset;
+    if (offset < 0 || inWindow < 3)
+        return false;
+    const char* frame = window.constData() + offset;
+    const qint64 size = uchar(frame[1]) | (uchar(frame[2]) << 8);
+    const qint64 frameSize = 3 + size + 1;
+    // The last frame, and one across the window's end, take the search.
+    if (frame[0] != frameFlag || frameSize >= inWindow || frame[frameSize - 1] != frameFlag ||
+        frame[frameSize] != frameFlag || position + frameSize > openedFileSize())
+        return false;
+    const QByteArrayView payload(frame + 3, size);
+    qint64 ms = 0;
+    if (!utcMsOf(payload, ms) || payload.size() < dateTimeSize + 4)
+        return false;
+    const quint32 length = be32(payload, dateTimeSize);
+    if (length != quint32(size - dateTimeSize - 4))
+        return false;
+    // The packet read over is as a rule the one before, in UTC as well.
+    if (packet.time.timeSpec() == Qt::UTC)
+        packet.time.setMSecsSinceEpoch(ms);
+    else
+        packet.time = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    packet.data.resize(length);
+    if (length > 0)
+        std::memcpy(packet.data.data(), payload.data() + dateTimeSize + 4, length);
+    position += frameSize;
+    return true;
+}
+
 void RebFileReader::readPacketInto(DataPacket& packet)
 {
     if (atFileEnd()) {
@@ -286,7 +340,7 @@ void RebFileReader::readPacketInto(DataPacket& packet)
         packet = DataPacket();
         return;
     }
-    if (findPacketFrame(packet.time, packet.data, nullptr)) {
+    if (readPlainFrame(packet) || findPacketFrame(packet.time, packet.data, nullptr)) {
         // Assigning the blank packet's addresses costs nothing once they are shared.
         packet.type = DataPacket::DateTime;
         packet.sourceAddress = blankPacket.sourceAddress;

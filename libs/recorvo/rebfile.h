@@ -35,6 +35,10 @@ private:
     // Moves to the next packet frame and decodes it into `time` and `data`; false when
     // none follows. With `payload` the frame's payload is copied there.
     bool findPacketFrame(QDateTime& time, QByteArray& data, QByteArray* payload);
+    // The frame at the position when it is whole in the window, sound, followed by
+    // the next frame's flag, and holds a UTC time: the frame as the recorder writes
+    // it, read without a search. False, nothing moved, otherwise.
+    bool readPlainFrame(DataPacket& packet);
     // True when a frame followed by a flag or the end of the file starts at `at`;
     // moves the read position.
     bool frameStartsAt(qint64 at);

@@ -403,7 +403,7 @@ void MainWindow::initUi()
     clockTimer.start(500);
 
     if (isDebugMode()) {
-        velmara::modes::Log::setShowLevel(velmara::modes::Log::Debug);
+        setModeSLogThreshold(velmara::modes::Log::Debug);
         setLogThreshold(int(LogLevel::Debug));
         showLog(LogLevel::Debug, tr("Debug functions enabled"));
         QMenu* develop = ui->mbMainMenu->addMenu(tr("&Develop"));

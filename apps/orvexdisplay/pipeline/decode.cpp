@@ -234,7 +234,7 @@ void DataEngine::decodeModeS(QByteArrayView unit)
     const auto framing = ModeSEncapsulation::Format(m_config.processorModeSEncapsulation);
     // The receiver's time stamps are tied to the session's clock: the
     // recording's time while replaying.
-    const auto nowMs = quint64(m_sessionClock->utcNow().toMSecsSinceEpoch());
+    const auto nowMs = quint64(m_sessionClock->utcNowMs());
     const ModeSEncapsulation::Frames frames =
         ModeSEncapsulation::extract(m_modeSBuffer, framing, m_modeSTime, nowMs);
     if (m_modeSBuffer.size() > ModeSBufferLimit)
@@ -246,7 +246,7 @@ void DataEngine::decodeModeS(QByteArrayView unit)
     }
     for (const auto& frame : frames) {
         if (m_config.processorModeSIgnoreTimeStamp)
-            frame->setTimeStamp(quint64(m_sessionClock->utcNow().toMSecsSinceEpoch()));
+            frame->setTimeStamp(quint64(m_sessionClock->utcNowMs()));
         const std::shared_ptr<ModeSMessage> message =
             m_modeSDecoder->decode(ModeSMessage::Downlink, frame);
         if (message && message->valid()) {

@@ -1,10 +1,23 @@
 #include "logfilter.h"
 
+#include "wendrel.h"
+
 #include <atomic>
 
 namespace {
 
 std::atomic<int> lowestShown{int(LogLevel::Debug)};
+std::atomic<int> modeSThreshold{velmara::modes::Log::Info};
+
+void applyModeSThreshold()
+{
+    using velmara::modes::Log;
+    // Above every level of the library: it then drops each line before formatting it.
+    constexpr auto silent = Log::Level(Log::Error + 1);
+    Log::setShowLevel(logLevelShown(LogLevel::Debug)
+                          ? Log::Level(modeSThreshold.load(std::memory_order_relaxed))
+                          : silent);
+}
 thread_local int trialDepth = 0;
 
 } // namespace
@@ -12,6 +25,13 @@ thread_local int trialDepth = 0;
 void setLowestShownLogLevel(LogLevel level)
 {
     lowestShown.store(int(level), std::memory_order_relaxed);
+    applyModeSThreshold();
+}
+
+void setModeSLogThreshold(int level)
+{
+    modeSThreshold.store(level, std::memory_order_relaxed);
+    applyModeSThreshold();
 }
 
 bool logLevelShown(LogLevel level)

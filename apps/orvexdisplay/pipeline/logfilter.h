@@ -8,6 +8,11 @@
 void setLowestShownLogLevel(LogLevel level);
 bool logLevelShown(LogLevel level);
 
+// The Mode S library's own threshold (0 debug to 3 error, 1 until set) while
+// the message log shows its lines, which it does at Debug: below that the
+// library is told to write none, so that it formats none.
+void setModeSLogThreshold(int level);
+
 // While one lives on a thread, the decoder is trying whether octets are a
 // block: what the ASTERIX library says about them is a note, not an alarm.
 class DecoderTrial

@@ -14,13 +14,10 @@ public:
     // A packet without a valid time.
     static constexpr qint64 Untimed = std::numeric_limits<qint64>::min();
 
-    explicit ReplayClock(const QDateTime& start)
-        : m_now(start.toUTC()), m_nowMs(start.toMSecsSinceEpoch())
-    {
-    }
+    explicit ReplayClock(const QDateTime& start) : m_nowMs(start.toMSecsSinceEpoch()) {}
 
     qint64 elapsedMs() const override { return m_elapsedMs; }
-    QDateTime utcNow() const override { return m_now; }
+    QDateTime utcNow() const override { return QDateTime::fromMSecsSinceEpoch(m_nowMs, Qt::UTC); }
     qint64 utcNowMs() const override { return m_nowMs; }
 
     // Milliseconds since 1970 of a packet's time, or Untimed.
@@ -29,21 +26,19 @@ public:
         return time.isValid() ? time.toMSecsSinceEpoch() : Untimed;
     }
 
-    // Moves to a packet's time, given as well in milliseconds (msOf): the
-    // replay works in those, and the date-time is only kept for utcNow(). An
-    // untimed packet leaves the clock as it is.
-    void moveTo(const QDateTime& time, qint64 ms)
+    // Moves to a packet's time in milliseconds (msOf): the replay keeps time in
+    // those, and a date-time is made only when one is asked for. An untimed
+    // packet leaves the clock as it is.
+    void moveTo(qint64 ms)
     {
         if (ms == Untimed)
             return;
         if (ms > m_nowMs)
             m_elapsedMs += ms - m_nowMs;
         m_nowMs = ms;
-        m_now = time.timeSpec() == Qt::UTC ? time : time.toUTC();
     }
 
 private:
-    QDateTime m_now;
     qint64 m_nowMs;
     qint64 m_elapsedMs = 0;
 };

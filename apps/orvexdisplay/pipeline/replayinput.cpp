@@ -214,7 +214,7 @@ int DataEngine::replayPacket(quint64 chain, bool progressDue)
     ++m_packetCount;
     m_byteCount += quint64(current.data.size());
     if (m_replayClock)
-        m_replayClock->moveTo(current.time, m_currentPacketMs);
+        m_replayClock->moveTo(m_currentPacketMs);
     decodeUnit(current.data);
     if (!m_inputOpen || chain != m_replayChain)
         return -1; // the decoding path closed the input

@@ -58,6 +58,8 @@ TEST_F(RebFile, RoundTripKeepsTimesAndEveryOctet)
         {1797469325999, QByteArray()},             // null
         {946684800000, QByteArray(65518, '\x30')}, // largest that fits a frame
         {4102444799999, hex("300003")},
+        {-1, hex("300003")},             // the last millisecond before 1970
+        {-2208988800000, hex("300003")}, // 1900
     };
     for (const auto& row : rows) {
         DataPacket packet(row.data);

@@ -6,6 +6,8 @@
 #include "mainwindow/messagelog.h"
 #include "pipeline/logfilter.h"
 
+#include "wendrel.h"
+
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -241,16 +243,27 @@ TEST(MessagePane, AFloodFromAnotherThreadDoesNotStarveTheEventLoop)
 }
 
 // Below the threshold a library line is not even converted: the bridges ask
-// first, on the library's thread.
+// first, on the library's thread. The Mode S library's lines show at Debug, so
+// while Debug is hidden that library formats none of them, errors included.
 TEST(MessagePane, TheThresholdIsKnownOnEveryThread)
 {
+    using velmara::modes::Log;
     freshSettings();
     MainWindow window;
     EXPECT_FALSE(logLevelShown(LogLevel::Debug));
     EXPECT_TRUE(logLevelShown(LogLevel::Info));
+    EXPECT_FALSE(Log::enabled(Log::Error));
     window.setLogThreshold(int(LogLevel::Debug));
     EXPECT_TRUE(logLevelShown(LogLevel::Debug));
+    EXPECT_TRUE(Log::enabled(Log::Info));
+    EXPECT_FALSE(Log::enabled(Log::Debug));
+    // The debug functions ask the library for its debug lines as well.
+    setModeSLogThreshold(Log::Debug);
+    EXPECT_TRUE(Log::enabled(Log::Debug));
     window.setLogThreshold(int(LogLevel::Info));
+    EXPECT_FALSE(Log::enabled(Log::Error));
+    setModeSLogThreshold(Log::Info);
+    EXPECT_FALSE(Log::enabled(Log::Error));
     // A line the decoder gives while it tries whether octets are a block is a note.
     auto* view = child<QPlainTextEdit>(window, "txtLog");
     const int before = view->blockCount();
