@@ -665,3 +665,9 @@ extern "C" ast_cat004_t ast_datarecord_004_disassemble(ast_datarecord_t record)
 {
     return disassemble<ast_cat004_t>(record, 4, kFillers, log_unmapped_debug);
 }
+
+extern "C" ast_cat004_t* ast_datarecord_004_disassemble_into(const ast_datarecord_t* record,
+                                                             ast_cat004_t* out)
+{
+    return catalex::flat::refill_at(record, out, 4, kFillers, log_unmapped_debug);
+}

@@ -917,3 +917,9 @@ extern "C" ast_cat010_t ast_datarecord_010_disassemble(ast_datarecord_t record)
 {
     return disassemble<ast_cat010_t>(record, 10, kFillers, log_unmapped_debug);
 }
+
+extern "C" ast_cat010_t* ast_datarecord_010_disassemble_into(const ast_datarecord_t* record,
+                                                             ast_cat010_t* out)
+{
+    return catalex::flat::refill_at(record, out, 10, kFillers, log_unmapped_debug);
+}

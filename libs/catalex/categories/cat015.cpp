@@ -1152,3 +1152,9 @@ extern "C" ast_cat015_t ast_datarecord_015_disassemble(ast_datarecord_t record)
 {
     return disassemble<Cat>(record, 15, kFillers, log_unmapped_debug);
 }
+
+extern "C" ast_cat015_t* ast_datarecord_015_disassemble_into(const ast_datarecord_t* record,
+                                                             ast_cat015_t* out)
+{
+    return catalex::flat::refill_at(record, out, 15, kFillers, log_unmapped_debug);
+}

@@ -675,6 +675,7 @@ constexpr Member kMembers[] = {
     member<ast_cat034_t, &ast_cat034_t::i034_070, ast_dataitem_034_070_decode>(70, false),
     member<ast_cat034_t, &ast_cat034_t::i034_120, ast_dataitem_034_120_decode>(120, false),
 };
+constexpr auto kFills = catalex::flat::fills_of(kMembers);
 
 } // namespace
 
@@ -682,7 +683,13 @@ extern "C" {
 
 ast_cat034_t ast_datarecord_034_disassemble(ast_datarecord_t record)
 {
-    return catalex::flat::disassemble(record, 34, kMembers);
+    return catalex::flat::disassemble(record, 34, kFills);
+}
+
+ast_cat034_t* ast_datarecord_034_disassemble_into(const ast_datarecord_t* record, ast_cat034_t* out)
+{
+    return catalex::flat::refill_at(record, out, 34, kFills,
+                                    catalex::flat::unmapped_at(AST_LOG_DEBUG));
 }
 
 ast_datarecord_t ast_datarecord_034_assemble(uint8_t* buffer, size_t size, ast_cat034_t cat034,

@@ -673,6 +673,15 @@ constexpr Row kMembers[] = {
 };
 constexpr auto kFillers = fillers(kMembers);
 
+// The first unmapped item of a thread is logged, not one per radial.
+void log_unmapped_240(uint32_t id)
+{
+    if ((t_state.logged & kLogUnmapped) != 0 || !ast_log_enabled())
+        return;
+    t_state.logged |= kLogUnmapped;
+    log_unmapped_warning(id);
+}
+
 // The one video block a radial may carry, or why there is none.
 uint32_t pick_block(const ast_cat240_t& c, const ast_dataitem_video_block_t** block)
 {
@@ -741,12 +750,12 @@ extern "C" {
 
 ast_cat240_t ast_datarecord_240_disassemble(ast_datarecord_t record)
 {
-    return disassemble<ast_cat240_t>(record, 240, kFillers, [](uint32_t id) {
-        if ((t_state.logged & kLogUnmapped) != 0 || !ast_log_enabled())
-            return;
-        t_state.logged |= kLogUnmapped;
-        log_unmapped_warning(id);
-    });
+    return disassemble<ast_cat240_t>(record, 240, kFillers, log_unmapped_240);
+}
+
+ast_cat240_t* ast_datarecord_240_disassemble_into(const ast_datarecord_t* record, ast_cat240_t* out)
+{
+    return catalex::flat::refill_at(record, out, 240, kFillers, log_unmapped_240);
 }
 
 ast_video_vector_t ast_datarecord_240_get_vector(const ast_cat240_t* cat240, int32_t* values,
