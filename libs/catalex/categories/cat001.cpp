@@ -549,8 +549,8 @@ ast_dataitem_001_042_t ast_dataitem_001_042_decode(ast_dataitem_t item)
     ast_dataitem_001_042_init(&value);
     if (!item_has_length(item, 4))
         return value;
-    ast_read_int_be(&value.x_raw, item.data, 2);
-    ast_read_int_be(&value.y_raw, item.data + 2, 2);
+    catalex::bits::read_int_be(&value.x_raw, item.data, 2);
+    catalex::bits::read_int_be(&value.y_raw, item.data + 2, 2);
     value.x = value.x_raw * kCartesianLsb;
     value.y = value.y_raw * kCartesianLsb;
     value.present = 1;

@@ -506,7 +506,7 @@ ast_dataitem_004_120_t ast_dataitem_004_120_decode(ast_dataitem_t item)
         value.classification_present = 1;
     }
     if (const ast_subfield_t* cd = present_subfield(value, 4); cd != nullptr && cd->length >= 3) {
-        ast_read_uint_be(&value.duration_raw, cd->data, 3);
+        catalex::bits::read_uint_be(&value.duration_raw, cd->data, 3);
         value.duration = value.duration_raw * value.duration_lsb;
         value.duration_present = 1;
     }

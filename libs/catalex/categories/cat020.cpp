@@ -562,7 +562,7 @@ ast_dataitem_020_500_t ast_dataitem_020_500_decode(ast_dataitem_t item)
         return value;
     auto field = [&](int32_t* raw, double lsb, double* scaled, bool is_signed) {
         if (is_signed)
-            ast_read_int_be(raw, item.data + at, 2);
+            catalex::bits::read_int_be(raw, item.data + at, 2);
         else
             *raw = item.data[at] << 8 | item.data[at + 1];
         *scaled = *raw * lsb;

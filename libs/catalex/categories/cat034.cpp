@@ -572,9 +572,9 @@ ast_dataitem_034_120_t ast_dataitem_034_120_decode(ast_dataitem_t item)
     ast_dataitem_034_120_init(&value);
     if (!item_is(item, kId120) || item.length != 8)
         return value;
-    ast_read_int_be(&value.height_raw, item.data, 2);
-    ast_read_int_be(&value.latitude_raw, item.data + 2, 3);
-    ast_read_int_be(&value.longitude_raw, item.data + 5, 3);
+    catalex::bits::read_int_be(&value.height_raw, item.data, 2);
+    catalex::bits::read_int_be(&value.latitude_raw, item.data + 2, 3);
+    catalex::bits::read_int_be(&value.longitude_raw, item.data + 5, 3);
     value.height = value.height_raw * kHeightLsb;
     value.latitude = value.latitude_raw * kPositionLsb;
     value.longitude = value.longitude_raw * kPositionLsb;

@@ -540,8 +540,8 @@ ast_dataitem_048_042_t ast_dataitem_048_042_decode(ast_dataitem_t item)
     ast_dataitem_048_042_init(&value);
     if (!cartesian_usable(item))
         return value;
-    ast_read_int_be(&value.x_raw, item.data, 2);
-    ast_read_int_be(&value.y_raw, item.data + 2, 2);
+    catalex::bits::read_int_be(&value.x_raw, item.data, 2);
+    catalex::bits::read_int_be(&value.y_raw, item.data + 2, 2);
     value.present = 1;
     return value;
 }
@@ -654,7 +654,7 @@ ast_dataitem_048_110_t ast_dataitem_048_110_decode(ast_dataitem_t item)
     if (!fixed_item_is(item, kId110, 2))
         return value;
     int32_t raw = 0;
-    ast_read_int_be_bits(&raw, item.data, 2, 2);
+    catalex::bits::read_int_be_bits(&raw, item.data, 2, 2);
     value.height = raw * 25;
     value.present = 1;
     return value;
@@ -1331,7 +1331,7 @@ constexpr MemberRow kMembers[] = {
               ast_dataitem_048_130_init(&cat048.i048_130);
           decode_130_into(cat048.i048_130, item);
       },
-      catalex::flat::clear_member<ast_cat048_t, &ast_cat048_t::i048_130>}},
+      catalex::flat::clear_compound<ast_cat048_t, &ast_cat048_t::i048_130>}},
     {140, fill<&ast_cat048_t::i048_140, ast_dataitem_time_of_day_decode>},
     {161, fill<&ast_cat048_t::i048_161, ast_dataitem_track_number_decode>},
     {170, fill<&ast_cat048_t::i048_170, ast_dataitem_048_170_decode>},

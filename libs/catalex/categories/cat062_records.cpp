@@ -24,28 +24,13 @@ constexpr Fill in_place = {
     [](Flat& flat, const ast_dataitem_t& item) { Decode(&(flat.*Member), item); },
     catalex::flat::clear_member<Flat, Member>};
 
-// A compound member back to zero: its split fills the entries up to its subfield count
-// and leaves the others zero, so only those and the decoded groups after the count are
-// cleared, not all 35 entries.
-template <auto Member>
-void clear_compound(Flat& flat)
-{
-    auto& value = flat.*Member;
-    using Value = std::remove_reference_t<decltype(value)>;
-    const uint64_t used = std::min<uint64_t>(value.subfield_count, AST_MAX_SUBFIELDS);
-    value.present = 0;
-    std::memset(value.subfields, 0, used * sizeof(ast_subfield_t));
-    std::memset(static_cast<void*>(&value.subfield_count), 0,
-                sizeof(Value) - offsetof(Value, subfield_count));
-}
-
 // A compound member, filled in place; not yet present, it is zero or in its absent state
 // and needs only its constants.
 template <auto Member, auto Compound>
 constexpr Fill filled = {[](Flat& flat, const ast_dataitem_t& item) {
                              Compound(flat.*Member, item, (flat.*Member).present == 0);
                          },
-                         clear_compound<Member>};
+                         catalex::flat::clear_compound<Flat, Member>};
 
 struct Row
 {
@@ -110,7 +95,7 @@ const ast_dataitem_t* first_two_octets(const ast_datarecord_t& record, uint32_t 
 int32_t signed_bits(const uint8_t* octets, int skipped_bits)
 {
     int32_t value = 0;
-    ast_read_int_be_bits(&value, octets, 2, skipped_bits);
+    catalex::bits::read_int_be_bits(&value, octets, 2, skipped_bits);
     return value;
 }
 

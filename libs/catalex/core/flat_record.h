@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace catalex::flat {
 
@@ -99,6 +101,21 @@ template <typename Flat, auto Field>
 void clear_member(Flat& flat)
 {
     std::memset(static_cast<void*>(&(flat.*Field)), 0, sizeof(flat.*Field));
+}
+
+// A compound member (present, the 35 subfield entries, the subfield count, the decoded
+// groups) back to zero, for fills that write the entries up to the count and leave the
+// others zero: only those entries and what follows the count are cleared.
+template <typename Flat, auto Field>
+void clear_compound(Flat& flat)
+{
+    auto& value = flat.*Field;
+    using Value = std::remove_reference_t<decltype(value)>;
+    const uint64_t used = std::min<uint64_t>(value.subfield_count, AST_MAX_SUBFIELDS);
+    value.present = 0;
+    std::memset(static_cast<void*>(value.subfields), 0, used * sizeof(ast_subfield_t));
+    std::memset(static_cast<void*>(&value.subfield_count), 0,
+                sizeof(Value) - offsetof(Value, subfield_count));
 }
 
 // The member Field, given the value Decode returns. The value is made in the member
