@@ -95,6 +95,7 @@ struct Fill
 {
     FillFn<Flat> fill = nullptr;
     Clear<Flat> clear = nullptr; // null for an item that writes no member
+    bool overwrites = false;     // writes every field of the member, whatever it held
 };
 
 template <typename Flat, auto Field>
@@ -125,7 +126,7 @@ constexpr Fill<Flat> by_value = {[](Flat& flat, const ast_dataitem_t& item) {
                                      using Value = decltype(Decode(item));
                                      ::new (static_cast<void*>(&(flat.*Field))) Value(Decode(item));
                                  },
-                                 clear_member<Flat, Field>};
+                                 clear_member<Flat, Field>, true};
 
 // A category's fills by item number. Each member gets one bit of the structure's
 // `written` mask (items that fill the same member share it), so that a disassembly into
@@ -143,7 +144,8 @@ struct Fills
     std::array<FillFn<Flat>, 1000> fill{};
     std::array<uint8_t, 1000> bit{};
     std::array<Clear<Flat>, 64> clear{};
-    uint64_t members = 0; // the bits in use
+    uint64_t members = 0;     // the bits in use
+    uint64_t overwritten = 0; // members whose fill needs no clearing before it
 
     constexpr void add(unsigned item, Fill<Flat> f)
     {
@@ -156,9 +158,15 @@ struct Fills
             ++b;
         if (b == clear.size())
             more_members_than_mask_bits();
+        const uint64_t mask = uint64_t{1} << b;
+        // A member two items fill is cleared first unless both fills overwrite it.
+        if (f.overwrites && (clear[b] == nullptr || (overwritten & mask)))
+            overwritten |= mask;
+        else
+            overwritten &= ~mask;
         clear[b] = f.clear;
         bit[item] = static_cast<uint8_t>(b);
-        members |= uint64_t{1} << b;
+        members |= mask;
     }
 };
 
@@ -196,7 +204,8 @@ void refill(Flat& flat, const ast_datarecord_t& record, int category, const Fill
         if (const uint8_t b = fills.bit[number]; b != Fills<Flat>::kNoMember) {
             const uint64_t mask = uint64_t{1} << b;
             if (dirty & mask) {
-                fills.clear[b](flat);
+                if (!(fills.overwritten & mask))
+                    fills.clear[b](flat);
                 dirty &= ~mask;
             }
             written |= mask;
