@@ -217,12 +217,7 @@ bool split_into(Value& value, const ast_dataitem_t& item)
 {
     if (item.valid != 1)
         return false;
-    const ast_subfields_t split = ast_dataitem_subfields_decode(item);
-    if (!split.valid)
-        return false;
-    std::copy(std::begin(split.subfields), std::end(split.subfields), value.subfields);
-    value.subfield_count = split.count;
-    return true;
+    return ast_subfields_split_into(value.subfields, &value.subfield_count, item);
 }
 
 // The subfield n (from 1) of a split value when it is listed, defined and present.

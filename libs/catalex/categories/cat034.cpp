@@ -200,12 +200,7 @@ bool split_into(Value& value, ast_dataitem_t item, uint32_t id)
     if (item.valid != 1)
         return false;
     item.id = id;
-    const ast_subfields_t split = ast_dataitem_subfields_decode(item);
-    if (split.valid != 1)
-        return false;
-    std::memcpy(value.subfields, split.subfields, sizeof value.subfields);
-    value.subfield_count = split.count;
-    return true;
+    return ast_subfields_split_into(value.subfields, &value.subfield_count, item);
 }
 
 // The octet of subfield n (from 1) when the split holds it present and defined.

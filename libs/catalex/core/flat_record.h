@@ -119,12 +119,28 @@ void clear_compound(Flat& flat)
                 sizeof(Value) - offsetof(Value, subfield_count));
 }
 
+// A value handed back in registers (16 octets at most) leaves its padding as the
+// registers held it: cleared, a structure reads the same octet for octet whichever way
+// it was filled. Larger values are written in place by their decoders.
+template <typename Value>
+void clear_padding([[maybe_unused]] Value* value)
+{
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_clear_padding)
+    if constexpr (sizeof(Value) <= 16)
+        __builtin_clear_padding(value);
+#endif
+#endif
+}
+
 // The member Field, given the value Decode returns. The value is made in the member
 // itself, not in a temporary copied over it.
 template <typename Flat, auto Field, auto Decode>
 constexpr Fill<Flat> by_value = {[](Flat& flat, const ast_dataitem_t& item) {
                                      using Value = decltype(Decode(item));
-                                     ::new (static_cast<void*>(&(flat.*Field))) Value(Decode(item));
+                                     auto* member = ::new (static_cast<void*>(&(flat.*Field)))
+                                         Value(Decode(item));
+                                     clear_padding(member);
                                  },
                                  clear_member<Flat, Field>, true};
 

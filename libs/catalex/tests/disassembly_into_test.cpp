@@ -1,6 +1,6 @@
 // The `_into` forms of the disassembly clear only the members the structure's previous
 // record wrote. Over every record of every shared recording, one structure per category
-// kept across the whole file must read octet for octet as the by-value form's fresh
+// kept across all the files must read octet for octet as the by-value form's fresh
 // result of the same record; so must records of other categories and invalid records,
 // which leave it zero.
 #include "catalex.h"
@@ -27,20 +27,7 @@ struct Forms
     size_t size;
     void (*by_value)(void* out, const ast_datarecord_t& record);
     void (*into)(const ast_datarecord_t* record, void* out);
-    void (*clear_padding)(void* flat);
 };
-
-// Padding holds whatever the decoders' registers held, in either form: it is cleared
-// before the octets are compared, so every field is compared and nothing else.
-template <typename Flat>
-void clear_padding(void* flat)
-{
-#if __has_builtin(__builtin_clear_padding)
-    __builtin_clear_padding(static_cast<Flat*>(flat));
-#else
-    (void)flat;
-#endif
-}
 
 template <typename Flat, Flat (*Disassemble)(ast_datarecord_t),
           Flat* (*Into)(const ast_datarecord_t*, Flat*)>
@@ -50,8 +37,7 @@ constexpr Forms forms(int category, const char* name)
         category, name, sizeof(Flat),
         // Made in place, not copied through a temporary whose padding is left over.
         [](void* out, const ast_datarecord_t& record) { ::new (out) Flat(Disassemble(record)); },
-        [](const ast_datarecord_t* record, void* out) { Into(record, static_cast<Flat*>(out)); },
-        clear_padding<Flat>};
+        [](const ast_datarecord_t* record, void* out) { Into(record, static_cast<Flat*>(out)); }};
 }
 
 const Forms kForms[] = {
@@ -89,8 +75,7 @@ const Forms kForms[] = {
      },
      [](const ast_datarecord_t* record, void* out) {
          ast_datarecord_062_disassemble_into(record, static_cast<ast_cat062_t*>(out));
-     },
-     clear_padding<ast_cat062_t>},
+     }},
     forms<ast_cat063_t, ast_datarecord_063_disassemble, ast_datarecord_063_disassemble_into>(63,
                                                                                              "063"),
     forms<ast_cat065_t, ast_datarecord_065_disassemble, ast_datarecord_065_disassemble_into>(65,
@@ -163,8 +148,6 @@ TEST(DisassemblyInto, ReadsAsTheFreshByValueResultOnEveryRealRecord)
                     const auto fresh = room_for(f.size);
                     f.by_value(fresh.get(), record);
                     f.into(&record, kept[k].get());
-                    f.clear_padding(fresh.get());
-                    f.clear_padding(kept[k].get());
                     ASSERT_EQ(first_difference(fresh.get(), kept[k].get(), f.size), -1)
                         << "CAT" << f.name << " record " << record_number << " of " << path << ": "
                         << kit::to_hex(record.data, record.length);
