@@ -1,9 +1,11 @@
 // The road every datagram takes through catalex, per category of each real recording:
 // the split of its blocks into records (smart decoding, as the data engine's default
-// profile), the split plus the category's disassembly into its flat structure, and the
-// split plus the eight generic getters a display asks for. Prints records per second
-// of CPU time and the ratio against the figures of the code before the disassembly was
-// reworked (kBaseline). Recordings that are absent are skipped with a message.
+// profile), the split plus the category's disassembly into its flat structure (the
+// `_into` form, into one structure per category kept across records as the trackers keep
+// theirs), and the split plus the eight generic getters a display asks for. Prints
+// records per second of CPU time and the ratio against the figures of the code before
+// the disassembly was reworked (kBaseline), and the same for the disassembly alone (its
+// time beyond the split's). Recordings that are absent are skipped with a message.
 //
 // On a machine shared with other builds the rates move by tens of percent; instruction
 // counts do not. `--count SOURCE PHASE` makes exactly one pass of one phase and prints
