@@ -337,7 +337,9 @@ CATALEX_API ast_cat048_t ast_datarecord_048_disassemble(ast_datarecord_t record)
 
 /* The same into *out without copying the structure: out must hold zeros (a fresh
  * structure, value-initialised) or an earlier result of this function, whose members
- * the record does not carry are cleared; a null record clears it. Returns out. */
+ * the record does not carry are cleared (between calls the caller may change member
+ * values, but not `written` nor the subfield count of a compound member); a null record
+ * clears it. Returns out. */
 CATALEX_API ast_cat048_t* ast_datarecord_048_disassemble_into(const ast_datarecord_t* record,
                                                               ast_cat048_t* out);
 
