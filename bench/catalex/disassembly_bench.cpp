@@ -1,9 +1,11 @@
 // The road every datagram takes through catalex, per category of each real recording:
 // the split of its blocks into records (smart decoding, as the data engine's default
-// profile), the split plus the category's disassembly into its flat structure, and the
-// split plus the eight generic getters a display asks for. Prints records per second
-// of CPU time and the ratio against the figures of the code before the disassembly was
-// reworked (kBaseline). Recordings that are absent are skipped with a message.
+// profile), the split plus the category's disassembly into its flat structure (the
+// `_into` form, into one structure per category kept across records as the trackers keep
+// theirs), and the split plus the eight generic getters a display asks for. Prints
+// records per second of CPU time and the ratio against the figures of the code before
+// the disassembly was reworked (kBaseline), and the same for the disassembly alone (its
+// time beyond the split's). Recordings that are absent are skipped with a message.
 //
 // On a machine shared with other builds the rates move by tens of percent; instruction
 // counts do not. `--count SOURCE PHASE` makes exactly one pass of one phase and prints
@@ -111,47 +113,58 @@ std::vector<uint8_t> blocks_of(const Source& source, bool* found)
     return out;
 }
 
-// The valid flag of the record's flat structure, -1 for a category without one. The
-// structures returned by value land in a local, as the trackers take them; CAT062 goes
-// into one structure kept across records, as the SDPS tracker keeps it.
-template <typename Flat, Flat (*Disassemble)(ast_datarecord_t)>
-int local(const ast_datarecord_t& r)
+// One flat structure per category, kept across records as the trackers keep theirs and
+// filled by the `_into` forms, the fastest the library offers.
+struct Flats
 {
-    const Flat flat = Disassemble(r);
-    return flat.valid;
-}
+    ast_cat001_t cat001;
+    ast_cat002_t cat002;
+    ast_cat004_t cat004;
+    ast_cat008_t cat008;
+    ast_cat010_t cat010;
+    ast_cat015_t cat015;
+    ast_cat020_t cat020;
+    ast_cat021_t cat021;
+    ast_cat034_t cat034;
+    ast_cat048_t cat048;
+    ast_cat062_t cat062;
+    ast_cat063_t cat063;
+    ast_cat065_t cat065;
+    ast_cat240_t cat240;
+};
 
-int disassemble(ast_cat062_t& track, const ast_datarecord_t& r)
+// The valid flag of the record's flat structure, -1 for a category without one.
+int disassemble(Flats& f, const ast_datarecord_t& r)
 {
     switch (r.category) {
     case 1:
-        return local<ast_cat001_t, ast_datarecord_001_disassemble>(r);
+        return ast_datarecord_001_disassemble_into(&r, &f.cat001)->valid;
     case 2:
-        return local<ast_cat002_t, ast_datarecord_002_disassemble>(r);
+        return ast_datarecord_002_disassemble_into(&r, &f.cat002)->valid;
     case 4:
-        return local<ast_cat004_t, ast_datarecord_004_disassemble>(r);
+        return ast_datarecord_004_disassemble_into(&r, &f.cat004)->valid;
     case 8:
-        return local<ast_cat008_t, ast_datarecord_008_disassemble>(r);
+        return ast_datarecord_008_disassemble_into(&r, &f.cat008)->valid;
     case 10:
-        return local<ast_cat010_t, ast_datarecord_010_disassemble>(r);
+        return ast_datarecord_010_disassemble_into(&r, &f.cat010)->valid;
     case 15:
-        return local<ast_cat015_t, ast_datarecord_015_disassemble>(r);
+        return ast_datarecord_015_disassemble_into(&r, &f.cat015)->valid;
     case 20:
-        return local<ast_cat020_t, ast_datarecord_020_disassemble>(r);
+        return ast_datarecord_020_disassemble_into(&r, &f.cat020)->valid;
     case 21:
-        return local<ast_cat021_t, ast_datarecord_021_disassemble>(r);
+        return ast_datarecord_021_disassemble_into(&r, &f.cat021)->valid;
     case 34:
-        return local<ast_cat034_t, ast_datarecord_034_disassemble>(r);
+        return ast_datarecord_034_disassemble_into(&r, &f.cat034)->valid;
     case 48:
-        return local<ast_cat048_t, ast_datarecord_048_disassemble>(r);
+        return ast_datarecord_048_disassemble_into(&r, &f.cat048)->valid;
     case 62:
-        return ast_datarecord_062_disassemble(&track, &r)->valid;
+        return ast_datarecord_062_disassemble_into(&r, &f.cat062)->valid;
     case 63:
-        return local<ast_cat063_t, ast_datarecord_063_disassemble>(r);
+        return ast_datarecord_063_disassemble_into(&r, &f.cat063)->valid;
     case 65:
-        return local<ast_cat065_t, ast_datarecord_065_disassemble>(r);
+        return ast_datarecord_065_disassemble_into(&r, &f.cat065)->valid;
     case 240:
-        return local<ast_cat240_t, ast_datarecord_240_disassemble>(r);
+        return ast_datarecord_240_disassemble_into(&r, &f.cat240)->valid;
     default:
         return -1;
     }
@@ -175,26 +188,26 @@ struct Pass
 // --toggle-collect can count it alone.
 [[gnu::noinline]] void run_phase(Phase phase, const std::vector<uint8_t>& blocks,
                                  const std::vector<Span>& spans, ast_datablock_t& block,
-                                 ast_cat062_t& track, Pass& pass)
+                                 Flats& flats, Pass& pass)
 {
     for (const Span& s : spans) {
         ast_datablock_smart_decode_into(&block, blocks.data() + s.offset, s.length);
         pass.records += block.record_count;
         for (uint64_t r = 0; phase != kSplit && r < block.record_count; ++r)
-            pass.checksum += phase == kDisassembly ? disassemble(track, block.records[r])
+            pass.checksum += phase == kDisassembly ? disassemble(flats, block.records[r])
                                                    : getters(block.records[r]);
     }
 }
 
 // Records per second of CPU time over whole passes lasting at least half a second.
 double rate_of(Phase phase, const std::vector<uint8_t>& blocks, const std::vector<Span>& spans,
-               ast_datablock_t& block, ast_cat062_t& track, int64_t* checksum)
+               ast_datablock_t& block, Flats& flats, int64_t* checksum)
 {
     Pass pass;
     const double start = thread_seconds();
     double seconds = 0;
     do {
-        run_phase(phase, blocks, spans, block, track, pass);
+        run_phase(phase, blocks, spans, block, flats, pass);
         seconds = thread_seconds() - start;
     } while (seconds < 0.5);
     *checksum += pass.checksum;
@@ -212,9 +225,9 @@ int count_one(const char* key, const char* phase_name)
             bool found = false;
             const std::vector<uint8_t> blocks = blocks_of(kSources[i], &found);
             auto block = std::make_unique<ast_datablock_t>();
-            auto track = std::make_unique<ast_cat062_t>();
+            auto flats = std::make_unique<Flats>();
             Pass pass;
-            run_phase(Phase(p), blocks, split(blocks), *block, *track, pass);
+            run_phase(Phase(p), blocks, split(blocks), *block, *flats, pass);
             std::printf("records %llu baseline %.0f checksum %lld\n",
                         static_cast<unsigned long long>(pass.records), kBaseline[i].instructions[p],
                         static_cast<long long>(pass.checksum));
@@ -239,10 +252,11 @@ int main(int argc, char** argv)
     }
     if (argc != 1)
         return count_one("", "");
-    std::printf("catalex split, split + disassembly, split + 8 getters: records/s of CPU time "
-                "(ratio to the baseline)\n");
+    std::printf("catalex split, split + disassembly (the _into forms), split + 8 getters, and the "
+                "disassembly alone: records/s of CPU time (ratio to the baseline); "
+                "bench/catalex/instructions.sh prints instructions per record\n");
     auto block = std::make_unique<ast_datablock_t>();
-    auto track = std::make_unique<ast_cat062_t>();
+    auto flats = std::make_unique<Flats>();
     int64_t checksum = 0;
     for (size_t i = 0; i < std::size(kSources); ++i) {
         const Source& source = kSources[i];
@@ -255,11 +269,18 @@ int main(int argc, char** argv)
         }
         const std::vector<Span> spans = split(blocks);
         std::printf("%-16s", source.key);
+        double rates[kPhases];
         for (int p = 0; p < kPhases; ++p) {
-            const double rate = rate_of(Phase(p), blocks, spans, *block, *track, &checksum);
+            rates[p] = rate_of(Phase(p), blocks, spans, *block, *flats, &checksum);
             const double base = kBaseline[i].rate[p];
-            std::printf(" %s %9.0f (x%.2f)", kPhaseNames[p], rate, base > 0 ? rate / base : 0.0);
+            std::printf(" %s %9.0f (x%.2f)", kPhaseNames[p], rates[p],
+                        base > 0 ? rates[p] / base : 0.0);
         }
+        // The disassembly's own share: the time per record beyond the split.
+        const double now = 1 / rates[kDisassembly] - 1 / rates[kSplit];
+        const double before = 1 / kBaseline[i].rate[kDisassembly] - 1 / kBaseline[i].rate[kSplit];
+        if (now > 0 && before > 0)
+            std::printf(" disassembly alone %9.0f (x%.2f)", 1 / now, before / now);
         std::printf("\n");
         std::fflush(stdout);
     }

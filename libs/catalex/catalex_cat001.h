@@ -291,11 +291,22 @@ typedef struct ast_cat001_t
     ast_dataitem_001_170_t i001_170;
     ast_dataitem_velocity_polar_t i001_200;
     ast_dataitem_001_210_t i001_210;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat001_t;
 
 /* Fills the structure from a valid CAT001 record (valid 1). Another category or an
  * invalid record gives all zero. */
 CATALEX_API ast_cat001_t ast_datarecord_001_disassemble(ast_datarecord_t record);
+
+/* The same into *out without copying the structure: out must hold zeros (a fresh
+ * structure, value-initialised) or an earlier result of this function, whose members
+ * the record does not carry are cleared (between calls the caller may change member
+ * values, but not `written` nor the subfield count of a compound member); a null record
+ * clears it. Returns out. */
+CATALEX_API ast_cat001_t* ast_datarecord_001_disassemble_into(const ast_datarecord_t* record,
+                                                              ast_cat001_t* out);
 
 /* Encodes every present member as one record under the profile (items the profile does
  * not carry are left out). */

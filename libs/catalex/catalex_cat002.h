@@ -101,12 +101,23 @@ typedef struct ast_cat002_t
     ast_dataitem_sector_number_t i002_020;
     ast_dataitem_time_of_day_t i002_030;
     ast_dataitem_antenna_rotation_period_t i002_041;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat002_t;
 
 /* Fills the structure from a valid CAT002 record (valid 1); the station status items,
  * RFS and SPF have no member and are skipped. Another category or an invalid record
  * gives all zero. */
 CATALEX_API ast_cat002_t ast_datarecord_002_disassemble(ast_datarecord_t record);
+
+/* The same into *out without copying the structure: out must hold zeros (a fresh
+ * structure, value-initialised) or an earlier result of this function, whose members
+ * the record does not carry are cleared (between calls the caller may change member
+ * values, but not `written` nor the subfield count of a compound member); a null record
+ * clears it. Returns out. */
+CATALEX_API ast_cat002_t* ast_datarecord_002_disassemble_into(const ast_datarecord_t* record,
+                                                              ast_cat002_t* out);
 
 /* Encodes the present members under the profile. */
 CATALEX_API ast_datarecord_t ast_datarecord_002_assemble(uint8_t* buffer, size_t size,

@@ -159,11 +159,22 @@ typedef struct ast_cat004_t
     ast_dataitem_004_120_t i004_120;
     ast_dataitem_004_170_t i004_170;
     ast_dataitem_004_170_t i004_171;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat004_t;
 
 /* Fills the structure from a valid CAT004 record; items without a member are logged and
  * skipped. Another category or an invalid record gives all zero. */
 CATALEX_API ast_cat004_t ast_datarecord_004_disassemble(ast_datarecord_t record);
+
+/* The same into *out without copying the structure: out must hold zeros (a fresh
+ * structure, value-initialised) or an earlier result of this function, whose members
+ * the record does not carry are cleared (between calls the caller may change member
+ * values, but not `written` nor the subfield count of a compound member); a null record
+ * clears it. Returns out. */
+CATALEX_API ast_cat004_t* ast_datarecord_004_disassemble_into(const ast_datarecord_t* record,
+                                                              ast_cat004_t* out);
 
 #ifdef __cplusplus
 }

@@ -203,11 +203,22 @@ typedef struct ast_cat008_t
     ast_dataitem_008_100_t i008_100;
     ast_dataitem_008_110_t i008_110;
     ast_dataitem_008_120_t i008_120;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat008_t;
 
 /* Fills the structure from a valid CAT008 record; RFS and SPF are passed over, other
  * items without a member logged. Another category or an invalid record gives all zero. */
 CATALEX_API ast_cat008_t ast_datarecord_008_disassemble(ast_datarecord_t record);
+
+/* The same into *out without copying the structure: out must hold zeros (a fresh
+ * structure, value-initialised) or an earlier result of this function, whose members
+ * the record does not carry are cleared (between calls the caller may change member
+ * values, but not `written` nor the subfield count of a compound member); a null record
+ * clears it. Returns out. */
+CATALEX_API ast_cat008_t* ast_datarecord_008_disassemble_into(const ast_datarecord_t* record,
+                                                              ast_cat008_t* out);
 
 #ifdef __cplusplus
 }

@@ -205,11 +205,22 @@ typedef struct ast_cat010_t
     ast_dataitem_010_270_t i010_270;
     ast_dataitem_010_500_t i010_500;
     ast_dataitem_010_550_t i010_550;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat010_t;
 
 /* Fills the structure from a valid CAT010 record; items without a member are logged and
  * skipped. Another category or an invalid record gives all zero. */
 CATALEX_API ast_cat010_t ast_datarecord_010_disassemble(ast_datarecord_t record);
+
+/* The same into *out without copying the structure: out must hold zeros (a fresh
+ * structure, value-initialised) or an earlier result of this function, whose members
+ * the record does not carry are cleared (between calls the caller may change member
+ * values, but not `written` nor the subfield count of a compound member); a null record
+ * clears it. Returns out. */
+CATALEX_API ast_cat010_t* ast_datarecord_010_disassemble_into(const ast_datarecord_t* record,
+                                                              ast_cat010_t* out);
 
 #ifdef __cplusplus
 }

@@ -306,11 +306,22 @@ typedef struct ast_cat015_t
     ast_dataitem_015_625_t i015_625;
     ast_dataitem_015_626_t i015_626;
     ast_dataitem_015_627_t i015_627;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat015_t;
 
 /* Fills the structure from a valid CAT015 record (valid 1); an item without a member is
  * logged at level 0 and skipped. Another category or an invalid record gives all zero. */
 CATALEX_API ast_cat015_t ast_datarecord_015_disassemble(ast_datarecord_t record);
+
+/* The same into *out without copying the structure: out must hold zeros (a fresh
+ * structure, value-initialised) or an earlier result of this function, whose members
+ * the record does not carry are cleared (between calls the caller may change member
+ * values, but not `written` nor the subfield count of a compound member); a null record
+ * clears it. Returns out. */
+CATALEX_API ast_cat015_t* ast_datarecord_015_disassemble_into(const ast_datarecord_t* record,
+                                                              ast_cat015_t* out);
 
 #ifdef __cplusplus
 }

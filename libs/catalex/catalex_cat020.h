@@ -161,11 +161,22 @@ typedef struct ast_cat020_t
     ast_dataitem_modes_mb_t i020_250;
     ast_dataitem_020_400_t i020_400;
     ast_dataitem_020_500_t i020_500;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat020_t;
 
 /* Fills the structure from a valid CAT020 record; REF and SPF are passed over, other
  * items without a member logged. Another category or an invalid record gives all zero. */
 CATALEX_API ast_cat020_t ast_datarecord_020_disassemble(ast_datarecord_t record);
+
+/* The same into *out without copying the structure: out must hold zeros (a fresh
+ * structure, value-initialised) or an earlier result of this function, whose members
+ * the record does not carry are cleared (between calls the caller may change member
+ * values, but not `written` nor the subfield count of a compound member); a null record
+ * clears it. Returns out. */
+CATALEX_API ast_cat020_t* ast_datarecord_020_disassemble_into(const ast_datarecord_t* record,
+                                                              ast_cat020_t* out);
 
 #ifdef __cplusplus
 }

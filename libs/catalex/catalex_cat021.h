@@ -567,6 +567,9 @@ typedef struct ast_cat021_t
     ast_dataitem_021_271_t i021_907;
     ast_dataitem_021_295_t i021_295;
     ast_dataitem_021_400_t i021_400;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat021_t;
 
 /* Edition 2.7. */
@@ -610,6 +613,9 @@ typedef struct ast_cat021_v27_t
     ast_dataitem_021_271_t i021_271;
     ast_dataitem_021_295_t i021_295;
     ast_dataitem_021_400_t i021_400;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat021_v27_t;
 
 /* Edition 2.1: as 2.7 up to I021/250, with I021/907 for I021/271, without 295 and 400. */
@@ -651,6 +657,9 @@ typedef struct ast_cat021_v21_t
     ast_dataitem_021_230_t i021_230;
     ast_dataitem_modes_mb_t i021_250;
     ast_dataitem_021_271_t i021_907;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat021_v21_t;
 
 /* Edition 0.26. */
@@ -680,6 +689,9 @@ typedef struct ast_cat021_v026_t
     ast_dataitem_021_A08_t i021_908;
     ast_dataitem_021_A06_t i021_906;
     ast_dataitem_021_230_t i021_230;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat021_v026_t;
 
 /* Edition 0.23. */
@@ -708,6 +720,9 @@ typedef struct ast_cat021_v023_t
     ast_dataitem_021_A08_t i021_908;
     ast_dataitem_021_A06_t i021_906;
     ast_dataitem_021_230_t i021_230;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat021_v023_t;
 
 /* Each fills its structure from a valid CAT021 record of any edition (valid 1): every item
@@ -718,6 +733,22 @@ CATALEX_API ast_cat021_v27_t ast_datarecord_021_v27_disassemble(ast_datarecord_t
 CATALEX_API ast_cat021_v21_t ast_datarecord_021_v21_disassemble(ast_datarecord_t record);
 CATALEX_API ast_cat021_v026_t ast_datarecord_021_v026_disassemble(ast_datarecord_t record);
 CATALEX_API ast_cat021_v023_t ast_datarecord_021_v023_disassemble(ast_datarecord_t record);
+
+/* The same into *out without copying the structure: out must hold zeros (a fresh
+ * structure, value-initialised) or an earlier result of this function, whose members
+ * the record does not carry are cleared (between calls the caller may change member
+ * values, but not `written` nor the subfield count of a compound member); a null record
+ * clears it. Returns out. */
+CATALEX_API ast_cat021_t* ast_datarecord_021_disassemble_into(const ast_datarecord_t* record,
+                                                              ast_cat021_t* out);
+CATALEX_API ast_cat021_v27_t*
+ast_datarecord_021_v27_disassemble_into(const ast_datarecord_t* record, ast_cat021_v27_t* out);
+CATALEX_API ast_cat021_v21_t*
+ast_datarecord_021_v21_disassemble_into(const ast_datarecord_t* record, ast_cat021_v21_t* out);
+CATALEX_API ast_cat021_v026_t*
+ast_datarecord_021_v026_disassemble_into(const ast_datarecord_t* record, ast_cat021_v026_t* out);
+CATALEX_API ast_cat021_v023_t*
+ast_datarecord_021_v023_disassemble_into(const ast_datarecord_t* record, ast_cat021_v023_t* out);
 
 /* Each encodes the present members its edition writes as one record under the profile
  * (which may be another edition's: items it lacks are left out). Not valid when nothing

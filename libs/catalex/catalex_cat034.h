@@ -174,11 +174,22 @@ typedef struct ast_cat034_t
     ast_dataitem_034_060_t i034_060;
     ast_dataitem_034_070_t i034_070;
     ast_dataitem_034_120_t i034_120;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat034_t;
 
 /* Fills the structure from a valid CAT034 record (valid 1); I034/090, 110, REF and SPF
  * have no member and are skipped. Another category or an invalid record gives all zero. */
 CATALEX_API ast_cat034_t ast_datarecord_034_disassemble(ast_datarecord_t record);
+
+/* The same into *out without copying the structure: out must hold zeros (a fresh
+ * structure, value-initialised) or an earlier result of this function, whose members
+ * the record does not carry are cleared (between calls the caller may change member
+ * values, but not `written` nor the subfield count of a compound member); a null record
+ * clears it. Returns out. */
+CATALEX_API ast_cat034_t* ast_datarecord_034_disassemble_into(const ast_datarecord_t* record,
+                                                              ast_cat034_t* out);
 
 /* Encodes the present members of I034/000, 010, 020, 030 and 041 under the profile. */
 CATALEX_API ast_datarecord_t ast_datarecord_034_assemble(uint8_t* buffer, size_t size,

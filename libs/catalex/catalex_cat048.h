@@ -326,11 +326,22 @@ typedef struct ast_cat048_t
     ast_dataitem_aircraft_id_t i048_240;
     ast_dataitem_modes_mb_t i048_250;
     ast_dataitem_048_260_t i048_260;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat048_t;
 
 /* Fills the structure from a valid CAT048 record (valid 1); items without a member are
  * logged and skipped. Another category or an invalid record gives all zero. */
 CATALEX_API ast_cat048_t ast_datarecord_048_disassemble(ast_datarecord_t record);
+
+/* The same into *out without copying the structure: out must hold zeros (a fresh
+ * structure, value-initialised) or an earlier result of this function, whose members
+ * the record does not carry are cleared (between calls the caller may change member
+ * values, but not `written` nor the subfield count of a compound member); a null record
+ * clears it. Returns out. */
+CATALEX_API ast_cat048_t* ast_datarecord_048_disassemble_into(const ast_datarecord_t* record,
+                                                              ast_cat048_t* out);
 
 /* Encodes the present members of I048/010, 020, 040, 050, 070, 090, 140, 161, 200, 220
  * and 240 as one record under the profile; other members are not carried. */

@@ -728,6 +728,9 @@ typedef struct ast_cat062_t
     ast_dataitem_062_390_t i062_390;
     ast_dataitem_062_500_t i062_500;
     ast_dataitem_062_510_t i062_510;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat062_t;
 
 /* Zeroes *result and, for a valid CAT062 record, decodes every item into its member in
@@ -735,6 +738,14 @@ typedef struct ast_cat062_t
  * DEBUG); returns result. */
 CATALEX_API ast_cat062_t* ast_datarecord_062_disassemble(ast_cat062_t* result,
                                                          const ast_datarecord_t* record);
+
+/* The same into *out without copying the structure: out must hold zeros (a fresh
+ * structure, value-initialised) or an earlier result of this function, whose members
+ * the record does not carry are cleared (between calls the caller may change member
+ * values, but not `written` nor the subfield count of a compound member); a null record
+ * clears it. Returns out. */
+CATALEX_API ast_cat062_t* ast_datarecord_062_disassemble_into(const ast_datarecord_t* record,
+                                                              ast_cat062_t* out);
 
 /* Getters: the first item of each source in record order answers (flight level: I062/136,
  * else 135, else 130); the not-found values are those of the result types. The heading

@@ -54,11 +54,22 @@ typedef struct ast_cat063_t
     ast_dataitem_time_of_day_t i063_030;
     ast_dataitem_data_source_identifier_t i063_050; /* the sensor */
     ast_dataitem_063_060_t i063_060;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat063_t;
 
 /* Fills the structure from a valid CAT063 record (valid 1); other items are logged and
  * skipped. Another category or an invalid record gives all zero. */
 CATALEX_API ast_cat063_t ast_datarecord_063_disassemble(ast_datarecord_t record);
+
+/* The same into *out without copying the structure: out must hold zeros (a fresh
+ * structure, value-initialised) or an earlier result of this function, whose members
+ * the record does not carry are cleared (between calls the caller may change member
+ * values, but not `written` nor the subfield count of a compound member); a null record
+ * clears it. Returns out. */
+CATALEX_API ast_cat063_t* ast_datarecord_063_disassemble_into(const ast_datarecord_t* record,
+                                                              ast_cat063_t* out);
 
 #ifdef __cplusplus
 }

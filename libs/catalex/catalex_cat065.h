@@ -63,11 +63,22 @@ typedef struct ast_cat065_t
     ast_dataitem_065_020_t i065_020;
     ast_dataitem_time_of_day_t i065_030;
     ast_dataitem_065_040_t i065_040;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat065_t;
 
 /* Fills the structure from a valid CAT065 record (valid 1); other items are logged and
  * skipped. Another category or an invalid record gives all zero. */
 CATALEX_API ast_cat065_t ast_datarecord_065_disassemble(ast_datarecord_t record);
+
+/* The same into *out without copying the structure: out must hold zeros (a fresh
+ * structure, value-initialised) or an earlier result of this function, whose members
+ * the record does not carry are cleared (between calls the caller may change member
+ * values, but not `written` nor the subfield count of a compound member); a null record
+ * clears it. Returns out. */
+CATALEX_API ast_cat065_t* ast_datarecord_065_disassemble_into(const ast_datarecord_t* record,
+                                                              ast_cat065_t* out);
 
 #ifdef __cplusplus
 }

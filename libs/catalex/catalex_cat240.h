@@ -181,6 +181,9 @@ typedef struct ast_cat240_t
     ast_dataitem_video_block_t i240_051;
     ast_dataitem_video_block_t i240_052;
     ast_dataitem_time_of_day_t i240_140;
+    /* Bookkeeping of the _disassemble_into form: one bit per member the last
+     * disassembly wrote. Callers leave it alone. */
+    uint64_t written;
 } ast_cat240_t;
 
 /* One radial with its cells unpacked; see the status codes below. */
@@ -229,6 +232,14 @@ enum
 /* Fills the structure from a valid CAT240 record; other items are logged and skipped.
  * Writes the thread's state as the item decoders do. */
 CATALEX_API ast_cat240_t ast_datarecord_240_disassemble(ast_datarecord_t record);
+
+/* The same into *out without copying the structure: out must hold zeros (a fresh
+ * structure, value-initialised) or an earlier result of this function, whose members
+ * the record does not carry are cleared (between calls the caller may change member
+ * values, but not `written` nor the subfield count of a compound member); a null record
+ * clears it. Returns out. */
+CATALEX_API ast_cat240_t* ast_datarecord_240_disassemble_into(const ast_datarecord_t* record,
+                                                              ast_cat240_t* out);
 /* Unpacks the radial's cells into values (count entries); allocates nothing. */
 CATALEX_API ast_video_vector_t ast_datarecord_240_get_vector(const ast_cat240_t* cat240,
                                                              int32_t* values, uint64_t count);

@@ -549,8 +549,8 @@ ast_dataitem_001_042_t ast_dataitem_001_042_decode(ast_dataitem_t item)
     ast_dataitem_001_042_init(&value);
     if (!item_has_length(item, 4))
         return value;
-    ast_read_int_be(&value.x_raw, item.data, 2);
-    ast_read_int_be(&value.y_raw, item.data + 2, 2);
+    catalex::bits::read_int_be(&value.x_raw, item.data, 2);
+    catalex::bits::read_int_be(&value.y_raw, item.data + 2, 2);
     value.x = value.x_raw * kCartesianLsb;
     value.y = value.y_raw * kCartesianLsb;
     value.present = 1;
@@ -1396,6 +1396,7 @@ constexpr catalex::flat::Member<Cat> kMembers[] = {
     member<Cat, &Cat::i001_200, ast_dataitem_velocity_polar_decode>(200, true),
     member<Cat, &Cat::i001_210, ast_dataitem_001_210_decode>(210, true),
 };
+constexpr auto kFills = catalex::flat::fills_of(kMembers);
 
 } // namespace
 
@@ -1405,7 +1406,13 @@ ast_cat001_t ast_datarecord_001_disassemble(ast_datarecord_t record)
 {
     // A garbled Mode C stays present with its G flag, so assembly writes the item back
     // unchanged; users of the structure check the flag before taking a level.
-    return catalex::flat::disassemble(record, 1, kMembers);
+    return catalex::flat::disassemble(record, 1, kFills);
+}
+
+ast_cat001_t* ast_datarecord_001_disassemble_into(const ast_datarecord_t* record, ast_cat001_t* out)
+{
+    return catalex::flat::refill_at(record, out, 1, kFills,
+                                    catalex::flat::unmapped_at(AST_LOG_DEBUG));
 }
 
 ast_datarecord_t ast_datarecord_001_assemble(uint8_t* buffer, size_t size,

@@ -455,6 +455,7 @@ constexpr catalex::flat::Member<ast_cat002_t> kMembers[] = {
     member<ast_cat002_t, &ast_cat002_t::i002_041, ast_dataitem_antenna_rotation_period_decode>(
         41, true),
 };
+constexpr auto kFills = catalex::flat::fills_of(kMembers);
 
 } // namespace
 
@@ -462,7 +463,13 @@ extern "C" {
 
 ast_cat002_t ast_datarecord_002_disassemble(ast_datarecord_t record)
 {
-    return catalex::flat::disassemble(record, 2, kMembers);
+    return catalex::flat::disassemble(record, 2, kFills);
+}
+
+ast_cat002_t* ast_datarecord_002_disassemble_into(const ast_datarecord_t* record, ast_cat002_t* out)
+{
+    return catalex::flat::refill_at(record, out, 2, kFills,
+                                    catalex::flat::unmapped_at(AST_LOG_DEBUG));
 }
 
 ast_datarecord_t ast_datarecord_002_assemble(uint8_t* buffer, size_t size, ast_cat002_t cat002,

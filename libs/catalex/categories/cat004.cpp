@@ -217,12 +217,7 @@ bool split_into(Value& value, const ast_dataitem_t& item)
 {
     if (item.valid != 1)
         return false;
-    const ast_subfields_t split = ast_dataitem_subfields_decode(item);
-    if (!split.valid)
-        return false;
-    std::copy(std::begin(split.subfields), std::end(split.subfields), value.subfields);
-    value.subfield_count = split.count;
-    return true;
+    return ast_subfields_split_into(value.subfields, &value.subfield_count, item);
 }
 
 // The subfield n (from 1) of a split value when it is listed, defined and present.
@@ -506,7 +501,7 @@ ast_dataitem_004_120_t ast_dataitem_004_120_decode(ast_dataitem_t item)
         value.classification_present = 1;
     }
     if (const ast_subfield_t* cd = present_subfield(value, 4); cd != nullptr && cd->length >= 3) {
-        ast_read_uint_be(&value.duration_raw, cd->data, 3);
+        catalex::bits::read_uint_be(&value.duration_raw, cd->data, 3);
         value.duration = value.duration_raw * value.duration_lsb;
         value.duration_present = 1;
     }
@@ -664,4 +659,10 @@ constexpr auto kFillers = fillers(kMembers);
 extern "C" ast_cat004_t ast_datarecord_004_disassemble(ast_datarecord_t record)
 {
     return disassemble<ast_cat004_t>(record, 4, kFillers, log_unmapped_debug);
+}
+
+extern "C" ast_cat004_t* ast_datarecord_004_disassemble_into(const ast_datarecord_t* record,
+                                                             ast_cat004_t* out)
+{
+    return catalex::flat::refill_at(record, out, 4, kFillers, log_unmapped_debug);
 }

@@ -641,12 +641,22 @@ constexpr MemberRow<ast_cat008_t> kMembers[] = {
 };
 constexpr auto kFillers = fillers(kMembers);
 
+// RFS and SPF have no member and are passed over without a word.
+void log_unmapped_008(uint32_t id)
+{
+    if (id % 1000 != AST_ITEM_RFS && id % 1000 != AST_ITEM_SPF)
+        log_unmapped_warning(id);
+}
+
 } // namespace
 
 extern "C" ast_cat008_t ast_datarecord_008_disassemble(ast_datarecord_t record)
 {
-    return disassemble<ast_cat008_t>(record, 8, kFillers, [](uint32_t id) {
-        if (id % 1000 != AST_ITEM_RFS && id % 1000 != AST_ITEM_SPF)
-            log_unmapped_warning(id);
-    });
+    return disassemble<ast_cat008_t>(record, 8, kFillers, log_unmapped_008);
+}
+
+extern "C" ast_cat008_t* ast_datarecord_008_disassemble_into(const ast_datarecord_t* record,
+                                                             ast_cat008_t* out)
+{
+    return catalex::flat::refill_at(record, out, 8, kFillers, log_unmapped_008);
 }

@@ -421,8 +421,8 @@ ast_dataitem_010_042_t ast_dataitem_010_042_decode(ast_dataitem_t item)
     ast_dataitem_010_042_init(&value);
     if (!item_has_length(item, 4))
         return value;
-    ast_read_int_be(&value.x_raw, item.data, 2);
-    ast_read_int_be(&value.y_raw, item.data + 2, 2);
+    catalex::bits::read_int_be(&value.x_raw, item.data, 2);
+    catalex::bits::read_int_be(&value.y_raw, item.data + 2, 2);
     value.x = value.x_raw;
     value.y = value.y_raw;
     value.present = 1;
@@ -670,7 +670,7 @@ ast_dataitem_010_500_t ast_dataitem_010_500_decode(ast_dataitem_t item)
         return value;
     value.sigma_x_raw = item.data[0];
     value.sigma_y_raw = item.data[1];
-    ast_read_int_be(&value.covariance_raw, item.data + 2, 2);
+    catalex::bits::read_int_be(&value.covariance_raw, item.data + 2, 2);
     value.sigma_x = value.sigma_x_raw * kSigmaLsb;
     value.sigma_y = value.sigma_y_raw * kSigmaLsb;
     value.covariance = value.covariance_raw * kSigmaLsb;
@@ -916,4 +916,10 @@ constexpr auto kFillers = fillers(kMembers);
 extern "C" ast_cat010_t ast_datarecord_010_disassemble(ast_datarecord_t record)
 {
     return disassemble<ast_cat010_t>(record, 10, kFillers, log_unmapped_debug);
+}
+
+extern "C" ast_cat010_t* ast_datarecord_010_disassemble_into(const ast_datarecord_t* record,
+                                                             ast_cat010_t* out)
+{
+    return catalex::flat::refill_at(record, out, 10, kFillers, log_unmapped_debug);
 }

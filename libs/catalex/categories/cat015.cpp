@@ -375,12 +375,7 @@ bool split_into(Value& value, const ast_dataitem_t& item, uint32_t id)
 {
     if (item.valid != 1 || item.id != id)
         return false;
-    const ast_subfields_t split = ast_dataitem_subfields_decode(item);
-    if (split.valid != 1)
-        return false;
-    std::memcpy(value.subfields, split.subfields, sizeof value.subfields);
-    value.subfield_count = std::min<uint64_t>(split.count, AST_MAX_SUBFIELDS);
-    return true;
+    return ast_subfields_split_into(value.subfields, &value.subfield_count, item);
 }
 
 // The octets of subfield n (from 1) when the split holds it present, defined and at
@@ -1151,4 +1146,10 @@ constexpr auto kFillers = fillers(kMembers);
 extern "C" ast_cat015_t ast_datarecord_015_disassemble(ast_datarecord_t record)
 {
     return disassemble<Cat>(record, 15, kFillers, log_unmapped_debug);
+}
+
+extern "C" ast_cat015_t* ast_datarecord_015_disassemble_into(const ast_datarecord_t* record,
+                                                             ast_cat015_t* out)
+{
+    return catalex::flat::refill_at(record, out, 15, kFillers, log_unmapped_debug);
 }

@@ -562,7 +562,7 @@ ast_dataitem_020_500_t ast_dataitem_020_500_decode(ast_dataitem_t item)
         return value;
     auto field = [&](int32_t* raw, double lsb, double* scaled, bool is_signed) {
         if (is_signed)
-            ast_read_int_be(raw, item.data + at, 2);
+            catalex::bits::read_int_be(raw, item.data + at, 2);
         else
             *raw = item.data[at] << 8 | item.data[at + 1];
         *scaled = *raw * lsb;
@@ -788,12 +788,22 @@ constexpr MemberRow<ast_cat020_t> kMembers[] = {
 };
 constexpr auto kFillers = fillers(kMembers);
 
+// REF and SPF have no member and are passed over without a word.
+void log_unmapped_020(uint32_t id)
+{
+    if (id % 1000 != AST_ITEM_REF && id % 1000 != AST_ITEM_SPF)
+        log_unmapped_debug(id);
+}
+
 } // namespace
 
 extern "C" ast_cat020_t ast_datarecord_020_disassemble(ast_datarecord_t record)
 {
-    return disassemble<ast_cat020_t>(record, 20, kFillers, [](uint32_t id) {
-        if (id % 1000 != AST_ITEM_REF && id % 1000 != AST_ITEM_SPF)
-            log_unmapped_debug(id);
-    });
+    return disassemble<ast_cat020_t>(record, 20, kFillers, log_unmapped_020);
+}
+
+extern "C" ast_cat020_t* ast_datarecord_020_disassemble_into(const ast_datarecord_t* record,
+                                                             ast_cat020_t* out)
+{
+    return catalex::flat::refill_at(record, out, 20, kFillers, log_unmapped_020);
 }

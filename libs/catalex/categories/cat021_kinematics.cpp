@@ -557,7 +557,7 @@ ast_dataitem_021_260_t ast_dataitem_021_260_decode(ast_dataitem_t item)
     value.ara = o[1] << 6 | o[2] >> 2;
     value.rac = (o[2] & 3) << 2 | o[3] >> 6;
     uint32_t tid = 0;
-    ast_read_uint_be_bits(&tid, o + 3, 4, 6);
+    catalex::bits::read_uint_be_bits(&tid, o + 3, 4, 6);
     value.tid = tid;
     value.present = 1;
     return value;

@@ -500,14 +500,11 @@ ast_dataitem_021_295_t ast_dataitem_021_295_decode(ast_dataitem_t item)
     ast_dataitem_021_295_init(&value);
     if (item.valid != 1 || item.id != kId295)
         return value;
-    const ast_subfields_t split = ast_dataitem_subfields_decode(item);
-    if (split.valid != 1)
+    if (!ast_subfields_split_into(value.subfields, &value.subfield_count, item))
         return value;
-    std::memcpy(value.subfields, split.subfields, sizeof value.subfields);
-    value.subfield_count = split.count;
-    const uint64_t count = std::min<uint64_t>(split.count, AST_021_295_AGES);
+    const uint64_t count = std::min<uint64_t>(value.subfield_count, AST_021_295_AGES);
     for (uint64_t n = 0; n < count; ++n) {
-        const ast_subfield_t& sf = split.subfields[n];
+        const ast_subfield_t& sf = value.subfields[n];
         if (sf.defined && sf.present && sf.data != nullptr && sf.length >= 1) {
             value.ages[n].present = 1;
             value.ages[n].seconds = sf.data[0] * kAgeLsb;

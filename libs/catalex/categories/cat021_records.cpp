@@ -267,9 +267,6 @@ constexpr uint8_t kWriteBit = std::is_same_v<Flat, ast_cat021_t>        ? kAny
     X(400, i021_400, ast_dataitem_021_400_decode, kNone)
 
 template <typename Flat>
-using Filler = catalex::flat::Fill<Flat>;
-
-template <typename Flat>
 struct AssemblyRow
 {
     uint32_t id;
@@ -282,7 +279,7 @@ struct AssemblyRow
 template <typename Flat>
 struct Layout
 {
-    std::array<Filler<Flat>, 1000> fill{};
+    catalex::flat::Fills<Flat> fill;
     std::array<AssemblyRow<Flat>, AST_MAX_ITEMS_PER_RECORD> writes{};
     size_t write_count = 0;
 };
@@ -293,7 +290,7 @@ constexpr Layout<Flat> layout_of()
     Layout<Flat> out;
 #define AST_021_MEMBER_ROW(number, member, decode, writers)                                        \
     if constexpr (requires(Flat f) { f.member; }) {                                                \
-        out.fill[number] = catalex::flat::by_value<Flat, &Flat::member, decode>;                   \
+        out.fill.add(number, catalex::flat::by_value<Flat, &Flat::member, decode>);                \
         if ((writers)&kWriteBit<Flat>)                                                             \
             out.writes[out.write_count++] = {                                                      \
                 21000u + (number), [](const Flat& f) { return &f.member.present; },                \
@@ -311,11 +308,16 @@ template <typename Flat>
 Flat disassemble(const ast_datarecord_t& record)
 {
     Flat flat;
-    catalex::flat::disassemble_into(
-        flat, record, 21,
-        [](uint32_t id) { return catalex::flat::fill_in(kLayout<Flat>.fill, 21, id); },
-        catalex::module::log_unmapped_debug);
+    catalex::flat::disassemble_into(flat, record, 21, kLayout<Flat>.fill,
+                                    catalex::module::log_unmapped_debug);
     return flat;
+}
+
+template <typename Flat>
+Flat* disassemble_into(const ast_datarecord_t* record, Flat* out)
+{
+    return catalex::flat::refill_at(record, out, 21, kLayout<Flat>.fill,
+                                    catalex::module::log_unmapped_debug);
 }
 
 template <typename Flat>
@@ -345,9 +347,20 @@ ast_cat021_t ast_datarecord_021_disassemble(ast_datarecord_t record)
     return disassemble<ast_cat021_t>(record);
 }
 
+ast_cat021_t* ast_datarecord_021_disassemble_into(const ast_datarecord_t* record, ast_cat021_t* out)
+{
+    return disassemble_into(record, out);
+}
+
 ast_cat021_v27_t ast_datarecord_021_v27_disassemble(ast_datarecord_t record)
 {
     return disassemble<ast_cat021_v27_t>(record);
+}
+
+ast_cat021_v27_t* ast_datarecord_021_v27_disassemble_into(const ast_datarecord_t* record,
+                                                          ast_cat021_v27_t* out)
+{
+    return disassemble_into(record, out);
 }
 
 ast_cat021_v21_t ast_datarecord_021_v21_disassemble(ast_datarecord_t record)
@@ -355,14 +368,32 @@ ast_cat021_v21_t ast_datarecord_021_v21_disassemble(ast_datarecord_t record)
     return disassemble<ast_cat021_v21_t>(record);
 }
 
+ast_cat021_v21_t* ast_datarecord_021_v21_disassemble_into(const ast_datarecord_t* record,
+                                                          ast_cat021_v21_t* out)
+{
+    return disassemble_into(record, out);
+}
+
 ast_cat021_v026_t ast_datarecord_021_v026_disassemble(ast_datarecord_t record)
 {
     return disassemble<ast_cat021_v026_t>(record);
 }
 
+ast_cat021_v026_t* ast_datarecord_021_v026_disassemble_into(const ast_datarecord_t* record,
+                                                            ast_cat021_v026_t* out)
+{
+    return disassemble_into(record, out);
+}
+
 ast_cat021_v023_t ast_datarecord_021_v023_disassemble(ast_datarecord_t record)
 {
     return disassemble<ast_cat021_v023_t>(record);
+}
+
+ast_cat021_v023_t* ast_datarecord_021_v023_disassemble_into(const ast_datarecord_t* record,
+                                                            ast_cat021_v023_t* out)
+{
+    return disassemble_into(record, out);
 }
 
 ast_datarecord_t ast_datarecord_021_assemble(uint8_t* buffer, size_t size, ast_cat021_t cat021,

@@ -200,12 +200,7 @@ bool split_into(Value& value, ast_dataitem_t item, uint32_t id)
     if (item.valid != 1)
         return false;
     item.id = id;
-    const ast_subfields_t split = ast_dataitem_subfields_decode(item);
-    if (split.valid != 1)
-        return false;
-    std::memcpy(value.subfields, split.subfields, sizeof value.subfields);
-    value.subfield_count = split.count;
-    return true;
+    return ast_subfields_split_into(value.subfields, &value.subfield_count, item);
 }
 
 // The octet of subfield n (from 1) when the split holds it present and defined.
@@ -572,9 +567,9 @@ ast_dataitem_034_120_t ast_dataitem_034_120_decode(ast_dataitem_t item)
     ast_dataitem_034_120_init(&value);
     if (!item_is(item, kId120) || item.length != 8)
         return value;
-    ast_read_int_be(&value.height_raw, item.data, 2);
-    ast_read_int_be(&value.latitude_raw, item.data + 2, 3);
-    ast_read_int_be(&value.longitude_raw, item.data + 5, 3);
+    catalex::bits::read_int_be(&value.height_raw, item.data, 2);
+    catalex::bits::read_int_be(&value.latitude_raw, item.data + 2, 3);
+    catalex::bits::read_int_be(&value.longitude_raw, item.data + 5, 3);
     value.height = value.height_raw * kHeightLsb;
     value.latitude = value.latitude_raw * kPositionLsb;
     value.longitude = value.longitude_raw * kPositionLsb;
@@ -675,6 +670,7 @@ constexpr Member kMembers[] = {
     member<ast_cat034_t, &ast_cat034_t::i034_070, ast_dataitem_034_070_decode>(70, false),
     member<ast_cat034_t, &ast_cat034_t::i034_120, ast_dataitem_034_120_decode>(120, false),
 };
+constexpr auto kFills = catalex::flat::fills_of(kMembers);
 
 } // namespace
 
@@ -682,7 +678,13 @@ extern "C" {
 
 ast_cat034_t ast_datarecord_034_disassemble(ast_datarecord_t record)
 {
-    return catalex::flat::disassemble(record, 34, kMembers);
+    return catalex::flat::disassemble(record, 34, kFills);
+}
+
+ast_cat034_t* ast_datarecord_034_disassemble_into(const ast_datarecord_t* record, ast_cat034_t* out)
+{
+    return catalex::flat::refill_at(record, out, 34, kFills,
+                                    catalex::flat::unmapped_at(AST_LOG_DEBUG));
 }
 
 ast_datarecord_t ast_datarecord_034_assemble(uint8_t* buffer, size_t size, ast_cat034_t cat034,

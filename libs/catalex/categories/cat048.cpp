@@ -540,8 +540,8 @@ ast_dataitem_048_042_t ast_dataitem_048_042_decode(ast_dataitem_t item)
     ast_dataitem_048_042_init(&value);
     if (!cartesian_usable(item))
         return value;
-    ast_read_int_be(&value.x_raw, item.data, 2);
-    ast_read_int_be(&value.y_raw, item.data + 2, 2);
+    catalex::bits::read_int_be(&value.x_raw, item.data, 2);
+    catalex::bits::read_int_be(&value.y_raw, item.data + 2, 2);
     value.present = 1;
     return value;
 }
@@ -654,7 +654,7 @@ ast_dataitem_048_110_t ast_dataitem_048_110_decode(ast_dataitem_t item)
     if (!fixed_item_is(item, kId110, 2))
         return value;
     int32_t raw = 0;
-    ast_read_int_be_bits(&raw, item.data, 2, 2);
+    catalex::bits::read_int_be_bits(&raw, item.data, 2, 2);
     value.height = raw * 25;
     value.present = 1;
     return value;
@@ -1322,15 +1322,16 @@ constexpr MemberRow kMembers[] = {
     {100, fill<&ast_cat048_t::i048_100, ast_dataitem_mode_c_confidence_decode>},
     {110, fill<&ast_cat048_t::i048_110, ast_dataitem_048_110_decode>},
     {130,
-     [](ast_cat048_t& cat048, const ast_dataitem_t& item) {
-         // A member not yet present is zero or in its absent state: only the constant of
-         // the defaults may be missing.
-         if (cat048.i048_130.present == 0)
-             cat048.i048_130.srl_lsb = kSrlLsb;
-         else
-             ast_dataitem_048_130_init(&cat048.i048_130);
-         decode_130_into(cat048.i048_130, item);
-     }},
+     {[](ast_cat048_t& cat048, const ast_dataitem_t& item) {
+          // A member not yet present is zero or in its absent state: only the constant of
+          // the defaults may be missing.
+          if (cat048.i048_130.present == 0)
+              cat048.i048_130.srl_lsb = kSrlLsb;
+          else
+              ast_dataitem_048_130_init(&cat048.i048_130);
+          decode_130_into(cat048.i048_130, item);
+      },
+      catalex::flat::clear_compound<ast_cat048_t, &ast_cat048_t::i048_130>}},
     {140, fill<&ast_cat048_t::i048_140, ast_dataitem_time_of_day_decode>},
     {161, fill<&ast_cat048_t::i048_161, ast_dataitem_track_number_decode>},
     {170, fill<&ast_cat048_t::i048_170, ast_dataitem_048_170_decode>},
@@ -1344,10 +1345,10 @@ constexpr MemberRow kMembers[] = {
 };
 
 // Item number -> fill, none for items without a member (120, REF, SPF).
-constexpr std::array<Fill, 1000> kFills = [] {
-    std::array<Fill, 1000> out{};
+constexpr catalex::flat::Fills<ast_cat048_t> kFills = [] {
+    catalex::flat::Fills<ast_cat048_t> out;
     for (const MemberRow& m : kMembers)
-        out[m.item] = m.fill;
+        out.add(m.item, m.fill);
     return out;
 }();
 
@@ -1380,10 +1381,14 @@ extern "C" {
 ast_cat048_t ast_datarecord_048_disassemble(ast_datarecord_t record)
 {
     ast_cat048_t cat048;
-    catalex::flat::disassemble_into(
-        cat048, record, 48, [](uint32_t id) { return catalex::flat::fill_in(kFills, 48, id); },
-        catalex::module::log_unmapped_debug);
+    catalex::flat::disassemble_into(cat048, record, 48, kFills,
+                                    catalex::module::log_unmapped_debug);
     return cat048;
+}
+
+ast_cat048_t* ast_datarecord_048_disassemble_into(const ast_datarecord_t* record, ast_cat048_t* out)
+{
+    return catalex::flat::refill_at(record, out, 48, kFills, catalex::module::log_unmapped_debug);
 }
 
 ast_datarecord_t ast_datarecord_048_assemble(uint8_t* buffer, size_t size, ast_cat048_t cat048,

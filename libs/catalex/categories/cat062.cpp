@@ -661,7 +661,7 @@ Value decode_scaled16(const ast_dataitem_t& item, uint32_t id)
     value.lsb = 6.25;
     if (!item_is(item, id, 2, 2))
         return value;
-    ast_read_int_be(&value.raw, item.data, 2);
+    catalex::bits::read_int_be(&value.raw, item.data, 2);
     value.*Scaled = value.raw * value.lsb;
     value.present = 1;
     return value;
@@ -801,7 +801,7 @@ ast_dataitem_062_135_t ast_dataitem_062_135_decode(ast_dataitem_t item)
     if (!item_is(item, 62135, 2, 2))
         return value;
     value.qnh = item.data[0] >> 7;
-    ast_read_int_be_bits(&value.raw, item.data, 2, 1);
+    catalex::bits::read_int_be_bits(&value.raw, item.data, 2, 1);
     value.altitude = value.raw * 25;
     value.present = 1;
     return value;
@@ -842,7 +842,7 @@ ast_dataitem_062_136_t ast_dataitem_062_136_decode(ast_dataitem_t item)
     ast_dataitem_062_136_init(&value);
     if (!item_is(item, 62136, 2, 2))
         return value;
-    ast_read_int_be(&value.raw, item.data, 2);
+    catalex::bits::read_int_be(&value.raw, item.data, 2);
     value.level = value.raw * 25;
     value.present = 1;
     return value;

@@ -25,7 +25,7 @@ using Value = ast_dataitem_062_380_t;
 int32_t signed_bits(const uint8_t* octets, int n, int skipped_bits)
 {
     int32_t value = 0;
-    ast_read_int_be_bits(&value, octets, n, skipped_bits);
+    catalex::bits::read_int_be_bits(&value, octets, n, skipped_bits);
     return value;
 }
 

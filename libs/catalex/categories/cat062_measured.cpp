@@ -28,14 +28,14 @@ constexpr double kThetaLsb = 360.0 / 65536.0;      // degrees
 int32_t signed_field(const uint8_t* octets, int n, int skipped_bits)
 {
     int32_t value = 0;
-    ast_read_int_be_bits(&value, octets, n, skipped_bits);
+    catalex::bits::read_int_be_bits(&value, octets, n, skipped_bits);
     return value;
 }
 
 uint32_t unsigned_field(const uint8_t* octets, int n, int skipped_bits)
 {
     uint32_t value = 0;
-    ast_read_uint_be_bits(&value, octets, n, skipped_bits);
+    catalex::bits::read_uint_be_bits(&value, octets, n, skipped_bits);
     return value;
 }
 

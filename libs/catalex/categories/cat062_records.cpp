@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -17,15 +20,17 @@ constexpr Fill by_value = catalex::flat::by_value<Flat, Member, Decode>;
 
 // The member of a value decoded in place.
 template <auto Member, auto Decode>
-constexpr Fill in_place =
-    [](Flat& flat, const ast_dataitem_t& item) { Decode(&(flat.*Member), item); };
+constexpr Fill in_place = {
+    [](Flat& flat, const ast_dataitem_t& item) { Decode(&(flat.*Member), item); },
+    catalex::flat::clear_member<Flat, Member>};
 
 // A compound member, filled in place; not yet present, it is zero or in its absent state
 // and needs only its constants.
 template <auto Member, auto Compound>
-constexpr Fill filled = [](Flat& flat, const ast_dataitem_t& item) {
-    Compound(flat.*Member, item, (flat.*Member).present == 0);
-};
+constexpr Fill filled = {[](Flat& flat, const ast_dataitem_t& item) {
+                             Compound(flat.*Member, item, (flat.*Member).present == 0);
+                         },
+                         catalex::flat::clear_compound<Flat, Member>};
 
 struct Row
 {
@@ -63,17 +68,17 @@ constexpr Row kRows[] = {
     {500, filled<&Flat::i062_500, catalex::cat062::fill_500>},
     {510, in_place<&Flat::i062_510, ast_dataitem_062_510_decode>},
     // The special purpose field is skipped without a word; REF is logged as unmapped.
-    {AST_ITEM_SPF, [](Flat&, const ast_dataitem_t&) {}},
+    {AST_ITEM_SPF, {[](Flat&, const ast_dataitem_t&) {}, nullptr}},
 };
 
-constexpr std::array<Fill, 1000> fills()
+constexpr catalex::flat::Fills<Flat> fills()
 {
-    std::array<Fill, 1000> out{};
+    catalex::flat::Fills<Flat> out;
     for (const Row& r : kRows)
-        out[r.item] = r.fill;
+        out.add(r.item, r.fill);
     return out;
 }
-constexpr std::array<Fill, 1000> kFills = fills();
+constexpr catalex::flat::Fills<Flat> kFills = fills();
 
 using catalex::flat::first_item;
 
@@ -90,7 +95,7 @@ const ast_dataitem_t* first_two_octets(const ast_datarecord_t& record, uint32_t 
 int32_t signed_bits(const uint8_t* octets, int skipped_bits)
 {
     int32_t value = 0;
-    ast_read_int_be_bits(&value, octets, 2, skipped_bits);
+    catalex::bits::read_int_be_bits(&value, octets, 2, skipped_bits);
     return value;
 }
 
@@ -129,10 +134,14 @@ ast_cat062_t* ast_datarecord_062_disassemble(ast_cat062_t* result, const ast_dat
         std::memset(result, 0, sizeof *result);
         return result;
     }
-    catalex::flat::disassemble_into(
-        *result, *record, 62, [](uint32_t id) { return catalex::flat::fill_in(kFills, 62, id); },
-        catalex::module::log_unmapped_debug);
+    catalex::flat::disassemble_into(*result, *record, 62, kFills,
+                                    catalex::module::log_unmapped_debug);
     return result;
+}
+
+ast_cat062_t* ast_datarecord_062_disassemble_into(const ast_datarecord_t* record, ast_cat062_t* out)
+{
+    return catalex::flat::refill_at(record, out, 62, kFills, catalex::module::log_unmapped_debug);
 }
 
 ast_sacsic_t* ast_datarecord_062_get_sacsic(ast_sacsic_t* result, const ast_datarecord_t* record)

@@ -202,11 +202,19 @@ constexpr catalex::flat::Member<Cat> kMembers[] = {
     member<Cat, &Cat::i063_050, ast_dataitem_data_source_identifier_decode>(50, false),
     member<Cat, &Cat::i063_060, ast_dataitem_063_060_decode>(60, false),
 };
+constexpr auto kFills = catalex::flat::fills_of(kMembers);
 
 } // namespace
 
 extern "C" ast_cat063_t ast_datarecord_063_disassemble(ast_datarecord_t record)
 {
     // One status message per sensor and period: a skipped item is worth a warning.
-    return catalex::flat::disassemble(record, 63, kMembers, AST_LOG_WARNING);
+    return catalex::flat::disassemble(record, 63, kFills, AST_LOG_WARNING);
+}
+
+extern "C" ast_cat063_t* ast_datarecord_063_disassemble_into(const ast_datarecord_t* record,
+                                                             ast_cat063_t* out)
+{
+    return catalex::flat::refill_at(record, out, 63, kFills,
+                                    catalex::flat::unmapped_at(AST_LOG_WARNING));
 }

@@ -214,11 +214,19 @@ constexpr catalex::flat::Member<Cat> kMembers[] = {
     member<Cat, &Cat::i065_030, ast_dataitem_time_of_day_decode>(30, false),
     member<Cat, &Cat::i065_040, ast_dataitem_065_040_decode>(40, false),
 };
+constexpr auto kFills = catalex::flat::fills_of(kMembers);
 
 } // namespace
 
 extern "C" ast_cat065_t ast_datarecord_065_disassemble(ast_datarecord_t record)
 {
     // One status message per period: a skipped item is worth a warning.
-    return catalex::flat::disassemble(record, 65, kMembers, AST_LOG_WARNING);
+    return catalex::flat::disassemble(record, 65, kFills, AST_LOG_WARNING);
+}
+
+extern "C" ast_cat065_t* ast_datarecord_065_disassemble_into(const ast_datarecord_t* record,
+                                                             ast_cat065_t* out)
+{
+    return catalex::flat::refill_at(record, out, 65, kFills,
+                                    catalex::flat::unmapped_at(AST_LOG_WARNING));
 }

@@ -256,8 +256,8 @@ ast_dataitem_video_header_t decode_header(const ast_dataitem_t& item, uint32_t i
     value.start_azimuth = value.start_azimuth_raw * kAzimuthLsb;
     value.end_azimuth_raw = static_cast<uint32_t>(o[2] << 8 | o[3]);
     value.end_azimuth = value.end_azimuth_raw * kAzimuthLsb;
-    ast_read_uint_be(&value.start_range, o + 4, 4);
-    ast_read_uint_be(&value.cell_duration_raw, o + 8, 4);
+    catalex::bits::read_uint_be(&value.start_range, o + 4, 4);
+    catalex::bits::read_uint_be(&value.cell_duration_raw, o + 8, 4);
     value.cell_duration_lsb = lsb;
     value.cell_duration = value.cell_duration_raw * lsb;
     value.present = 1;
@@ -404,7 +404,7 @@ ast_dataitem_240_020_t ast_dataitem_240_020_decode(ast_dataitem_t item)
     ast_dataitem_240_020_t value{};
     if (!fixed_item_is(item, kId020, 4))
         return value;
-    ast_read_uint_be(&value.msg_index, item.data, 4);
+    catalex::bits::read_uint_be(&value.msg_index, item.data, 4);
     value.present = 1;
     return value;
 }
@@ -574,7 +574,7 @@ ast_dataitem_240_049_t ast_dataitem_240_049_decode(ast_dataitem_t item)
     if (!fixed_item_is(item, kId049, 5))
         return value;
     value.nb_vb = static_cast<uint32_t>(item.data[0] << 8 | item.data[1]);
-    ast_read_uint_be(&value.nb_cells, item.data + 2, 3);
+    catalex::bits::read_uint_be(&value.nb_cells, item.data + 2, 3);
     value.present = 1;
     return value;
 }
@@ -673,6 +673,15 @@ constexpr Row kMembers[] = {
 };
 constexpr auto kFillers = fillers(kMembers);
 
+// The first unmapped item of a thread is logged, not one per radial.
+void log_unmapped_240(uint32_t id)
+{
+    if ((t_state.logged & kLogUnmapped) != 0 || !ast_log_enabled())
+        return;
+    t_state.logged |= kLogUnmapped;
+    log_unmapped_warning(id);
+}
+
 // The one video block a radial may carry, or why there is none.
 uint32_t pick_block(const ast_cat240_t& c, const ast_dataitem_video_block_t** block)
 {
@@ -741,12 +750,12 @@ extern "C" {
 
 ast_cat240_t ast_datarecord_240_disassemble(ast_datarecord_t record)
 {
-    return disassemble<ast_cat240_t>(record, 240, kFillers, [](uint32_t id) {
-        if ((t_state.logged & kLogUnmapped) != 0 || !ast_log_enabled())
-            return;
-        t_state.logged |= kLogUnmapped;
-        log_unmapped_warning(id);
-    });
+    return disassemble<ast_cat240_t>(record, 240, kFillers, log_unmapped_240);
+}
+
+ast_cat240_t* ast_datarecord_240_disassemble_into(const ast_datarecord_t* record, ast_cat240_t* out)
+{
+    return catalex::flat::refill_at(record, out, 240, kFillers, log_unmapped_240);
 }
 
 ast_video_vector_t ast_datarecord_240_get_vector(const ast_cat240_t* cat240, int32_t* values,

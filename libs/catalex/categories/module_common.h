@@ -194,11 +194,11 @@ struct MemberRow
 };
 
 template <typename Flat, std::size_t N>
-constexpr std::array<Filler<Flat>, 1000> fillers(const MemberRow<Flat> (&rows)[N])
+constexpr flat::Fills<Flat> fillers(const MemberRow<Flat> (&rows)[N])
 {
-    std::array<Filler<Flat>, 1000> out{};
+    flat::Fills<Flat> out;
     for (const MemberRow<Flat>& m : rows)
-        out[m.item] = m.fill;
+        out.add(m.item, m.fill);
     return out;
 }
 
@@ -221,16 +221,14 @@ inline void log_unmapped_warning(uint32_t id)
             ast_dataitem_type_to_str(text, sizeof text, id));
 }
 
-// The category's disassembly (flat::disassemble_into) by a table of item numbers; every
-// item id without a fill goes to unmapped.
+// The category's disassembly by a table of item numbers; every item id without a fill
+// goes to unmapped.
 template <typename Flat, typename Unmapped>
-Flat disassemble(const ast_datarecord_t& record, int category,
-                 const std::array<Filler<Flat>, 1000>& table, Unmapped unmapped)
+Flat disassemble(const ast_datarecord_t& record, int category, const flat::Fills<Flat>& table,
+                 Unmapped unmapped)
 {
     Flat out;
-    flat::disassemble_into(
-        out, record, category, [&](uint32_t id) { return flat::fill_in(table, category, id); },
-        unmapped);
+    flat::disassemble_into(out, record, category, table, unmapped);
     return out;
 }
 

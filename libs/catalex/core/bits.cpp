@@ -11,34 +11,8 @@
 
 namespace {
 
-bool field_args_ok(const void* octets, int n, int k)
-{
-    return octets != nullptr && n >= 1 && n <= 4 && k >= 0 && k < 7;
-}
-
-// The 8n octet bits as one number, most significant octet first.
-uint32_t gather(const uint8_t* octets, int n)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < n; ++i)
-        v = (v << 8) | octets[i];
-    return v;
-}
-
-uint32_t low_mask(int width)
-{
-    return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u);
-}
-
-// Two's complement of a width-bit field: when its top bit is set, the value is
-// the field minus 2^width.
-int32_t sign_extend(uint32_t field, int width)
-{
-    if (width >= 32)
-        return static_cast<int32_t>(field);
-    const uint32_t sign = 1u << (width - 1);
-    return static_cast<int32_t>((field ^ sign) - sign);
-}
+using catalex::bits::field_args_ok;
+using catalex::bits::low_mask;
 
 // Writes the low 8n - k bits of value; the first k bits of the first octet stay.
 void scatter_keep(uint8_t* buffer, int n, uint32_t value, int k)
@@ -59,29 +33,22 @@ extern "C" {
 
 bool ast_read_int_be(int32_t* out, const uint8_t* octets, int n)
 {
-    return ast_read_int_be_bits(out, octets, n, 0);
+    return catalex::bits::read_int_be(out, octets, n);
 }
 
 bool ast_read_int_be_bits(int32_t* out, const uint8_t* octets, int n, int k)
 {
-    if (out == nullptr || !field_args_ok(octets, n, k))
-        return false;
-    const int width = 8 * n - k;
-    *out = sign_extend(gather(octets, n) & low_mask(width), width);
-    return true;
+    return catalex::bits::read_int_be_bits(out, octets, n, k);
 }
 
 bool ast_read_uint_be(uint32_t* out, const uint8_t* octets, int n)
 {
-    return ast_read_uint_be_bits(out, octets, n, 0);
+    return catalex::bits::read_uint_be(out, octets, n);
 }
 
 bool ast_read_uint_be_bits(uint32_t* out, const uint8_t* octets, int n, int k)
 {
-    if (out == nullptr || !field_args_ok(octets, n, k))
-        return false;
-    *out = gather(octets, n) & low_mask(8 * n - k);
-    return true;
+    return catalex::bits::read_uint_be_bits(out, octets, n, k);
 }
 
 bool ast_write_int_be(uint8_t* buffer, int n, int32_t value)

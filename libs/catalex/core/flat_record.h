@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace catalex::flat {
 
@@ -80,50 +82,180 @@ service_getters(decltype(ast_datarecord_getters_t::sacsic) sacsic,
     return getters;
 }
 
-// How an item fills its member of the flat structure. The structure was cleared whole
-// before the items, so a member whose present flag is still 0 holds zeros or its absent
-// state: a large member may then set just its constants instead of clearing itself again.
+// How an item fills its member of the flat structure, and how that member becomes zero
+// again. A fill finds its member zero or in its absent state (present 0, constants
+// set): a large member may then set just its constants instead of clearing itself again.
 template <typename Flat>
-using Fill = void (*)(Flat&, const ast_dataitem_t&);
+using FillFn = void (*)(Flat&, const ast_dataitem_t&);
+template <typename Flat>
+using Clear = void (*)(Flat&);
+
+template <typename Flat>
+struct Fill
+{
+    FillFn<Flat> fill = nullptr;
+    Clear<Flat> clear = nullptr; // null for an item that writes no member
+    bool overwrites = false;     // writes every field of the member, whatever it held
+};
+
+template <typename Flat, auto Field>
+void clear_member(Flat& flat)
+{
+    std::memset(static_cast<void*>(&(flat.*Field)), 0, sizeof(flat.*Field));
+}
+
+// A compound member (present, the 35 subfield entries, the subfield count, the decoded
+// groups) back to zero, for fills that write the entries up to the count and leave the
+// others zero: only those entries and what follows the count are cleared.
+template <typename Flat, auto Field>
+void clear_compound(Flat& flat)
+{
+    auto& value = flat.*Field;
+    using Value = std::remove_reference_t<decltype(value)>;
+    const uint64_t used = std::min<uint64_t>(value.subfield_count, AST_MAX_SUBFIELDS);
+    value.present = 0;
+    std::memset(static_cast<void*>(value.subfields), 0, used * sizeof(ast_subfield_t));
+    std::memset(static_cast<void*>(&value.subfield_count), 0,
+                sizeof(Value) - offsetof(Value, subfield_count));
+}
+
+// A value handed back in registers (16 octets at most) leaves its padding as the
+// registers held it: cleared, a structure reads the same octet for octet whichever way
+// it was filled. Larger values are written in place by their decoders.
+template <typename Value>
+void clear_padding([[maybe_unused]] Value* value)
+{
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_clear_padding)
+    if constexpr (sizeof(Value) <= 16)
+        __builtin_clear_padding(value);
+#endif
+#endif
+}
 
 // The member Field, given the value Decode returns. The value is made in the member
 // itself, not in a temporary copied over it.
 template <typename Flat, auto Field, auto Decode>
-constexpr Fill<Flat> by_value = [](Flat& flat, const ast_dataitem_t& item) {
-    using Value = decltype(Decode(item));
-    ::new (static_cast<void*>(&(flat.*Field))) Value(Decode(item));
-};
+constexpr Fill<Flat> by_value = {[](Flat& flat, const ast_dataitem_t& item) {
+                                     using Value = decltype(Decode(item));
+                                     auto* member = ::new (static_cast<void*>(&(flat.*Field)))
+                                         Value(Decode(item));
+                                     clear_padding(member);
+                                 },
+                                 clear_member<Flat, Field>, true};
 
-// The disassembly of every category: the structure is cleared, then each item of a
-// valid record of the category fills its member in record order (the later of two
-// items of one id wins) and valid becomes 1; another category or an invalid record
-// leaves it zero. fill_of(id) is the item's fill, null for an item without a member,
-// which goes to unmapped(id). One clear of the whole costs less than clearing around the
-// members a record carries: fast string stores outrun many small clears.
-template <typename Flat, typename FillOf, typename Unmapped>
-void disassemble_into(Flat& flat, const ast_datarecord_t& record, int category, FillOf fill_of,
-                      Unmapped unmapped)
+// A category's fills by item number. Each member gets one bit of the structure's
+// `written` mask (items that fill the same member share it), so that a disassembly into
+// a structure that held an earlier record clears only the members that record wrote.
+// Not constexpr: a table that reaches it does not compile.
+inline void more_members_than_mask_bits()
 {
-    std::memset(&flat, 0, sizeof flat);
-    if (record.valid != 1 || record.category != category)
-        return;
-    const uint64_t count = std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD);
-    for (uint64_t i = 0; i < count; ++i) {
-        if (const Fill<Flat> fill = fill_of(record.items[i].id))
-            fill(flat, record.items[i]);
-        else
-            unmapped(record.items[i].id);
-    }
-    flat.valid = 1;
+    __builtin_trap();
 }
 
-// The fill of item id of the category from a table by item number; null for another
-// category or an item number without a fill.
 template <typename Flat>
-Fill<Flat> fill_in(const std::array<Fill<Flat>, 1000>& table, int category, uint32_t id)
+struct Fills
 {
+    static constexpr uint8_t kNoMember = 0xFF;
+    std::array<FillFn<Flat>, 1000> fill{};
+    std::array<uint8_t, 1000> bit{};
+    std::array<Clear<Flat>, 64> clear{};
+    uint64_t members = 0;     // the bits in use
+    uint64_t overwritten = 0; // members whose fill needs no clearing before it
+
+    constexpr void add(unsigned item, Fill<Flat> f)
+    {
+        fill[item] = f.fill;
+        bit[item] = kNoMember;
+        if (f.clear == nullptr)
+            return;
+        unsigned b = 0;
+        while (b < clear.size() && clear[b] != nullptr && clear[b] != f.clear)
+            ++b;
+        if (b == clear.size())
+            more_members_than_mask_bits();
+        const uint64_t mask = uint64_t{1} << b;
+        // A member two items fill is cleared first unless both fills overwrite it.
+        if (f.overwrites && (clear[b] == nullptr || (overwritten & mask)))
+            overwritten |= mask;
+        else
+            overwritten &= ~mask;
+        clear[b] = f.clear;
+        bit[item] = static_cast<uint8_t>(b);
+        members |= mask;
+    }
+};
+
+// The disassembly of every category: each item of a valid record of the category fills
+// its member in record order (the later of two items of one id wins) and valid becomes
+// 1; another category or an invalid record leaves it zero. Items without a fill go to
+// unmapped(id). The structure must hold zeros or an earlier result: the members that
+// result wrote (its `written` mask) and this record does not are cleared, so members of
+// items the record lacks are zero without rewriting the kilobytes of members that no
+// record of the feed carries.
+template <typename Flat, typename Unmapped>
+void refill(Flat& flat, const ast_datarecord_t& record, int category, const Fills<Flat>& fills,
+            Unmapped unmapped)
+{
+    uint64_t dirty = flat.written;
+    // Bits no disassembly sets: memory that never held a result.
+    if ((dirty & ~fills.members) != 0) {
+        std::memset(static_cast<void*>(&flat), 0, sizeof flat);
+        dirty = 0;
+    }
+    flat.valid = 0;
+    uint64_t written = 0;
+    const bool ours = record.valid == 1 && record.category == category;
+    const uint64_t count =
+        ours ? std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD) : 0;
     const uint32_t base = static_cast<uint32_t>(category) * 1000;
-    return id >= base && id < base + 1000 ? table[id - base] : nullptr;
+    for (uint64_t i = 0; i < count; ++i) {
+        const ast_dataitem_t& item = record.items[i];
+        const uint32_t number = item.id - base;
+        const FillFn<Flat> fill = number < 1000 ? fills.fill[number] : nullptr;
+        if (fill == nullptr) {
+            unmapped(item.id);
+            continue;
+        }
+        if (const uint8_t b = fills.bit[number]; b != Fills<Flat>::kNoMember) {
+            const uint64_t mask = uint64_t{1} << b;
+            if (dirty & mask) {
+                if (!(fills.overwritten & mask))
+                    fills.clear[b](flat);
+                dirty &= ~mask;
+            }
+            written |= mask;
+        }
+        fill(flat, item);
+    }
+    for (; dirty != 0; dirty &= dirty - 1)
+        fills.clear[static_cast<unsigned>(__builtin_ctzll(dirty))](flat);
+    flat.written = written;
+    flat.valid = ours ? 1 : 0;
+}
+
+// The by-value forms: the same on a structure cleared whole.
+template <typename Flat, typename Unmapped>
+void disassemble_into(Flat& flat, const ast_datarecord_t& record, int category,
+                      const Fills<Flat>& fills, Unmapped unmapped)
+{
+    std::memset(static_cast<void*>(&flat), 0, sizeof flat);
+    refill(flat, record, category, fills, unmapped);
+}
+
+// The `_into` forms: a null record clears the structure, a null structure gives null.
+template <typename Flat, typename Unmapped>
+Flat* refill_at(const ast_datarecord_t* record, Flat* flat, int category, const Fills<Flat>& fills,
+                Unmapped unmapped)
+{
+    if (flat == nullptr)
+        return nullptr;
+    if (record == nullptr) {
+        std::memset(static_cast<void*>(flat), 0, sizeof *flat);
+        return flat;
+    }
+    refill(*flat, *record, category, fills, unmapped);
+    return flat;
 }
 
 // One member of a flat structure.
@@ -146,32 +278,36 @@ constexpr Member<Flat> member(uint16_t item, bool assembled)
             [](const Flat& flat) -> const void* { return &(flat.*Field); }};
 }
 
-// Fills the members of a valid record of the category in record order. An item without a
-// member is logged, by default at DEBUG: on a live feed of target reports every record
-// of a site profile carries one, and a warning per record would drown the log.
+// The fills of a member table.
 template <typename Flat, size_t N>
-Flat disassemble(const ast_datarecord_t& record, int category, const Member<Flat> (&members)[N],
+constexpr Fills<Flat> fills_of(const Member<Flat> (&members)[N])
+{
+    Fills<Flat> out;
+    for (const Member<Flat>& m : members)
+        out.add(m.item, m.fill);
+    return out;
+}
+
+// An item without a member is logged, by default at DEBUG: on a live feed of target
+// reports every record of a site profile carries one, and a warning per record would
+// drown the log.
+inline auto unmapped_at(int log_level)
+{
+    return [log_level](uint32_t id) {
+        if (!ast_log_enabled())
+            return;
+        char text[10];
+        ast_log(log_level, "Failed to disassemble dataitem : %s.",
+                ast_dataitem_type_to_str(text, sizeof text, id));
+    };
+}
+
+template <typename Flat>
+Flat disassemble(const ast_datarecord_t& record, int category, const Fills<Flat>& fills,
                  int log_level = AST_LOG_DEBUG)
 {
     Flat flat;
-    disassemble_into(
-        flat, record, category,
-        [&](uint32_t id) -> Fill<Flat> {
-            if (id / 1000 != static_cast<uint32_t>(category))
-                return nullptr;
-            Fill<Flat> found = nullptr;
-            for (const Member<Flat>& candidate : members)
-                if (candidate.item == id % 1000)
-                    found = candidate.fill;
-            return found;
-        },
-        [&](uint32_t id) {
-            if (!ast_log_enabled())
-                return;
-            char text[10];
-            ast_log(log_level, "Failed to disassemble dataitem : %s.",
-                    ast_dataitem_type_to_str(text, sizeof text, id));
-        });
+    disassemble_into(flat, record, category, fills, unmapped_at(log_level));
     return flat;
 }
 

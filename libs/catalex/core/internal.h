@@ -3,6 +3,7 @@
 #define CATALEX_CORE_INTERNAL_H
 
 #include "../catalex.h"
+#include "bits_read.h"
 
 #include <stdarg.h>
 #include <stdbool.h>

@@ -303,7 +303,7 @@ ast_dataitem_time_of_day_t ast_dataitem_time_of_day_decode(ast_dataitem_t item)
     }
     // 24 bits of 1/128 s reach 36.4 hours; times past 24 h are shown as they are.
     uint32_t raw = 0;
-    ast_read_uint_be(&raw, item.data, 3);
+    catalex::bits::read_uint_be(&raw, item.data, 3);
     const uint32_t hour = raw / kTicksPerHour;
     const uint32_t seconds = raw / 128 - hour * 3600;
     value.raw = raw;
@@ -390,7 +390,7 @@ ast_dataitem_time_of_day_high_t ast_dataitem_time_of_day_high_decode(ast_dataite
     // day must be taken one up (01) or one down (10) to go with this fraction.
     static constexpr int32_t kFullSecond[4] = {0, 1, -1, 0};
     value.full_second_indication = kFullSecond[item.data[0] >> 6];
-    ast_read_uint_be_bits(&value.raw, item.data, 4, 2);
+    catalex::bits::read_uint_be_bits(&value.raw, item.data, 4, 2);
     value.seconds = value.raw * value.lsb;
     value.present = 1;
     return value;
@@ -438,9 +438,9 @@ ast_dataitem_track_number_t ast_dataitem_track_number_decode(ast_dataitem_t item
         return value;
     }
     if (track_number_is_16_bit(item.id)) {
-        ast_read_uint_be(&value.track_number, item.data, 2);
+        catalex::bits::read_uint_be(&value.track_number, item.data, 2);
     } else {
-        ast_read_uint_be_bits(&value.track_number, item.data, 2, 4);
+        catalex::bits::read_uint_be_bits(&value.track_number, item.data, 2, 4);
         value.is_12_bit = 1;
     }
     value.present = 1;
@@ -505,7 +505,7 @@ ast_dataitem_target_address_t ast_dataitem_target_address_decode(ast_dataitem_t 
     ast_dataitem_target_address_t value{};
     if (item_has_length(item, 3)) {
         std::memcpy(value.octets, item.data, 3);
-        ast_read_uint_be(&value.address, item.data, 3);
+        catalex::bits::read_uint_be(&value.address, item.data, 3);
         value.present = 1;
     }
     return value;
@@ -691,7 +691,7 @@ ast_dataitem_mode_3a_code_t ast_dataitem_mode_3a_code_decode(ast_dataitem_t item
     // Bit 6 is L (smoothed) in most items and CH (changed) in I062/060; both are given.
     value.smoothed = (first >> 5) & 1;
     value.changed = value.smoothed;
-    ast_read_uint_be_bits(&value.code, item.data, 2, 4);
+    catalex::bits::read_uint_be_bits(&value.code, item.data, 2, 4);
     value.present = 1;
     return value;
 }
@@ -773,7 +773,7 @@ ast_dataitem_mode_3a_confidence_t ast_dataitem_mode_3a_confidence_decode(ast_dat
         return value;
     }
     uint32_t bits = 0;
-    ast_read_uint_be_bits(&bits, item.data, 2, 4);
+    catalex::bits::read_uint_be_bits(&bits, item.data, 2, 4);
     for (int i = 0; i < 12; ++i) {
         value.quality[i] = static_cast<uint8_t>((bits >> (11 - i)) & 1);
     }
@@ -847,7 +847,7 @@ ast_dataitem_mode_c_code_t ast_dataitem_mode_c_code_decode(ast_dataitem_t item)
     }
     value.validated = (item.data[0] & 0x80) ? 0 : 1;
     value.garbled = (item.data[0] >> 6) & 1;
-    ast_read_int_be_bits(&value.value, item.data, 2, 2);
+    catalex::bits::read_int_be_bits(&value.value, item.data, 2, 2);
     value.present = 1;
     return value;
 }
@@ -916,8 +916,8 @@ ast_dataitem_mode_c_confidence_t ast_dataitem_mode_c_confidence_decode(ast_datai
     value.garbled = (item.data[0] >> 6) & 1;
     uint32_t pulses = 0;
     uint32_t qualities = 0;
-    ast_read_uint_be_bits(&pulses, item.data, 2, 4);
-    ast_read_uint_be_bits(&qualities, item.data + 2, 2, 4);
+    catalex::bits::read_uint_be_bits(&pulses, item.data, 2, 4);
+    catalex::bits::read_uint_be_bits(&qualities, item.data + 2, 2, 4);
     gather_pulses(value.pulse, pulses);
     gather_pulses(value.quality, qualities);
     // The Gray-coded reply stays as received, only regrouped by pulse name.

@@ -51,8 +51,8 @@ ast_dataitem_position_wgs84_t wgs84_decode(ast_dataitem_t item, int n, double ls
     if (!item_has_length(item, static_cast<uint64_t>(2 * n))) {
         return value;
     }
-    ast_read_int_be_bits(&value.raw_latitude, item.data, n, 0);
-    ast_read_int_be_bits(&value.raw_longitude, item.data + n, n, 0);
+    catalex::bits::read_int_be_bits(&value.raw_latitude, item.data, n, 0);
+    catalex::bits::read_int_be_bits(&value.raw_longitude, item.data + n, n, 0);
     // Some trackers send eastern longitudes with the wrong sign; the host can ask for
     // them to be mirrored back. The most negative raw value has no positive twin (and is
     // no longitude at any LSB of this item), so it stays as it is.
@@ -287,8 +287,8 @@ ast_dataitem_position_cartesian_t ast_dataitem_position_cartesian_decode(ast_dat
     ast_dataitem_position_cartesian_t value;
     ast_dataitem_position_cartesian_init(&value);
     if (item_has_length(item, 6)) {
-        ast_read_int_be_bits(&value.raw_x, item.data, 3, 0);
-        ast_read_int_be_bits(&value.raw_y, item.data + 3, 3, 0);
+        catalex::bits::read_int_be_bits(&value.raw_x, item.data, 3, 0);
+        catalex::bits::read_int_be_bits(&value.raw_y, item.data + 3, 3, 0);
         value.x = value.raw_x * value.x_lsb;
         value.y = value.raw_y * value.y_lsb;
         value.present = 1;
@@ -323,8 +323,8 @@ ast_dataitem_velocity_cartesian_t ast_dataitem_velocity_cartesian_decode(ast_dat
     ast_dataitem_velocity_cartesian_t value;
     ast_dataitem_velocity_cartesian_init(&value);
     if (item_has_length(item, 4)) {
-        ast_read_int_be(&value.raw_vx, item.data, 2);
-        ast_read_int_be(&value.raw_vy, item.data + 2, 2);
+        catalex::bits::read_int_be(&value.raw_vx, item.data, 2);
+        catalex::bits::read_int_be(&value.raw_vy, item.data + 2, 2);
         value.vx = value.raw_vx * value.vx_lsb;
         value.vy = value.raw_vy * value.vy_lsb;
         value.present = 1;
@@ -359,8 +359,8 @@ ast_dataitem_velocity_polar_t ast_dataitem_velocity_polar_decode(ast_dataitem_t 
     ast_dataitem_velocity_polar_t value;
     ast_dataitem_velocity_polar_init(&value);
     if (item_has_length(item, 4)) {
-        ast_read_uint_be(&value.raw_ground_speed, item.data, 2);
-        ast_read_uint_be(&value.raw_heading, item.data + 2, 2);
+        catalex::bits::read_uint_be(&value.raw_ground_speed, item.data, 2);
+        catalex::bits::read_uint_be(&value.raw_heading, item.data + 2, 2);
         value.ground_speed = value.raw_ground_speed * kSpeedLsbKnots;
         value.heading = value.raw_heading * kHeadingLsb;
         value.present = 1;
@@ -435,7 +435,7 @@ ast_dataitem_height_t ast_dataitem_height_decode(ast_dataitem_t item)
     ast_dataitem_height_t value;
     ast_dataitem_height_init(&value);
     if (item_has_length(item, 2)) {
-        ast_read_int_be(&value.raw, item.data, 2);
+        catalex::bits::read_int_be(&value.raw, item.data, 2);
         value.height = value.raw * value.lsb;
         value.present = 1;
     }
@@ -483,7 +483,7 @@ ast_dataitem_vertical_rate_t ast_dataitem_vertical_rate_decode(ast_dataitem_t it
     if (item_has_length(item, 2)) {
         // RE says the true rate lies beyond what the 15 bits can hold.
         value.range_exceeded = item.data[0] >> 7;
-        ast_read_int_be_bits(&value.raw, item.data, 2, 1);
+        catalex::bits::read_int_be_bits(&value.raw, item.data, 2, 1);
         value.rate = value.raw * kVerticalRateLsb;
         value.present = 1;
     }
@@ -528,7 +528,7 @@ ast_dataitem_vertical_rate_t ast_dataitem_vertical_rate_no_re_decode(ast_dataite
 {
     ast_dataitem_vertical_rate_t value = vertical_rate_initial();
     if (item_has_length(item, 2)) {
-        ast_read_int_be(&value.raw, item.data, 2);
+        catalex::bits::read_int_be(&value.raw, item.data, 2);
         value.rate = value.raw * kVerticalRateLsb;
         value.present = 1;
     }
@@ -646,7 +646,7 @@ ast_dataitem_antenna_rotation_period_decode(ast_dataitem_t item)
     ast_dataitem_antenna_rotation_period_t value;
     ast_dataitem_antenna_rotation_period_init(&value);
     if (item_has_length(item, 2)) {
-        ast_read_uint_be(&value.raw, item.data, 2);
+        catalex::bits::read_uint_be(&value.raw, item.data, 2);
         value.period = value.raw * value.lsb;
         value.present = 1;
     }

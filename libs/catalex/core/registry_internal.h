@@ -164,6 +164,11 @@ uint64_t ast_compound_get_size(const uint8_t* octets, uint64_t remaining, uint32
 // The layout of a compound item id, null for any other id.
 const ast_compound_layout_t* ast_compound_layout_of(uint32_t id);
 
+// The split of ast_dataitem_subfields_decode made straight into a typed value's entries
+// (AST_MAX_SUBFIELDS of them, zero before) and count, without a split copied over: false
+// where that split is not valid, with the entries zero again and the count untouched.
+bool ast_subfields_split_into(ast_subfield_t* entries, uint64_t* count, const ast_dataitem_t& item);
+
 // Size of one subfield by its layout entry; 0 for a subfield number outside the layout.
 uint64_t ast_subfield_layout_get_size(const uint8_t* octets, uint64_t remaining,
                                       uint32_t subfield_id);

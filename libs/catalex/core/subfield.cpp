@@ -7,6 +7,7 @@
 #include "registry_internal.h"
 
 #include <algorithm>
+#include <cstring>
 
 using catalex::items::Cell;
 using catalex::items::Html;
@@ -57,6 +58,42 @@ ast_subfield_ops_t* ast_subfield_get_ops(ast_subfield_ops_t* ops, uint32_t subfi
     ops->get_summary = layout->texts.get_summary;
     ops->get_detail_html = layout->texts.get_detail_html;
     return ops;
+}
+
+bool ast_subfields_split_into(ast_subfield_t* entries, uint64_t* count, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr)
+        return false;
+    const ast_fspec_t primary = ast_fspec_decode(item.data, item.length);
+    if (primary.valid != 1)
+        return false;
+    // Never more entries than the array holds, whatever the item announces.
+    const uint64_t listed =
+        std::min<uint64_t>({ast_dataitem_subfields_get_number(item.id), primary.frn_count,
+                            static_cast<uint64_t>(AST_MAX_SUBFIELDS)});
+    uint64_t position = primary.octets;
+    for (uint64_t k = 1; k <= listed; ++k) {
+        ast_subfield_t entry{0, nullptr, 0, static_cast<uint32_t>(item.id * 1000 + k), 1};
+        const unsigned bit = static_cast<unsigned>(k - 1);
+        if ((item.data[bit / 7] & (0x80u >> (bit % 7))) != 0) {
+            const uint64_t remaining = item.length - position;
+            const uint64_t length =
+                ast_subfield_get_size(item.data + position, remaining, entry.id);
+            // An item built too short for what it announces is refused rather than read
+            // past; the entries already written go back to zero.
+            if (length > remaining) {
+                std::memset(static_cast<void*>(entries), 0, (k - 1) * sizeof *entries);
+                return false;
+            }
+            entry.present = 1;
+            entry.data = item.data + position;
+            entry.length = length;
+            position += length;
+        }
+        entries[k - 1] = entry;
+    }
+    *count = listed;
+    return true;
 }
 
 extern "C" {
@@ -148,29 +185,8 @@ ast_subfields_t ast_dataitem_subfields_decode(ast_dataitem_t item)
     split.primary = ast_fspec_decode(item.data, item.length);
     if (split.primary.valid != 1)
         return split;
-    // Never more entries than the array holds, whatever the item announces.
-    const uint64_t listed =
-        std::min<uint64_t>({ast_dataitem_subfields_get_number(item.id), split.primary.frn_count,
-                            static_cast<uint64_t>(AST_MAX_SUBFIELDS)});
-    uint64_t position = split.primary.octets;
-    for (uint64_t k = 1; k <= listed; ++k) {
-        ast_subfield_t& entry = split.subfields[k - 1];
-        entry.id = static_cast<uint32_t>(item.id * 1000 + k);
-        entry.defined = 1;
-        const unsigned bit = static_cast<unsigned>(k - 1);
-        if ((item.data[bit / 7] & (0x80u >> (bit % 7))) == 0)
-            continue;
-        const uint64_t remaining = item.length - position;
-        const uint64_t length = ast_subfield_get_size(item.data + position, remaining, entry.id);
-        // An item built too short for what it announces is refused rather than read past.
-        if (length > remaining)
-            return ast_subfields_t{};
-        entry.present = 1;
-        entry.data = item.data + position;
-        entry.length = length;
-        position += length;
-    }
-    split.count = listed;
+    if (!ast_subfields_split_into(split.subfields, &split.count, item))
+        return ast_subfields_t{};
     split.valid = 1;
     return split;
 }

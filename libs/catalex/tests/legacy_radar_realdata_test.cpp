@@ -17,32 +17,6 @@ using kit::Octets;
 
 namespace {
 
-// The UDP payloads of an Ethernet/IPv4 pcap capture, split into blocks.
-std::vector<Octets> blocks_of_pcap(const Octets& file)
-{
-    std::vector<Octets> blocks;
-    size_t p = 24; // global header
-    while (p + 16 <= file.size()) {
-        const size_t captured = file[p + 8] | file[p + 9] << 8 | file[p + 10] << 16 |
-                                static_cast<size_t>(file[p + 11]) << 24;
-        const size_t frame = p + 16;
-        p = frame + captured;
-        if (p > file.size() || captured < 14 + 20 + 8)
-            break;
-        size_t ip = frame + 14;
-        if (file[frame + 12] == 0x81 && file[frame + 13] == 0x00)
-            ip += 4; // VLAN tag
-        const size_t ip_header = (file[ip] & 0x0F) * 4u;
-        if (file[ip] >> 4 != 4 || file[ip + 9] != 17 || ip + ip_header + 8 > p)
-            continue;
-        const Octets payload(file.begin() + static_cast<std::ptrdiff_t>(ip + ip_header + 8),
-                             file.begin() + static_cast<std::ptrdiff_t>(p));
-        for (auto& b : kit::split_blocks(payload))
-            blocks.push_back(std::move(b));
-    }
-    return blocks;
-}
-
 // The blocks of categories 1, 2 and 34 of every recording that holds them.
 bool legacy_blocks(std::vector<Octets>* out, std::string* missing)
 {
@@ -64,7 +38,7 @@ bool legacy_blocks(std::vector<Octets>* out, std::string* missing)
         *missing = "recording asterix/cat034_048.pcap is not available (ORVEX_DATA_DIR)";
         return false;
     }
-    for (auto& b : blocks_of_pcap(kit::read_file(pcap)))
+    for (auto& b : kit::blocks_of_pcap(kit::read_file(pcap)))
         if (b[0] == 34)
             out->push_back(std::move(b));
     return true;

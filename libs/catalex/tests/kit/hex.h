@@ -128,6 +128,32 @@ inline std::vector<Octets> split_blocks(const Octets& file)
     return blocks;
 }
 
+// The UDP payloads of an Ethernet/IPv4 pcap capture, split into blocks.
+inline std::vector<Octets> blocks_of_pcap(const Octets& file)
+{
+    std::vector<Octets> blocks;
+    size_t p = 24; // global header
+    while (p + 16 <= file.size()) {
+        const size_t captured = file[p + 8] | file[p + 9] << 8 | file[p + 10] << 16 |
+                                static_cast<size_t>(file[p + 11]) << 24;
+        const size_t frame = p + 16;
+        p = frame + captured;
+        if (p > file.size() || captured < 14 + 20 + 8)
+            break;
+        size_t ip = frame + 14;
+        if (file[frame + 12] == 0x81 && file[frame + 13] == 0x00)
+            ip += 4; // VLAN tag
+        const size_t ip_header = (file[ip] & 0x0F) * 4u;
+        if (file[ip] >> 4 != 4 || file[ip + 9] != 17 || ip + ip_header + 8 > p)
+            continue;
+        const Octets payload(file.begin() + static_cast<std::ptrdiff_t>(ip + ip_header + 8),
+                             file.begin() + static_cast<std::ptrdiff_t>(p));
+        for (auto& b : split_blocks(payload))
+            blocks.push_back(std::move(b));
+    }
+    return blocks;
+}
+
 } // namespace kit
 
 #endif
