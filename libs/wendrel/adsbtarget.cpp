@@ -2,7 +2,9 @@
 #include "adsbtargetreport.h"
 #include "wendrel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace velmara::modes {
 
@@ -73,11 +75,10 @@ ADSBTarget::ADSBTarget(unsigned int icaoAddr) : _icaoAddr(icaoAddr) {}
 
 int ADSBTarget::cprNL(double latitude)
 {
-    const double a = std::fabs(latitude);
-    for (int i = 0; i < 58; ++i)
-        if (a < kNLTransitions[i])
-            return 59 - i;
-    return 1;
+    // The first transition above the latitude; the table rises.
+    const double* above =
+        std::upper_bound(std::begin(kNLTransitions), std::end(kNLTransitions), std::fabs(latitude));
+    return above == std::end(kNLTransitions) ? 1 : 59 - static_cast<int>(above - kNLTransitions);
 }
 
 unsigned ADSBTarget::statisticDfMsgCount(DFMessage::DownlinkFormat format) const
