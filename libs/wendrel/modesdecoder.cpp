@@ -155,7 +155,8 @@ void ModeSDecoder::rateAllCall(ModeSMessage& message, long long now)
     const auto& pi = static_cast<const DF11Message&>(message).constFieldPI();
     const unsigned int ii = pi.interrogatorId();
     if (!pi.interrogatorIdValid()) {
-        Log::log(Log::Info, tag(), "Invalid interrogator id, II = %u", ii);
+        if (Log::enabled(Log::Info))
+            Log::log(Log::Info, tag(), "Invalid interrogator id, II = %u", ii);
         message.setConfidence(ModeSMessage::ConfidenceNone);
         return;
     }
@@ -337,8 +338,9 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decodeSquitter(unsigned int format,
     std::string repaired = data;
     unsigned char bit1 = 0, bit2 = 0;
     if (squitter->fixError1Bit(repaired, bit1, expected)) {
-        Log::log(Log::Info, tag(), "Fix 1 bit error in DF-%u message at %u.", format,
-                 unsigned{bit1});
+        if (Log::enabled(Log::Info))
+            Log::log(Log::Info, tag(), "Fix 1 bit error in DF-%u message at %u.", format,
+                     unsigned{bit1});
         repairedBits = 1;
     } else if (squitter->fixError2Bits(repaired, bit1, bit2, expected)) {
         const unsigned int address = detail::bitsAt(repaired, 8, 24);
@@ -352,7 +354,8 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decodeSquitter(unsigned int format,
                  unsigned{bit1}, unsigned{bit2});
         repairedBits = 2;
     } else {
-        Log::log(Log::Info, tag(), "Unable to fix error in DF-%u message.", format);
+        if (Log::enabled(Log::Info))
+            Log::log(Log::Info, tag(), "Unable to fix error in DF-%u message.", format);
         return {};
     }
     if (!squitter->decode(repaired)) {

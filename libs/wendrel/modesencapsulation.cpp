@@ -121,10 +121,11 @@ HexResult parseHex(std::string_view digits, std::string& bytes)
 
 unsigned long long readStamp48(const unsigned char* p)
 {
-    unsigned long long stamp = 0;
-    for (int i = 0; i < 6; ++i)
-        stamp = stamp << 8 | p[i];
-    return stamp;
+    return static_cast<unsigned long long>(p[0]) << 40 |
+           static_cast<unsigned long long>(p[1]) << 32 |
+           static_cast<unsigned long long>(p[2]) << 24 |
+           static_cast<unsigned long long>(p[3]) << 16 |
+           static_cast<unsigned long long>(p[4]) << 8 | p[5];
 }
 
 // Calls `handle` for every complete line ('\n' not included) and removes those

@@ -3,6 +3,8 @@
 #include "parity_p.h"
 #include "wendrel.h"
 
+#include <cstring>
+
 namespace velmara::modes {
 
 ModeSMessage::ModeSMessage(ModeSMsgType type)
@@ -41,7 +43,10 @@ std::string ModeSMessage::description() const
 
 bool ModeSMessage::decode(const std::string& data)
 {
-    _data = data;
+    if (_data.size() == data.size())
+        std::memmove(_data.data(), data.data(), data.size()); // may be the same bytes
+    else
+        _data = data;
     if (_data.size() < size()) {
         _valid = false;
         return false;

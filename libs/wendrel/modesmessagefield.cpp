@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 namespace velmara::modes {
 
@@ -293,7 +294,10 @@ bool ModeSMessageFieldPayload::decodeImpl(const std::string& data, unsigned char
 {
     if (pos != 32)
         return false;
-    _data.assign(data, 4, 7);
+    // Resized once; later decodings only copy the bytes.
+    if (_data.size() != 7)
+        _data.resize(7);
+    std::memcpy(_data.data(), data.data() + 4, 7);
     return true;
 }
 
