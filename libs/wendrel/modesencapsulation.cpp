@@ -119,6 +119,25 @@ HexResult parseHex(std::string_view digits, std::string& bytes)
     return HexResult::Ok;
 }
 
+// Whether one of the first `count` bytes of `bytes` is 0x1A; the bytes are
+// read a word at a time and may run up to 7 past `count`.
+bool hasEscape(const unsigned char* bytes, std::size_t count)
+{
+    constexpr unsigned long long kOnes = 0x0101010101010101ULL;
+    if constexpr (std::endian::native != std::endian::little)
+        return std::memchr(bytes, kEscape, count) != nullptr;
+    for (std::size_t at = 0; at < count; at += 8) {
+        unsigned long long word;
+        std::memcpy(&word, bytes + at, 8);
+        unsigned long long x = word ^ (kOnes * kEscape); // a zero byte where 0x1A was
+        if (count - at < 8)
+            x |= ~0ULL << (8 * (count - at)); // bytes after the end count as no escape
+        if ((x - kOnes) & ~x & (kOnes << 7))
+            return true;
+    }
+    return false;
+}
+
 unsigned long long readStamp48(const unsigned char* p)
 {
     return static_cast<unsigned long long>(p[0]) << 40 |
@@ -534,8 +553,8 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer,
     const auto* p = reinterpret_cast<const unsigned char*>(buffer.data());
     const std::size_t n = buffer.size();
     std::size_t i = 0; // everything before i is consumed
-    // Room for the longest record and the word reads of its message.
-    unsigned char frame[kBeastHeader + 16] = {};
+    // Room for the longest record and the word reads past its end.
+    unsigned char frame[kBeastHeader + 17] = {};
 
     while (n - i >= 2) {
         // Find the next frame start: a single 0x1A followed by a type. A doubled
@@ -573,11 +592,14 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer,
         std::size_t got = 0;
         bool incomplete = false;
         bool broken = false;
-        if (n - j >= need && !std::memchr(p + j, kEscape, need)) {
-            if (n - j >= sizeof frame)
-                std::memcpy(frame, p + j, sizeof frame); // one fixed-size copy
-            else
-                std::memcpy(frame, p + j, need);
+        if (n - j >= sizeof frame) {
+            std::memcpy(frame, p + j, sizeof frame); // one fixed-size copy
+            if (!hasEscape(frame, need)) {
+                got = need;
+                j += need;
+            }
+        } else if (n - j >= need && !std::memchr(p + j, kEscape, need)) {
+            std::memcpy(frame, p + j, need);
             got = need;
             j += need;
         }
