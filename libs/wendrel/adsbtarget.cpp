@@ -25,12 +25,12 @@ constexpr double kNLTransitions[58] = {
     80.24923213, 81.19801349, 82.13956981, 83.07199445, 83.99173563, 84.89166191, 85.75541621,
     86.53536998, 87.00000000};
 
-double positiveMod(double a, double n)
+// The zone indexes are whole numbers of at most a few hundred: integer
+// remainders give the same values as the floating-point ones.
+int positiveMod(double a, int n)
 {
-    double r = std::fmod(a, n);
-    if (r < 0)
-        r += n;
-    return r;
+    const int r = static_cast<int>(a) % n;
+    return r < 0 ? r + n : r;
 }
 
 // Nautical miles between two positions, flat-earth approximation: enough to

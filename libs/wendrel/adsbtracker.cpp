@@ -295,7 +295,7 @@ std::shared_ptr<ADSBTarget> ADSBTracker::procDF17Msg(std::shared_ptr<DF17Message
     return target;
 }
 
-void ADSBTracker::procADSBIdentificationMsg(std::shared_ptr<ADSBTarget> target,
+void ADSBTracker::procADSBIdentificationMsg(const std::shared_ptr<ADSBTarget>& target,
                                             std::shared_ptr<ADSBIdentityMessage> message)
 {
     if (!target || !message)
@@ -304,7 +304,7 @@ void ADSBTracker::procADSBIdentificationMsg(std::shared_ptr<ADSBTarget> target,
     target->setCallsign(message->callsign(), message->timeStamp());
 }
 
-void ADSBTracker::procADSBAirbornePositionMsg(std::shared_ptr<ADSBTarget> target,
+void ADSBTracker::procADSBAirbornePositionMsg(const std::shared_ptr<ADSBTarget>& target,
                                               std::shared_ptr<ADSBAirbornePositionMessage> message)
 {
     if (!target || !message)
@@ -337,24 +337,25 @@ void ADSBTracker::procADSBAirbornePositionMsg(std::shared_ptr<ADSBTarget> target
     target->updateQualityIndicators(message->typeCode(), t);
 }
 
-void ADSBTracker::procADSBAirbornePositionMsgV0(std::shared_ptr<ADSBTarget>,
+void ADSBTracker::procADSBAirbornePositionMsgV0(const std::shared_ptr<ADSBTarget>&,
                                                 std::shared_ptr<ADSBAirbornePositionMessageV0>)
 {
 }
 
-void ADSBTracker::procADSBAirbornePositionMsgV1(std::shared_ptr<ADSBTarget>,
+void ADSBTracker::procADSBAirbornePositionMsgV1(const std::shared_ptr<ADSBTarget>&,
                                                 std::shared_ptr<ADSBAirbornePositionMessageV1>)
 {
 }
 
 void ADSBTracker::procADSBAirbornePositionMsgV2(
-    std::shared_ptr<ADSBTarget> target, std::shared_ptr<ADSBAirbornePositionMessageV2> message)
+    const std::shared_ptr<ADSBTarget>& target,
+    std::shared_ptr<ADSBAirbornePositionMessageV2> message)
 {
     if (target && message)
         target->setNICSupplementB(message->nicSupplementB() != 0, message->timeStamp());
 }
 
-void ADSBTracker::procADSBAirborneVelocityMsg(std::shared_ptr<ADSBTarget> target,
+void ADSBTracker::procADSBAirborneVelocityMsg(const std::shared_ptr<ADSBTarget>& target,
                                               std::shared_ptr<ADSBAirborneVelocityMessage> message)
 {
     if (!target || !message)
@@ -374,24 +375,25 @@ void ADSBTracker::procADSBAirborneVelocityMsg(std::shared_ptr<ADSBTarget> target
 }
 
 void ADSBTracker::procADSBAirborneVelocityMsgV0(
-    std::shared_ptr<ADSBTarget> target, std::shared_ptr<ADSBAirborneVelocityMessageV0> message)
+    const std::shared_ptr<ADSBTarget>& target,
+    std::shared_ptr<ADSBAirborneVelocityMessageV0> message)
 {
     if (target && message)
         target->setNUCr(message->nucr(), message->timeStamp());
 }
 
-void ADSBTracker::procADSBAirborneVelocityMsgV1(std::shared_ptr<ADSBTarget>,
+void ADSBTracker::procADSBAirborneVelocityMsgV1(const std::shared_ptr<ADSBTarget>&,
                                                 std::shared_ptr<ADSBAirborneVelocityMessageV1>)
 {
 }
 
-void ADSBTracker::procADSBAirborneVelocityMsgV2(std::shared_ptr<ADSBTarget>,
+void ADSBTracker::procADSBAirborneVelocityMsgV2(const std::shared_ptr<ADSBTarget>&,
                                                 std::shared_ptr<ADSBAirborneVelocityMessageV2>)
 {
 }
 
 void ADSBTracker::procADSBAircraftOperationalStatusMsg(
-    std::shared_ptr<ADSBTarget> target,
+    const std::shared_ptr<ADSBTarget>& target,
     std::shared_ptr<ADSBAircraftOperationalStatusMessage> message)
 {
     if (!target || !message)
@@ -416,7 +418,7 @@ void ADSBTracker::procADSBAircraftOperationalStatusMsg(
     target->setNICSupplementA(message->nicSupplementA(), t);
 }
 
-void ADSBTracker::updateTargetAltituteBaro(std::shared_ptr<ADSBTarget> target, int feet,
+void ADSBTracker::updateTargetAltituteBaro(const std::shared_ptr<ADSBTarget>& target, int feet,
                                            unsigned long long t)
 {
     if (!target)
