@@ -123,10 +123,6 @@ bool ModeSDecoder::addressFresh(unsigned int address, long long now) const
 // as the traffic of the last few minutes.
 void ModeSDecoder::dropStale(long long now)
 {
-    // A clock set back far sweeps as well; the small steps back of frames from
-    // receivers with slightly different clocks do not.
-    if (now < _lastSweep + kSweepInterval && now + kSweepInterval > _lastSweep)
-        return;
     _lastSweep = now;
     _addressBook.dropOlderThan(now - _addressTimeout);
     std::erase_if(_interrogatorBook, [&](const auto& entry) {
@@ -210,7 +206,10 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decodeAt(ModeSMessage::ModeSMsgType 
     }
     const unsigned long long stamp = frameTime ? frameTime : Clock::coarseNowMs() / 1000 * 1000;
     const long long now = static_cast<long long>(stamp / 1000);
-    dropStale(now);
+    // Swept at most every few seconds; a clock set back far sweeps as well, the
+    // small steps back of frames from receivers with different clocks do not.
+    if (now >= _lastSweep + kSweepInterval || now + kSweepInterval <= _lastSweep)
+        dropStale(now);
 
     const auto format = DFMessage::downlinkFormatByCode(static_cast<unsigned char>(data[0]) >> 3);
     // A frame shorter than its format (a Mode A/C reply, a cut frame) cannot

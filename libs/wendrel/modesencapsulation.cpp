@@ -385,13 +385,13 @@ bool ModeSEncapsulation::StreamTime::repeats(unsigned long long stamp48, std::st
 }
 
 // A repeated frame carries the stamp and bytes it had the first time; only a
-// frame not stamped after the newest can be one. The key is the stamp with 16
-// bits of the message's hash above it.
+// frame not stamped after the newest can be one. The key is the stamp with the
+// top 16 bits of the message's hash above it.
 bool ModeSEncapsulation::StreamTime::repeatsHashed(unsigned long long stamp48,
                                                    unsigned long long hash)
 {
     stamp48 &= kStampMask;
-    const unsigned long long key = stamp48 | (hash ^ hash >> 16 ^ hash >> 32 ^ hash >> 48) << 48;
+    const unsigned long long key = stamp48 | (hash >> 48) << 48;
     const unsigned long long ahead = (stamp48 - _newestStamp) & kStampMask;
     const bool after = !_recent.empty() && ahead != 0 && ahead < kStampMask / 2;
     if (!_recent.empty() && !after && seen(key)) {
