@@ -179,10 +179,7 @@ void logLine(Log::Level level, const char* what, std::string_view line)
 std::shared_ptr<ModeSEncapsulation>
 ModeSEncapsulation::makeFrame(unsigned long long timeStamp, const char* bytes, std::size_t size)
 {
-    auto frame = detail::makePooled<ModeSEncapsulation>();
-    frame->_timeStamp = timeStamp;
-    frame->_data.assign(bytes, size);
-    return frame;
+    return detail::makePooled<ModeSEncapsulation>(timeStamp, std::string_view(bytes, size));
 }
 
 std::string ModeSEncapsulation::identifier(const Format& format)

@@ -82,6 +82,11 @@ public:
     };
 
     ModeSEncapsulation() = default;
+    // A frame of `data` received at `timeStamp` (ms since the epoch, 0 for none).
+    ModeSEncapsulation(unsigned long long timeStamp, std::string_view data)
+        : _timeStamp(timeStamp), _data(data)
+    {
+    }
 
     // Milliseconds since 1970-01-01 UTC; 0 means no time stamp.
     unsigned long long timeStamp() const { return _timeStamp; }
