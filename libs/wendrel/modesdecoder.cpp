@@ -113,6 +113,13 @@ ModeSDecoder::ModeSDecoder()
 
 ModeSDecoder::~ModeSDecoder() = default;
 
+std::size_t ModeSDecoder::interrogatorBookSize() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(_interrogatorBook.begin(), _interrogatorBook.end(),
+                      [](const Interrogator& entry) { return entry.count; }));
+}
+
 bool ModeSDecoder::addressFresh(unsigned int address, long long now) const
 {
     const long long* seen = _addressBook.find(address);
@@ -125,9 +132,9 @@ void ModeSDecoder::dropStale(long long now)
 {
     _lastSweep = now;
     _addressBook.dropOlderThan(now - _addressTimeout);
-    std::erase_if(_interrogatorBook, [&](const auto& entry) {
-        return entry.second.lastSeen + _interrogatorTimeout < now;
-    });
+    for (Interrogator& entry : _interrogatorBook)
+        if (entry.count && entry.lastSeen + _interrogatorTimeout < now)
+            entry = Interrogator{};
 }
 
 // Replies that carry their address in the parity (AP) are trusted only when that
@@ -157,22 +164,21 @@ void ModeSDecoder::rateAllCall(ModeSMessage& message, long long now)
         return;
     }
     const bool addressKnown = addressFresh(message.icaoAddress(), now);
-    auto entry = _interrogatorBook.find(ii);
-    const bool interrogatorKnown =
-        entry != _interrogatorBook.end() && entry->second.lastSeen + _interrogatorTimeout >= now;
-    const unsigned int count = entry != _interrogatorBook.end() ? entry->second.count : 0;
+    Interrogator& entry = _interrogatorBook[ii];
+    const bool interrogatorKnown = entry.count && entry.lastSeen + _interrogatorTimeout >= now;
+    const unsigned int count = entry.count;
 
     if (addressKnown && interrogatorKnown) {
         _addressBook[message.icaoAddress()] = now;
-        entry->second.lastSeen = now;
-        entry->second.count = count + 1;
-        message.setConfidence(entry->second.count >= _interrogatorCountThreshold || ii == 0
+        entry.lastSeen = now;
+        entry.count = count + 1;
+        message.setConfidence(entry.count >= _interrogatorCountThreshold || ii == 0
                                   ? ModeSMessage::ConfidenceHigh
                                   : ModeSMessage::ConfidenceMedium);
     } else if (addressKnown) {
         message.setConfidence(ModeSMessage::ConfidenceLow);
         _addressBook[message.icaoAddress()] = now;
-        _interrogatorBook[ii] = Interrogator{now, 1};
+        entry = Interrogator{now, 1};
     } else if (!interrogatorKnown) {
         message.setConfidence(ModeSMessage::ConfidenceNone);
     } else if (count < _interrogatorCountThreshold) {
@@ -180,8 +186,8 @@ void ModeSDecoder::rateAllCall(ModeSMessage& message, long long now)
     } else {
         message.setConfidence(ModeSMessage::ConfidenceHigh);
         _addressBook[message.icaoAddress()] = now;
-        entry->second.lastSeen = now;
-        entry->second.count = count + 1;
+        entry.lastSeen = now;
+        entry.count = count + 1;
     }
 }
 
