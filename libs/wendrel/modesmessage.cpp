@@ -3,8 +3,6 @@
 #include "parity_p.h"
 #include "wendrel.h"
 
-#include <cstring>
-
 namespace velmara::modes {
 
 ModeSMessage::ModeSMessage(ModeSMsgType type)
@@ -43,10 +41,7 @@ std::string ModeSMessage::description() const
 
 bool ModeSMessage::decode(const std::string& data)
 {
-    if (_data.size() == data.size())
-        std::memmove(_data.data(), data.data(), data.size()); // may be the same bytes
-    else
-        _data = data;
+    _data = data;
     if (_data.size() < size()) {
         _valid = false;
         return false;

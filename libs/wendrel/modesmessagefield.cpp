@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstring>
 
 namespace velmara::modes {
 
@@ -294,10 +293,8 @@ bool ModeSMessageFieldPayload::decodeImpl(const std::string& data, unsigned char
 {
     if (pos != 32)
         return false;
-    // Resized once; later decodings only copy the bytes.
-    if (_data.size() != 7)
-        _data.resize(7);
-    std::memcpy(_data.data(), data.data() + 4, 7);
+    _data.clear();
+    _data.append(data.data() + 4, 7);
     return true;
 }
 
