@@ -2,6 +2,8 @@
 #include "adsbtargetreport.h"
 #include "wendrel.h"
 
+#include <algorithm>
+#include <bit>
 #include <exception>
 #include <typeinfo>
 
@@ -27,6 +29,7 @@ ADSBTracker::~ADSBTracker() = default;
 void ADSBTracker::reset()
 {
     _targets.clear();
+    forgetIndex();
     _trackIdInUse.assign(_trackIdInUse.size(), false);
     _trackIdsInUse = 0;
     _nextTrackId = kLowestTrackId;
@@ -465,11 +468,51 @@ unsigned int ADSBTracker::getNextTrackId()
     return takeTrackId();
 }
 
+const std::shared_ptr<ADSBTarget>* ADSBTracker::lookUp(unsigned int icaoAddr)
+{
+    if (!_index.empty()) {
+        const std::size_t mask = _index.size() - 1;
+        for (std::size_t slot = (icaoAddr * 0x9E3779B1u) & mask; _index[slot].target;
+             slot = (slot + 1) & mask)
+            if (_index[slot].address == icaoAddr)
+                return _index[slot].target;
+    }
+    const auto it = _targets.find(icaoAddr);
+    if (it == _targets.end())
+        return nullptr;
+    index(icaoAddr, &it->second);
+    return &it->second;
+}
+
+// Entries of the map keep their place until erased, so the index may point at them.
+void ADSBTracker::index(unsigned int icaoAddr, const std::shared_ptr<ADSBTarget>* target)
+{
+    if (2 * (_indexed + 1) > _index.size()) {
+        // Grown from the table, which already holds the new entry.
+        _index.assign(std::bit_ceil(std::max<std::size_t>(64, 4 * _targets.size())), IndexSlot{});
+        _indexed = 0;
+        for (const auto& [address, entry] : _targets)
+            index(address, &entry);
+        return;
+    }
+    const std::size_t mask = _index.size() - 1;
+    std::size_t slot = (icaoAddr * 0x9E3779B1u) & mask;
+    while (_index[slot].target)
+        slot = (slot + 1) & mask;
+    _index[slot] = IndexSlot{icaoAddr, target};
+    ++_indexed;
+}
+
+void ADSBTracker::forgetIndex()
+{
+    _index.clear();
+    _indexed = 0;
+}
+
 std::shared_ptr<ADSBTarget> ADSBTracker::createTarget(unsigned int icaoAddr)
 {
-    const auto it = _targets.find(icaoAddr);
-    if (it != _targets.end())
-        return it->second;
+    if (const auto* known = lookUp(icaoAddr))
+        return *known;
     const unsigned id = takeTrackId();
     if (id == 0)
         return {};
@@ -477,14 +520,15 @@ std::shared_ptr<ADSBTarget> ADSBTracker::createTarget(unsigned int icaoAddr)
     target->_trackId = id;
     _trackIdInUse[id] = true;
     ++_trackIdsInUse;
-    _targets.emplace(icaoAddr, target);
+    const auto it = _targets.emplace(icaoAddr, target).first;
+    index(icaoAddr, &it->second);
     return target;
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::findTarget(unsigned int icaoAddr)
 {
-    const auto it = _targets.find(icaoAddr);
-    return it != _targets.end() ? it->second : nullptr;
+    const auto* known = lookUp(icaoAddr);
+    return known ? *known : nullptr;
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::findConstTarget(unsigned int icaoAddr) const
@@ -577,6 +621,7 @@ std::shared_ptr<ADSBTarget> ADSBTracker::killTarget(const unsigned int& trackId,
     auto target = it->second;
     removed(target);
     _targets.erase(it);
+    forgetIndex();
     return target;
 }
 
@@ -592,6 +637,8 @@ ADSBTracker::Targets ADSBTracker::killTargets(unsigned long long t)
             ++it;
         }
     }
+    if (!out.empty())
+        forgetIndex();
     return out;
 }
 

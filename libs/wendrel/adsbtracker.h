@@ -117,6 +117,10 @@ private:
     std::shared_ptr<ADSBTarget> applyAltitudeReply(const Reply& message);
     template <typename Reply>
     std::shared_ptr<ADSBTarget> applyIdentityReply(const Reply& message);
+    // The target of an address through the index, else the table; null when none.
+    const std::shared_ptr<ADSBTarget>* lookUp(unsigned int icaoAddr);
+    void index(unsigned int icaoAddr, const std::shared_ptr<ADSBTarget>* target);
+    void forgetIndex();
     unsigned takeTrackId();
     void releaseTrackId(unsigned id);
     void removed(const std::shared_ptr<ADSBTarget>& target);
@@ -128,6 +132,16 @@ private:
     ADSBDecoder _decoder;
     AircraftDB _aircraftDb;
     std::map<unsigned int, std::shared_ptr<ADSBTarget>> _targets;
+    // Address to table entry, open-addressed and at most half full, in front of
+    // the ordered table: a message finds its target in about one probe. Emptied
+    // when targets go, filled again as their addresses come.
+    struct IndexSlot
+    {
+        unsigned int address = 0;
+        const std::shared_ptr<ADSBTarget>* target = nullptr;
+    };
+    std::vector<IndexSlot> _index;
+    std::size_t _indexed = 0;
     unsigned int _nextTrackId = kLowestTrackId;
     bool _altitudeCheck = false;
     unsigned int _altitudeCheckSeconds = 4;
