@@ -10,7 +10,7 @@
 // previous round's, as one receiver's stream goes on; replayed with the same
 // stamps, the rounds would read as a receiver restarting over and over.
 // Prints frames per CPU second (one core), median and best of three runs,
-// against the figures of the code of the issue that asked for the speed.
+// against the figures of earlier code (below).
 //
 // Wall-clock figures move with the machine's load; instruction counts do not.
 // To count instructions per frame of one stage (framing, decoding, tracking):
@@ -246,20 +246,32 @@ Result run(const std::vector<Record>& records, Stage stage, unsigned long long m
     return {rates.back(), rates[rates.size() / 2], counts};
 }
 
-// The code of the issue (capture.beast repeated, every record decoded, one core
-// of the loaded build machine), CPU-time medians in million frames/s. The load
-// moves these figures; the instruction counts do not: under callgrind, with
-// this benchmark's rounds, that code took 1 076 (framing), 2 095 (decoding)
-// and 2 855 (tracking) instructions per frame.
-constexpr double kBaselineFraming = 0.31;
-constexpr double kBaselineDecoding = 0.39;
-constexpr double kBaselineTracking = 0.38;
-
-void print(const char* label, const Result& result, double baseline)
+// Figures to compare with, CPU-time medians in million frames/s of this
+// benchmark on one core of the loaded build machine (2026-12-17):
+// - the code the speed issue was filed against, before the repeat check:
+//   every record framed, decoded and tracked, so a frame is a record there;
+// - the code just before the work on speed, whose repeat check searched the
+//   whole window per frame.
+// The load moves these figures by a quarter and more between runs; the
+// instruction counts do not. Under callgrind (recipe above, 300 000 frames)
+// the issue's code took 472, 1 191 and 1 747 instructions per frame for the
+// three stages, the code before the work on speed 17 644, 18 361 and 18 913.
+struct Baseline
 {
-    std::printf("  %-30s median %6.2f, best %6.2f million frames/s, %.1fx the baseline (%.2f)\n",
-                label, result.median / 1e6, result.best / 1e6, result.median / 1e6 / baseline,
-                baseline);
+    double issue;
+    double beforeSpeedWork;
+};
+constexpr Baseline kFraming{20.7, 0.31};
+constexpr Baseline kDecoding{6.06, 0.39};
+constexpr Baseline kTracking{3.95, 0.38};
+
+void print(const char* label, const Result& result, Baseline baseline)
+{
+    const double median = result.median / 1e6;
+    std::printf("  %-30s median %6.2f, best %6.2f million frames/s; %.2fx the issue's code "
+                "(%.2f), %.1fx the code before the work on speed (%.2f)\n",
+                label, median, result.best / 1e6, median / baseline.issue, baseline.issue,
+                median / baseline.beforeSpeedWork, baseline.beforeSpeedWork);
 }
 
 } // namespace
@@ -299,14 +311,18 @@ int main(int argc, char** argv)
                 source, records.size(), minFrames);
 
     const Result framing = run(records, Stage::Framing, minFrames);
-    print("framing only:", framing, kBaselineFraming);
+    print("framing only:", framing, kFraming);
     const Result quiet = run(records, Stage::Decoding, minFrames);
-    print("framing + decoding:", quiet, kBaselineDecoding);
+    print("framing + decoding:", quiet, kDecoding);
     const Result tracked = run(records, Stage::Tracking, minFrames);
-    print("+ ADS-B decoding and tracker:", tracked, kBaselineTracking);
-    std::printf("    (a run: %llu records framed, %llu frames given, %llu decoded, %llu tracked)\n",
+    print("+ ADS-B decoding and tracker:", tracked, kTracking);
+    // The stream's own rate: how fast a capture with its repeats goes through.
+    const double recordsPerFrame =
+        static_cast<double>(tracked.counts.records) / static_cast<double>(tracked.counts.frames);
+    std::printf("    (a run: %llu records framed, %llu frames given, %llu decoded, %llu tracked; "
+                "the whole path takes %.2f million records/s of the stream)\n",
                 tracked.counts.records, tracked.counts.frames, tracked.counts.messages,
-                tracked.counts.tracked);
+                tracked.counts.tracked, tracked.median / 1e6 * recordsPerFrame);
     Log::setShowLevel(Log::Info);
     const Result chatty = run(records, Stage::Decoding, minFrames / 10);
     std::printf("  framing + decoding (info lines to a handler): median %6.2f, best %6.2f "
