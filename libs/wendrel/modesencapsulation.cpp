@@ -541,8 +541,10 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer)
     return extractBeast(buffer, time, Clock::nowMs());
 }
 
-ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time,
-                                                            unsigned long long nowMs)
+// Flattened: every record of a busy stream takes the repeat check, the time and
+// the making of its frame, which cost less inlined here than called.
+[[gnu::flatten]] ModeSEncapsulation::Frames
+ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned long long nowMs)
 {
     Frames frames;
     // Every record takes at least 11 bytes; one allocation holds all frames.
