@@ -199,10 +199,11 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
 
 // The time comes with the frame when it has one, so that a busy stream reads
 // no clock per message; the books then run on the frames' time, which the
-// framing ties to the clock. Without one the clock is read once here.
-std::shared_ptr<ModeSMessage> ModeSDecoder::decodeAt(ModeSMessage::ModeSMsgType type,
-                                                     const std::string& data,
-                                                     unsigned long long frameTime)
+// framing ties to the clock. Without one the clock is read once here. Flattened:
+// the making and decoding of each format's message cost less inlined.
+[[gnu::flatten]] std::shared_ptr<ModeSMessage>
+ModeSDecoder::decodeAt(ModeSMessage::ModeSMsgType type, const std::string& data,
+                       unsigned long long frameTime)
 {
     if (data.empty())
         return {};
