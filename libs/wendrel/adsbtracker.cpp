@@ -42,7 +42,10 @@ void ADSBTracker::setAltituteBaroChecking(bool enabled, unsigned int seconds, un
     _altitudeCheckFeet = feet;
 }
 
-std::shared_ptr<ADSBTarget> ADSBTracker::procModeSMsg(const std::shared_ptr<ModeSMessage>& message)
+// Flattened: every message takes the dispatch, the target look-up and, for a
+// squitter, the ADS-B decoding, which cost less inlined here than called.
+[[gnu::flatten]] std::shared_ptr<ADSBTarget>
+ADSBTracker::procModeSMsg(const std::shared_ptr<ModeSMessage>& message)
 {
     if (!message || message->modeSMsgType() != ModeSMessage::Downlink)
         return {};
