@@ -224,7 +224,9 @@ ModeSDecoder::decodeAt(ModeSMessage::ModeSMsgType type, const std::string& data,
     const std::size_t needed = format >= DFMessage::DF16 ? 14 : 7;
     if (data.size() < needed && isDecodedFormat(format)) {
         if (format == DFMessage::DF17 || format == DFMessage::DF18)
-            Log::log(Log::Info, tag(), "Unable to fix error in DF-%u message.", unsigned{format});
+            if (Log::enabled(Log::Info))
+                Log::log(Log::Info, tag(), "Unable to fix error in DF-%u message.",
+                         unsigned{format});
         return {};
     }
 
@@ -260,7 +262,8 @@ ModeSDecoder::decodeAt(ModeSMessage::ModeSMsgType type, const std::string& data,
         message = decodeAs<DF21Message>(data, stamp);
         break;
     default:
-        Log::log(Log::Debug, tag(), "Undefined DF-%u message detected.", unsigned{format});
+        if (Log::enabled(Log::Debug))
+            Log::log(Log::Debug, tag(), "Undefined DF-%u message detected.", unsigned{format});
         return {};
     }
     if (!message)
