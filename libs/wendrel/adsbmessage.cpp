@@ -128,7 +128,8 @@ bool ADSBMessage::decode(const std::string& me)
     if (me.size() < 7)
         return false;
     describe(); // the fields of an earlier decoding stay in the list
-    _data.assign(me, 0, 7);
+    _data.clear();
+    _data.append(me, 0, 7);
     _me = 0;
     for (char byte : _data)
         _me = _me << 8 | static_cast<unsigned char>(byte);
