@@ -128,7 +128,11 @@ bool ADSBMessage::decode(const std::string& me)
     if (me.size() < 7)
         return false;
     describe(); // the fields of an earlier decoding stay in the list
-    _data.assign(me, 0, 7);
+    _data.clear();
+    _data.append(me, 0, 7);
+    _me = 0;
+    for (char byte : _data)
+        _me = _me << 8 | static_cast<unsigned char>(byte);
     _typeCode = static_cast<unsigned char>(static_cast<unsigned char>(_data[0]) >> 3);
     if (typeByCode(_typeCode) != _type) {
         Log::log(Log::Error, "ADSBMessage", "Type code mismatch.");
@@ -184,16 +188,6 @@ std::string ADSBMessage::dataHexString() const
 std::string ADSBMessage::description() const
 {
     return "ADS-B Type-" + std::to_string(_typeCode) + " " + typeName() + " Message";
-}
-
-unsigned ADSBMessage::meBit(unsigned bit) const
-{
-    return detail::bitAt(_data, bit - 1);
-}
-
-unsigned ADSBMessage::meBits(unsigned first, unsigned count) const
-{
-    return detail::bitsAt(_data, first - 1, count);
 }
 
 } // namespace velmara::modes

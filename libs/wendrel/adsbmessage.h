@@ -178,11 +178,16 @@ protected:
     // The CPR half of a position message (ME bits 21 to 56) with its fields.
     void readCpr(unsigned char& time, int& format, unsigned int& latitude, unsigned int& longitude);
     // ME bit `bit` (1 to 56) and `count` bits from there, as in the standards.
-    unsigned meBit(unsigned bit) const;
-    unsigned meBits(unsigned first, unsigned count) const;
+    unsigned meBit(unsigned bit) const { return static_cast<unsigned>(_me >> (56 - bit)) & 1u; }
+    unsigned meBits(unsigned first, unsigned count) const
+    {
+        return static_cast<unsigned>((_me >> (57 - first - count)) & ((1ULL << count) - 1));
+    }
 
 private:
     std::string _data;
+    // The 56 ME bits as one number, bit 1 highest: a field is a shift and a mask.
+    unsigned long long _me = 0;
     bool _valid = false;
     unsigned char _typeCode = 0;
     ADSBMessageType _type;

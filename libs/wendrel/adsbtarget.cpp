@@ -2,7 +2,9 @@
 #include "adsbtargetreport.h"
 #include "wendrel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace velmara::modes {
 
@@ -23,12 +25,12 @@ constexpr double kNLTransitions[58] = {
     80.24923213, 81.19801349, 82.13956981, 83.07199445, 83.99173563, 84.89166191, 85.75541621,
     86.53536998, 87.00000000};
 
-double positiveMod(double a, double n)
+// The zone indexes are whole numbers of at most a few hundred: integer
+// remainders give the same values as the floating-point ones.
+int positiveMod(double a, int n)
 {
-    double r = std::fmod(a, n);
-    if (r < 0)
-        r += n;
-    return r;
+    const int r = static_cast<int>(a) % n;
+    return r < 0 ? r + n : r;
 }
 
 // Nautical miles between two positions, flat-earth approximation: enough to
@@ -73,11 +75,10 @@ ADSBTarget::ADSBTarget(unsigned int icaoAddr) : _icaoAddr(icaoAddr) {}
 
 int ADSBTarget::cprNL(double latitude)
 {
-    const double a = std::fabs(latitude);
-    for (int i = 0; i < 58; ++i)
-        if (a < kNLTransitions[i])
-            return 59 - i;
-    return 1;
+    // The first transition above the latitude; the table rises.
+    const double* above =
+        std::upper_bound(std::begin(kNLTransitions), std::end(kNLTransitions), std::fabs(latitude));
+    return above == std::end(kNLTransitions) ? 1 : 59 - static_cast<int>(above - kNLTransitions);
 }
 
 unsigned ADSBTarget::statisticDfMsgCount(DFMessage::DownlinkFormat format) const

@@ -2,6 +2,8 @@
 #include "adsbtargetreport.h"
 #include "wendrel.h"
 
+#include <algorithm>
+#include <bit>
 #include <exception>
 #include <typeinfo>
 
@@ -27,6 +29,7 @@ ADSBTracker::~ADSBTracker() = default;
 void ADSBTracker::reset()
 {
     _targets.clear();
+    forgetIndex();
     _trackIdInUse.assign(_trackIdInUse.size(), false);
     _trackIdsInUse = 0;
     _nextTrackId = kLowestTrackId;
@@ -39,7 +42,10 @@ void ADSBTracker::setAltituteBaroChecking(bool enabled, unsigned int seconds, un
     _altitudeCheckFeet = feet;
 }
 
-std::shared_ptr<ADSBTarget> ADSBTracker::procModeSMsg(const std::shared_ptr<ModeSMessage>& message)
+// Flattened: every message takes the dispatch, the target look-up and, for a
+// squitter, the ADS-B decoding, which cost less inlined here than called.
+[[gnu::flatten]] std::shared_ptr<ADSBTarget>
+ADSBTracker::procModeSMsg(const std::shared_ptr<ModeSMessage>& message)
 {
     if (!message || message->modeSMsgType() != ModeSMessage::Downlink)
         return {};
@@ -295,7 +301,7 @@ std::shared_ptr<ADSBTarget> ADSBTracker::procDF17Msg(std::shared_ptr<DF17Message
     return target;
 }
 
-void ADSBTracker::procADSBIdentificationMsg(std::shared_ptr<ADSBTarget> target,
+void ADSBTracker::procADSBIdentificationMsg(const std::shared_ptr<ADSBTarget>& target,
                                             std::shared_ptr<ADSBIdentityMessage> message)
 {
     if (!target || !message)
@@ -304,7 +310,7 @@ void ADSBTracker::procADSBIdentificationMsg(std::shared_ptr<ADSBTarget> target,
     target->setCallsign(message->callsign(), message->timeStamp());
 }
 
-void ADSBTracker::procADSBAirbornePositionMsg(std::shared_ptr<ADSBTarget> target,
+void ADSBTracker::procADSBAirbornePositionMsg(const std::shared_ptr<ADSBTarget>& target,
                                               std::shared_ptr<ADSBAirbornePositionMessage> message)
 {
     if (!target || !message)
@@ -337,24 +343,25 @@ void ADSBTracker::procADSBAirbornePositionMsg(std::shared_ptr<ADSBTarget> target
     target->updateQualityIndicators(message->typeCode(), t);
 }
 
-void ADSBTracker::procADSBAirbornePositionMsgV0(std::shared_ptr<ADSBTarget>,
+void ADSBTracker::procADSBAirbornePositionMsgV0(const std::shared_ptr<ADSBTarget>&,
                                                 std::shared_ptr<ADSBAirbornePositionMessageV0>)
 {
 }
 
-void ADSBTracker::procADSBAirbornePositionMsgV1(std::shared_ptr<ADSBTarget>,
+void ADSBTracker::procADSBAirbornePositionMsgV1(const std::shared_ptr<ADSBTarget>&,
                                                 std::shared_ptr<ADSBAirbornePositionMessageV1>)
 {
 }
 
 void ADSBTracker::procADSBAirbornePositionMsgV2(
-    std::shared_ptr<ADSBTarget> target, std::shared_ptr<ADSBAirbornePositionMessageV2> message)
+    const std::shared_ptr<ADSBTarget>& target,
+    std::shared_ptr<ADSBAirbornePositionMessageV2> message)
 {
     if (target && message)
         target->setNICSupplementB(message->nicSupplementB() != 0, message->timeStamp());
 }
 
-void ADSBTracker::procADSBAirborneVelocityMsg(std::shared_ptr<ADSBTarget> target,
+void ADSBTracker::procADSBAirborneVelocityMsg(const std::shared_ptr<ADSBTarget>& target,
                                               std::shared_ptr<ADSBAirborneVelocityMessage> message)
 {
     if (!target || !message)
@@ -374,24 +381,25 @@ void ADSBTracker::procADSBAirborneVelocityMsg(std::shared_ptr<ADSBTarget> target
 }
 
 void ADSBTracker::procADSBAirborneVelocityMsgV0(
-    std::shared_ptr<ADSBTarget> target, std::shared_ptr<ADSBAirborneVelocityMessageV0> message)
+    const std::shared_ptr<ADSBTarget>& target,
+    std::shared_ptr<ADSBAirborneVelocityMessageV0> message)
 {
     if (target && message)
         target->setNUCr(message->nucr(), message->timeStamp());
 }
 
-void ADSBTracker::procADSBAirborneVelocityMsgV1(std::shared_ptr<ADSBTarget>,
+void ADSBTracker::procADSBAirborneVelocityMsgV1(const std::shared_ptr<ADSBTarget>&,
                                                 std::shared_ptr<ADSBAirborneVelocityMessageV1>)
 {
 }
 
-void ADSBTracker::procADSBAirborneVelocityMsgV2(std::shared_ptr<ADSBTarget>,
+void ADSBTracker::procADSBAirborneVelocityMsgV2(const std::shared_ptr<ADSBTarget>&,
                                                 std::shared_ptr<ADSBAirborneVelocityMessageV2>)
 {
 }
 
 void ADSBTracker::procADSBAircraftOperationalStatusMsg(
-    std::shared_ptr<ADSBTarget> target,
+    const std::shared_ptr<ADSBTarget>& target,
     std::shared_ptr<ADSBAircraftOperationalStatusMessage> message)
 {
     if (!target || !message)
@@ -416,7 +424,7 @@ void ADSBTracker::procADSBAircraftOperationalStatusMsg(
     target->setNICSupplementA(message->nicSupplementA(), t);
 }
 
-void ADSBTracker::updateTargetAltituteBaro(std::shared_ptr<ADSBTarget> target, int feet,
+void ADSBTracker::updateTargetAltituteBaro(const std::shared_ptr<ADSBTarget>& target, int feet,
                                            unsigned long long t)
 {
     if (!target)
@@ -463,11 +471,51 @@ unsigned int ADSBTracker::getNextTrackId()
     return takeTrackId();
 }
 
+const std::shared_ptr<ADSBTarget>* ADSBTracker::lookUp(unsigned int icaoAddr)
+{
+    if (!_index.empty()) {
+        const std::size_t mask = _index.size() - 1;
+        for (std::size_t slot = (icaoAddr * 0x9E3779B1u) & mask; _index[slot].target;
+             slot = (slot + 1) & mask)
+            if (_index[slot].address == icaoAddr)
+                return _index[slot].target;
+    }
+    const auto it = _targets.find(icaoAddr);
+    if (it == _targets.end())
+        return nullptr;
+    index(icaoAddr, &it->second);
+    return &it->second;
+}
+
+// Entries of the map keep their place until erased, so the index may point at them.
+void ADSBTracker::index(unsigned int icaoAddr, const std::shared_ptr<ADSBTarget>* target)
+{
+    if (2 * (_indexed + 1) > _index.size()) {
+        // Grown from the table, which already holds the new entry.
+        _index.assign(std::bit_ceil(std::max<std::size_t>(64, 4 * _targets.size())), IndexSlot{});
+        _indexed = 0;
+        for (const auto& [address, entry] : _targets)
+            index(address, &entry);
+        return;
+    }
+    const std::size_t mask = _index.size() - 1;
+    std::size_t slot = (icaoAddr * 0x9E3779B1u) & mask;
+    while (_index[slot].target)
+        slot = (slot + 1) & mask;
+    _index[slot] = IndexSlot{icaoAddr, target};
+    ++_indexed;
+}
+
+void ADSBTracker::forgetIndex()
+{
+    _index.clear();
+    _indexed = 0;
+}
+
 std::shared_ptr<ADSBTarget> ADSBTracker::createTarget(unsigned int icaoAddr)
 {
-    const auto it = _targets.find(icaoAddr);
-    if (it != _targets.end())
-        return it->second;
+    if (const auto* known = lookUp(icaoAddr))
+        return *known;
     const unsigned id = takeTrackId();
     if (id == 0)
         return {};
@@ -475,14 +523,15 @@ std::shared_ptr<ADSBTarget> ADSBTracker::createTarget(unsigned int icaoAddr)
     target->_trackId = id;
     _trackIdInUse[id] = true;
     ++_trackIdsInUse;
-    _targets.emplace(icaoAddr, target);
+    const auto it = _targets.emplace(icaoAddr, target).first;
+    index(icaoAddr, &it->second);
     return target;
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::findTarget(unsigned int icaoAddr)
 {
-    const auto it = _targets.find(icaoAddr);
-    return it != _targets.end() ? it->second : nullptr;
+    const auto* known = lookUp(icaoAddr);
+    return known ? *known : nullptr;
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::findConstTarget(unsigned int icaoAddr) const
@@ -575,6 +624,7 @@ std::shared_ptr<ADSBTarget> ADSBTracker::killTarget(const unsigned int& trackId,
     auto target = it->second;
     removed(target);
     _targets.erase(it);
+    forgetIndex();
     return target;
 }
 
@@ -590,6 +640,8 @@ ADSBTracker::Targets ADSBTracker::killTargets(unsigned long long t)
             ++it;
         }
     }
+    if (!out.empty())
+        forgetIndex();
     return out;
 }
 

@@ -47,26 +47,26 @@ public:
     std::shared_ptr<ADSBTarget> procDF20Msg(std::shared_ptr<DF20Message> message);
     std::shared_ptr<ADSBTarget> procDF21Msg(std::shared_ptr<DF21Message> message);
 
-    void procADSBIdentificationMsg(std::shared_ptr<ADSBTarget> target,
+    void procADSBIdentificationMsg(const std::shared_ptr<ADSBTarget>& target,
                                    std::shared_ptr<ADSBIdentityMessage> message);
-    void procADSBAirbornePositionMsg(std::shared_ptr<ADSBTarget> target,
+    void procADSBAirbornePositionMsg(const std::shared_ptr<ADSBTarget>& target,
                                      std::shared_ptr<ADSBAirbornePositionMessage> message);
-    void procADSBAirborneVelocityMsg(std::shared_ptr<ADSBTarget> target,
+    void procADSBAirborneVelocityMsg(const std::shared_ptr<ADSBTarget>& target,
                                      std::shared_ptr<ADSBAirborneVelocityMessage> message);
     void procADSBAircraftOperationalStatusMsg(
-        std::shared_ptr<ADSBTarget> target,
+        const std::shared_ptr<ADSBTarget>& target,
         std::shared_ptr<ADSBAircraftOperationalStatusMessage> message);
-    void procADSBAirbornePositionMsgV0(std::shared_ptr<ADSBTarget> target,
+    void procADSBAirbornePositionMsgV0(const std::shared_ptr<ADSBTarget>& target,
                                        std::shared_ptr<ADSBAirbornePositionMessageV0> message);
-    void procADSBAirbornePositionMsgV1(std::shared_ptr<ADSBTarget> target,
+    void procADSBAirbornePositionMsgV1(const std::shared_ptr<ADSBTarget>& target,
                                        std::shared_ptr<ADSBAirbornePositionMessageV1> message);
-    void procADSBAirbornePositionMsgV2(std::shared_ptr<ADSBTarget> target,
+    void procADSBAirbornePositionMsgV2(const std::shared_ptr<ADSBTarget>& target,
                                        std::shared_ptr<ADSBAirbornePositionMessageV2> message);
-    void procADSBAirborneVelocityMsgV0(std::shared_ptr<ADSBTarget> target,
+    void procADSBAirborneVelocityMsgV0(const std::shared_ptr<ADSBTarget>& target,
                                        std::shared_ptr<ADSBAirborneVelocityMessageV0> message);
-    void procADSBAirborneVelocityMsgV1(std::shared_ptr<ADSBTarget> target,
+    void procADSBAirborneVelocityMsgV1(const std::shared_ptr<ADSBTarget>& target,
                                        std::shared_ptr<ADSBAirborneVelocityMessageV1> message);
-    void procADSBAirborneVelocityMsgV2(std::shared_ptr<ADSBTarget> target,
+    void procADSBAirborneVelocityMsgV2(const std::shared_ptr<ADSBTarget>& target,
                                        std::shared_ptr<ADSBAirborneVelocityMessageV2> message);
 
     // Creates or updates the target of a report's address from its valid values.
@@ -79,7 +79,7 @@ public:
     unsigned int getNextTrackId();
     std::shared_ptr<ADSBTarget> findTarget(unsigned int icaoAddr);
     std::shared_ptr<ADSBTarget> findConstTarget(unsigned int icaoAddr) const;
-    void updateTargetAltituteBaro(std::shared_ptr<ADSBTarget> target, int feet,
+    void updateTargetAltituteBaro(const std::shared_ptr<ADSBTarget>& target, int feet,
                                   unsigned long long t);
     // Decodes an ME field with the best known MOPS version of the address.
     std::shared_ptr<ADSBMessage> decodeADSBMsg(unsigned int icaoAddr, const std::string& me) const;
@@ -117,6 +117,10 @@ private:
     std::shared_ptr<ADSBTarget> applyAltitudeReply(const Reply& message);
     template <typename Reply>
     std::shared_ptr<ADSBTarget> applyIdentityReply(const Reply& message);
+    // The target of an address through the index, else the table; null when none.
+    const std::shared_ptr<ADSBTarget>* lookUp(unsigned int icaoAddr);
+    void index(unsigned int icaoAddr, const std::shared_ptr<ADSBTarget>* target);
+    void forgetIndex();
     unsigned takeTrackId();
     void releaseTrackId(unsigned id);
     void removed(const std::shared_ptr<ADSBTarget>& target);
@@ -128,6 +132,16 @@ private:
     ADSBDecoder _decoder;
     AircraftDB _aircraftDb;
     std::map<unsigned int, std::shared_ptr<ADSBTarget>> _targets;
+    // Address to table entry, open-addressed and at most half full, in front of
+    // the ordered table: a message finds its target in about one probe. Emptied
+    // when targets go, filled again as their addresses come.
+    struct IndexSlot
+    {
+        unsigned int address = 0;
+        const std::shared_ptr<ADSBTarget>* target = nullptr;
+    };
+    std::vector<IndexSlot> _index;
+    std::size_t _indexed = 0;
     unsigned int _nextTrackId = kLowestTrackId;
     bool _altitudeCheck = false;
     unsigned int _altitudeCheckSeconds = 4;

@@ -17,12 +17,27 @@ inline unsigned bitAt(const std::string& data, unsigned pos)
 // caller has checked that the bytes exist.
 inline std::uint32_t bitsAt(const std::string& data, unsigned pos, unsigned count)
 {
-    std::uint64_t acc = 0;
-    const unsigned first = pos >> 3;
-    const unsigned last = (pos + count - 1) >> 3;
-    for (unsigned i = first; i <= last; ++i)
-        acc = (acc << 8) | static_cast<unsigned char>(data[i]);
-    const unsigned tail = (last + 1) * 8 - (pos + count);
+    // At most five bytes hold the bits; read them without a loop.
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data()) + (pos >> 3);
+    const unsigned span = (pos & 7) + count; // bits from the first byte's top on
+    std::uint64_t acc = p[0];
+    switch ((span - 1) >> 3) {
+    case 4:
+        acc = acc << 8 | *++p;
+        [[fallthrough]];
+    case 3:
+        acc = acc << 8 | *++p;
+        [[fallthrough]];
+    case 2:
+        acc = acc << 8 | *++p;
+        [[fallthrough]];
+    case 1:
+        acc = acc << 8 | *++p;
+        [[fallthrough]];
+    default:
+        break;
+    }
+    const unsigned tail = ((span + 7) & ~7u) - span;
     return static_cast<std::uint32_t>((acc >> tail) & ((std::uint64_t{1} << count) - 1));
 }
 

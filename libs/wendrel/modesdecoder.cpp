@@ -113,6 +113,13 @@ ModeSDecoder::ModeSDecoder()
 
 ModeSDecoder::~ModeSDecoder() = default;
 
+std::size_t ModeSDecoder::interrogatorBookSize() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(_interrogatorBook.begin(), _interrogatorBook.end(),
+                      [](const Interrogator& entry) { return entry.count; }));
+}
+
 bool ModeSDecoder::addressFresh(unsigned int address, long long now) const
 {
     const long long* seen = _addressBook.find(address);
@@ -123,15 +130,11 @@ bool ModeSDecoder::addressFresh(unsigned int address, long long now) const
 // as the traffic of the last few minutes.
 void ModeSDecoder::dropStale(long long now)
 {
-    // A clock set back far sweeps as well; the small steps back of frames from
-    // receivers with slightly different clocks do not.
-    if (now < _lastSweep + kSweepInterval && now + kSweepInterval > _lastSweep)
-        return;
     _lastSweep = now;
     _addressBook.dropOlderThan(now - _addressTimeout);
-    std::erase_if(_interrogatorBook, [&](const auto& entry) {
-        return entry.second.lastSeen + _interrogatorTimeout < now;
-    });
+    for (Interrogator& entry : _interrogatorBook)
+        if (entry.count && entry.lastSeen + _interrogatorTimeout < now)
+            entry = Interrogator{};
 }
 
 // Replies that carry their address in the parity (AP) are trusted only when that
@@ -155,27 +158,27 @@ void ModeSDecoder::rateAllCall(ModeSMessage& message, long long now)
     const auto& pi = static_cast<const DF11Message&>(message).constFieldPI();
     const unsigned int ii = pi.interrogatorId();
     if (!pi.interrogatorIdValid()) {
-        Log::log(Log::Info, tag(), "Invalid interrogator id, II = %u", ii);
+        if (Log::enabled(Log::Info))
+            Log::log(Log::Info, tag(), "Invalid interrogator id, II = %u", ii);
         message.setConfidence(ModeSMessage::ConfidenceNone);
         return;
     }
     const bool addressKnown = addressFresh(message.icaoAddress(), now);
-    auto entry = _interrogatorBook.find(ii);
-    const bool interrogatorKnown =
-        entry != _interrogatorBook.end() && entry->second.lastSeen + _interrogatorTimeout >= now;
-    const unsigned int count = entry != _interrogatorBook.end() ? entry->second.count : 0;
+    Interrogator& entry = _interrogatorBook[ii];
+    const bool interrogatorKnown = entry.count && entry.lastSeen + _interrogatorTimeout >= now;
+    const unsigned int count = entry.count;
 
     if (addressKnown && interrogatorKnown) {
         _addressBook[message.icaoAddress()] = now;
-        entry->second.lastSeen = now;
-        entry->second.count = count + 1;
-        message.setConfidence(entry->second.count >= _interrogatorCountThreshold || ii == 0
+        entry.lastSeen = now;
+        entry.count = count + 1;
+        message.setConfidence(entry.count >= _interrogatorCountThreshold || ii == 0
                                   ? ModeSMessage::ConfidenceHigh
                                   : ModeSMessage::ConfidenceMedium);
     } else if (addressKnown) {
         message.setConfidence(ModeSMessage::ConfidenceLow);
         _addressBook[message.icaoAddress()] = now;
-        _interrogatorBook[ii] = Interrogator{now, 1};
+        entry = Interrogator{now, 1};
     } else if (!interrogatorKnown) {
         message.setConfidence(ModeSMessage::ConfidenceNone);
     } else if (count < _interrogatorCountThreshold) {
@@ -183,8 +186,8 @@ void ModeSDecoder::rateAllCall(ModeSMessage& message, long long now)
     } else {
         message.setConfidence(ModeSMessage::ConfidenceHigh);
         _addressBook[message.icaoAddress()] = now;
-        entry->second.lastSeen = now;
-        entry->second.count = count + 1;
+        entry.lastSeen = now;
+        entry.count = count + 1;
     }
 }
 
@@ -196,10 +199,11 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
 
 // The time comes with the frame when it has one, so that a busy stream reads
 // no clock per message; the books then run on the frames' time, which the
-// framing ties to the clock. Without one the clock is read once here.
-std::shared_ptr<ModeSMessage> ModeSDecoder::decodeAt(ModeSMessage::ModeSMsgType type,
-                                                     const std::string& data,
-                                                     unsigned long long frameTime)
+// framing ties to the clock. Without one the clock is read once here. Flattened:
+// the making and decoding of each format's message cost less inlined.
+[[gnu::flatten]] std::shared_ptr<ModeSMessage>
+ModeSDecoder::decodeAt(ModeSMessage::ModeSMsgType type, const std::string& data,
+                       unsigned long long frameTime)
 {
     if (data.empty())
         return {};
@@ -209,7 +213,10 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decodeAt(ModeSMessage::ModeSMsgType 
     }
     const unsigned long long stamp = frameTime ? frameTime : Clock::coarseNowMs() / 1000 * 1000;
     const long long now = static_cast<long long>(stamp / 1000);
-    dropStale(now);
+    // Swept at most every few seconds; a clock set back far sweeps as well, the
+    // small steps back of frames from receivers with different clocks do not.
+    if (now >= _lastSweep + kSweepInterval || now + kSweepInterval <= _lastSweep)
+        dropStale(now);
 
     const auto format = DFMessage::downlinkFormatByCode(static_cast<unsigned char>(data[0]) >> 3);
     // A frame shorter than its format (a Mode A/C reply, a cut frame) cannot
@@ -217,7 +224,9 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decodeAt(ModeSMessage::ModeSMsgType 
     const std::size_t needed = format >= DFMessage::DF16 ? 14 : 7;
     if (data.size() < needed && isDecodedFormat(format)) {
         if (format == DFMessage::DF17 || format == DFMessage::DF18)
-            Log::log(Log::Info, tag(), "Unable to fix error in DF-%u message.", unsigned{format});
+            if (Log::enabled(Log::Info))
+                Log::log(Log::Info, tag(), "Unable to fix error in DF-%u message.",
+                         unsigned{format});
         return {};
     }
 
@@ -253,7 +262,8 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decodeAt(ModeSMessage::ModeSMsgType 
         message = decodeAs<DF21Message>(data, stamp);
         break;
     default:
-        Log::log(Log::Debug, tag(), "Undefined DF-%u message detected.", unsigned{format});
+        if (Log::enabled(Log::Debug))
+            Log::log(Log::Debug, tag(), "Undefined DF-%u message detected.", unsigned{format});
         return {};
     }
     if (!message)
@@ -337,8 +347,9 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decodeSquitter(unsigned int format,
     std::string repaired = data;
     unsigned char bit1 = 0, bit2 = 0;
     if (squitter->fixError1Bit(repaired, bit1, expected)) {
-        Log::log(Log::Info, tag(), "Fix 1 bit error in DF-%u message at %u.", format,
-                 unsigned{bit1});
+        if (Log::enabled(Log::Info))
+            Log::log(Log::Info, tag(), "Fix 1 bit error in DF-%u message at %u.", format,
+                     unsigned{bit1});
         repairedBits = 1;
     } else if (squitter->fixError2Bits(repaired, bit1, bit2, expected)) {
         const unsigned int address = detail::bitsAt(repaired, 8, 24);
@@ -352,7 +363,8 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decodeSquitter(unsigned int format,
                  unsigned{bit1}, unsigned{bit2});
         repairedBits = 2;
     } else {
-        Log::log(Log::Info, tag(), "Unable to fix error in DF-%u message.", format);
+        if (Log::enabled(Log::Info))
+            Log::log(Log::Info, tag(), "Unable to fix error in DF-%u message.", format);
         return {};
     }
     if (!squitter->decode(repaired)) {

@@ -2,9 +2,9 @@
 
 #include "modesmessage.h"
 
+#include <array>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace velmara::modes {
@@ -38,7 +38,7 @@ public:
 
     // Entries currently held in the two books (stale ones are dropped as time passes).
     std::size_t addressBookSize() const { return _addressBook.size(); }
-    std::size_t interrogatorBookSize() const { return _interrogatorBook.size(); }
+    std::size_t interrogatorBookSize() const;
 
 private:
     // ICAO address to time, open-addressed: one probe on most messages, no node
@@ -85,8 +85,9 @@ private:
     // When each ICAO address was last confirmed (seconds since the epoch).
     AddressTable _addressBook;
     unsigned int _addressTimeout = 600;
-    // Interrogator codes seen in all-call replies.
-    std::unordered_map<unsigned int, Interrogator> _interrogatorBook;
+    // Interrogator codes (0 to 79) seen in all-call replies; a count of 0 is a
+    // code not held.
+    std::array<Interrogator, 80> _interrogatorBook{};
     unsigned int _interrogatorTimeout = 60;
     unsigned int _interrogatorCountThreshold = 10;
     long long _lastSweep = 0;

@@ -4,6 +4,7 @@
 #include "wendrel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -118,12 +119,32 @@ HexResult parseHex(std::string_view digits, std::string& bytes)
     return HexResult::Ok;
 }
 
+// Whether one of the first `count` bytes of `bytes` is 0x1A; the bytes are
+// read a word at a time and may run up to 7 past `count`.
+bool hasEscape(const unsigned char* bytes, std::size_t count)
+{
+    constexpr unsigned long long kOnes = 0x0101010101010101ULL;
+    if constexpr (std::endian::native != std::endian::little)
+        return std::memchr(bytes, kEscape, count) != nullptr;
+    for (std::size_t at = 0; at < count; at += 8) {
+        unsigned long long word;
+        std::memcpy(&word, bytes + at, 8);
+        unsigned long long x = word ^ (kOnes * kEscape); // a zero byte where 0x1A was
+        if (count - at < 8)
+            x |= ~0ULL << (8 * (count - at)); // bytes after the end count as no escape
+        if ((x - kOnes) & ~x & (kOnes << 7))
+            return true;
+    }
+    return false;
+}
+
 unsigned long long readStamp48(const unsigned char* p)
 {
-    unsigned long long stamp = 0;
-    for (int i = 0; i < 6; ++i)
-        stamp = stamp << 8 | p[i];
-    return stamp;
+    return static_cast<unsigned long long>(p[0]) << 40 |
+           static_cast<unsigned long long>(p[1]) << 32 |
+           static_cast<unsigned long long>(p[2]) << 24 |
+           static_cast<unsigned long long>(p[3]) << 16 |
+           static_cast<unsigned long long>(p[4]) << 8 | p[5];
 }
 
 // Calls `handle` for every complete line ('\n' not included) and removes those
@@ -158,10 +179,7 @@ void logLine(Log::Level level, const char* what, std::string_view line)
 std::shared_ptr<ModeSEncapsulation>
 ModeSEncapsulation::makeFrame(unsigned long long timeStamp, const char* bytes, std::size_t size)
 {
-    auto frame = detail::makePooled<ModeSEncapsulation>();
-    frame->_timeStamp = timeStamp;
-    frame->_data.assign(bytes, size);
-    return frame;
+    return detail::makePooled<ModeSEncapsulation>(timeStamp, std::string_view(bytes, size));
 }
 
 std::string ModeSEncapsulation::identifier(const Format& format)
@@ -284,92 +302,93 @@ std::size_t indexSlot(unsigned long long key)
 
 } // namespace
 
+// A slot may still point at a ring position that a newer frame has taken since:
+// the key found there is then that frame's, which is in the window as well, so
+// comparing with the ring is exact, and nothing has to leave the index.
 bool ModeSEncapsulation::StreamTime::seen(unsigned long long key) const
 {
-    for (std::size_t slot = indexSlot(key);; slot = (slot + 1) & (kIndexSlots - 1)) {
-        const unsigned ring = _index[slot];
-        if (!ring)
-            return false;
-        if (_recent[ring - 1] == key)
-            return true;
-    }
-}
-
-// Takes the ring entry out of the index, moving later entries of its probe run
-// back so that no lookup stops early at the freed slot.
-void ModeSEncapsulation::StreamTime::forget(std::size_t ring)
-{
-    std::size_t slot = indexSlot(_recent[ring]);
-    while (_index[slot] != ring + 1)
-        slot = (slot + 1) & (kIndexSlots - 1);
-    std::size_t next = slot;
-    for (;;) {
-        _index[slot] = 0;
-        for (;;) {
-            next = (next + 1) & (kIndexSlots - 1);
-            const unsigned other = _index[next];
-            if (!other)
-                return;
-            const std::size_t home = indexSlot(_recent[other - 1]);
-            // The entry may move to the hole unless its home lies cyclically
-            // in (slot, next].
-            const bool stays =
-                slot <= next ? (slot < home && home <= next) : (slot < home || home <= next);
-            if (!stays)
+    const std::size_t home = indexSlot(key);
+    for (std::size_t half = 0; half < 2 * kIndexSlots; half += kIndexSlots) {
+        const unsigned short* index = _index.data() + half;
+        for (std::size_t slot = home;; slot = (slot + 1) & (kIndexSlots - 1)) {
+            const unsigned ring = index[slot];
+            if (!ring)
                 break;
+            if (_recent[ring - 1] == key)
+                return true;
         }
-        _index[slot] = _index[next];
-        slot = next;
     }
+    return false;
 }
 
 void ModeSEncapsulation::StreamTime::remember(unsigned long long key)
 {
     if (_index.empty())
-        _index.assign(kIndexSlots, 0);
+        _index.assign(2 * kIndexSlots, 0);
     // The ring grows to its size with the stream, then wraps.
-    if (_recent.size() < kRecentFrames) {
+    if (_recent.size() < kRecentFrames)
         _recent.push_back(key);
-    } else {
-        forget(_recentNext);
+    else
         _recent[_recentNext] = key;
+    // The older index holds only frames that left the ring by now.
+    if (_newerCount == kRecentFrames) {
+        _newerIndex ^= kIndexSlots;
+        std::fill_n(_index.begin() + static_cast<std::ptrdiff_t>(_newerIndex), kIndexSlots, 0);
+        _newerCount = 0;
     }
+    unsigned short* index = _index.data() + _newerIndex;
     std::size_t slot = indexSlot(key);
-    while (_index[slot])
+    while (index[slot])
         slot = (slot + 1) & (kIndexSlots - 1);
-    _index[slot] = static_cast<unsigned short>(_recentNext + 1);
+    index[slot] = static_cast<unsigned short>(_recentNext + 1);
+    ++_newerCount;
     _recentNext = (_recentNext + 1) % kRecentFrames;
 }
 
-// A repeated frame carries the stamp and bytes it had the first time; only a
-// frame not stamped after the newest can be one.
+namespace {
+
+unsigned long long mixWord(unsigned long long x)
+{
+    x *= 0x9E3779B97F4A7C15ULL;
+    return x ^ x >> 32;
+}
+
+// A hash of a message of up to 16 bytes held in `words`, zero after its end.
+unsigned long long shortMessageHash(const unsigned long long (&words)[2], std::size_t size)
+{
+    return mixWord(mixWord(words[0] ^ size) ^ words[1]);
+}
+
+// The same for any message: longer ones go on eight bytes at a time.
+unsigned long long messageHash(std::string_view message)
+{
+    unsigned long long words[2] = {0, 0};
+    const std::size_t head = std::min<std::size_t>(message.size(), 16);
+    std::memcpy(words, message.data(), head);
+    unsigned long long hash = shortMessageHash(words, message.size());
+    for (std::size_t at = 16; at < message.size(); at += 8) {
+        unsigned long long word = 0;
+        std::memcpy(&word, message.data() + at, std::min<std::size_t>(message.size() - at, 8));
+        hash = mixWord(hash ^ word);
+    }
+    return hash;
+}
+
+} // namespace
+
 bool ModeSEncapsulation::StreamTime::repeats(unsigned long long stamp48, std::string_view message)
 {
+    return repeatsHashed(stamp48, messageHash(message));
+}
+
+// A repeated frame carries the stamp and bytes it had the first time; only a
+// frame not stamped after the newest can be one. The key is the stamp with the
+// top 16 bits of the message's hash above it.
+bool ModeSEncapsulation::StreamTime::repeatsHashed(unsigned long long stamp48,
+                                                   unsigned long long hash)
+{
     stamp48 &= kStampMask;
-    // A hash of the message taken eight bytes at a time, folded into the 16
-    // bits above the stamp.
-    const auto mix = [](unsigned long long x) {
-        x *= 0x9E3779B97F4A7C15ULL;
-        return x ^ x >> 32;
-    };
-    unsigned long long hash = mix(message.size());
-    const std::size_t size = message.size();
-    if (size >= 8) {
-        // Whole words, the last one ending with the message (it may overlap).
-        unsigned long long word;
-        for (std::size_t at = 0; at + 8 < size; at += 8) {
-            std::memcpy(&word, message.data() + at, 8);
-            hash = mix(hash ^ word);
-        }
-        std::memcpy(&word, message.data() + size - 8, 8);
-        hash = mix(hash ^ word);
-    } else {
-        unsigned long long word = 0;
-        for (char c : message)
-            word = word << 8 | static_cast<unsigned char>(c);
-        hash = mix(hash ^ word);
-    }
-    const unsigned long long key = stamp48 | (hash ^ hash >> 16 ^ hash >> 32 ^ hash >> 48) << 48;
+    const unsigned long long key = stamp48 | (hash >> 48) << 48;
     const unsigned long long ahead = (stamp48 - _newestStamp) & kStampMask;
     const bool after = !_recent.empty() && ahead != 0 && ahead < kStampMask / 2;
     if (!_recent.empty() && !after && seen(key)) {
@@ -522,8 +541,10 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer)
     return extractBeast(buffer, time, Clock::nowMs());
 }
 
-ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time,
-                                                            unsigned long long nowMs)
+// Flattened: every record of a busy stream takes the repeat check, the time and
+// the making of its frame, which cost less inlined here than called.
+[[gnu::flatten]] ModeSEncapsulation::Frames
+ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned long long nowMs)
 {
     Frames frames;
     // Every record takes at least 11 bytes; one allocation holds all frames.
@@ -531,7 +552,8 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer,
     const auto* p = reinterpret_cast<const unsigned char*>(buffer.data());
     const std::size_t n = buffer.size();
     std::size_t i = 0; // everything before i is consumed
-    unsigned char frame[kBeastHeader + 14];
+    // Room for the longest record and the word reads past its end.
+    unsigned char frame[kBeastHeader + 17] = {};
 
     while (n - i >= 2) {
         // Find the next frame start: a single 0x1A followed by a type. A doubled
@@ -569,11 +591,14 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer,
         std::size_t got = 0;
         bool incomplete = false;
         bool broken = false;
-        if (n - j >= need && !std::memchr(p + j, kEscape, need)) {
-            if (n - j >= sizeof frame)
-                std::memcpy(frame, p + j, sizeof frame); // one fixed-size copy
-            else
-                std::memcpy(frame, p + j, need);
+        if (n - j >= sizeof frame) {
+            std::memcpy(frame, p + j, sizeof frame); // one fixed-size copy
+            if (!hasEscape(frame, need)) {
+                got = need;
+                j += need;
+            }
+        } else if (n - j >= need && !std::memchr(p + j, kEscape, need)) {
+            std::memcpy(frame, p + j, need);
             got = need;
             j += need;
         }
@@ -605,9 +630,21 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer,
         }
         i = j;
         const unsigned long long stamp = readStamp48(frame);
-        const std::string_view message(reinterpret_cast<const char*>(frame) + kBeastHeader,
-                                       need - kBeastHeader);
-        if (time.repeats(stamp, message)) {
+        const std::size_t size = need - kBeastHeader;
+        const std::string_view message(reinterpret_cast<const char*>(frame) + kBeastHeader, size);
+        // The message as two words, zero after its end, for the repeat check.
+        unsigned long long words[2] = {0, 0};
+        std::memcpy(words, frame + kBeastHeader, sizeof words);
+        if (size < 8) {
+            words[0] &= ~(~0ULL << (8 * size));
+            words[1] = 0;
+        } else {
+            words[1] &= ~(~0ULL << (8 * (size - 8)));
+        }
+        const unsigned long long hash = std::endian::native == std::endian::little
+                                            ? shortMessageHash(words, size)
+                                            : messageHash(message);
+        if (time.repeatsHashed(stamp, hash)) {
             if (Log::enabled(Log::Debug))
                 Log::log(Log::Debug, tag(), "Repeated Beast frame dropped.");
             continue;

@@ -63,19 +63,30 @@ public:
         unsigned long long _anchorMs = 0;
         unsigned long long _lastStamp = 0;
         unsigned long long _lastMs = 0;
+        friend class ModeSEncapsulation;
+        // repeats() for a message already hashed with messageHash().
+        bool repeatsHashed(unsigned long long stamp48, unsigned long long hash);
         bool seen(unsigned long long key) const;
-        void forget(std::size_t ring);
         void remember(unsigned long long key);
 
         unsigned long long _dropped = 0;
         std::vector<unsigned long long> _recent; // stamp and message hash, a ring
         std::size_t _recentNext = 0;
         unsigned long long _newestStamp = 0;
-        // Open-addressed index of the ring: a ring position + 1 per slot, 0 free.
+        // Two open-addressed indexes of the ring, a ring position + 1 per slot
+        // and 0 free. The newer takes the frames until it holds a ring's worth;
+        // then the older is emptied and becomes the newer.
         std::vector<unsigned short> _index;
+        std::size_t _newerIndex = 0;
+        std::size_t _newerCount = 0;
     };
 
     ModeSEncapsulation() = default;
+    // A frame of `data` received at `timeStamp` (ms since the epoch, 0 for none).
+    ModeSEncapsulation(unsigned long long timeStamp, std::string_view data)
+        : _timeStamp(timeStamp), _data(data)
+    {
+    }
 
     // Milliseconds since 1970-01-01 UTC; 0 means no time stamp.
     unsigned long long timeStamp() const { return _timeStamp; }

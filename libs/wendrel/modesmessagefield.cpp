@@ -91,16 +91,6 @@ const std::string& ModeSMessageField::designatorFullName(Designator designator)
     return textOf(designator).fullName;
 }
 
-bool ModeSMessageField::decode(const std::string& data, unsigned char pos)
-{
-    const unsigned end = unsigned{pos} + bits();
-    if (data.size() < (end + 7) / 8)
-        return false;
-    _pos = pos;
-    _valid = decodeImpl(data, pos);
-    return _valid;
-}
-
 bool ModeSMessageField::decode(const char* data, unsigned long long size, unsigned char pos)
 {
     if (!data)
@@ -303,7 +293,8 @@ bool ModeSMessageFieldPayload::decodeImpl(const std::string& data, unsigned char
 {
     if (pos != 32)
         return false;
-    _data.assign(data, 4, 7);
+    _data.clear();
+    _data.append(data.data() + 4, 7);
     return true;
 }
 

@@ -46,7 +46,16 @@ public:
 
     // Decodes the field at bit `pos` of the message bytes. Too few bytes: false,
     // position and validity unchanged. A position the field does not take: false.
-    bool decode(const std::string& data, unsigned char pos);
+    bool decode(const std::string& data, unsigned char pos)
+    {
+        // Inline, so that a message decoding its own member fields calls their
+        // decodeImpl() directly.
+        if (data.size() < (unsigned{pos} + bits() + 7) / 8)
+            return false;
+        _pos = pos;
+        _valid = decodeImpl(data, pos);
+        return _valid;
+    }
     bool decode(const char* data, unsigned long long size, unsigned char pos);
 
     // Width of the field in bits.

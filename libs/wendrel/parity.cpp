@@ -140,10 +140,15 @@ std::uint32_t parity(const std::string& data, unsigned bits)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
     std::uint32_t crc = 0;
-    if (bits == 112 || bits == 56) {
-        const unsigned first = bits == 112 ? 0 : 7;
-        for (unsigned p = 0; p < bits / 8; ++p)
-            crc ^= kByteTable.entry[first + p][bytes[p]];
+    // The last three bytes are the parity field, whose entries are zero.
+    if (bits == 112) {
+        for (unsigned p = 0; p < 11; ++p)
+            crc ^= kByteTable.entry[p][bytes[p]];
+        return crc;
+    }
+    if (bits == 56) {
+        for (unsigned p = 0; p < 4; ++p)
+            crc ^= kByteTable.entry[7 + p][bytes[p]];
         return crc;
     }
     for (unsigned bit = 0; bit < bits; ++bit)

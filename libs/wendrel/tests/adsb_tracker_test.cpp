@@ -202,6 +202,7 @@ TEST_F(Tracker, TrackNumbers)
         tracker.createTarget(a);
     ASSERT_TRUE(tracker.killTarget(3, 3));
     EXPECT_FALSE(tracker.killTarget(99, 4)); // wrong number: kept
+    EXPECT_FALSE(tracker.findTarget(3));
     EXPECT_TRUE(tracker.findTarget(4));
     EXPECT_EQ(tracker.createTarget(10)->trackId(), 5u);
 
@@ -215,6 +216,8 @@ TEST_F(Tracker, TrackNumbers)
     // Freed numbers are found again after the wrap.
     full.killTarget(7, 7);
     full.killTarget(2000, 2000);
+    EXPECT_FALSE(full.findTarget(7));
+    EXPECT_EQ(full.findTarget(8)->trackId(), 8u);
     EXPECT_EQ(full.createTarget(6000)->trackId(), 7u);
     EXPECT_EQ(full.createTarget(6001)->trackId(), 2000u);
 
@@ -232,6 +235,9 @@ TEST_F(Tracker, Removal)
     ASSERT_EQ(killed.size(), 1u);
     EXPECT_EQ(killed[0]->icaoAddr(), 1u);
     EXPECT_EQ(tracker.allTargets().size(), 1u);
+    EXPECT_FALSE(tracker.findTarget(1));
+    EXPECT_EQ(tracker.findTarget(2)->icaoAddr(), 2u);
+    EXPECT_NE(tracker.createTarget(1), killed[0]); // a new target, not the killed one
 }
 
 TEST_F(Tracker, TargetReports)
