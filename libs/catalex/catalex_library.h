@@ -106,6 +106,11 @@ typedef void (*ast_log_handler_t)(int level, const char* text);
 CATALEX_API void ast_log_handler_reg(ast_log_handler_t handler);
 /* A ready handler: "[LEVEL   ] text\n" on standard output. */
 CATALEX_API void ast_log_stdout(int level, const char* text);
+/* Lines below this level (as they go out, so a trial decode's lines count as DEBUG) are
+ * dropped before anything of them is formatted. AST_LOG_DEBUG, the start value, lets
+ * every line through; above AST_LOG_PANIC none passes. */
+CATALEX_API void ast_library_set_log_threshold(int level);
+CATALEX_API int ast_library_log_threshold(void);
 
 #ifdef __cplusplus
 }

@@ -216,7 +216,9 @@ MainWindow::MainWindow(QWidget* parent)
         dataEngine->init();
     }
 
-    connect(dataEngine, &DataEngine::logMessage, this, &MainWindow::showLog, Qt::QueuedConnection);
+    // Through the relay, whose queue for this thread is bounded under a flood.
+    connect(dataEngine, &DataEngine::logMessage, LogRelay::instance(), &LogRelay::post,
+            Qt::DirectConnection);
     connect(dataEngine, &DataEngine::inputOpened, this, &MainWindow::onInputOpened,
             Qt::QueuedConnection);
     connect(dataEngine, &DataEngine::inputOpenFailed, this, &MainWindow::onInputOpenFailed,

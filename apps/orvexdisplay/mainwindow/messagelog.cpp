@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QThread>
 
+#include <utility>
+
 QString logLevelName(int level)
 {
     static const char* const names[] = {"NONE    ", "DEBUG   ", "INFO    ",
@@ -201,16 +203,50 @@ void LogRelay::setWindow(MainWindow* window)
     m_window = window;
 }
 
+// One delivery waits in the GUI thread's queue at a time, for all lines posted
+// until it runs: a flood costs that queue one event, and this one its bound.
 void LogRelay::post(LogLevel level, const QString& text)
 {
-    QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection, Q_ARG(int, int(level)),
-                              Q_ARG(QString, text));
+    QMutexLocker lock(&m_mutex);
+    const bool wake = m_waiting.isEmpty() && m_dropped == 0;
+    if (m_waiting.size() < MaxWaitingLines) {
+        m_waiting.append(Line{level, text});
+    } else {
+        if (m_dropped == 0 || int(level) >= int(m_kept.level))
+            m_kept = Line{level, text};
+        ++m_dropped;
+    }
+    lock.unlock();
+    if (wake)
+        QMetaObject::invokeMethod(this, &LogRelay::deliver, Qt::QueuedConnection);
 }
 
-void LogRelay::deliver(int level, const QString& text)
+int LogRelay::waiting() const
 {
-    if (m_window)
-        m_window->showLog(LogLevel(level), text);
+    const QMutexLocker lock(&m_mutex);
+    return int(m_waiting.size()) + (m_dropped > 0 ? 1 : 0);
+}
+
+void LogRelay::deliver()
+{
+    QList<Line> lines;
+    Line kept;
+    quint64 dropped = 0;
+    {
+        const QMutexLocker lock(&m_mutex);
+        lines.swap(m_waiting);
+        kept = std::move(m_kept);
+        m_kept = Line{};
+        dropped = std::exchange(m_dropped, 0);
+    }
+    if (!m_window)
+        return;
+    for (const Line& line : std::as_const(lines))
+        m_window->showLog(line.level, line.text);
+    if (dropped > 1)
+        kept.text += tr(" (%1 more lines dropped)").arg(dropped - 1);
+    if (dropped > 0)
+        m_window->showLog(kept.level, kept.text);
 }
 
 // A line nobody would see is dropped before it is converted or queued. What

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -31,26 +33,40 @@ bool isDebugMode();
 // The same test for a given program file; isDebugMode caches its answer.
 bool debugMarkerExists(const QString& programFilePath);
 
-// The GUI-thread end of the library log bridges. It lives as long as the
-// process, so a library thread never touches the window: it posts here, and
-// the window pointer is tested in the GUI thread, where the window dies.
+// The GUI-thread end of the log bridges of the libraries and the data engine.
+// It lives as long as the process, so another thread never touches the window:
+// it posts here, and the window pointer is tested in the GUI thread, where the
+// window dies. What waits for the GUI thread is bounded: beyond it lines are
+// dropped, and the one of them with the highest level is shown with their count.
 class LogRelay : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int MaxWaitingLines = 1000;
+
     // Created on first use in the GUI thread; never freed.
     static LogRelay* instance();
     void setWindow(MainWindow* window);
     // Callable from any thread: queues the line for the window.
     void post(LogLevel level, const QString& text);
-
-private slots:
-    void deliver(int level, const QString& text);
+    // Lines queued and not yet delivered.
+    int waiting() const;
 
 private:
+    struct Line
+    {
+        LogLevel level = LogLevel::None;
+        QString text;
+    };
     LogRelay() = default;
+    void deliver();
+
     QPointer<MainWindow> m_window;
+    mutable QMutex m_mutex;
+    QList<Line> m_waiting;
+    Line m_kept; // of the dropped lines, the one shown for them
+    quint64 m_dropped = 0;
 };
 
 // The text view of the message log under any rate of lines. The first lines

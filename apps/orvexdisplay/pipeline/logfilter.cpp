@@ -1,7 +1,9 @@
 #include "logfilter.h"
 
+#include "catalex_library.h"
 #include "wendrel.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -18,6 +20,14 @@ void applyModeSThreshold()
                           ? Log::Level(modeSThreshold.load(std::memory_order_relaxed))
                           : silent);
 }
+
+// The ASTERIX library's levels are one below the log's, so it formats no line
+// the log would not show.
+void applyAsterixThreshold(LogLevel lowest)
+{
+    ast_library_set_log_threshold(std::max(int(AST_LOG_DEBUG), int(lowest) - 1));
+}
+
 thread_local int trialDepth = 0;
 
 } // namespace
@@ -26,6 +36,7 @@ void setLowestShownLogLevel(LogLevel level)
 {
     lowestShown.store(int(level), std::memory_order_relaxed);
     applyModeSThreshold();
+    applyAsterixThreshold(level);
 }
 
 void setModeSLogThreshold(int level)

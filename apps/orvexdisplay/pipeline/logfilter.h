@@ -4,7 +4,8 @@
 
 // The lowest level that the message log shows, for code on any thread: a
 // line below it is neither formatted nor translated nor sent. Everything is
-// shown until the main window says otherwise.
+// shown until the main window says otherwise. The ASTERIX library is told the
+// same level, so that it formats none of the lines below it either.
 void setLowestShownLogLevel(LogLevel level);
 bool logLevelShown(LogLevel level);
 

@@ -45,10 +45,14 @@ char* ast_str_copy(char* destination, const char* source, size_t size);
 /* Texts from host callbacks may be null: print those as the empty text. */
 const char* ast_str_or_empty(const char* text);
 
-/* ---- log: nothing is formatted while no handler is registered ---- */
+/* ---- log: nothing is formatted while no handler is registered, nor for a line below
+ * the host's threshold ---- */
 void ast_log(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void ast_log_hex_dump(int level, const uint8_t* octets, size_t size);
 bool ast_log_enabled(void);
+/* True when a line of this level, as it would go out on this thread, reaches a handler:
+ * a caller that prepares arguments for ast_log asks this first. */
+bool ast_log_enabled_at(int level);
 /* While a trial decode runs on the thread (depth above 0), lines below PANIC go out as
  * DEBUG: a trial that fails under one profile says nothing about the data. */
 void ast_log_trial_enter(void);

@@ -1,7 +1,7 @@
-// Process-wide state set by the host: the log handler, the option word and the four
-// lookup callbacks. The host usually sets them once at start-up, but it may change
-// them while decoder threads read them; each is an atomic word so such a change is
-// never a data race. Relaxed order is enough: no other data is published with them.
+// Process-wide state set by the host: the log handler, its level threshold, the option
+// word and the four lookup callbacks. The host usually sets them once at start-up, but it may
+// change them while decoder threads read them; each is an atomic word so such a change is never a
+// data race. Relaxed order is enough: no other data is published with them.
 #include "internal.h"
 
 #include <atomic>
@@ -10,6 +10,7 @@
 namespace {
 
 std::atomic<ast_log_handler_t> g_log_handler{nullptr};
+std::atomic<int> g_log_threshold{AST_LOG_DEBUG};
 std::atomic<int> g_options{0};
 std::atomic<ast_callback_sac_get_info_t> g_sac_get_info{nullptr};
 std::atomic<ast_callback_sacsic_get_sensor_t> g_sacsic_get_sensor{nullptr};
@@ -22,6 +23,20 @@ thread_local int t_trial_depth = 0;
 // A finished log text is at most 511 characters and its terminator.
 constexpr size_t kLogTextSize = 512;
 constexpr size_t kHexDumpOctetsPerLine = 16;
+
+// The level a line goes out at on this thread.
+int delivered_level(int level)
+{
+    return t_trial_depth > 0 && level < AST_LOG_PANIC ? AST_LOG_DEBUG : level;
+}
+
+// The handler for a line of this level, or null when there is none or the host wants no
+// line of this level: then nothing about the line is formatted.
+ast_log_handler_t handler_for(int level)
+{
+    const ast_log_handler_t handler = g_log_handler.load(kRelaxed);
+    return handler != nullptr && level >= g_log_threshold.load(kRelaxed) ? handler : nullptr;
+}
 
 } // namespace
 
@@ -96,9 +111,24 @@ void ast_log_handler_reg(ast_log_handler_t handler)
     g_log_handler.store(handler, kRelaxed);
 }
 
+void ast_library_set_log_threshold(int level)
+{
+    g_log_threshold.store(level, kRelaxed);
+}
+
+int ast_library_log_threshold(void)
+{
+    return g_log_threshold.load(kRelaxed);
+}
+
 bool ast_log_enabled(void)
 {
     return g_log_handler.load(kRelaxed) != nullptr;
+}
+
+bool ast_log_enabled_at(int level)
+{
+    return handler_for(delivered_level(level)) != nullptr;
 }
 
 void ast_log_stdout(int level, const char* text)
@@ -110,8 +140,6 @@ void ast_log_stdout(int level, const char* text)
     std::printf("%s %s\n", tag, ast_str_or_empty(text));
 }
 
-// The handler is read once, so a message is either delivered whole to one handler
-// or, with none registered, costs no formatting at all.
 void ast_log_trial_enter(void)
 {
     ++t_trial_depth;
@@ -122,13 +150,14 @@ void ast_log_trial_leave(void)
     --t_trial_depth;
 }
 
+// The handler is read once, so a message is either delivered whole to one handler
+// or, with none registered or below the threshold, costs no formatting at all.
 void ast_log(int level, const char* format, ...)
 {
-    const ast_log_handler_t handler = g_log_handler.load(kRelaxed);
+    level = delivered_level(level);
+    const ast_log_handler_t handler = handler_for(level);
     if (handler == nullptr || format == nullptr)
         return;
-    if (t_trial_depth > 0 && level < AST_LOG_PANIC)
-        level = AST_LOG_DEBUG;
     char text[kLogTextSize];
     va_list args;
     va_start(args, format);
@@ -141,7 +170,7 @@ void ast_log(int level, const char* format, ...)
 // A size line, then the octets as "0x%.2X" items, sixteen to a line, comma separated.
 void ast_log_hex_dump(int level, const uint8_t* octets, size_t size)
 {
-    const ast_log_handler_t handler = g_log_handler.load(kRelaxed);
+    const ast_log_handler_t handler = handler_for(level);
     if (handler == nullptr)
         return;
     char text[kLogTextSize];

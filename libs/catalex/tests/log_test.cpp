@@ -27,11 +27,13 @@ protected:
         g_lines.clear();
         ast_log_handler_reg(nullptr);
         ast_library_reset_option();
+        ast_library_set_log_threshold(AST_LOG_DEBUG);
     }
     void TearDown() override
     {
         ast_log_handler_reg(nullptr);
         ast_library_reset_option();
+        ast_library_set_log_threshold(AST_LOG_DEBUG);
     }
 };
 
@@ -72,6 +74,70 @@ TEST_F(Log, NothingFormattedWithoutHandler)
     ast_log_handler_reg(nullptr);
     ast_log(AST_LOG_PANIC, "%s", invalid);
     EXPECT_TRUE(g_lines.empty());
+}
+
+// A line below the threshold is dropped before it is formatted: its %s argument points
+// nowhere, so formatting it would crash the test. The level compared is the one the line
+// goes out at, so a trial decode's CRITICAL counts as DEBUG while its PANIC stays PANIC.
+TEST_F(Log, ThresholdDropsLowerLinesUnformatted)
+{
+    const char* invalid = reinterpret_cast<const char*>(static_cast<uintptr_t>(0x10));
+    const uint8_t* bad_octets = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(0x10));
+    struct Case
+    {
+        int threshold;
+        int level;
+        bool trial;
+        int delivered; // level the handler sees, or -1 when nothing reaches it
+    };
+    const Case cases[] = {
+        {AST_LOG_DEBUG, AST_LOG_DEBUG, false, AST_LOG_DEBUG},
+        {AST_LOG_DEBUG, AST_LOG_CRITICAL, true, AST_LOG_DEBUG},
+        {AST_LOG_INFO, AST_LOG_DEBUG, false, -1},
+        {AST_LOG_INFO, AST_LOG_INFO, false, AST_LOG_INFO},
+        {AST_LOG_INFO, AST_LOG_CRITICAL, false, AST_LOG_CRITICAL},
+        {AST_LOG_INFO, AST_LOG_CRITICAL, true, -1},
+        {AST_LOG_INFO, AST_LOG_PANIC, true, AST_LOG_PANIC},
+        {AST_LOG_WARNING, AST_LOG_INFO, false, -1},
+        {AST_LOG_WARNING, AST_LOG_WARNING, false, AST_LOG_WARNING},
+        {AST_LOG_PANIC, AST_LOG_CRITICAL, false, -1},
+        {AST_LOG_PANIC, AST_LOG_PANIC, false, AST_LOG_PANIC},
+        {AST_LOG_PANIC + 1, AST_LOG_PANIC, false, -1},
+    };
+    ast_log_handler_reg(collect);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("threshold " + std::to_string(c.threshold) + ", level " +
+                     std::to_string(c.level) + (c.trial ? ", in a trial" : ""));
+        g_lines.clear();
+        ast_library_set_log_threshold(c.threshold);
+        EXPECT_EQ(ast_library_log_threshold(), c.threshold);
+        if (c.trial)
+            ast_log_trial_enter();
+        EXPECT_EQ(ast_log_enabled_at(c.level), c.delivered >= 0);
+        if (c.delivered >= 0) {
+            ast_log(c.level, "line %s", "x");
+            ast_log_hex_dump(c.level, nullptr, 0);
+        } else {
+            ast_log(c.level, "line %s", invalid);
+            if (!c.trial)
+                ast_log_hex_dump(c.level, bad_octets, 4096);
+        }
+        if (c.trial)
+            ast_log_trial_leave();
+        if (c.delivered < 0) {
+            EXPECT_TRUE(g_lines.empty());
+            continue;
+        }
+        ASSERT_EQ(g_lines.size(), 2u);
+        EXPECT_EQ(g_lines[0], std::make_pair(c.delivered, std::string("line x")));
+        EXPECT_EQ(g_lines[1].first, c.level);
+    }
+    // The handler stays registered underneath: lowering the threshold brings lines back.
+    ast_library_set_log_threshold(AST_LOG_DEBUG);
+    EXPECT_TRUE(ast_log_enabled());
+    EXPECT_TRUE(ast_log_enabled_at(AST_LOG_DEBUG));
+    ast_log_handler_reg(nullptr);
+    EXPECT_FALSE(ast_log_enabled_at(AST_LOG_PANIC));
 }
 
 TEST_F(Log, HexDumpLines)

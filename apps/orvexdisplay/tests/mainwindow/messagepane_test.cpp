@@ -6,6 +6,7 @@
 #include "mainwindow/messagelog.h"
 #include "pipeline/logfilter.h"
 
+#include "catalex_library.h"
 #include "wendrel.h"
 
 #include <QElapsedTimer>
@@ -253,17 +254,27 @@ TEST(MessagePane, TheThresholdIsKnownOnEveryThread)
     EXPECT_FALSE(logLevelShown(LogLevel::Debug));
     EXPECT_TRUE(logLevelShown(LogLevel::Info));
     EXPECT_FALSE(Log::enabled(Log::Error));
+    // The ASTERIX library's levels are one below the log's.
+    EXPECT_EQ(ast_library_log_threshold(), AST_LOG_INFO);
     window.setLogThreshold(int(LogLevel::Debug));
     EXPECT_TRUE(logLevelShown(LogLevel::Debug));
     EXPECT_TRUE(Log::enabled(Log::Info));
     EXPECT_FALSE(Log::enabled(Log::Debug));
+    EXPECT_EQ(ast_library_log_threshold(), AST_LOG_DEBUG);
     // The debug functions ask the library for its debug lines as well.
     setModeSLogThreshold(Log::Debug);
     EXPECT_TRUE(Log::enabled(Log::Debug));
+    EXPECT_EQ(ast_library_log_threshold(), AST_LOG_DEBUG);
     window.setLogThreshold(int(LogLevel::Info));
     EXPECT_FALSE(Log::enabled(Log::Error));
+    EXPECT_EQ(ast_library_log_threshold(), AST_LOG_INFO);
     setModeSLogThreshold(Log::Info);
     EXPECT_FALSE(Log::enabled(Log::Error));
+    window.setLogThreshold(int(LogLevel::Critical));
+    EXPECT_EQ(ast_library_log_threshold(), AST_LOG_CRITICAL);
+    window.setLogThreshold(int(LogLevel::None));
+    EXPECT_EQ(ast_library_log_threshold(), AST_LOG_DEBUG);
+    window.setLogThreshold(int(LogLevel::Info));
     // A line the decoder gives while it tries whether octets are a block is a note.
     auto* view = child<QPlainTextEdit>(window, "txtLog");
     const int before = view->blockCount();
@@ -273,6 +284,57 @@ TEST(MessagePane, TheThresholdIsKnownOnEveryThread)
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(view->blockCount(), before);
+}
+
+// A thread that logs faster than the GUI thread takes lines fills a bounded
+// queue and one waiting delivery; the rest is dropped and said in one line.
+TEST(MessagePane, AFloodWaitsInABoundedQueueAndItsDropIsReported)
+{
+    freshSettings();
+    MainWindow window;
+    window.init();
+    QCoreApplication::processEvents();
+    auto* view = child<QPlainTextEdit>(window, "txtLog");
+    LogRelay* relay = LogRelay::instance();
+    ASSERT_EQ(relay->waiting(), 0);
+
+    struct Deliveries : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::MetaCall;
+            return false;
+        }
+    } deliveries;
+    relay->installEventFilter(&deliveries);
+
+    const int flood = 200000;
+    std::thread library([&] {
+        for (int i = 0; i < flood; ++i)
+            relay->post(i == flood / 2 ? LogLevel::Critical : LogLevel::Info,
+                        QStringLiteral("flood line %1").arg(i));
+    });
+    library.join();
+    EXPECT_LE(relay->waiting(), LogRelay::MaxWaitingLines + 1);
+
+    QCoreApplication::processEvents();
+    relay->removeEventFilter(&deliveries);
+    EXPECT_EQ(deliveries.count, 1);
+    EXPECT_EQ(relay->waiting(), 0);
+    // Of the dropped lines, the one with the highest level is shown with the
+    // count of the others.
+    const QString report = view->toPlainText().section(u'\n', -1);
+    EXPECT_TRUE(report.startsWith(QLatin1String("[CRITICAL]"))) << report.toStdString();
+    const QString dropped = QString::number(flood - LogRelay::MaxWaitingLines - 1) +
+                            QStringLiteral(" more lines dropped");
+    EXPECT_TRUE(report.endsWith(QStringLiteral("flood line %1 (%2)").arg(flood / 2).arg(dropped)))
+        << report.toStdString();
+
+    // The next line finds an empty queue and goes its usual way.
+    relay->post(LogLevel::Warning, QStringLiteral("after the flood"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->toPlainText().endsWith(QLatin1String("after the flood")));
 }
 
 } // namespace
