@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maplayer.h"
 #include "pipelineclock.h"
 
 #include <QImage>
@@ -135,5 +136,5 @@ private:
     double m_statTotalMaxMs = 0;
     PipelineClockPtr m_clock;
     qint64 m_statsStartMs = -1; // -1: no paint yet
-    QImage m_backBuffer;        // the layers' picture while trails show, kept between paints
+    QImage m_frame;             // the frame being composed, kept between paints
 };

@@ -244,7 +244,8 @@ TEST(GeoMapDisplay, PictureIsOneAndAHalfWindows)
 }
 
 // Within 200 ms of a rendering a pan shifts the old picture, also in a rotated
-// view; later the picture is rendered anew.
+// view; later the picture is rendered anew on another thread while the old one
+// shows shifted, and taken by the next paint.
 TEST(GeoMapDisplay, PanShiftsCachedPicture)
 {
     for (double rotation : {0.0, 30.0}) {
@@ -267,8 +268,15 @@ TEST(GeoMapDisplay, PanShiftsCachedPicture)
         c.paint(view);
         EXPECT_EQ(c.display.staticRenderCount(), 1) << "shifted back";
         c.clock->advanceMs(1);
-        c.paint(panned);
+        const QImage waiting = c.paint(panned);
+        EXPECT_EQ(waiting, shifted) << rotation;
+        c.display.finishRendering();
         EXPECT_EQ(c.display.staticRenderCount(), 2) << rotation;
+        const QImage rendered = c.paint(panned);
+        for (int y = 20; y < 180; y += 7)
+            for (int x = 20; x < 180; x += 7)
+                EXPECT_EQ(rendered.pixel(x + 10, y), first.pixel(x, y))
+                    << rotation << " " << x << "," << y;
         c.paint(panned);
         EXPECT_EQ(c.display.staticRenderCount(), 2) << "same view, same picture";
         c.paint(c.view(10, rotation));
