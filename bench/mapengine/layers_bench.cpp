@@ -1,7 +1,10 @@
 // The map layers under a 1920 × 1080 view. Prints mean and worst frame times of
 // the compositor panning and zooming a static map of 100,000 vertices (60
-// frames per second is 16.7 ms a frame) and the build of a 10,000-vector
-// weather picture. The radar video layer has a benchmark of its own.
+// frames per second is 16.7 ms a frame), the median frame of a pan paced at 60
+// frames per second in real time (pictures drawn on other threads meanwhile),
+// the frame of a settled view, the time of one full-HD image blit in the same
+// run to read a loaded machine by, and the build of a 10,000-vector weather
+// picture. The radar video layer has a benchmark of its own.
 #include "geomapdisplay.h"
 #include "geoweathermap.h"
 #include "pipelineclock.h"
@@ -17,6 +20,8 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -145,6 +150,107 @@ void staticMaps(int penWidth)
     }
 }
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double percentile95(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() * 95 / 100];
+}
+
+// One full-HD opaque picture drawn onto another, as the canvas puts a frame on
+// the screen.
+double blitMs()
+{
+    QImage source(screen, QImage::Format_ARGB32_Premultiplied);
+    source.fill(QColor(0x30, 0x60, 0x90));
+    QImage target(screen, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::black);
+    std::vector<double> times;
+    for (int i = 0; i < 60; ++i) {
+        times.push_back(timeMs([&] {
+            QPainter painter(&target);
+            painter.drawImage(QPoint(0, 0), source);
+        }));
+    }
+    return median(times);
+}
+
+// The canvas's frames while the user drags the map at 60 frames per second: 4
+// pixels a frame, paced in real time, with the clock following real time.
+void panAtSixtyFps()
+{
+    MercatorProjector projector;
+    GeoMapDisplay display(&projector);
+    auto clock = QSharedPointer<ManualClock>::create();
+    display.setClock(clock);
+    for (int g = 0; g < 4; ++g) {
+        auto style = display.styleForClass(QStringLiteral("class%1").arg(g));
+        style->pen = QPen(QColor::fromHsv(g * 80, 200, 200), 1);
+        style->brush = QBrush(QColor::fromHsv(g * 80, 80, 240, 60));
+    }
+    const auto map = display.addStaticMap(bigMap(), true);
+    const QPointF middle = project(projector, centre);
+    QImage frame(screen, QImage::Format_ARGB32_Premultiplied);
+    auto paint = [&](const QTransform& transform) {
+        return timeMs([&] {
+            QPainter painter(&frame);
+            const MapView view = MapView::make(transform, QRect(QPoint(0, 0), screen), 1.0);
+            painter.setTransform(transform);
+            display.paint(&painter, view);
+        });
+    };
+
+    std::printf("\npan at 60 frames per second, %lld vertices\n", 250LL * 4 * 100);
+    const auto epoch = Clock::now();
+    auto followRealTime = [&] {
+        clock->setElapsedMs(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - epoch).count());
+    };
+    for (double rotation : {0.0, 33.0}) {
+        followRealTime();
+        paint(view(middle, 150, rotation));
+        display.finishRendering();
+        const qint64 before = display.staticRenderCount();
+        std::vector<double> pan;
+        const auto start = Clock::now();
+        for (int i = 1; i <= 360; ++i) {
+            std::this_thread::sleep_until(
+                start + std::chrono::microseconds(std::llround(i * frameMs * 1000)));
+            followRealTime();
+            pan.push_back(
+                paint(view(middle, 150, rotation) * QTransform::fromTranslate(-4 * i, 0)));
+        }
+        const qint64 renders = display.staticRenderCount() - before;
+        std::vector<double> settled;
+        const QTransform rest = view(middle, 150, rotation);
+        followRealTime();
+        paint(rest);
+        display.finishRendering();
+        const qint64 reusedBefore = display.composedReuseCount();
+        for (int i = 0; i < 60; ++i)
+            settled.push_back(paint(rest));
+        const qint64 reused = display.composedReuseCount() - reusedBefore;
+        std::printf("%-34s median %6.2f ms, 95%% %6.2f ms, worst %6.2f ms over %zu frames\n",
+                    rotation == 0 ? "pan step, north up" : "pan step, rotated 33", median(pan),
+                    percentile95(pan), *std::max_element(pan.begin(), pan.end()), pan.size());
+        std::printf("%-34s %lld pictures drawn beside the GUI thread\n", "",
+                    static_cast<long long>(renders));
+        std::printf("%-34s median %6.2f ms, the kept composition in %lld of %zu frames\n",
+                    "settled frame", median(settled), static_cast<long long>(reused),
+                    settled.size());
+        std::printf("%-34s median %6.2f ms\n", "full-HD image blit, same run", blitMs());
+    }
+}
+
 void weather()
 {
     MercatorProjector projector;
@@ -178,6 +284,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     staticMaps(1);
     staticMaps(2);
+    panAtSixtyFps();
     weather();
     return 0;
 }

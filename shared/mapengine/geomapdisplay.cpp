@@ -61,6 +61,15 @@ public:
     using MapLayer::contentChanged;
 
 private:
+    // The providers stop fetching while hidden.
+    void visibilitySet(bool vs) override
+    {
+        if (display.bottomProvider)
+            display.bottomProvider->setVisible(vs);
+        if (display.topProvider)
+            display.topProvider->setVisible(vs);
+    }
+
     GeoMapDisplay& display;
 };
 
@@ -432,13 +441,8 @@ void GeoMapDisplay::updateTileMapTopLayer(QList<GeoImagePtr> tiles, bool)
 
 void GeoMapDisplay::setTileMapVisibility(bool visible)
 {
-    if (visible == isTileMapVisible())
-        return;
-    if (bottomProvider)
-        bottomProvider->setVisible(visible);
-    if (topProvider)
-        topProvider->setVisible(visible);
-    tileLayer->setVisibility(visible);
+    if (visible != isTileMapVisible())
+        tileLayer->setVisibility(visible);
 }
 
 void GeoMapDisplay::procLogMessage(LogLevel level, QString message)

@@ -31,20 +31,25 @@ LayerCache::~LayerCache()
         m_job.waitForFinished();
 }
 
-MapView LayerCache::imageView(const MapView& view, QImage& image)
+// A picture of the same size is cleared, not allocated again: fresh pages of a
+// picture this large cost more than drawing a whole map.
+void LayerCache::prepare(QImage& image, const MapView& inImage)
+{
+    const double ratio = inImage.devicePixelRatio;
+    const QSize pixels(int(std::round(inImage.window.width() * ratio)),
+                       int(std::round(inImage.window.height() * ratio)));
+    if (image.size() != pixels)
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+}
+
+MapView LayerCache::imageView(const MapView& view)
 {
     const double ratio = view.devicePixelRatio;
     const QPointF margin(0.25 * view.window.width(), 0.25 * view.window.height());
     const QSizeF logical(view.window.width() + 2 * margin.x(),
                          view.window.height() + 2 * margin.y());
-    const QSize pixels(int(std::round(logical.width() * ratio)),
-                       int(std::round(logical.height() * ratio)));
-    // A picture of the same size is cleared, not allocated again: fresh pages of
-    // a picture this large cost more than drawing a whole map.
-    if (image.size() != pixels)
-        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
     return MapView::make(
         view.transform * QTransform::fromTranslate(margin.x(), margin.y()),
         QRect(0, 0, int(std::ceil(logical.width())), int(std::ceil(logical.height()))), ratio);
@@ -55,7 +60,8 @@ void LayerCache::render(MapLayer& layer, const MapView& view, const Key& key, qi
     // A drawing still under way is for an older view: its picture is dropped.
     if (m_job.isValid() && !m_adopted)
         m_jobKey.generation = ~quint64(0);
-    const MapView inImage = imageView(view, m_image);
+    const MapView inImage = imageView(view);
+    prepare(m_image, inImage);
     m_margin = QPointF(0.25 * view.window.width(), 0.25 * view.window.height());
     QPainter painter(&m_image);
     painter.setTransform(inImage.transform);
@@ -71,14 +77,13 @@ void LayerCache::render(MapLayer& layer, const MapView& view, const Key& key, qi
 
 bool LayerCache::startJob(MapLayer& layer, const MapView& view, const Key& key)
 {
+    const MapView inImage = imageView(view);
+    std::function<void(QPainter*)> job = layer.backgroundJob(inImage);
+    if (!job)
+        return false;
+    // The spare picture is cleared, or made, by the drawing thread.
     QImage image = std::move(m_spare);
     m_spare = QImage();
-    const MapView inImage = imageView(view, image);
-    std::function<void(QPainter*)> job = layer.backgroundJob(inImage);
-    if (!job) {
-        m_spare = std::move(image);
-        return false;
-    }
     m_jobKey = key;
     m_jobTransform = view.transform;
     m_jobMargin = QPointF(0.25 * view.window.width(), 0.25 * view.window.height());
@@ -86,6 +91,7 @@ bool LayerCache::startJob(MapLayer& layer, const MapView& view, const Key& key)
     QObject* context = m_context.data();
     m_job = QtConcurrent::run([job = std::move(job), image = std::move(image), inImage, context,
                                finished = m_finished, smooth = key.smooth]() mutable {
+        prepare(image, inImage);
         QPainter painter(&image);
         painter.setTransform(inImage.transform);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);

@@ -56,8 +56,10 @@ private:
         bool operator==(const Key&) const = default;
     };
 
-    // Prepares `image` for the view; returns the view of the image itself.
-    static MapView imageView(const MapView& view, QImage& image);
+    // The view of the picture drawn for `view`, margins included.
+    static MapView imageView(const MapView& view);
+    // Makes `image` a clear picture of that view.
+    static void prepare(QImage& image, const MapView& inImage);
     void render(MapLayer& layer, const MapView& view, const Key& key, qint64 nowMs);
     // False when the layer offers no background job.
     bool startJob(MapLayer& layer, const MapView& view, const Key& key);

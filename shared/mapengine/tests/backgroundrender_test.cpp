@@ -1,0 +1,126 @@
+// The static maps' picture is drawn on another thread while the view pans. This
+// test pans across maps of lines, areas, labels and symbols while the GUI thread
+// changes styles, hides maps and adds and removes them, as the programs do; it
+// also runs as an instrumented copy under ThreadSanitizer.
+#include "geomapdisplay.h"
+#include "layerfixtures.h"
+#include "mapstylesheet.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QGeoCoordinate spot(50.0, 10.0);
+
+MapData busyMap(const QString& title, double offset)
+{
+    MapData data;
+    data.title = title;
+    MapGroup group;
+    group.name = group.styleClass = QStringLiteral("busy");
+    for (int i = 0; i < 40; ++i) {
+        const double la = spot.latitude() - 0.02 + i * 0.001 + offset;
+        const double lo = spot.longitude() - 0.03 + (i % 7) * 0.008;
+        const QList<QGeoCoordinate> points{QGeoCoordinate(la, lo),
+                                           QGeoCoordinate(la + 0.004, lo + 0.006),
+                                           QGeoCoordinate(la - 0.002, lo + 0.01)};
+        if (i % 2)
+            group.polygons.append(MapPolygon{QString(), points});
+        else
+            group.polylines.append(MapPolyline{QString(), points});
+        group.symbols.append(MapSymbol{QString(), QStringLiteral("vor"), QGeoCoordinate(la, lo)});
+        group.labels.append(
+            MapLabel{QString(), QStringLiteral("P%1").arg(i), QGeoCoordinate(la, lo)});
+    }
+    data.groups.append(group);
+    return data;
+}
+
+struct Panner
+{
+    Panner() : display(&projector), clock(new ManualClock)
+    {
+        display.setClock(clock);
+        auto style = display.styleForClass(QStringLiteral("busy"));
+        style->pen = QPen(Qt::darkGreen, 2);
+        style->brush = QBrush(QColor(0, 128, 255, 90));
+    }
+
+    QImage paint(const QTransform& view)
+    {
+        QImage image = layerCanvas(QSize(300, 200));
+        QPainter painter(&image);
+        painter.setTransform(view);
+        display.paint(&painter);
+        return image;
+    }
+
+    MercatorProjector projector;
+    GeoMapDisplay display;
+    QSharedPointer<ManualClock> clock;
+};
+
+TEST(BackgroundRendering, PansWhileTheMapsChange)
+{
+    QTemporaryDir dir;
+    MapStyleSheet sheet;
+    MapStyleClass red(QStringLiteral("busy"));
+    red.color = Qt::red;
+    red.pen = QPen(Qt::red, 1);
+    red.brush = QBrush(QColor(255, 0, 0, 60));
+    sheet.classes.insert(red.name, red);
+    const QString sheetPath = dir.filePath(QStringLiteral("style.mss"));
+    ASSERT_TRUE(sheet.save(sheetPath, nullptr));
+
+    Panner p;
+    auto first = p.display.addStaticMap(busyMap(QStringLiteral("a"), 0), true);
+    QSharedPointer<GeoStaticMap> second;
+    const QTransform start = viewTransform(mercator(spot), 15, 20, QSize(300, 200));
+    p.paint(start);
+    int started = 0;
+    for (int i = 1; i <= 120; ++i) {
+        p.clock->advanceMs(70);
+        const QTransform view = start * QTransform::fromTranslate((i % 40) - 20, (i % 30) - 15);
+        p.paint(view);
+        started += p.display.staticRenderCount() > 0;
+        switch (i % 12) {
+        case 3:
+            first->setVisibility(i % 24 != 3);
+            break;
+        case 5:
+            second = p.display.addStaticMap(busyMap(QStringLiteral("b"), 0.01), true);
+            break;
+        case 7:
+            p.display.styleForClass(QStringLiteral("busy"))->pen.setWidth(1 + i % 3);
+            break;
+        case 9:
+            ASSERT_TRUE(p.display.loadStyleSheet(sheetPath));
+            break;
+        case 11:
+            p.display.removeStaticMap(second);
+            second.reset();
+            break;
+        default:
+            break;
+        }
+    }
+    EXPECT_GT(started, 0);
+
+    // The settled picture is the one drawn at once for the last view.
+    const QTransform last = start * QTransform::fromTranslate(5, -3);
+    p.paint(last);
+    p.clock->advanceMs(250);
+    p.paint(last);
+    p.display.finishRendering();
+    const QImage settled = p.paint(last);
+    const qint64 renders = p.display.staticRenderCount();
+    p.display.setSmoothPixmapTransform(true);
+    p.display.setSmoothPixmapTransform(false);
+    EXPECT_EQ(p.paint(last), settled);
+    EXPECT_EQ(p.display.staticRenderCount(), renders + 1);
+}
+
+} // namespace
