@@ -2,8 +2,8 @@
 
 #include <QMetaObject>
 #include <QPainter>
-#include <QtConcurrent/QtConcurrentRun>
 
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -27,8 +27,8 @@ LayerCache::LayerCache(QObject* context, std::function<void()> finished)
 // A running drawing reads the layer: it must end before the layer may go.
 LayerCache::~LayerCache()
 {
-    if (m_job.isValid())
-        m_job.waitForFinished();
+    if (m_job.valid())
+        m_job.wait();
 }
 
 // A picture of the same size is cleared, not allocated again: fresh pages of a
@@ -58,7 +58,7 @@ MapView LayerCache::imageView(const MapView& view)
 void LayerCache::render(MapLayer& layer, const MapView& view, const Key& key, qint64 nowMs)
 {
     // A drawing still under way is for an older view: its picture is dropped.
-    if (m_job.isValid() && !m_adopted)
+    if (m_job.valid() && !m_adopted)
         m_jobKey.generation = ~quint64(0);
     const MapView inImage = imageView(view);
     prepare(m_image, inImage);
@@ -89,28 +89,29 @@ bool LayerCache::startJob(MapLayer& layer, const MapView& view, const Key& key)
     m_jobMargin = QPointF(0.25 * view.window.width(), 0.25 * view.window.height());
     m_adopted = false;
     QObject* context = m_context.data();
-    m_job = QtConcurrent::run([job = std::move(job), image = std::move(image), inImage, context,
-                               finished = m_finished, smooth = key.smooth]() mutable {
-        prepare(image, inImage);
-        QPainter painter(&image);
-        painter.setTransform(inImage.transform);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-        job(&painter);
-        painter.end();
-        if (context && finished)
-            QMetaObject::invokeMethod(context, finished, Qt::QueuedConnection);
-        return image;
-    });
+    m_job = std::async(std::launch::async,
+                       [job = std::move(job), image = std::move(image), inImage, context,
+                        finished = m_finished, smooth = key.smooth]() mutable {
+                           prepare(image, inImage);
+                           QPainter painter(&image);
+                           painter.setTransform(inImage.transform);
+                           painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+                           job(&painter);
+                           painter.end();
+                           if (context && finished)
+                               QMetaObject::invokeMethod(context, finished, Qt::QueuedConnection);
+                           return image;
+                       });
     return true;
 }
 
 void LayerCache::adoptJob(qint64 nowMs)
 {
-    if (!m_job.isValid() || m_adopted || !m_job.isFinished())
+    if (!m_job.valid() || m_adopted ||
+        m_job.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
     m_adopted = true;
-    QImage picture = m_job.takeResult();
-    m_job = QFuture<QImage>();
+    QImage picture = m_job.get();
     if (!(m_jobKey == m_key) || !m_valid) {
         m_spare = std::move(picture);
         return;
@@ -125,8 +126,8 @@ void LayerCache::adoptJob(qint64 nowMs)
 
 void LayerCache::finishRendering()
 {
-    if (m_job.isValid() && !m_adopted) {
-        m_job.waitForFinished();
+    if (m_job.valid() && !m_adopted) {
+        m_job.wait();
         adoptJob(m_renderTime);
     }
 }

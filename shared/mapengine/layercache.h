@@ -2,7 +2,6 @@
 
 #include "maplayer.h"
 
-#include <QFuture>
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
@@ -11,6 +10,7 @@
 #include <QTransform>
 
 #include <functional>
+#include <future>
 
 class QPainter;
 
@@ -41,7 +41,7 @@ public:
     QSize size() const { return m_image.size(); }
     QPointF margin() const { return m_margin; }
     qint64 renderCount() const { return m_renderCount; }
-    bool isRendering() const { return m_job.isValid() && !m_adopted; }
+    bool isRendering() const { return m_job.valid() && !m_adopted; }
 
     // For this long after a drawing the picture is shifted rather than drawn again.
     static constexpr qint64 shiftWindowMs = 200;
@@ -77,7 +77,8 @@ private:
     qint64 m_renderTime = 0;
     qint64 m_renderCount = 0;
 
-    QFuture<QImage> m_job;
+    // A thread of its own per drawing: at most one runs, a few times a second.
+    std::future<QImage> m_job;
     bool m_adopted = true;
     Key m_jobKey;
     QTransform m_jobTransform;

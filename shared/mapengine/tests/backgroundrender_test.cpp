@@ -80,34 +80,37 @@ TEST(BackgroundRendering, PansWhileTheMapsChange)
     QSharedPointer<GeoStaticMap> second;
     const QTransform start = viewTransform(mercator(spot), 15, 20, QSize(300, 200));
     p.paint(start);
-    int started = 0;
-    for (int i = 1; i <= 120; ++i) {
-        p.clock->advanceMs(70);
+    // Each round pans once the shift window has passed, which starts a drawing,
+    // and changes something at once while that drawing is under way.
+    int adopted = 0;
+    for (int i = 1; i <= 60; ++i) {
         const QTransform view = start * QTransform::fromTranslate((i % 40) - 20, (i % 30) - 15);
         p.paint(view);
-        started += p.display.staticRenderCount() > 0;
-        switch (i % 12) {
-        case 3:
-            first->setVisibility(i % 24 != 3);
+        p.clock->advanceMs(250);
+        p.paint(view * QTransform::fromTranslate(3, 2));
+        const qint64 before = p.display.staticRenderCount();
+        switch (i % 5) {
+        case 0:
+            first->setVisibility(i % 10 != 0);
             break;
-        case 5:
+        case 1:
             second = p.display.addStaticMap(busyMap(QStringLiteral("b"), 0.01), true);
             break;
-        case 7:
+        case 2:
             p.display.styleForClass(QStringLiteral("busy"))->pen.setWidth(1 + i % 3);
             break;
-        case 9:
+        case 3:
             ASSERT_TRUE(p.display.loadStyleSheet(sheetPath));
             break;
-        case 11:
+        default:
             p.display.removeStaticMap(second);
             second.reset();
             break;
-        default:
-            break;
         }
+        p.display.finishRendering();
+        adopted += p.display.staticRenderCount() == before + 1;
     }
-    EXPECT_GT(started, 0);
+    EXPECT_EQ(adopted, 60);
 
     // The settled picture is the one drawn at once for the last view.
     const QTransform last = start * QTransform::fromTranslate(5, -3);
