@@ -3,8 +3,9 @@
 // frames per second is 16.7 ms a frame), the median frame of a pan paced at 60
 // frames per second in real time (pictures drawn on other threads meanwhile),
 // the frame of a settled view, the time of one full-HD image blit in the same
-// run to read a loaded machine by, and the build of a 10,000-vector weather
-// picture. The radar video layer has a benchmark of its own.
+// run to read a loaded machine by, what a kept picture of the track layer would
+// add to each frame, and the build of a 10,000-vector weather picture. The
+// radar video layer has a benchmark of its own.
 #include "geomapdisplay.h"
 #include "geoweathermap.h"
 #include "pipelineclock.h"
@@ -184,6 +185,27 @@ double blitMs()
     return median(times);
 }
 
+// What a picture of the track layer kept between frames would add to each frame
+// in which the tracks change (every snapshot): clearing a transparent full-HD
+// image and blending it over the map.
+void trackPictureCost()
+{
+    QImage tracks(screen, QImage::Format_ARGB32_Premultiplied);
+    QImage target(screen, QImage::Format_ARGB32_Premultiplied);
+    target.fill(QColor(0x30, 0x60, 0x90));
+    std::vector<double> clear, blend;
+    for (int i = 0; i < 60; ++i) {
+        clear.push_back(timeMs([&] { tracks.fill(Qt::transparent); }));
+        QPainter(&tracks).fillRect(QRect(i, i, 400, 300), QColor(0, 200, 0, 128));
+        blend.push_back(timeMs([&] {
+            QPainter painter(&target);
+            painter.drawImage(QPoint(0, 0), tracks);
+        }));
+    }
+    std::printf("%-34s clear %.2f ms + blend %.2f ms median, per snapshot\n",
+                "a kept track-layer picture", median(clear), median(blend));
+}
+
 // The canvas's frames while the user drags the map at 60 frames per second: 4
 // pixels a frame, paced in real time, with the clock following real time.
 void panAtSixtyFps()
@@ -285,6 +307,7 @@ int main(int argc, char** argv)
     staticMaps(1);
     staticMaps(2);
     panAtSixtyFps();
+    trackPictureCost();
     weather();
     return 0;
 }

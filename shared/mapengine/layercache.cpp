@@ -57,9 +57,9 @@ MapView LayerCache::imageView(const MapView& view)
 
 void LayerCache::render(MapLayer& layer, const MapView& view, const Key& key, qint64 nowMs)
 {
-    // A drawing still under way is for an older view: its picture is dropped.
-    if (m_job.valid() && !m_adopted)
-        m_jobKey.generation = ~quint64(0);
+    // A drawing still under way is for an older view. It ends first: the layer's
+    // fonts, paths and pixmaps are not drawn from two threads at once.
+    finishRendering();
     const MapView inImage = imageView(view);
     prepare(m_image, inImage);
     m_margin = QPointF(0.25 * view.window.width(), 0.25 * view.window.height());

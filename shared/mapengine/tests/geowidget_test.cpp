@@ -649,10 +649,10 @@ TEST(CanvasScreenshot, MapRingsSensorAndFiftyTracks)
 
 namespace {
 
-// While trails show, the canvas paints its layers into an image of its own and
-// shows that: the picture is the one the layers paint straight onto a device
-// where every dot goes through the painter, with and without a rotated view,
-// and again once trails are hidden.
+// The canvas composes each frame in an image of its own and shows that: the
+// picture is the one the layers paint straight onto a device where every dot
+// goes through the painter, with and without a rotated view, with trails shown
+// and hidden.
 TEST(CanvasLayers, TrailsThroughTheCanvasImageLookAsPaintedDirectly)
 {
     LayeredCanvas c;
