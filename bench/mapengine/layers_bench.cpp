@@ -261,9 +261,12 @@ void panAtSixtyFps()
         for (int i = 0; i < 60; ++i)
             settled.push_back(paint(rest));
         const qint64 reused = display.composedReuseCount() - reusedBefore;
-        std::printf("%-34s median %6.2f ms, 95%% %6.2f ms, worst %6.2f ms over %zu frames\n",
-                    rotation == 0 ? "pan step, north up" : "pan step, rotated 33", median(pan),
-                    percentile95(pan), *std::max_element(pan.begin(), pan.end()), pan.size());
+        const double panMedian = median(pan);
+        std::printf("%-34s median %6.2f ms, 95%% %6.2f ms, worst %6.2f ms over %zu frames: "
+                    "60 frames per second %s\n",
+                    rotation == 0 ? "pan step, north up" : "pan step, rotated 33", panMedian,
+                    percentile95(pan), *std::max_element(pan.begin(), pan.end()), pan.size(),
+                    panMedian < frameMs ? "met" : "NOT met");
         std::printf("%-34s %lld pictures drawn beside the GUI thread\n", "",
                     static_cast<long long>(renders));
         std::printf("%-34s median %6.2f ms, the kept composition in %lld of %zu frames\n",
