@@ -53,10 +53,10 @@ public:
         : MapLayer(nullptr, MapLayerOrder::tiles, false), display(display)
     {
     }
-    void paintLayer(QPainter* painter, const MapView&) override
+    void paintLayer(QPainter* painter, const MapView& view) override
     {
-        display.paintTiles(painter, display.bottomProvider, display.bottomTiles, true);
-        display.paintTiles(painter, display.topProvider, display.topTiles, false);
+        display.paintTiles(painter, view, display.bottomProvider, display.bottomTiles, true);
+        display.paintTiles(painter, view, display.topProvider, display.topTiles, false);
     }
     using MapLayer::contentChanged;
 
@@ -778,7 +778,8 @@ bool GeoMapDisplay::paintLayers(QPainter* painter, const MapView& view)
 
 // Tiles scale and turn with the map; the service's logo and attribution sit in
 // the window's lower corners, upright.
-void GeoMapDisplay::paintTiles(QPainter* painter, const QSharedPointer<TileProvider>& provider,
+void GeoMapDisplay::paintTiles(QPainter* painter, const MapView& view,
+                               const QSharedPointer<TileProvider>& provider,
                                const QList<GeoImagePtr>& tiles, bool withLogo)
 {
     if (!provider || !provider->isEnabled() || !provider->isVisible())
@@ -790,7 +791,7 @@ void GeoMapDisplay::paintTiles(QPainter* painter, const QSharedPointer<TileProvi
     const QPixmap logo = provider->logo();
     if (logo.isNull())
         return;
-    const QRect window = logicalWindow(painter);
+    const QRect& window = view.window;
     const QPen pen = painter->pen();
     const QTransform transform = painter->transform();
     painter->resetTransform();

@@ -171,8 +171,9 @@ private:
     bool paintLayers(QPainter* painter, const MapView& view);
     quint64 changeCount() const;
     void changed();
-    void paintTiles(QPainter* painter, const QSharedPointer<TileProvider>& provider,
-                    const QList<GeoImagePtr>& tiles, bool withLogo);
+    void paintTiles(QPainter* painter, const MapView& view,
+                    const QSharedPointer<TileProvider>& provider, const QList<GeoImagePtr>& tiles,
+                    bool withLogo);
     void optionsCommon(TileProvider& provider, const QString& offlineDir, bool saveTileFiles,
                        bool offlinePriority, bool offlineOnly);
     void raiseVersion();
