@@ -28,10 +28,11 @@ struct PaintStats
 Q_DECLARE_METATYPE(PaintStats)
 
 // The canvas of the geographic display. Holds the view of the map plane (x east,
-// y north, metres), turns mouse, wheel and keys into view changes, paints the
-// compositor and then the track layer through one painter that carries the view,
-// selects tracks and drags their labels, places the range-ring centre on a click,
-// can keep the selected track in the middle, and measures its paint times.
+// y north, metres), turns mouse, wheel and keys into view changes, works the
+// view out once per frame and paints the compositor and then the track layer
+// with it into an image of its own, blitted once, selects tracks and drags their
+// labels, places the range-ring centre on a click, can keep the selected track
+// in the middle, and measures its paint times.
 //
 // The full transform from plane to window is T = mirror · viewMatrix · centre:
 // view changes multiply viewMatrix on the right, so they act in window pixels
