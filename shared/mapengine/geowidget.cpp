@@ -68,7 +68,8 @@ void GeoWidget::setTrackDisplay(GeoTrackDisplay* display)
     if (!display)
         return;
     m_trackDisplay = display;
-    connect(display, &GeoTrackDisplay::polluted, this, qOverload<>(&QWidget::update));
+    // The layer's one signal: its own changes (polluted) and its visibility.
+    connect(display, &MapLayer::repaintNeeded, this, qOverload<>(&QWidget::update));
 }
 
 QTransform GeoWidget::fullTransform() const
