@@ -4,12 +4,14 @@
 // frames per second in real time (pictures drawn on other threads meanwhile),
 // the frame of a settled view, the time of one full-HD image blit in the same
 // run to read a loaded machine by, what a kept picture of the track layer would
-// add to each frame, and the build of a 10,000-vector weather picture. The
-// radar video layer has a benchmark of its own.
+// add to each frame, the radar video layer's frames and the build of a
+// 10,000-vector weather picture.
 #include "geomapdisplay.h"
+#include "geovideomap.h"
 #include "geoweathermap.h"
 #include "pipelineclock.h"
 #include "projector.h"
+#include "sensorinfo.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -276,6 +278,56 @@ void panAtSixtyFps()
     }
 }
 
+// The radar video layer on the GUI thread, 2,048 radials of 1,000 cells of 10 m
+// filling the window: a frame after new radials (its picture filled again) and a
+// frame after a view change once its 200 ms throttle has passed (its pixel table
+// built again).
+void video()
+{
+    MercatorProjector projector;
+    GeoVideoMap layer(nullptr, &projector);
+    auto clock = QSharedPointer<ManualClock>::create();
+    layer.setClock(clock);
+    auto smr = QSharedPointer<SmrSensorInfo>::create();
+    smr->setAcp(2048);
+    smr->setLocation(centre);
+    layer.setSensor(smr);
+    layer.setThreshold(0);
+    layer.setVisibility(true);
+    VideoProcessor::Radial radial;
+    radial.cellRange = 10;
+    radial.cellCount = 1000;
+    radial.valueMask = 255;
+    radial.amplitudes = QByteArray(1000, char(200));
+    auto addTurn = [&] {
+        for (int k = 0; k < 2048; ++k) {
+            radial.startAzimuth = k * 360.0 / 2048;
+            radial.endAzimuth = (k + 1) * 360.0 / 2048;
+            layer.addRadials(radial, centre);
+        }
+    };
+    addTurn();
+    QImage frame(screen, QImage::Format_ARGB32_Premultiplied);
+    const QPointF middle = project(projector, centre);
+    auto paint = [&](const QTransform& transform) {
+        return timeMs([&] {
+            QPainter painter(&frame);
+            painter.setTransform(transform);
+            layer.paint(&painter);
+        });
+    };
+    paint(view(middle, 10, 0));
+    std::vector<double> radials, views;
+    for (int i = 1; i <= 20; ++i) {
+        addTurn();
+        radials.push_back(paint(view(middle, 10, 0)));
+        clock->setElapsedMs(clock->elapsedMs() + 250);
+        views.push_back(paint(view(middle, 10, i % 2 ? 10 : 0)));
+    }
+    std::printf("%-34s new radials %.2f ms, new view %.2f ms median\n",
+                "radar video frame, 2,048 x 1,000", median(radials), median(views));
+}
+
 void weather()
 {
     MercatorProjector projector;
@@ -311,6 +363,7 @@ int main(int argc, char** argv)
     staticMaps(2);
     panAtSixtyFps();
     trackPictureCost();
+    video();
     weather();
     return 0;
 }
