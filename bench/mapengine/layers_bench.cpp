@@ -1,11 +1,17 @@
 // The map layers under a 1920 × 1080 view. Prints mean and worst frame times of
 // the compositor panning and zooming a static map of 100,000 vertices (60
-// frames per second is 16.7 ms a frame) and the build of a 10,000-vector
-// weather picture. The radar video layer has a benchmark of its own.
+// frames per second is 16.7 ms a frame), the median frame of a pan paced at 60
+// frames per second in real time (pictures drawn on other threads meanwhile),
+// the frame of a settled view, the time of one full-HD image blit in the same
+// run to read a loaded machine by, what a kept picture of the track layer would
+// add to each frame, the radar video layer's frames and the build of a
+// 10,000-vector weather picture.
 #include "geomapdisplay.h"
+#include "geovideomap.h"
 #include "geoweathermap.h"
 #include "pipelineclock.h"
 #include "projector.h"
+#include "sensorinfo.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -17,6 +23,8 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -145,6 +153,181 @@ void staticMaps(int penWidth)
     }
 }
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double percentile95(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() * 95 / 100];
+}
+
+// One full-HD opaque picture drawn onto another, as the canvas puts a frame on
+// the screen.
+double blitMs()
+{
+    QImage source(screen, QImage::Format_ARGB32_Premultiplied);
+    source.fill(QColor(0x30, 0x60, 0x90));
+    QImage target(screen, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::black);
+    std::vector<double> times;
+    for (int i = 0; i < 60; ++i) {
+        times.push_back(timeMs([&] {
+            QPainter painter(&target);
+            painter.drawImage(QPoint(0, 0), source);
+        }));
+    }
+    return median(times);
+}
+
+// What a picture of the track layer kept between frames would add to each frame
+// in which the tracks change (every snapshot): clearing a transparent full-HD
+// image and blending it over the map.
+void trackPictureCost()
+{
+    QImage tracks(screen, QImage::Format_ARGB32_Premultiplied);
+    QImage target(screen, QImage::Format_ARGB32_Premultiplied);
+    target.fill(QColor(0x30, 0x60, 0x90));
+    std::vector<double> clear, blend;
+    for (int i = 0; i < 60; ++i) {
+        clear.push_back(timeMs([&] { tracks.fill(Qt::transparent); }));
+        QPainter(&tracks).fillRect(QRect(i, i, 400, 300), QColor(0, 200, 0, 128));
+        blend.push_back(timeMs([&] {
+            QPainter painter(&target);
+            painter.drawImage(QPoint(0, 0), tracks);
+        }));
+    }
+    std::printf("%-34s clear %.2f ms + blend %.2f ms median, per snapshot\n",
+                "a kept track-layer picture", median(clear), median(blend));
+}
+
+// The canvas's frames while the user drags the map at 60 frames per second: 4
+// pixels a frame, paced in real time, with the clock following real time.
+void panAtSixtyFps()
+{
+    MercatorProjector projector;
+    GeoMapDisplay display(&projector);
+    auto clock = QSharedPointer<ManualClock>::create();
+    display.setClock(clock);
+    for (int g = 0; g < 4; ++g) {
+        auto style = display.styleForClass(QStringLiteral("class%1").arg(g));
+        style->pen = QPen(QColor::fromHsv(g * 80, 200, 200), 1);
+        style->brush = QBrush(QColor::fromHsv(g * 80, 80, 240, 60));
+    }
+    const auto map = display.addStaticMap(bigMap(), true);
+    const QPointF middle = project(projector, centre);
+    QImage frame(screen, QImage::Format_ARGB32_Premultiplied);
+    auto paint = [&](const QTransform& transform) {
+        return timeMs([&] {
+            QPainter painter(&frame);
+            const MapView view = MapView::make(transform, QRect(QPoint(0, 0), screen), 1.0);
+            painter.setTransform(transform);
+            display.paint(&painter, view);
+        });
+    };
+
+    std::printf("\npan at 60 frames per second, %lld vertices\n", 250LL * 4 * 100);
+    const auto epoch = Clock::now();
+    auto followRealTime = [&] {
+        clock->setElapsedMs(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - epoch).count());
+    };
+    for (double rotation : {0.0, 33.0}) {
+        followRealTime();
+        paint(view(middle, 150, rotation));
+        display.finishRendering();
+        const qint64 before = display.staticRenderCount();
+        std::vector<double> pan;
+        const auto start = Clock::now();
+        for (int i = 1; i <= 360; ++i) {
+            std::this_thread::sleep_until(
+                start + std::chrono::microseconds(std::llround(i * frameMs * 1000)));
+            followRealTime();
+            pan.push_back(
+                paint(view(middle, 150, rotation) * QTransform::fromTranslate(-4 * i, 0)));
+        }
+        const qint64 renders = display.staticRenderCount() - before;
+        std::vector<double> settled;
+        const QTransform rest = view(middle, 150, rotation);
+        followRealTime();
+        paint(rest);
+        display.finishRendering();
+        const qint64 reusedBefore = display.composedReuseCount();
+        for (int i = 0; i < 60; ++i)
+            settled.push_back(paint(rest));
+        const qint64 reused = display.composedReuseCount() - reusedBefore;
+        const double panMedian = median(pan);
+        std::printf("%-34s median %6.2f ms, 95%% %6.2f ms, worst %6.2f ms over %zu frames: "
+                    "60 frames per second %s\n",
+                    rotation == 0 ? "pan step, north up" : "pan step, rotated 33", panMedian,
+                    percentile95(pan), *std::max_element(pan.begin(), pan.end()), pan.size(),
+                    panMedian < frameMs ? "met" : "NOT met");
+        std::printf("%-34s %lld pictures drawn beside the GUI thread\n", "",
+                    static_cast<long long>(renders));
+        std::printf("%-34s median %6.2f ms, the kept composition in %lld of %zu frames\n",
+                    "settled frame", median(settled), static_cast<long long>(reused),
+                    settled.size());
+        std::printf("%-34s median %6.2f ms\n", "full-HD image blit, same run", blitMs());
+    }
+}
+
+// The radar video layer on the GUI thread, 2,048 radials of 1,000 cells of 10 m
+// filling the window: a frame after new radials (its picture filled again) and a
+// frame after a view change once its 200 ms throttle has passed (its pixel table
+// built again).
+void video()
+{
+    MercatorProjector projector;
+    GeoVideoMap layer(nullptr, &projector);
+    auto clock = QSharedPointer<ManualClock>::create();
+    layer.setClock(clock);
+    auto smr = QSharedPointer<SmrSensorInfo>::create();
+    smr->setAcp(2048);
+    smr->setLocation(centre);
+    layer.setSensor(smr);
+    layer.setThreshold(0);
+    layer.setVisibility(true);
+    VideoProcessor::Radial radial;
+    radial.cellRange = 10;
+    radial.cellCount = 1000;
+    radial.valueMask = 255;
+    radial.amplitudes = QByteArray(1000, char(200));
+    auto addTurn = [&] {
+        for (int k = 0; k < 2048; ++k) {
+            radial.startAzimuth = k * 360.0 / 2048;
+            radial.endAzimuth = (k + 1) * 360.0 / 2048;
+            layer.addRadials(radial, centre);
+        }
+    };
+    addTurn();
+    QImage frame(screen, QImage::Format_ARGB32_Premultiplied);
+    const QPointF middle = project(projector, centre);
+    auto paint = [&](const QTransform& transform) {
+        return timeMs([&] {
+            QPainter painter(&frame);
+            painter.setTransform(transform);
+            layer.paint(&painter);
+        });
+    };
+    paint(view(middle, 10, 0));
+    std::vector<double> radials, views;
+    for (int i = 1; i <= 20; ++i) {
+        addTurn();
+        radials.push_back(paint(view(middle, 10, 0)));
+        clock->setElapsedMs(clock->elapsedMs() + 250);
+        views.push_back(paint(view(middle, 10, i % 2 ? 10 : 0)));
+    }
+    std::printf("%-34s new radials %.2f ms, new view %.2f ms median\n",
+                "radar video frame, 2,048 x 1,000", median(radials), median(views));
+}
+
 void weather()
 {
     MercatorProjector projector;
@@ -178,6 +361,9 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     staticMaps(1);
     staticMaps(2);
+    panAtSixtyFps();
+    trackPictureCost();
+    video();
     weather();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "geosensormap.h"
 #include "geovideomap.h"
 #include "geoweathermap.h"
+#include "layercache.h"
 #include "mapstylesheet.h"
 #include "orvexbinmapfile.h"
 #include "orvexxmlmapfile.h"
@@ -37,18 +38,6 @@ static void registerMapResources()
 
 namespace {
 
-// The cached picture is shifted rather than rendered again for this long.
-constexpr qint64 shiftWindowMs = 200;
-
-bool isTranslation(const QTransform& t)
-{
-    // Rounding in a rotated view leaves tiny residues on an exact pan.
-    constexpr double tolerance = 1e-9;
-    return std::abs(t.m11() - 1) <= tolerance && std::abs(t.m12()) <= tolerance &&
-           std::abs(t.m21()) <= tolerance && std::abs(t.m22() - 1) <= tolerance &&
-           std::abs(t.m13()) <= tolerance && std::abs(t.m23()) <= tolerance;
-}
-
 bool byPriority(const GeoElement* a, const GeoElement* b)
 {
     return a->priority < b->priority;
@@ -56,12 +45,106 @@ bool byPriority(const GeoElement* a, const GeoElement* b)
 
 } // namespace
 
+// The bottom and top tile layers with the bottom service's logo and attribution.
+class TileLayer : public MapLayer
+{
+public:
+    explicit TileLayer(GeoMapDisplay& display)
+        : MapLayer(nullptr, MapLayerOrder::tiles, false), display(display)
+    {
+    }
+    void paintLayer(QPainter* painter, const MapView& view) override
+    {
+        display.paintTiles(painter, view, display.bottomProvider, display.bottomTiles, true);
+        display.paintTiles(painter, view, display.topProvider, display.topTiles, false);
+    }
+    using MapLayer::contentChanged;
+
+private:
+    // The providers stop fetching while hidden.
+    void visibilitySet(bool vs) override
+    {
+        if (display.bottomProvider)
+            display.bottomProvider->setVisible(vs);
+        if (display.topProvider)
+            display.topProvider->setVisible(vs);
+    }
+
+    GeoMapDisplay& display;
+};
+
+// The static maps as one layer: the compositor's elements in priority order,
+// culled by the view and zoom range, drawn into a picture of their own.
+class StaticMapLayer : public MapLayer
+{
+public:
+    explicit StaticMapLayer(const QList<GeoElement*>& elements)
+        : MapLayer(nullptr, MapLayerOrder::staticMaps, true), elements(elements)
+    {
+    }
+    bool isCached() const override { return true; }
+    void paintLayer(QPainter* painter, const MapView& view) override
+    {
+        paintElements(painter, shownElements(view));
+    }
+    // The elements are chosen here, where map visibility is read, and their
+    // symbols rendered; the compositor waits for the drawing before it changes
+    // elements or styles.
+    std::function<void(QPainter*)> backgroundJob(const MapView& view) override
+    {
+        QList<GeoElement*> shown = shownElements(view);
+        for (GeoElement* element : std::as_const(shown)) {
+            if (auto* symbol = dynamic_cast<GeoSymbol*>(element); symbol && symbol->icon)
+                symbol->icon->pixmap(view.devicePixelRatio);
+        }
+        return [shown = std::move(shown)](QPainter* painter) { paintElements(painter, shown); };
+    }
+    using MapLayer::contentChanged;
+    using MapLayer::invalidate;
+
+private:
+    QList<GeoElement*> shownElements(const MapView& view) const;
+    static void paintElements(QPainter* painter, const QList<GeoElement*>& list)
+    {
+        for (GeoElement* element : list)
+            element->paint(painter);
+    }
+
+    const QList<GeoElement*>& elements;
+};
+
+QList<GeoElement*> StaticMapLayer::shownElements(const MapView& view) const
+{
+    const double r = view.resolution;
+    const int grow = int(128 * r);
+    const QRectF cull =
+        QRectF(view.transform.inverted().mapRect(view.window).adjusted(-grow, -grow, grow, grow));
+    constexpr quint32 noLimit = std::numeric_limits<quint32>::max();
+    QList<GeoElement*> shown;
+    for (GeoElement* element : elements) {
+        if (r < element->minZoom || (element->maxZoom != noLimit && r >= element->maxZoom))
+            continue;
+        if (element->map && !element->map->isVisible())
+            continue;
+        QRectF bounds = element->boundingRect();
+        if (!(bounds.width() > 0))
+            bounds.adjust(-1, 0, 1, 0);
+        if (!(bounds.height() > 0))
+            bounds.adjust(0, -1, 0, 1);
+        if (bounds.intersects(cull))
+            shown.append(element);
+    }
+    return shown;
+}
+
 // Providers and layers are owned by their shared pointers alone: a QObject
 // parent as well would delete them twice.
 GeoMapDisplay::GeoMapDisplay(Projector* projector, QObject* parent)
     : QObject(parent), projector(projector), clock(systemClock())
 {
     registerMapResources();
+    tileLayer = std::make_unique<TileLayer>(*this);
+    staticLayer = std::make_unique<StaticMapLayer>(elements);
     bingProvider = QSharedPointer<TileProviderBing>::create(projector);
     bingProvider->setLogo(0, QStringLiteral(":/resource/local/bing-maps-logo.svg"));
     bingProvider->setLogo(2, QStringLiteral(":/resource/local/bing-maps-logo-light.svg"));
@@ -83,24 +166,98 @@ GeoMapDisplay::GeoMapDisplay(Projector* projector, QObject* parent)
     m_rangeRingMap = QSharedPointer<GeoRangeRingMap>::create(nullptr, projector);
     m_weatherMap = QSharedPointer<GeoWeatherMap>::create(nullptr, projector);
     m_videoMap = QSharedPointer<GeoVideoMap>::create(nullptr, projector);
-    connect(m_sensorMap.data(), &GeoSensorMap::visibilityChanged, this, &GeoMapDisplay::polluted);
-    connect(m_sensorMap.data(), &GeoSensorMap::sensorChanged, this, &GeoMapDisplay::polluted);
-    connect(m_rangeRingMap.data(), &GeoRangeRingMap::visibilityChanged, this,
-            &GeoMapDisplay::polluted);
-    connect(m_rangeRingMap.data(), &GeoRangeRingMap::ringChanged, this, &GeoMapDisplay::polluted);
-    connect(m_weatherMap.data(), &GeoWeatherMap::visibilityChanged, this, &GeoMapDisplay::polluted);
-    connect(m_weatherMap.data(), &GeoWeatherMap::styleChanged, this, &GeoMapDisplay::polluted);
-    connect(m_videoMap.data(), &GeoVideoMap::visibilityChanged, this, &GeoMapDisplay::polluted);
-    connect(m_videoMap.data(), &GeoVideoMap::pictureChanged, this, &GeoMapDisplay::polluted);
+    for (MapLayer* layer : std::initializer_list<MapLayer*>{
+             tileLayer.get(), m_weatherMap.data(), staticLayer.get(), m_sensorMap.data(),
+             m_rangeRingMap.data(), m_videoMap.data()})
+        addLayer(layer);
     std::srand(unsigned(std::time(nullptr)));
 }
 
 // Maps go before the layers; their elements are listed here but owned by them.
+// Pictures still being drawn read the elements: they end first.
 GeoMapDisplay::~GeoMapDisplay()
 {
+    finishRendering();
+    m_entries.clear();
     elements.clear();
     staticMapsByFile.clear();
     addedMaps.clear();
+}
+
+void GeoMapDisplay::addLayer(MapLayer* layer)
+{
+    const auto at = std::upper_bound(
+        m_layers.begin(), m_layers.end(), layer,
+        [](const MapLayer* a, const MapLayer* b) { return a->zOrder() < b->zOrder(); });
+    const qsizetype index = at - m_layers.begin();
+    m_layers.insert(index, layer);
+    std::unique_ptr<LayerCache> cache;
+    if (layer->isCached())
+        cache = std::make_unique<LayerCache>(this, [this] { emit polluted(); });
+    m_entries.insert(m_entries.begin() + index, LayerEntry{layer, std::move(cache)});
+    connect(layer, &MapLayer::repaintNeeded, this, &GeoMapDisplay::polluted);
+}
+
+quint64 GeoMapDisplay::changeCount() const
+{
+    quint64 sum = generation;
+    for (const MapLayer* layer : m_layers)
+        sum += layer->changeCount();
+    return sum;
+}
+
+void GeoMapDisplay::changed()
+{
+    ++generation;
+    emit polluted();
+}
+
+void GeoMapDisplay::raiseVersion()
+{
+    staticCache().finishRendering();
+    staticLayer->invalidate();
+}
+
+LayerCache& GeoMapDisplay::staticCache() const
+{
+    for (const LayerEntry& entry : m_entries) {
+        if (entry.layer == staticLayer.get())
+            return *entry.cache;
+    }
+    Q_UNREACHABLE();
+}
+
+void GeoMapDisplay::finishRendering()
+{
+    for (const LayerEntry& entry : m_entries) {
+        if (entry.cache)
+            entry.cache->finishRendering();
+    }
+}
+
+QSize GeoMapDisplay::cachedPictureSize() const
+{
+    return staticCache().size();
+}
+
+QPointF GeoMapDisplay::cachedPictureMargin() const
+{
+    return staticCache().margin();
+}
+
+qint64 GeoMapDisplay::staticRenderCount() const
+{
+    return staticCache().renderCount();
+}
+
+bool GeoMapDisplay::isTileMapVisible() const
+{
+    return tileLayer->isVisible();
+}
+
+bool GeoMapDisplay::staticMapsVisible() const
+{
+    return staticLayer->isVisible();
 }
 
 void GeoMapDisplay::setClock(PipelineClockPtr newClock)
@@ -117,7 +274,7 @@ void GeoMapDisplay::setClock(PipelineClockPtr newClock)
 void GeoMapDisplay::setBackgroundColor(const QColor& color)
 {
     m_backgroundColor = color;
-    emit polluted();
+    changed();
 }
 
 void GeoMapDisplay::setStaticSymbolSize(const QSize& size)
@@ -131,16 +288,16 @@ void GeoMapDisplay::setSmoothPixmapTransform(bool smooth)
     if (smooth == smoothPixmapTransform)
         return;
     smoothPixmapTransform = smooth;
+    ++generation;
     raiseVersion();
     emit polluted();
 }
 
 void GeoMapDisplay::setStaticMapsVisibility(bool visible)
 {
-    if (visible == m_staticMapsVisible)
+    if (visible == staticMapsVisible())
         return;
-    m_staticMapsVisible = visible;
-    emit polluted();
+    staticLayer->setVisibility(visible);
 }
 
 void GeoMapDisplay::updateRadarSensorMapAntennaAzimuth(double azimuth)
@@ -153,8 +310,11 @@ void GeoMapDisplay::updateRadarSensorMapAntennaNorthMark()
     m_sensorMap->updateAntennaNorthMark();
 }
 
+// Styles and elements are read by a static-map picture being drawn on another
+// thread: every change of them waits for it first.
 QSharedPointer<GeoStyle> GeoMapDisplay::styleForClass(const QString& name)
 {
+    staticCache().finishRendering();
     QSharedPointer<GeoStyle>& style = styles[name];
     if (!style)
         style = QSharedPointer<GeoStyle>::create(QColor(Qt::black));
@@ -163,6 +323,7 @@ QSharedPointer<GeoStyle> GeoMapDisplay::styleForClass(const QString& name)
 
 bool GeoMapDisplay::loadStyleSheet(const QString& path)
 {
+    staticCache().finishRendering();
     QString error;
     const MapStyleSheet sheet(path, &error);
     if (!sheet.isValid()) {
@@ -241,10 +402,10 @@ bool GeoMapDisplay::setTileMapProvider(int layer, bool enabled, int service)
         connect(current.data(), &TileProvider::logMessage, this, &GeoMapDisplay::procLogMessage);
     }
     current->setEnabled(enabled);
-    current->setVisible(tileMapVisible);
+    current->setVisible(isTileMapVisible());
     if (viewKnown)
         current->requestTiles(viewTopLeft, viewBottomRight, viewResolution);
-    emit polluted();
+    tileLayer->contentChanged();
     return true;
 }
 
@@ -269,25 +430,19 @@ void GeoMapDisplay::requestTileMap(QPoint geoTopLeft, QPoint geoBottomRight,
 void GeoMapDisplay::updateTileMapBottomLayer(QList<GeoImagePtr> tiles, bool)
 {
     bottomTiles = tiles;
-    emit polluted();
+    tileLayer->contentChanged();
 }
 
 void GeoMapDisplay::updateTileMapTopLayer(QList<GeoImagePtr> tiles, bool)
 {
     topTiles = tiles;
-    emit polluted();
+    tileLayer->contentChanged();
 }
 
 void GeoMapDisplay::setTileMapVisibility(bool visible)
 {
-    if (visible == tileMapVisible)
-        return;
-    tileMapVisible = visible;
-    if (bottomProvider)
-        bottomProvider->setVisible(visible);
-    if (topProvider)
-        topProvider->setVisible(visible);
-    emit polluted();
+    if (visible != isTileMapVisible())
+        tileLayer->setVisibility(visible);
 }
 
 void GeoMapDisplay::procLogMessage(LogLevel level, QString message)
@@ -463,6 +618,7 @@ QSharedPointer<GeoStaticMap> GeoMapDisplay::readStaticMap(const MapIndexEntry& e
 
 bool GeoMapDisplay::loadMapIndex(const QString& path)
 {
+    staticCache().finishRendering();
     const QFileInfo indexInfo(path);
     if (!indexInfo.exists() || !indexInfo.isFile() || !indexInfo.isReadable()) {
         emit logMessage(LogLevel::Warning, tr("Map index %1 is not readable.").arg(path));
@@ -503,6 +659,7 @@ bool GeoMapDisplay::loadMapIndex(const QString& path)
 
 QSharedPointer<GeoStaticMap> GeoMapDisplay::addStaticMap(const MapData& data, bool visible)
 {
+    staticCache().finishRendering();
     auto map = QSharedPointer<GeoStaticMap>::create(this, projector);
     map->setVisibility(visible);
     if (!map->build(data))
@@ -518,6 +675,7 @@ QSharedPointer<GeoStaticMap> GeoMapDisplay::addStaticMap(const MapData& data, bo
 
 void GeoMapDisplay::removeStaticMap(const QSharedPointer<GeoStaticMap>& map)
 {
+    staticCache().finishRendering();
     if (!map)
         return;
     unlistElements(*map);
@@ -536,18 +694,9 @@ void GeoMapDisplay::removeStaticMap(const QSharedPointer<GeoStaticMap>& map)
 
 // ---- painting -------------------------------------------------------------
 
-// Widgets report their window in device-independent pixels, images and pixmaps
-// in physical ones; painting coordinates are device-independent for all.
 QRect GeoMapDisplay::logicalWindow(QPainter* painter)
 {
-    const QRect window = painter->window();
-    const QPaintDevice* device = painter->device();
-    const double ratio = device->devicePixelRatioF();
-    const int type = device->devType();
-    if (ratio == 1.0 || (type != QInternal::Image && type != QInternal::Pixmap))
-        return window;
-    return QRect(int(std::round(window.x() / ratio)), int(std::round(window.y() / ratio)),
-                 int(std::round(window.width() / ratio)), int(std::round(window.height() / ratio)));
+    return MapView::of(painter).window;
 }
 
 double GeoMapDisplay::resolution(const QTransform& t)
@@ -557,35 +706,80 @@ double GeoMapDisplay::resolution(const QTransform& t)
 
 void GeoMapDisplay::paint(QPainter* painter)
 {
-    const double r = resolution(painter->transform());
+    paint(painter, MapView::of(painter));
+}
 
+// A settled view (the same as the frame before) is composed into one image and
+// kept until a layer changes; while the view moves the layers paint straight
+// onto the canvas, which saves that image's extra blit on every frame.
+void GeoMapDisplay::paint(QPainter* painter, const MapView& view)
+{
+    const quint64 changes = changeCount();
+    const bool transient = std::any_of(m_layers.cbegin(), m_layers.cend(), [&](MapLayer* layer) {
+        return layer->isTransient() && layer->isShown(view);
+    });
+    const bool settled = !view.isEmpty() && view.sameAs(lastView);
+    lastView = view;
+    if (composedValid && !transient && changes == composedChanges && view.sameAs(composedView)) {
+        ++composedReuses;
+    } else if (!settled) {
+        composedValid = false;
+        paintLayers(painter, view);
+        return;
+    } else {
+        const QSize pixels(int(std::round(view.window.width() * view.devicePixelRatio)),
+                           int(std::round(view.window.height() * view.devicePixelRatio)));
+        if (composed.size() != pixels)
+            composed = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        composed.setDevicePixelRatio(view.devicePixelRatio);
+        if (m_backgroundColor.alpha() != 255)
+            composed.fill(Qt::transparent);
+        QPainter image(&composed);
+        image.setTransform(view.transform);
+        const bool final = paintLayers(&image, view);
+        image.end();
+        composedValid = final && !transient;
+        composedView = view;
+        composedChanges = changes;
+    }
+    painter->save();
+    painter->resetTransform();
+    if (m_backgroundColor.alpha() == 255)
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(QPointF(0, 0), composed);
+    painter->restore();
+}
+
+bool GeoMapDisplay::paintLayers(QPainter* painter, const MapView& view)
+{
     const QTransform transform = painter->transform();
     painter->resetTransform();
-    painter->fillRect(logicalWindow(painter), m_backgroundColor);
+    painter->fillRect(view.window, m_backgroundColor);
     painter->setTransform(transform);
 
-    painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, smoothPixmapTransform);
-    paintTiles(painter, bottomProvider, bottomTiles, true);
-    paintTiles(painter, topProvider, topTiles, false);
-    if (m_weatherMap->hasPicture() && m_weatherMap->isVisible())
-        m_weatherMap->paint(painter);
-    if (m_staticMapsVisible)
-        paintStaticMaps(painter);
-    painter->restore();
-
-    if (m_sensorMap->hasPosition() && m_sensorMap->isVisible() && r >= GeoSensorMap::minZoom() &&
-        r <= GeoSensorMap::maxZoom())
-        m_sensorMap->paint(painter);
-    if (m_rangeRingMap->isValid() && m_rangeRingMap->isVisible())
-        m_rangeRingMap->paint(painter);
-    if (m_videoMap->isValid() && m_videoMap->isVisible())
-        m_videoMap->paint(painter);
+    bool final = true;
+    const qint64 now = clock->elapsedMs();
+    for (const LayerEntry& entry : m_entries) {
+        MapLayer& layer = *entry.layer;
+        if (!layer.isShown(view))
+            continue;
+        painter->save();
+        // The tiles, the weather and the static maps scale pixmaps; the layers above do not.
+        if (layer.zOrder() <= MapLayerOrder::staticMaps)
+            painter->setRenderHint(QPainter::SmoothPixmapTransform, smoothPixmapTransform);
+        if (entry.cache)
+            final = entry.cache->paint(painter, layer, view, now, smoothPixmapTransform) && final;
+        else
+            layer.paintLayer(painter, view);
+        painter->restore();
+    }
+    return final;
 }
 
 // Tiles scale and turn with the map; the service's logo and attribution sit in
 // the window's lower corners, upright.
-void GeoMapDisplay::paintTiles(QPainter* painter, const QSharedPointer<TileProvider>& provider,
+void GeoMapDisplay::paintTiles(QPainter* painter, const MapView& view,
+                               const QSharedPointer<TileProvider>& provider,
                                const QList<GeoImagePtr>& tiles, bool withLogo)
 {
     if (!provider || !provider->isEnabled() || !provider->isVisible())
@@ -597,7 +791,7 @@ void GeoMapDisplay::paintTiles(QPainter* painter, const QSharedPointer<TileProvi
     const QPixmap logo = provider->logo();
     if (logo.isNull())
         return;
-    const QRect window = logicalWindow(painter);
+    const QRect& window = view.window;
     const QPen pen = painter->pen();
     const QTransform transform = painter->transform();
     painter->resetTransform();
@@ -612,100 +806,4 @@ void GeoMapDisplay::paintTiles(QPainter* painter, const QSharedPointer<TileProvi
     painter->drawText(QPointF((window.width() - 1) - advance - 4, (window.height() - 1) - 4), text);
     painter->setPen(pen);
     painter->setTransform(transform);
-}
-
-void GeoMapDisplay::drawCachedPicture(QPainter* painter, const QTransform& transform)
-{
-    painter->save();
-    painter->setTransform(transform);
-    painter->drawImage(QPointF(-cacheMargin.x(), -cacheMargin.y()), cacheImage);
-    painter->restore();
-}
-
-void GeoMapDisplay::paintStaticMaps(QPainter* painter)
-{
-    const QTransform transform = painter->transform();
-    const QRect window = logicalWindow(painter);
-    const double ratio = painter->device()->devicePixelRatioF();
-
-    if (cacheValid && transform == cacheTransform && window == cacheWindow &&
-        ratio == cacheDevicePixelRatio && version == cacheVersion) {
-        drawCachedPicture(painter, QTransform());
-        return;
-    }
-    if (cacheValid && window == cacheWindow && ratio == cacheDevicePixelRatio &&
-        version == cacheVersion) {
-        const QTransform d = renderTransform.inverted() * transform;
-        if (isTranslation(d) && std::abs(d.dx()) <= cacheMargin.x() &&
-            std::abs(d.dy()) <= cacheMargin.y() &&
-            clock->elapsedMs() - renderTime < shiftWindowMs) {
-            painter->save();
-            painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-            drawCachedPicture(painter, QTransform::fromTranslate(d.dx(), d.dy()));
-            painter->restore();
-            return;
-        }
-    }
-    renderStaticMaps(painter);
-    if (cacheValid)
-        drawCachedPicture(painter, QTransform());
-}
-
-void GeoMapDisplay::renderStaticMaps(QPainter* painter)
-{
-    const QRect window = logicalWindow(painter);
-    if (window.right() < window.left() || window.bottom() < window.top())
-        return;
-    const double ratio = painter->device()->devicePixelRatioF();
-
-    cacheMargin = QPointF(0.25 * window.width(), 0.25 * window.height());
-    const QSizeF logical(window.width() + 2 * cacheMargin.x(),
-                         window.height() + 2 * cacheMargin.y());
-    const QSize pixels(int(std::round(logical.width() * ratio)),
-                       int(std::round(logical.height() * ratio)));
-    // A picture of the same size is cleared, not allocated again: fresh pages of
-    // a picture this large cost more than drawing a whole map.
-    if (cacheImage.size() != pixels)
-        cacheImage = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    cacheImage.setDevicePixelRatio(ratio);
-    cacheImage.fill(Qt::transparent);
-
-    const QTransform transform = painter->transform();
-    const QTransform imageTransform =
-        transform * QTransform::fromTranslate(cacheMargin.x(), cacheMargin.y());
-    QPainter image(&cacheImage);
-    image.setTransform(imageTransform);
-    image.setRenderHint(QPainter::SmoothPixmapTransform, smoothPixmapTransform);
-
-    const double r = resolution(imageTransform);
-    const QRect imageWindow(0, 0, int(std::ceil(logical.width())),
-                            int(std::ceil(logical.height())));
-    const int grow = int(128 * r);
-    const QRectF cull =
-        QRectF(imageTransform.inverted().mapRect(imageWindow).adjusted(-grow, -grow, grow, grow));
-    constexpr quint32 noLimit = std::numeric_limits<quint32>::max();
-
-    for (GeoElement* element : std::as_const(elements)) {
-        if (r < element->minZoom || (element->maxZoom != noLimit && r >= element->maxZoom))
-            continue;
-        if (element->map && !element->map->isVisible())
-            continue;
-        QRectF bounds = element->boundingRect();
-        if (!(bounds.width() > 0))
-            bounds.adjust(-1, 0, 1, 0);
-        if (!(bounds.height() > 0))
-            bounds.adjust(0, -1, 0, 1);
-        if (bounds.intersects(cull))
-            element->paint(&image);
-    }
-    image.end();
-
-    cacheTransform = transform;
-    cacheWindow = window;
-    cacheDevicePixelRatio = ratio;
-    cacheVersion = version;
-    cacheValid = true;
-    renderTransform = transform;
-    renderTime = clock->elapsedMs();
-    ++renderCount;
 }

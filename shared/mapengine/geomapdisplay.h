@@ -5,6 +5,7 @@
 #include "geostyle.h"
 #include "loglevel.h"
 #include "mapindex.h"
+#include "maplayer.h"
 #include "pipelineclock.h"
 
 #include <QColor>
@@ -19,10 +20,16 @@
 #include <QSize>
 #include <QTransform>
 
+#include <memory>
+#include <vector>
+
 class GeoRangeRingMap;
 class GeoSensorMap;
 class GeoVideoMap;
 class GeoWeatherMap;
+class LayerCache;
+class StaticMapLayer;
+class TileLayer;
 class TileProvider;
 class Projector;
 class QPainter;
@@ -33,7 +40,10 @@ class QPainter;
 // tile providers and chooses which serves each tile layer (0 top, 1 bottom),
 // holds the style table that the static maps share and renders the static maps
 // into a cached picture one and a half times the window, shifted while the view
-// only pans.
+// only pans. Every layer implements MapLayer and sits in one list in z order;
+// expensive layers keep pictures of their own (drawn on other threads where they
+// can), and once the view settles the whole composition is kept as one image,
+// so that a frame in which only the tracks change costs one blit.
 class GeoMapDisplay : public QObject
 {
     Q_OBJECT
@@ -61,7 +71,7 @@ public:
     // The provider of a service; null for a value outside 1 to 6.
     QSharedPointer<TileProvider> provider(int service) const;
     QList<GeoImagePtr> tileMapTiles(int layer) const;
-    bool isTileMapVisible() const { return tileMapVisible; }
+    bool isTileMapVisible() const;
     void setTileCacheDir(const QString& path);
     void setTileProxy(bool enabled, const QString& host, quint16 port, const QString& user,
                       const QString& password, bool hostNameLookup);
@@ -100,7 +110,7 @@ public:
         return staticMapsByFile.values();
     }
     QSharedPointer<GeoStaticMap> staticMap(const QString& filePath) const;
-    bool staticMapsVisible() const { return m_staticMapsVisible; }
+    bool staticMapsVisible() const;
     // The elements of every listed map in drawing order.
     const QList<GeoElement*>& staticElements() const { return elements; }
 
@@ -109,10 +119,19 @@ public:
     void setClock(PipelineClockPtr clock);
 
     // Size of the last static-map picture in device pixels, and its margin.
-    QSize cachedPictureSize() const { return cacheImage.size(); }
-    QPointF cachedPictureMargin() const { return cacheMargin; }
+    QSize cachedPictureSize() const;
+    QPointF cachedPictureMargin() const;
     // Renderings of the static-map picture since construction.
-    qint64 staticRenderCount() const { return renderCount; }
+    qint64 staticRenderCount() const;
+
+    // The layers below the tracks, in drawing order.
+    const QList<MapLayer*>& layers() const { return m_layers; }
+    // Paints all layers for a view the canvas worked out once for the frame.
+    void paint(QPainter* painter, const MapView& view);
+    // Waits for pictures being drawn on other threads and takes them.
+    void finishRendering();
+    // Compositions kept whole and reused since construction.
+    qint64 composedReuseCount() const { return composedReuses; }
 
     // The painter's window in device-independent pixels, whatever the device.
     static QRect logicalWindow(QPainter* painter);
@@ -140,26 +159,36 @@ private slots:
     void procLogMessage(LogLevel level, QString message);
 
 private:
-    void paintTiles(QPainter* painter, const QSharedPointer<TileProvider>& provider,
-                    const QList<GeoImagePtr>& tiles, bool withLogo);
+    friend class TileLayer;
+    struct LayerEntry
+    {
+        MapLayer* layer;
+        std::unique_ptr<LayerCache> cache; // null for a layer drawn every frame
+    };
+
+    void addLayer(MapLayer* layer);
+    // Background and layers; false when a picture drawn is provisional.
+    bool paintLayers(QPainter* painter, const MapView& view);
+    quint64 changeCount() const;
+    void changed();
+    void paintTiles(QPainter* painter, const MapView& view,
+                    const QSharedPointer<TileProvider>& provider, const QList<GeoImagePtr>& tiles,
+                    bool withLogo);
     void optionsCommon(TileProvider& provider, const QString& offlineDir, bool saveTileFiles,
                        bool offlinePriority, bool offlineOnly);
-    void raiseVersion() { ++version; }
+    void raiseVersion();
     void watchVisibility(GeoStaticMap* map);
     void listElements(const GeoStaticMap& map);
     void unlistElements(const GeoStaticMap& map);
     void sortElements();
     QSharedPointer<GeoStaticMap> readStaticMap(const MapIndexEntry& entry, const QString& filePath);
-    void paintStaticMaps(QPainter* painter);
-    void renderStaticMaps(QPainter* painter);
-    void drawCachedPicture(QPainter* painter, const QTransform& transform);
+    LayerCache& staticCache() const;
 
     Projector* projector;
     PipelineClockPtr clock;
     QMap<QString, QSharedPointer<GeoStyle>> styles;
     QSize m_staticSymbolSize{32, 32};
     QColor m_backgroundColor{0xAD, 0xAD, 0xAD};
-    bool tileMapVisible = false;
     bool viewKnown = false;
     QGeoCoordinate viewTopLeft;
     QGeoCoordinate viewBottomRight;
@@ -180,19 +209,20 @@ private:
     QSharedPointer<GeoWeatherMap> m_weatherMap;
     QSharedPointer<GeoVideoMap> m_videoMap;
 
-    bool m_staticMapsVisible = true;
     QList<GeoElement*> elements; // owned by the maps below
     QMap<QString, QSharedPointer<GeoStaticMap>> staticMapsByFile;
     QList<QSharedPointer<GeoStaticMap>> addedMaps; // held until removeStaticMap
-    QImage cacheImage;
-    QTransform cacheTransform;
-    QRect cacheWindow;
-    double cacheDevicePixelRatio = 0;
-    qint64 cacheVersion = -1;
-    bool cacheValid = false;
-    QTransform renderTransform;
-    QPointF cacheMargin{-1, -1};
-    qint64 renderTime = 0;
-    qint64 version = 0;
-    qint64 renderCount = 0;
+    std::unique_ptr<TileLayer> tileLayer;
+    std::unique_ptr<StaticMapLayer> staticLayer;
+    QList<MapLayer*> m_layers;         // in z order
+    std::vector<LayerEntry> m_entries; // the same, with their pictures
+    quint64 generation = 0;            // own changes: background, smoothing
+
+    // The whole composition of a settled view.
+    QImage composed;
+    MapView composedView;
+    quint64 composedChanges = 0;
+    bool composedValid = false;
+    MapView lastView;
+    qint64 composedReuses = 0;
 };

@@ -8,8 +8,9 @@
 #include <algorithm>
 
 GeoRangeRingMap::GeoRangeRingMap(QObject* parent, Projector* projector)
-    : QObject(parent), projector(projector)
+    : MapLayer(parent, MapLayerOrder::rangeRings, false), projector(projector)
 {
+    connect(this, &GeoRangeRingMap::ringChanged, this, &GeoRangeRingMap::contentChanged);
 }
 
 // A count of zero or below means no rings (a negative one must not pass as "some").
@@ -57,15 +58,19 @@ void GeoRangeRingMap::setColor(const QColor& color)
     emit ringChanged();
 }
 
-void GeoRangeRingMap::setVisibility(bool vs)
+bool GeoRangeRingMap::isShown(const MapView&) const
 {
-    visible = vs;
-    emit visibilityChanged(vs);
+    return isVisible() && isValid();
 }
 
 void GeoRangeRingMap::paint(QPainter* painter)
 {
-    const QTransform transform = painter->transform();
+    paintLayer(painter, MapView::of(painter));
+}
+
+void GeoRangeRingMap::paintLayer(QPainter* painter, const MapView& view)
+{
+    const QTransform& transform = view.transform;
     const QPointF c = transform.map(m_centerPoint);
     painter->save();
     painter->setPen(QPen(QBrush(m_color), 1, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maplayer.h"
+
 #include <QColor>
 #include <QGeoCoordinate>
 #include <QList>
@@ -12,7 +14,7 @@ class QPainter;
 
 // Dashed range rings at equal distances in nautical miles around a centre, with
 // a filled dot at the centre. Ring lines stay one pixel wide at every zoom.
-class GeoRangeRingMap : public QObject
+class GeoRangeRingMap : public MapLayer
 {
     Q_OBJECT
 
@@ -24,7 +26,6 @@ public:
 
     // A valid centre, at least one ring and a positive distance.
     bool isValid() const;
-    bool isVisible() const { return visible; }
     QGeoCoordinate center() const { return m_center; }
     QPointF centerPoint() const { return m_centerPoint; }
     int ringNumber() const { return m_ringNumber; }
@@ -38,19 +39,19 @@ public:
     void setRingsAtPoint(const QPointF& point, int number, double distance);
     void setColor(const QColor& color);
 
+    bool isShown(const MapView& view) const override;
+    void paintLayer(QPainter* painter, const MapView& view) override;
+
 public slots:
-    void setVisibility(bool vs);
     void paint(QPainter* painter);
 
 signals:
-    void visibilityChanged(bool visible);
     void ringChanged();
 
 private:
     void rebuild(const QGeoCoordinate& center, const QPointF& point, int number, double distance);
 
     Projector* projector;
-    bool visible = false;
     QColor m_color{0x39, 0x3F, 0x42};
     QGeoCoordinate m_center;
     QPointF m_centerPoint;

@@ -26,13 +26,14 @@ bool isFresh(qint64 now, qint64 stamp)
 } // namespace
 
 GeoSensorMap::GeoSensorMap(QObject* parent, Projector* projector)
-    : QObject(parent), projector(projector),
+    : MapLayer(parent, MapLayerOrder::sensor, true), projector(projector),
       clock(systemClock()), icons{sensorIcon("radar"), sensorIcon("adsb"), sensorIcon("mlat"),
                                   sensorIcon("sdps"), sensorIcon("smr")},
       // Stamped far in the past so that no line shows before its first event.
       antennaTime(std::numeric_limits<qint64>::min() / 2),
       northMarkTime(std::numeric_limits<qint64>::min() / 2)
 {
+    connect(this, &GeoSensorMap::sensorChanged, this, &GeoSensorMap::contentChanged);
 }
 
 void GeoSensorMap::setClock(PipelineClockPtr newClock)
@@ -153,17 +154,11 @@ void GeoSensorMap::setAntennaLineVisibility(bool on)
     emit sensorChanged();
 }
 
-void GeoSensorMap::setVisibility(bool vs)
-{
-    visible = vs;
-    emit visibilityChanged(vs);
-}
-
 void GeoSensorMap::updateAntennaAzimuth(double azimuth)
 {
     antennaTime = clock->elapsedMs();
     antennaAzimuth = azimuth;
-    if (visible)
+    if (isVisible())
         emit sensorChanged();
 }
 
@@ -174,7 +169,7 @@ void GeoSensorMap::updateAntennaNorthMark()
     northMarkTime = clock->elapsedMs();
     m_northMarkAzimuth =
         (antennaAzimuth < 15 || antennaAzimuth > 345) ? 0.0 : antennaAzimuth + 11.25;
-    if (visible)
+    if (isVisible())
         emit sensorChanged();
 }
 
@@ -191,9 +186,27 @@ void GeoSensorMap::drawRadial(QPainter* painter, const QPointF& from, double azi
     painter->restore();
 }
 
+bool GeoSensorMap::isShown(const MapView& view) const
+{
+    return hasPosition() && isVisible() && view.resolution >= minZoom() &&
+           view.resolution <= maxZoom();
+}
+
+bool GeoSensorMap::isTransient() const
+{
+    const qint64 now = clock->elapsedMs();
+    return isRadar && ((antennaLineVisible && antennaAzimuth >= 0 && isFresh(now, antennaTime)) ||
+                       (northMarkerVisible && isFresh(now, northMarkTime)));
+}
+
 void GeoSensorMap::paint(QPainter* painter)
 {
-    const QTransform transform = painter->transform();
+    paintLayer(painter, MapView::of(painter));
+}
+
+void GeoSensorMap::paintLayer(QPainter* painter, const MapView& view)
+{
+    const QTransform& transform = view.transform;
     const QPointF p = transform.map(position);
     const QRectF d1 = transform.mapRect(m_coverage1);
     const QRectF d2 = transform.mapRect(m_coverage2);
@@ -202,8 +215,7 @@ void GeoSensorMap::paint(QPainter* painter)
     painter->setBrush(Qt::NoBrush);
     painter->resetTransform();
     if (sensorType >= 1 && sensorType <= 5) {
-        const QPixmap& pixmap =
-            icons[sensorType - 1].pixmap(painter->device()->devicePixelRatioF());
+        const QPixmap& pixmap = icons[sensorType - 1].pixmap(view.devicePixelRatio);
         if (!pixmap.isNull())
             painter->drawPixmap(QPoint(int(p.x() - 16), int(p.y() - 16)), pixmap);
     }

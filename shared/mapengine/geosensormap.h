@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maplayer.h"
 #include "pipelineclock.h"
 #include "sensorinfo.h"
 #include "symbolicon.h"
@@ -19,7 +20,7 @@ class QPainter;
 // radar, the antenna line and north marker for a short while after each
 // antenna event. Runs no timer: a line disappears at the first repaint after
 // its time has passed.
-class GeoSensorMap : public QObject
+class GeoSensorMap : public MapLayer
 {
     Q_OBJECT
 
@@ -42,7 +43,6 @@ public:
     void setClock(PipelineClockPtr clock);
 
     bool hasPosition() const { return !position.isNull(); }
-    bool isVisible() const { return visible; }
     static constexpr unsigned minZoom() { return 0; }
     static constexpr unsigned maxZoom() { return 5000; }
 
@@ -55,12 +55,16 @@ public:
     // How long an antenna line or north marker stays after its event.
     static constexpr qint64 lineLifetimeMs = 800;
 
+    // Placed, visible and within the zoom range.
+    bool isShown(const MapView& view) const override;
+    void paintLayer(QPainter* painter, const MapView& view) override;
+    // While an antenna line or north marker shows: it goes with time alone.
+    bool isTransient() const override;
+
 public slots:
-    void setVisibility(bool vs);
     void paint(QPainter* painter);
 
 signals:
-    void visibilityChanged(bool visible);
     void sensorChanged();
 
 private:
@@ -70,7 +74,6 @@ private:
 
     Projector* projector;
     PipelineClockPtr clock;
-    bool visible = true;
     bool coverageVisible = true;
     bool northMarkerVisible = true;
     bool antennaLineVisible = true;

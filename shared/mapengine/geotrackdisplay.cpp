@@ -154,8 +154,11 @@ QImage* directTarget(QPainter* painter)
 
 } // namespace
 
-GeoTrackDisplay::GeoTrackDisplay() : m_labelFont(QStringLiteral("Cascadia Code"), 12)
+GeoTrackDisplay::GeoTrackDisplay()
+    : MapLayer(nullptr, MapLayerOrder::tracks, true),
+      m_labelFont(QStringLiteral("Cascadia Code"), 12)
 {
+    connect(this, &GeoTrackDisplay::polluted, this, &GeoTrackDisplay::repaintNeeded);
     m_symbols.reserve(SymbolCount);
     for (const char* path : symbolPaths)
         m_symbols.emplace_back(QString::fromLatin1(path), QSize(m_symbolSize, m_symbolSize),
@@ -1075,4 +1078,11 @@ void GeoTrackDisplay::paintLabel(QPainter* painter, const SnapshotTrack& track)
     painter->setPen(m_vectorPen);
     const int x = r.left() + r.right() > -2 ? r.left() - p : r.right() + p;
     painter->drawLine(QPoint(0, 0), QPoint(x, r.top() - p + 4));
+}
+
+// Map layer contract ------------------------------------------------------------
+
+void GeoTrackDisplay::paintLayer(QPainter* painter, const MapView&)
+{
+    paint(painter);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maplayer.h"
 #include "snapshot.h"
 #include "symbolicon.h"
 
@@ -79,12 +80,15 @@ struct LabelCacheEntry
 // snapshot, drawn over the map by the canvas with the canvas's painter. Holds the
 // presentation settings, the selection, dragged label offsets and the caches
 // that keep a repaint of thousands of tracks cheap.
-class GeoTrackDisplay : public QObject
+class GeoTrackDisplay : public MapLayer
 {
     Q_OBJECT
 
 public:
     GeoTrackDisplay();
+
+    // The map layer contract: drawn above every layer of the compositor.
+    void paintLayer(QPainter* painter, const MapView& view) override;
 
     // A label has at most an alert line and four item lines.
     static constexpr int maxLabelLines = 5;

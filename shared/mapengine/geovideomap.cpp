@@ -21,7 +21,7 @@ constexpr double degreesPerRadian = 57.29577951308232;
 } // namespace
 
 GeoVideoMap::GeoVideoMap(QObject* parent, Projector* projector)
-    : QObject(parent), m_projector(projector), m_clock(systemClock())
+    : MapLayer(parent, MapLayerOrder::video, false), m_projector(projector), m_clock(systemClock())
 {
     m_expiryTimer.setSingleShot(true);
     m_expiryTimer.setObjectName(QStringLiteral("videoExpiryTimer"));
@@ -30,6 +30,7 @@ GeoVideoMap::GeoVideoMap(QObject* parent, Projector* projector)
     m_repaintTimer.setInterval(int(throttleMs));
     m_repaintTimer.setObjectName(QStringLiteral("videoRepaintTimer"));
     connect(&m_repaintTimer, &QTimer::timeout, this, &GeoVideoMap::pictureChanged);
+    connect(this, &GeoVideoMap::pictureChanged, this, &GeoVideoMap::contentChanged);
 }
 
 void GeoVideoMap::setClock(PipelineClockPtr clock)
@@ -233,12 +234,6 @@ void GeoVideoMap::setValidity(int seconds)
         m_expiryTimer.stop();
 }
 
-void GeoVideoMap::setVisibility(bool vs)
-{
-    m_visible = vs;
-    emit visibilityChanged(vs);
-}
-
 void GeoVideoMap::buildRamp()
 {
     const int n = m_valueMask == 0 ? 255 : m_valueMask;
@@ -371,16 +366,26 @@ void GeoVideoMap::drawImage(QPainter* painter, const QTransform& transform)
     painter->restore();
 }
 
+bool GeoVideoMap::isShown(const MapView&) const
+{
+    return isVisible() && isValid();
+}
+
 void GeoVideoMap::paint(QPainter* painter)
 {
-    if (!isValid() || !m_visible)
-        return;
+    const MapView view = MapView::of(painter);
+    if (isShown(view))
+        paintLayer(painter, view);
+}
+
+void GeoVideoMap::paintLayer(QPainter* painter, const MapView& mapView)
+{
     QPointF sensorPoint;
     if (!m_projector->forward(sensorPoint.rx(), sensorPoint.ry(), m_sensorLocation.latitude(),
                               m_sensorLocation.longitude()))
         return;
 
-    const QTransform transform = painter->transform();
+    const QTransform& transform = mapView.transform;
     const View view{transform,   painter->window(),   sensorPoint,
                     m_cellRange, m_azimuthResolution, m_cellCount};
     const qint64 now = m_clock->elapsedMs();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "loglevel.h"
+#include "maplayer.h"
 #include "pipelineclock.h"
 #include "sensorinfo.h"
 #include "videoprocessor.h"
@@ -25,7 +26,7 @@ class QPainter;
 // the sensor and paints it through a per-pixel lookup table (rebuilt only when
 // the view changes, at most once per 200 ms while it keeps changing) and a
 // colour ramp from a low to a high colour above a display threshold.
-class GeoVideoMap : public QObject
+class GeoVideoMap : public MapLayer
 {
     Q_OBJECT
 
@@ -70,7 +71,6 @@ public:
 
     // The grid has an origin, a cell size and cells.
     bool isValid() const;
-    bool isVisible() const { return m_visible; }
     // Covered range in metres.
     double range() const { return m_cellCount * m_cellRange; }
     // Forgets the stored video.
@@ -79,13 +79,14 @@ public:
     // The throttles of repaint signals and lookup rebuilds read this clock.
     void setClock(PipelineClockPtr clock);
 
+    bool isShown(const MapView& view) const override;
+    void paintLayer(QPainter* painter, const MapView& view) override;
+
 public slots:
-    void setVisibility(bool vs);
     // Draws the video; the painter carries the canvas's view.
     void paint(QPainter* painter);
 
 signals:
-    void visibilityChanged(bool visible);
     void pictureChanged();
     void message(LogLevel level, QString message);
 
@@ -116,7 +117,6 @@ private:
     void drawImage(QPainter* painter, const QTransform& transform);
 
     Projector* m_projector;
-    bool m_visible = false;
     QColor m_highColor{0xff, 0xff, 0x00};
     QColor m_lowColor{0xff, 0xff, 0xbe};
     int m_highOpacity = 255;

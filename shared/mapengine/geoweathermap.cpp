@@ -12,8 +12,10 @@
 #include <cmath>
 
 GeoWeatherMap::GeoWeatherMap(QObject* parent, Projector* projector)
-    : QObject(parent), projector(projector)
+    : MapLayer(parent, MapLayerOrder::weather, false), projector(projector)
 {
+    connect(this, &GeoWeatherMap::pictureChanged, this, &GeoWeatherMap::contentChanged);
+    connect(this, &GeoWeatherMap::styleChanged, this, &GeoWeatherMap::contentChanged);
     const QList<QColor>& scheme = defaultWeatherColorScheme().colors;
     for (int i = 0; i < levelCount; ++i)
         levelColors[i] = i < scheme.size() ? scheme[i] : QColor();
@@ -32,7 +34,7 @@ void GeoWeatherMap::setPicture(const WeatherProcessor::Picture& picture,
         expiryTimer.start(m_validity * 1000);
     else
         expiryTimer.stop();
-    if (visible) {
+    if (isVisible()) {
         build();
         emit pictureChanged();
     }
@@ -106,7 +108,7 @@ void GeoWeatherMap::setAutoVectorWidth(bool on)
 // when the layer is next shown.
 void GeoWeatherMap::applyWidthChange()
 {
-    if (visible && hasPicture()) {
+    if (isVisible() && hasPicture()) {
         build();
         emit pictureChanged();
     } else {
@@ -123,14 +125,12 @@ void GeoWeatherMap::setValidity(int seconds)
         expiryTimer.stop();
 }
 
-void GeoWeatherMap::setVisibility(bool vs)
+void GeoWeatherMap::visibilitySet(bool vs)
 {
-    visible = vs;
     if (vs && rebuildPending) {
         build();
         emit pictureChanged();
     }
-    emit visibilityChanged(vs);
 }
 
 void GeoWeatherMap::takeBuildStats(qint64* count, double* averageMs, double* maxMs)
@@ -248,17 +248,49 @@ void GeoWeatherMap::expirePicture()
                  QStringLiteral("Weather map picture expired (%1 seconds).").arg(m_validity));
 }
 
+namespace {
+
+struct WeatherLevels
+{
+    std::array<QPainterPath, GeoWeatherMap::levelCount> paths;
+    std::array<QColor, GeoWeatherMap::levelCount> colors;
+    std::array<bool, GeoWeatherMap::levelCount> visible;
+    int opacity = 0;
+
+    void paint(QPainter* painter) const
+    {
+        painter->save();
+        painter->setOpacity(opacity / 255.0);
+        painter->setPen(Qt::NoPen);
+        for (int level = 0; level < GeoWeatherMap::levelCount; ++level) {
+            if (visible[level] && !paths[level].isEmpty())
+                painter->fillPath(paths[level], colors[level]);
+        }
+        painter->restore();
+    }
+};
+
+} // namespace
+
+bool GeoWeatherMap::isShown(const MapView& view) const
+{
+    return isVisible() && hasPicture() && m_opacity != 0 && view.mapRect.intersects(bounds);
+}
+
 void GeoWeatherMap::paint(QPainter* painter)
 {
-    const QRectF visibleArea = QRectF(painter->transform().inverted().mapRect(painter->window()));
-    if (!visibleArea.intersects(bounds) || m_opacity == 0)
-        return;
-    painter->save();
-    painter->setOpacity(m_opacity / 255.0);
-    painter->setPen(Qt::NoPen);
-    for (int level = 0; level < levelCount; ++level) {
-        if (levelVisible[level] && !levelPaths[level].isEmpty())
-            painter->fillPath(levelPaths[level], levelColors[level]);
-    }
-    painter->restore();
+    const MapView view = MapView::of(painter);
+    if (m_opacity != 0 && view.mapRect.intersects(bounds))
+        paintLayer(painter, view);
+}
+
+void GeoWeatherMap::paintLayer(QPainter* painter, const MapView&)
+{
+    WeatherLevels{levelPaths, levelColors, levelVisible, m_opacity}.paint(painter);
+}
+
+std::function<void(QPainter*)> GeoWeatherMap::backgroundJob(const MapView&)
+{
+    return [levels = WeatherLevels{levelPaths, levelColors, levelVisible, m_opacity}](
+               QPainter* painter) { levels.paint(painter); };
 }

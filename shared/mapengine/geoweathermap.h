@@ -1,6 +1,7 @@
 #pragma once
 
 #include "loglevel.h"
+#include "maplayer.h"
 #include "weatherprocessor.h"
 
 #include <QColor>
@@ -19,7 +20,7 @@ class QPainter;
 // The latest weather picture of the radar: each polar vector becomes a narrow
 // sector around the radar, the sectors of one intensity level join one path, and
 // the eight paths are filled semi-transparently in level order.
-class GeoWeatherMap : public QObject
+class GeoWeatherMap : public MapLayer
 {
     Q_OBJECT
 
@@ -53,7 +54,6 @@ public:
     int expiryIntervalMs() const { return expiryTimer.interval(); }
 
     bool hasPicture() const { return bounds.width() > 0 && bounds.height() > 0; }
-    bool isVisible() const { return visible; }
     QRectF boundingRect() const { return bounds; }
     // The built area of one level in map coordinates.
     QPainterPath levelPath(int level) const;
@@ -65,12 +65,16 @@ public:
     // 0 when the picture shows no regular spacing.
     static double estimateVectorWidth(const QList<WeatherProcessor::PolarVector>& vectors);
 
+    bool isShown(const MapView& view) const override;
+    void paintLayer(QPainter* painter, const MapView& view) override;
+    bool isCached() const override { return true; }
+    // Draws copies of the level paths and colours.
+    std::function<void(QPainter*)> backgroundJob(const MapView& view) override;
+
 public slots:
-    void setVisibility(bool vs);
     void paint(QPainter* painter);
 
 signals:
-    void visibilityChanged(bool visible);
     void pictureChanged();
     void styleChanged();
     void colorsChanged();
@@ -80,11 +84,11 @@ private slots:
     void expirePicture();
 
 private:
+    void visibilitySet(bool vs) override;
     void build();
     void applyWidthChange();
 
     Projector* projector;
-    bool visible = false;
     std::array<QColor, levelCount> levelColors;
     std::array<bool, levelCount> levelVisible;
     int m_opacity = 128;

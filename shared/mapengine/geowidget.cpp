@@ -68,7 +68,8 @@ void GeoWidget::setTrackDisplay(GeoTrackDisplay* display)
     if (!display)
         return;
     m_trackDisplay = display;
-    connect(display, &GeoTrackDisplay::polluted, this, qOverload<>(&QWidget::update));
+    // The layer's one signal: its own changes (polluted) and its visibility.
+    connect(display, &MapLayer::repaintNeeded, this, qOverload<>(&QWidget::update));
 }
 
 QTransform GeoWidget::fullTransform() const
@@ -416,47 +417,37 @@ void GeoWidget::paintEvent(QPaintEvent*)
 {
     QElapsedTimer total;
     total.start();
-    // Trail dots are written straight into the pixels of a plain image, several
-    // times faster than the painter fills them, but a widget is no such image:
-    // while trails show, the layers paint into an image of the widget's size,
-    // blitted once. It pays off only where the dots are written directly, at
-    // pixel ratio 1.
-    const bool buffered = m_trackDisplay && m_trackDisplay->isTrailShown() &&
-                          devicePixelRatioF() == 1.0 && !size().isEmpty();
-    QPainter widgetPainter(this);
-    QPainter bufferPainter;
-    QPainter* painter = &widgetPainter;
-    if (buffered) {
-        if (m_backBuffer.size() != size())
-            m_backBuffer = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-        // What the layers leave uncovered shows the widget's own background, as
-        // when they paint on the widget.
-        m_backBuffer.fill(Qt::transparent);
-        bufferPainter.begin(&m_backBuffer);
-        painter = &bufferPainter;
-    } else {
-        m_backBuffer = QImage();
-    }
-    painter->setTransform(fullTransform());
+    // The frame is composed in an image of the widget's pixels and blitted once:
+    // every layer then paints into a plain image, whatever the window system.
+    const double ratio = devicePixelRatioF();
+    const MapView view = MapView::make(fullTransform(), rect(), ratio);
+    const QSize pixels(int(std::round(width() * ratio)), int(std::round(height() * ratio)));
+    if (m_frame.size() != pixels)
+        m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_frame.setDevicePixelRatio(ratio);
+    // What the layers leave uncovered shows the widget's own background.
+    if (!m_mapDisplay || m_mapDisplay->backgroundColor().alpha() != 255)
+        m_frame.fill(Qt::transparent);
+    QPainter painter(&m_frame);
+    painter.setTransform(view.transform);
 
     double mapMs = 0;
     double trackMs = 0;
     if (m_mapDisplay) {
         QElapsedTimer timer;
         timer.start();
-        m_mapDisplay->paint(painter);
+        m_mapDisplay->paint(&painter, view);
         mapMs = msSince(timer);
     }
-    if (m_trackDisplay) {
+    if (m_trackDisplay && m_trackDisplay->isShown(view)) {
         QElapsedTimer timer;
         timer.start();
-        m_trackDisplay->paint(painter);
+        m_trackDisplay->paintLayer(&painter, view);
         trackMs = msSince(timer);
     }
-    if (buffered) {
-        bufferPainter.end();
-        widgetPainter.drawImage(QPoint(0, 0), m_backBuffer);
-    }
+    painter.end();
+    QPainter widgetPainter(this);
+    widgetPainter.drawImage(QPoint(0, 0), m_frame);
     const double totalMs = msSince(total);
     widgetPainter.end();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maplayer.h"
 #include "pipelineclock.h"
 
 #include <QImage>
@@ -27,10 +28,11 @@ struct PaintStats
 Q_DECLARE_METATYPE(PaintStats)
 
 // The canvas of the geographic display. Holds the view of the map plane (x east,
-// y north, metres), turns mouse, wheel and keys into view changes, paints the
-// compositor and then the track layer through one painter that carries the view,
-// selects tracks and drags their labels, places the range-ring centre on a click,
-// can keep the selected track in the middle, and measures its paint times.
+// y north, metres), turns mouse, wheel and keys into view changes, works the
+// view out once per frame and paints the compositor and then the track layer
+// with it into an image of its own, blitted once, selects tracks and drags their
+// labels, places the range-ring centre on a click, can keep the selected track
+// in the middle, and measures its paint times.
 //
 // The full transform from plane to window is T = mirror · viewMatrix · centre:
 // view changes multiply viewMatrix on the right, so they act in window pixels
@@ -135,5 +137,5 @@ private:
     double m_statTotalMaxMs = 0;
     PipelineClockPtr m_clock;
     qint64 m_statsStartMs = -1; // -1: no paint yet
-    QImage m_backBuffer;        // the layers' picture while trails show, kept between paints
+    QImage m_frame;             // the frame being composed, kept between paints
 };

@@ -244,7 +244,8 @@ TEST(GeoMapDisplay, PictureIsOneAndAHalfWindows)
 }
 
 // Within 200 ms of a rendering a pan shifts the old picture, also in a rotated
-// view; later the picture is rendered anew.
+// view; later the picture is rendered anew on another thread while the old one
+// shows shifted, and taken by the next paint.
 TEST(GeoMapDisplay, PanShiftsCachedPicture)
 {
     for (double rotation : {0.0, 30.0}) {
@@ -267,8 +268,15 @@ TEST(GeoMapDisplay, PanShiftsCachedPicture)
         c.paint(view);
         EXPECT_EQ(c.display.staticRenderCount(), 1) << "shifted back";
         c.clock->advanceMs(1);
-        c.paint(panned);
+        const QImage waiting = c.paint(panned);
+        EXPECT_EQ(waiting, shifted) << rotation;
+        c.display.finishRendering();
         EXPECT_EQ(c.display.staticRenderCount(), 2) << rotation;
+        const QImage rendered = c.paint(panned);
+        for (int y = 20; y < 180; y += 7)
+            for (int x = 20; x < 180; x += 7)
+                EXPECT_EQ(rendered.pixel(x + 10, y), first.pixel(x, y))
+                    << rotation << " " << x << "," << y;
         c.paint(panned);
         EXPECT_EQ(c.display.staticRenderCount(), 2) << "same view, same picture";
         c.paint(c.view(10, rotation));
@@ -487,6 +495,165 @@ TEST(GeoMapDisplay, TileProviderChoice)
     // The old provider no longer feeds the layer.
     emit top->tilesReady({GeoImagePtr::create()}, true);
     EXPECT_TRUE(c.display.tileMapTiles(0).isEmpty());
+}
+
+// Every layer of the compositor in a 200 × 200 view at 20 m a pixel, each with
+// edges in the window: bottom tiles everywhere, a weather band, a small static
+// square, a radar north-east of the spot, rings and a video disc south-west.
+void showEveryLayer(Compositor& c, const QTemporaryDir& dir)
+{
+    c.offlineTiles(dir, 20);
+    writeOfflineTiles(*c.display.provider(TileProvider::Faa), 20, QColor(200, 100, 0));
+    ASSERT_TRUE(c.display.setTileMapProvider(1, true, TileProvider::Faa));
+
+    GeoWeatherMap& weather = *c.display.weatherMap();
+    weather.setColors({Qt::cyan, Qt::cyan, Qt::cyan}, 200);
+    weather.setAutoVectorWidth(false);
+    weather.setVectorWidth(3);
+    WeatherProcessor::Picture picture;
+    picture.vectors.append(WeatherProcessor::PolarVector{2, 14, 16, 90});
+    weather.setPicture(picture, spot.atDistanceAndAzimuth(15 * 1852, 270));
+    weather.setVisibility(true);
+
+    c.display.addStaticMap(squareMap("s", "magenta", 0.004), true);
+    c.display.styleForClass("magenta")->brush = QBrush(Qt::magenta);
+    c.display.styleForClass("magenta")->pen = QPen(Qt::darkMagenta, 2);
+
+    auto* sensor = new RadarSensorInfo;
+    sensor->setLocation(spot.atDistanceAndAzimuth(1000, 45));
+    c.display.sensorMap()->setColor(Qt::yellow);
+    c.display.sensorMap()->setSensor(SensorInfoPtr(sensor));
+
+    GeoRangeRingMap& rings = *c.display.rangeRingMap();
+    rings.setColor(Qt::blue);
+    rings.setRings(spot, 3, 0.4);
+    rings.setVisibility(true);
+
+    GeoVideoMap& video = *c.display.videoMap();
+    const QGeoCoordinate smrSite = spot.atDistanceAndAzimuth(1200, 225);
+    auto smr = QSharedPointer<SmrSensorInfo>::create();
+    smr->setLocation(smrSite);
+    video.setSensor(smr);
+    video.setHighColor(QColor(10, 20, 30));
+    video.setThreshold(0);
+    for (int azimuth = 0; azimuth < 360; ++azimuth) {
+        VideoProcessor::Radial radial;
+        radial.startAzimuth = azimuth;
+        radial.endAzimuth = azimuth + 1;
+        radial.cellRange = 10;
+        radial.cellCount = 30;
+        radial.valueMask = 255;
+        radial.amplitudes = QByteArray(30, char(255));
+        video.addRadials(radial, smrSite);
+    }
+    video.setVisibility(true);
+}
+
+// Pixels of `shown` whose colour `expected` has nowhere within one pixel: a
+// shifted picture may round half pixels (a few mixed colours where two rounded
+// edges meet), a stale one is off by the whole move (hundreds).
+int pixelsAstray(const QImage& shown, const QImage& expected)
+{
+    int astray = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = expected.valid(x + dx, y + dy) &&
+                            expected.pixel(x + dx, y + dy) == shown.pixel(x, y);
+            astray += !found;
+        }
+    }
+    return astray;
+}
+
+// After the view moves, pans a little, turns or zooms, the settled picture is
+// the one a fresh compositor draws for that view: no layer is left behind in a
+// kept picture, at both pixel ratios, north up and rotated. A pan inside the
+// shift window is right to a pixel before anything is drawn again; the radar
+// video, which follows a pan with its own picture of the old window until its
+// repaint timer runs, is left out of that check.
+TEST(GeoMapDisplay, EveryLayerMovesWithTheView)
+{
+    QTemporaryDir dir;
+    for (const double ratio : {1.0, 1.5}) {
+        for (const double rotation : {0.0, 30.0}) {
+            const bool video = rotation == 0;
+            Compositor c;
+            showEveryLayer(c, dir);
+            c.display.videoMap()->setVisibility(video);
+            const QTransform start = c.view(20, rotation);
+            c.paint(start, ratio);
+            c.paint(start, ratio);
+            const struct
+            {
+                const char* name;
+                QTransform view;
+                bool shifted; // drawn from the shifted pictures at first
+            } steps[] = {
+                {"pan", start * QTransform::fromTranslate(37, -21), true},
+                {"small pan", start * QTransform::fromTranslate(40, -19), true},
+                {"turn",
+                 start * QTransform::fromTranslate(-100, -100) * QTransform().rotate(25) *
+                     QTransform::fromTranslate(100, 100),
+                 false},
+                {"zoom", c.view(16, rotation), false},
+                {"back", start, false},
+            };
+            for (const auto& step : steps) {
+                const QImage first = c.paint(step.view, ratio);
+                c.clock->advanceMs(250);
+                c.paint(step.view, ratio);
+                c.display.finishRendering();
+                c.paint(step.view, ratio);
+                const QImage settled = c.paint(step.view, ratio);
+
+                Compositor fresh;
+                showEveryLayer(fresh, dir);
+                fresh.display.videoMap()->setVisibility(video);
+                const QImage expected = fresh.paint(step.view, ratio);
+                EXPECT_EQ(settled, expected)
+                    << step.name << " ratio " << ratio << " rotation " << rotation;
+                if (step.shifted && !video) {
+                    EXPECT_LT(pixelsAstray(first, expected), 16)
+                        << step.name << " ratio " << ratio << " rotation " << rotation;
+                }
+            }
+        }
+    }
+}
+
+// Hiding any one layer takes exactly its pixels away, with one repaint request,
+// also from a composition kept whole; showing it again brings the same picture.
+TEST(GeoMapDisplay, EachLayerHidesAndShows)
+{
+    QTemporaryDir dir;
+    Compositor c;
+    showEveryLayer(c, dir);
+    const QTransform view = c.view(20, 30);
+    c.paint(view);
+    const QImage all = c.paint(view);
+    const QList<MapLayer*> layers = c.display.layers();
+    ASSERT_EQ(layers.size(), 6);
+    for (qsizetype i = 0; i < layers.size(); ++i) {
+        QSignalSpy polluted(&c.display, &GeoMapDisplay::polluted);
+        layers[i]->setVisibility(false);
+        EXPECT_EQ(polluted.count(), 1) << "layer " << i;
+        c.paint(view);
+        const QImage hidden = c.paint(view);
+        EXPECT_NE(hidden, all) << "layer " << i << " drew nothing";
+
+        Compositor fresh;
+        showEveryLayer(fresh, dir);
+        fresh.display.layers()[i]->setVisibility(false);
+        EXPECT_EQ(hidden, fresh.paint(view)) << "layer " << i;
+
+        layers[i]->setVisibility(true);
+        c.paint(view);
+        EXPECT_EQ(c.paint(view), all) << "layer " << i;
+    }
+    EXPECT_GT(c.display.composedReuseCount(), 0);
 }
 
 // The sensor shows up to 5000 map units per pixel.

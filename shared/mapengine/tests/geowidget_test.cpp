@@ -417,6 +417,28 @@ TEST(CanvasLayers, TracksArePaintedOverTheMap)
     EXPECT_EQ(image.pixelColor(250, 150 + 30), c.map.backgroundColor());
 }
 
+// The track layer hides and shows like every map layer, and asks for the repaint.
+TEST(CanvasLayers, TrackLayerHidesAndShows)
+{
+    LayeredCanvas c;
+    c.show({trackAt(1, c.toPlane({250, 150})), trackAt(2, c.toPlane({500, 400}))});
+    const QImage shown = c.grab();
+    auto symbolPixels = [&](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == c.tracks.symbolColor();
+        return n;
+    };
+    ASSERT_GT(symbolPixels(shown), 0);
+    QSignalSpy repaint(&c.tracks, &MapLayer::repaintNeeded);
+    c.tracks.setVisibility(false);
+    EXPECT_EQ(repaint.count(), 1);
+    EXPECT_EQ(symbolPixels(c.grab()), 0);
+    c.tracks.setVisibility(true);
+    EXPECT_EQ(c.grab(), shown);
+}
+
 TEST(CanvasLayers, LeftClickSelectsAndDeselects)
 {
     LayeredCanvas c;
@@ -649,10 +671,10 @@ TEST(CanvasScreenshot, MapRingsSensorAndFiftyTracks)
 
 namespace {
 
-// While trails show, the canvas paints its layers into an image of its own and
-// shows that: the picture is the one the layers paint straight onto a device
-// where every dot goes through the painter, with and without a rotated view,
-// and again once trails are hidden.
+// The canvas composes each frame in an image of its own and shows that: the
+// picture is the one the layers paint straight onto a device where every dot
+// goes through the painter, with and without a rotated view, with trails shown
+// and hidden.
 TEST(CanvasLayers, TrailsThroughTheCanvasImageLookAsPaintedDirectly)
 {
     LayeredCanvas c;

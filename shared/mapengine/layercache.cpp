@@ -1,0 +1,173 @@
+#include "layercache.h"
+
+#include <QMetaObject>
+#include <QPainter>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+bool isTranslation(const QTransform& t)
+{
+    // Rounding in a rotated view leaves tiny residues on an exact pan.
+    constexpr double tolerance = 1e-9;
+    return std::abs(t.m11() - 1) <= tolerance && std::abs(t.m12()) <= tolerance &&
+           std::abs(t.m21()) <= tolerance && std::abs(t.m22() - 1) <= tolerance &&
+           std::abs(t.m13()) <= tolerance && std::abs(t.m23()) <= tolerance;
+}
+
+} // namespace
+
+LayerCache::LayerCache(QObject* context, std::function<void()> finished)
+    : m_context(context), m_finished(std::move(finished))
+{
+}
+
+// A running drawing reads the layer: it must end before the layer may go.
+LayerCache::~LayerCache()
+{
+    if (m_job.valid())
+        m_job.wait();
+}
+
+// A picture of the same size is cleared, not allocated again: fresh pages of a
+// picture this large cost more than drawing a whole map.
+void LayerCache::prepare(QImage& image, const MapView& inImage)
+{
+    const double ratio = inImage.devicePixelRatio;
+    const QSize pixels(int(std::round(inImage.window.width() * ratio)),
+                       int(std::round(inImage.window.height() * ratio)));
+    if (image.size() != pixels)
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+}
+
+MapView LayerCache::imageView(const MapView& view)
+{
+    const double ratio = view.devicePixelRatio;
+    const QPointF margin(0.25 * view.window.width(), 0.25 * view.window.height());
+    const QSizeF logical(view.window.width() + 2 * margin.x(),
+                         view.window.height() + 2 * margin.y());
+    return MapView::make(
+        view.transform * QTransform::fromTranslate(margin.x(), margin.y()),
+        QRect(0, 0, int(std::ceil(logical.width())), int(std::ceil(logical.height()))), ratio);
+}
+
+void LayerCache::render(MapLayer& layer, const MapView& view, const Key& key, qint64 nowMs)
+{
+    // A drawing still under way is for an older view. It ends first: the layer's
+    // fonts, paths and pixmaps are not drawn from two threads at once.
+    finishRendering();
+    const MapView inImage = imageView(view);
+    prepare(m_image, inImage);
+    m_margin = QPointF(0.25 * view.window.width(), 0.25 * view.window.height());
+    QPainter painter(&m_image);
+    painter.setTransform(inImage.transform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, key.smooth);
+    layer.paintLayer(&painter, inImage);
+    painter.end();
+    m_key = key;
+    m_valid = true;
+    m_renderTransform = view.transform;
+    m_renderTime = nowMs;
+    ++m_renderCount;
+}
+
+bool LayerCache::startJob(MapLayer& layer, const MapView& view, const Key& key)
+{
+    const MapView inImage = imageView(view);
+    std::function<void(QPainter*)> job = layer.backgroundJob(inImage);
+    if (!job)
+        return false;
+    // The spare picture is cleared, or made, by the drawing thread.
+    QImage image = std::move(m_spare);
+    m_spare = QImage();
+    m_jobKey = key;
+    m_jobTransform = view.transform;
+    m_jobMargin = QPointF(0.25 * view.window.width(), 0.25 * view.window.height());
+    m_adopted = false;
+    QObject* context = m_context.data();
+    m_job = std::async(std::launch::async,
+                       [job = std::move(job), image = std::move(image), inImage, context,
+                        finished = m_finished, smooth = key.smooth]() mutable {
+                           prepare(image, inImage);
+                           QPainter painter(&image);
+                           painter.setTransform(inImage.transform);
+                           painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+                           job(&painter);
+                           painter.end();
+                           if (context && finished)
+                               QMetaObject::invokeMethod(context, finished, Qt::QueuedConnection);
+                           return image;
+                       });
+    return true;
+}
+
+void LayerCache::adoptJob(qint64 nowMs)
+{
+    if (!m_job.valid() || m_adopted ||
+        m_job.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    m_adopted = true;
+    QImage picture = m_job.get();
+    if (!(m_jobKey == m_key) || !m_valid) {
+        m_spare = std::move(picture);
+        return;
+    }
+    m_spare = std::move(m_image);
+    m_image = std::move(picture);
+    m_margin = m_jobMargin;
+    m_renderTransform = m_jobTransform;
+    m_renderTime = nowMs;
+    ++m_renderCount;
+}
+
+void LayerCache::finishRendering()
+{
+    if (m_job.valid() && !m_adopted) {
+        m_job.wait();
+        adoptJob(m_renderTime);
+    }
+}
+
+void LayerCache::draw(QPainter* painter, const QTransform& shift) const
+{
+    painter->save();
+    painter->setTransform(shift);
+    if (!shift.isIdentity())
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->drawImage(QPointF(-m_margin.x(), -m_margin.y()), m_image);
+    painter->restore();
+}
+
+bool LayerCache::paint(QPainter* painter, MapLayer& layer, const MapView& view, qint64 nowMs,
+                       bool smoothPixmaps)
+{
+    if (view.isEmpty())
+        return true;
+    adoptJob(nowMs);
+    const Key key{view.window, view.devicePixelRatio, layer.generation(), smoothPixmaps};
+    if (m_valid && key == m_key) {
+        if (view.transform == m_renderTransform) {
+            draw(painter, QTransform());
+            return !isRendering();
+        }
+        const QTransform d = m_renderTransform.inverted() * view.transform;
+        if (isTranslation(d) && std::abs(d.dx()) <= m_margin.x() &&
+            std::abs(d.dy()) <= m_margin.y()) {
+            if (nowMs - m_renderTime >= shiftWindowMs && !isRendering() &&
+                !startJob(layer, view, key)) {
+                render(layer, view, key, nowMs);
+                draw(painter, QTransform());
+                return true;
+            }
+            draw(painter, QTransform::fromTranslate(d.dx(), d.dy()));
+            return false;
+        }
+    }
+    render(layer, view, key, nowMs);
+    draw(painter, QTransform());
+    return true;
+}
