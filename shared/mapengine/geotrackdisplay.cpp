@@ -8,10 +8,12 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <tuple>
 
 namespace {
@@ -33,6 +35,8 @@ constexpr double cullMarginPixels = 500;
 // Window coordinates beyond this are far outside any screen; dropping them keeps
 // absurd positions from reaching the rasteriser and changes no visible pixel.
 constexpr double farPixels = 1e6;
+// From this many tracks on a frame is drawn in bands by several threads.
+constexpr qsizetype bandedTracks = 64;
 // A label larger than this is drawn line by line instead of from an image.
 constexpr qint64 maxLabelImagePixels = 1 << 20;
 
@@ -612,15 +616,109 @@ void GeoTrackDisplay::paint(QPainter* painter)
     m_labelLineSpacing = metrics.lineSpacing();
     m_labelFontHeight = metrics.height();
 
-    for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
-        if (track.mapPointValid && cull.contains(track.mapPoint))
-            paintTrack(painter, track, view, pixelRatio);
+    // Symbol pixmaps are rendered again when their colour, size or ratio changed.
+    for (QImage& symbol : m_frameSymbols)
+        symbol = QImage();
+    if (!paintInBands(painter, cull, view)) {
+        for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
+            if (track.mapPointValid && cull.contains(track.mapPoint))
+                paintTrack(painter, track, view, pixelRatio);
+        }
     }
     m_directTarget = nullptr;
     if (m_scratchPainter.isActive())
         m_scratchPainter.end();
     releaseHiddenLabelImages();
     painter->restore();
+}
+
+bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const QTransform& view)
+{
+    // Bands write the pixels of the painter's image themselves: only where trail
+    // dots may be written directly, and only when the frame is busy enough to pay
+    // for the threads.
+    if (!m_directTarget || m_snapshot->tracks.size() < bandedTracks ||
+        view.type() > QTransform::TxShear || m_vectorPen.color().alpha() != 255 ||
+        (m_showTrail && m_trailPen.color().alpha() != 255))
+        return false;
+    const bool detail = m_resolution <= detailResolution;
+    const bool labels = m_showLabel && detail && anyLabelItem();
+    m_frame.clear();
+    m_frame.view = view;
+    m_frame.trailPixel = m_trailPen.color().rgba64().toArgb32();
+    m_frame.trailWidth = m_trailPen.width();
+    m_frame.vectorPixel = m_vectorPen.color().rgba64().toArgb32();
+    m_frame.vectorWidth = m_vectorPen.widthF();
+    m_frame.hints = painter->renderHints();
+
+    // Labels too large to keep as images are drawn over the bands.
+    QVarLengthArray<const SnapshotTrack*, 4> unkept;
+    for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
+        if (!track.mapPointValid || !cull.contains(track.mapPoint))
+            continue;
+        TrackFrameItem& item = m_frame.items.emplace_back();
+        if (m_showTrail && detail && !track.trailDots.isEmpty()) {
+            item.trail = &track.trailDots;
+            item.trailDots = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
+            // Rows only: the bands skip trails that do not reach into them.
+            item.trailTop = std::numeric_limits<double>::max();
+            item.trailBottom = -item.trailTop;
+            const QPointF* dots = track.trailDots.constData();
+            for (qsizetype i = 0; i < item.trailDots; ++i) {
+                const double y = view.m12() * dots[i].x() + view.m22() * dots[i].y() + view.dy();
+                item.trailTop = std::min(item.trailTop, y);
+                item.trailBottom = std::max(item.trailBottom, y);
+            }
+        }
+        const QPointF at = view.map(track.mapPoint);
+        item.at = at;
+        const bool heading = track.headingValid && std::isfinite(track.heading);
+        if (m_showVector && detail && heading) {
+            item.firstLine = qsizetype(m_frame.lines.size());
+            if (vectorLines(track, view, at, m_frame.lines)) {
+                item.lineCount = qsizetype(m_frame.lines.size()) - item.firstLine;
+                item.linesTop = item.linesBottom = at.y();
+                for (qsizetype i = item.firstLine; i < qsizetype(m_frame.lines.size()); ++i) {
+                    const QLineF& l = m_frame.lines[size_t(i)];
+                    item.linesTop = std::min({item.linesTop, l.y1(), l.y2()});
+                    item.linesBottom = std::max({item.linesBottom, l.y1(), l.y2()});
+                }
+            }
+        }
+        if (labels) {
+            QRect r;
+            const QImage* image = nullptr;
+            const LabelCacheEntry& label = placedLabel(painter, track, r, image);
+            if (!label.texts.isEmpty()) {
+                if (image) {
+                    item.label = *image;
+                    const int p = m_showBackground ? m_labelPadding : 0;
+                    // Whole pixels, where a fill of the box would have snapped to.
+                    const QPointF corner = at + QPointF(r.left() - p, r.top() - p);
+                    item.labelAt = QPoint(int(std::floor(corner.x() + 0.5)),
+                                          int(std::floor(corner.y() + 0.5)));
+                } else {
+                    unkept.append(&track);
+                }
+                item.leader = true;
+                item.leaderEnd = leaderEnd(r);
+            }
+        }
+        item.symbolOrigin = at;
+        item.symbol = symbolImage(track, item.symbolOrigin, item.symbolOffset, heading, 1);
+    }
+    if (m_scratchPainter.isActive())
+        m_scratchPainter.end();
+    paintTrackFrame(*m_directTarget, m_frame, m_bandPool);
+    for (const SnapshotTrack* track : unkept) {
+        painter->setTransform(QTransform::fromTranslate(view.map(track->mapPoint).x(),
+                                                        view.map(track->mapPoint).y()));
+        paintLabel(painter, *track);
+    }
+    // Label images stay with their labels only.
+    m_frame.clear();
+    painter->setTransform(view);
+    return true;
 }
 
 void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
@@ -634,49 +732,65 @@ void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
     // From here on: window pixels around the track, unrotated and unscaled.
     const QPointF at = view.map(track.mapPoint);
     const QTransform local = QTransform::fromTranslate(at.x(), at.y());
-    painter->setTransform(local);
 
     const bool heading = track.headingValid && std::isfinite(track.heading);
     if (m_showVector && detail && heading)
-        paintVector(painter, track, view, local);
+        paintVector(painter, track, view, at);
 
+    painter->setTransform(local);
     if (m_showLabel && detail && anyLabelItem())
         paintLabel(painter, track);
 
     paintSymbol(painter, track, at, heading, pixelRatio);
 }
 
-void GeoTrackDisplay::paintSymbol(QPainter* painter, const SnapshotTrack& track, const QPointF& at,
-                                  bool heading, double pixelRatio)
+const QImage* GeoTrackDisplay::symbolImage(const SnapshotTrack& track, QPointF& origin,
+                                           QPoint& offset, bool heading, double pixelRatio)
 {
     if (m_targetTypeSymbol && heading) {
-        const QPixmap& turned = turnedAircraft(track.heading + m_rotation, pixelRatio);
+        const QImage& turned = turnedAircraft(track.heading + m_rotation, pixelRatio);
         if (turned.isNull())
-            return;
+            return nullptr;
         // Whole pixels keep the blit a plain copy; the symbol moves by at most half a pixel.
-        painter->setTransform(
-            QTransform::fromTranslate(std::floor(at.x() + 0.5), std::floor(at.y() + 0.5)));
-        painter->drawPixmap(QPoint(-m_turnedAircraftHalf, -m_turnedAircraftHalf), turned);
-        return;
+        origin = QPointF(std::floor(origin.x() + 0.5), std::floor(origin.y() + 0.5));
+        offset = QPoint(-m_turnedAircraftHalf, -m_turnedAircraftHalf);
+        return &turned;
     }
     static constexpr Symbol bySensorType[] = {Unknown,  Psr,  Ssr,  PsrSsr, ModeS,
                                               PsrModeS, Adsb, Mlat, Smr};
     const Symbol symbol =
         track.sensorType >= 1 && track.sensorType <= 8 ? bySensorType[track.sensorType] : Unknown;
-    SymbolIcon& icon = m_symbols[symbol];
-    const QPixmap& pixmap = icon.pixmap(pixelRatio);
-    if (!pixmap.isNull())
-        painter->drawPixmap(QPoint(-(icon.size().width() / 2), -(icon.size().height() / 2)),
-                            pixmap);
+    QImage& image = m_frameSymbols[symbol];
+    if (image.isNull()) {
+        const QPixmap& pixmap = m_symbols[symbol].pixmap(pixelRatio);
+        if (pixmap.isNull())
+            return nullptr;
+        image = pixmap.toImage();
+    }
+    const QSize size = m_symbols[symbol].size();
+    offset = QPoint(-(size.width() / 2), -(size.height() / 2));
+    return &image;
 }
 
-const QPixmap& GeoTrackDisplay::turnedAircraft(double degrees, double pixelRatio)
+void GeoTrackDisplay::paintSymbol(QPainter* painter, const SnapshotTrack& track, const QPointF& at,
+                                  bool heading, double pixelRatio)
+{
+    QPointF origin = at;
+    QPoint offset;
+    const QImage* image = symbolImage(track, origin, offset, heading, pixelRatio);
+    if (!image)
+        return;
+    painter->setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+    painter->drawImage(offset, *image);
+}
+
+const QImage& GeoTrackDisplay::turnedAircraft(double degrees, double pixelRatio)
 {
     SymbolIcon& icon = m_symbols[Aircraft];
     const QPixmap& source = icon.pixmap(pixelRatio);
     const qint64 key = source.isNull() ? 0 : source.cacheKey();
     if (key != m_turnedAircraftSource || m_turnedAircraft.empty()) {
-        m_turnedAircraft.assign(360, QPixmap());
+        m_turnedAircraft.assign(360, QImage());
         m_turnedAircraftSource = key;
         const QSize size = icon.size();
         const int w = size.width() - size.width() / 2;
@@ -684,19 +798,19 @@ const QPixmap& GeoTrackDisplay::turnedAircraft(double degrees, double pixelRatio
         // Room for the farthest corner in any direction and the smoothing's fringe.
         m_turnedAircraftHalf = int(std::ceil(std::hypot(w, h))) + 1;
     }
-    static const QPixmap none;
+    static const QImage none;
     if (key == 0)
         return none;
 
     int index = int(std::lround(std::fmod(degrees, 360.0)));
     index = (index % 360 + 360) % 360;
-    QPixmap& turned = m_turnedAircraft[size_t(index)];
+    QImage& turned = m_turnedAircraft[size_t(index)];
     if (turned.isNull()) {
         // Drawn exactly as an untouched symbol would be: the icon's pixmap turned
         // about the same pivot with smooth transformation, onto transparency.
         const int half = m_turnedAircraftHalf;
         const int pixels = int(std::ceil(2 * half * pixelRatio));
-        QPixmap result(pixels, pixels);
+        QImage result(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
         result.setDevicePixelRatio(pixelRatio);
         result.fill(Qt::transparent);
         QPainter p(&result);
@@ -716,7 +830,11 @@ void GeoTrackDisplay::paintTrail(QPainter* painter, const SnapshotTrack& track,
     const qsizetype n = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
     const bool opaque = m_trailPen.color().alpha() == 255;
     if (opaque && m_directTarget) {
-        writeTrail(track.trailDots.constData(), n, view);
+        QImage& image = *m_directTarget;
+        // constBits: the buffer the painter writes; bits() could detach from it.
+        writeTrailDots(const_cast<uchar*>(image.constBits()), image.bytesPerLine(), image.width(),
+                       0, image.height(), track.trailDots.constData(), n, view,
+                       m_trailPen.color().rgba64().toArgb32(), m_trailPen.width());
         return;
     }
     const int width = m_trailPen.width();
@@ -746,42 +864,17 @@ void GeoTrackDisplay::paintTrail(QPainter* painter, const SnapshotTrack& track,
     painter->setBrush(Qt::NoBrush);
 }
 
-void GeoTrackDisplay::writeTrail(const QPointF* dots, qsizetype n, const QTransform& view)
+void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track,
+                                  const QTransform& view, const QPointF& at)
 {
-    QImage& image = *m_directTarget;
-    const int lastColumn = image.width() - 1;
-    const int lastRow = image.height() - 1;
-    // constBits: the buffer the painter writes; bits() could detach from it.
-    uchar* const bits = const_cast<uchar*>(image.constBits());
-    const qsizetype stride = image.bytesPerLine();
-    // An opaque colour blends to itself in every one of the three formats.
-    const quint32 pixel = m_trailPen.color().rgba64().toArgb32();
-    const int width = m_trailPen.width();
-    // The affine map spelled out as QTransform::map computes it, without a call per dot.
-    const bool affine = view.type() <= QTransform::TxShear;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QPointF& d = dots[i];
-        const QPointF p = affine ? QPointF(view.m11() * d.x() + view.m21() * d.y() + view.dx(),
-                                           view.m12() * d.x() + view.m22() * d.y() + view.dy())
-                                 : view.map(d);
-        if (!nearWindow(p))
-            continue;
-        // Dots outside the image leave an empty range.
-        const QRect dot = trailDot(p, width);
-        const int left = std::max(dot.left(), 0);
-        const int right = std::min(dot.right(), lastColumn);
-        const int top = std::max(dot.top(), 0);
-        const int bottom = std::min(dot.bottom(), lastRow);
-        for (int y = top; y <= bottom; ++y) {
-            quint32* row = reinterpret_cast<quint32*>(bits + y * stride);
-            for (int x = left; x <= right; ++x)
-                row[x] = pixel;
-        }
-    }
+    m_vectorBuffer.clear();
+    if (!vectorLines(track, view, at, m_vectorBuffer))
+        return;
+    paintLines(painter, m_vectorBuffer.data(), qsizetype(m_vectorBuffer.size()));
 }
 
-void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track,
-                                  const QTransform& view, const QTransform& local)
+bool GeoTrackDisplay::vectorLines(const SnapshotTrack& track, const QTransform& view,
+                                  const QPointF& at, std::vector<QLineF>& lines) const
 {
     double metres = 0; // on the ground
     if (m_vectorTimeMode) {
@@ -812,24 +905,23 @@ void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track,
         }
     }
     if (!(length >= 1) || !std::isfinite(length))
-        return;
+        return false;
 
-    // A vector longer than any window is cut where no pixel can show the rest.
-    // Ticks mark each minute or nautical mile: the range divides the vector evenly.
-    m_vectorBuffer.clear();
-    m_vectorBuffer.append(QLineF(0, 0, 0, -std::min(length, farPixels)));
+    // Worked out in window pixels, so that all vectors of a frame share one
+    // unrotated painter. A vector longer than any window is cut where no pixel
+    // can show the rest. Ticks mark each minute or nautical mile: the range
+    // divides the vector evenly.
+    const QTransform turn = QTransform::fromTranslate(at.x(), at.y()).rotate(angle);
+    lines.push_back(turn.map(QLineF(0, 0, 0, -std::min(length, farPixels))));
     if (m_showVectorTicks) {
         for (int i = 1; i < m_vectorRange; ++i) {
             const double y = -i * length / m_vectorRange;
             if (y < -farPixels)
                 break;
-            m_vectorBuffer.append(QLineF(-2, y, 2, y));
+            lines.push_back(turn.map(QLineF(-2, y, 2, y)));
         }
     }
-    painter->setTransform(QTransform(local).rotate(angle));
-    painter->setPen(m_vectorPen);
-    painter->drawLines(m_vectorBuffer.constData(), int(m_vectorBuffer.size()));
-    painter->setTransform(local);
+    return true;
 }
 
 LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QFont& font)
@@ -1040,26 +1132,51 @@ void GeoTrackDisplay::releaseHiddenLabelImages()
     m_labelImagesDrawn = 0;
 }
 
-void GeoTrackDisplay::paintLabel(QPainter* painter, const SnapshotTrack& track)
+LabelCacheEntry& GeoTrackDisplay::placedLabel(QPainter* painter, const SnapshotTrack& track,
+                                              QRect& rect, const QImage*& image)
 {
     const QPoint offset = labelOffsetFor(track.serial);
     LabelCacheEntry& label = preparedLabel(track, painter->font());
+    image = nullptr;
+    if (label.texts.isEmpty())
+        return label;
+    rect = QRect(offset.x(), -offset.y(), label.size.width(), label.size.height());
+    const bool selected = m_selectedTrackId != 0 && m_selectedTrackId == track.serial;
+    const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QImage& kept = labelImage(label, selected, pixelRatio);
+    if (!kept.isNull())
+        image = &kept;
+    m_labelRects.insert(track.serial, rect);
+    return label;
+}
+
+QPoint GeoTrackDisplay::leaderEnd(const QRect& r) const
+{
+    // The leader meets the box 4 pixels below its top, on the side facing the track.
+    const int p = m_showBackground ? m_labelPadding : 0;
+    const int x = r.left() + r.right() > -2 ? r.left() - p : r.right() + p;
+    return QPoint(x, r.top() - p + 4);
+}
+
+void GeoTrackDisplay::paintLabel(QPainter* painter, const SnapshotTrack& track)
+{
+    QRect r;
+    const QImage* image = nullptr;
+    const LabelCacheEntry& label = placedLabel(painter, track, r, image);
     if (label.texts.isEmpty())
         return;
 
-    const QRect r(offset.x(), -offset.y(), label.size.width(), label.size.height());
     const int p = m_showBackground ? m_labelPadding : 0;
     const bool selected = m_selectedTrackId != 0 && m_selectedTrackId == track.serial;
     const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QImage& image = labelImage(label, selected, pixelRatio);
-    if (!image.isNull()) {
+    if (image) {
         // Blitted pixel for pixel at whole device pixels, where a fill of the box
         // would have snapped to.
         const QTransform local = painter->transform();
         const QPointF corner = local.map(QPointF(r.left() - p, r.top() - p)) * pixelRatio;
         const QPointF snapped(std::floor(corner.x() + 0.5), std::floor(corner.y() + 0.5));
         painter->setTransform(QTransform());
-        painter->drawImage(snapped / pixelRatio, image);
+        painter->drawImage(snapped / pixelRatio, *image);
         painter->setTransform(local);
     } else {
         if (m_showBackground)
@@ -1069,10 +1186,38 @@ void GeoTrackDisplay::paintLabel(QPainter* painter, const SnapshotTrack& track)
         drawLabelLines(painter, label, selected ? m_selectedPen : m_labelPen, r.topLeft(), 0,
                        int(label.texts.size()) - 1);
     }
-    m_labelRects.insert(track.serial, r);
 
-    // The leader meets the box 4 pixels below its top, on the side facing the track.
-    painter->setPen(m_vectorPen);
-    const int x = r.left() + r.right() > -2 ? r.left() - p : r.right() + p;
-    painter->drawLine(QPoint(0, 0), QPoint(x, r.top() - p + 4));
+    const QPointF at = painter->transform().map(QPointF(0, 0));
+    const QLineF leader(at, at + QPointF(leaderEnd(r)));
+    const QTransform local = painter->transform();
+    paintLines(painter, &leader, 1);
+    painter->setTransform(local);
+}
+
+void GeoTrackDisplay::paintLines(QPainter* painter, const QLineF* lines, qsizetype n)
+{
+    // Both ways give the same pixels: a picture drawn in bands, whose pixels are
+    // written, looks like one drawn through a painter.
+    if (m_directTarget && m_vectorPen.color().alpha() == 255) {
+        QImage& image = *m_directTarget;
+        // constBits: the buffer the painter writes; bits() could detach from it.
+        writeLines(const_cast<uchar*>(image.constBits()), image.bytesPerLine(), image.width(), 0,
+                   image.height(), lines, n, m_vectorPen.color().rgba64().toArgb32(),
+                   m_vectorPen.widthF());
+        return;
+    }
+    const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QRect window = painter->window();
+    const int margin = int(std::ceil(m_vectorPen.widthF())) + 1;
+    const QRect device(QPoint(int(std::floor(window.left() * pixelRatio)) - margin,
+                              int(std::floor(window.top() * pixelRatio)) - margin),
+                       QPoint(int(std::ceil((window.right() + 1) * pixelRatio)) + margin,
+                              int(std::ceil((window.bottom() + 1) * pixelRatio)) + margin));
+    m_lineRects.clear();
+    lineRects(lines, n, m_vectorPen.widthF(), pixelRatio, device, m_lineRects);
+    painter->setTransform(QTransform());
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(m_vectorPen.color());
+    painter->drawRects(m_lineRects.constData(), int(m_lineRects.size()));
+    painter->setBrush(Qt::NoBrush);
 }

@@ -2,6 +2,7 @@
 
 #include "snapshot.h"
 #include "symbolicon.h"
+#include "trackpainter.h"
 
 #include <QColor>
 #include <QFont>
@@ -16,6 +17,7 @@
 #include <QSharedPointer>
 #include <QStaticText>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTransform>
 #include <QVector>
 
@@ -209,16 +211,34 @@ private:
 
     void paintTrack(QPainter* painter, const SnapshotTrack& track, const QTransform& view,
                     double pixelRatio);
+    // Works the tracks inside the cull rectangle out into m_frame and has them
+    // drawn in bands by several threads; false, having drawn nothing, when the
+    // painter or the frame does not allow it.
+    bool paintInBands(QPainter* painter, const QRectF& cull, const QTransform& view);
     void paintTrail(QPainter* painter, const SnapshotTrack& track, const QTransform& view);
-    // Writes the dots into the pixels of m_directTarget.
-    void writeTrail(const QPointF* dots, qsizetype n, const QTransform& view);
     void paintVector(QPainter* painter, const SnapshotTrack& track, const QTransform& view,
-                     const QTransform& local);
+                     const QPointF& at);
+    // Appends the track's speed vector and ticks as lines in window pixels; false
+    // when it has none.
+    bool vectorLines(const SnapshotTrack& track, const QTransform& view, const QPointF& at,
+                     std::vector<QLineF>& lines) const;
+    // The symbol image and where its top left corner goes from `origin`, which
+    // becomes the point to translate to; null when there is none.
+    const QImage* symbolImage(const SnapshotTrack& track, QPointF& origin, QPoint& offset,
+                              bool heading, double pixelRatio);
     void paintSymbol(QPainter* painter, const SnapshotTrack& track, const QPointF& at, bool heading,
                      double pixelRatio);
     // The aircraft symbol turned by whole degrees clockwise.
-    const QPixmap& turnedAircraft(double degrees, double pixelRatio);
+    const QImage& turnedAircraft(double degrees, double pixelRatio);
     void paintLabel(QPainter* painter, const SnapshotTrack& track);
+    // Where the label goes from the track in window pixels, laid out and its image
+    // brought up to date; null texts when the track has no label.
+    LabelCacheEntry& placedLabel(QPainter* painter, const SnapshotTrack& track, QRect& rect,
+                                 const QImage*& image);
+    // Draws vector or leader lines given in window coordinates.
+    void paintLines(QPainter* painter, const QLineF* lines, qsizetype n);
+    // End of the leader from the track to the label's box.
+    QPoint leaderEnd(const QRect& rect) const;
     // Writes the label's lines into `lines`, alert line first; returns how many.
     int buildLabelLines(const SnapshotTrack& track, QString (&lines)[maxLabelLines]) const;
     LabelCacheEntry& preparedLabel(const SnapshotTrack& track, const QFont& font);
@@ -300,12 +320,19 @@ private:
     // Reused between paints so that a frame allocates nothing per track.
     QVector<QPointF> m_trailBuffer;
     QVector<QRect> m_trailRects;
-    QVector<QLineF> m_vectorBuffer;
+    QVector<QRectF> m_lineRects;
+    std::vector<QLineF> m_vectorBuffer;
+    // A frame drawn in bands, and the threads that draw them besides the caller.
+    TrackFrame m_frame;
+    QThreadPool m_bandPool;
+    // The symbol images of the paint, by Symbol: images, not pixmaps, for the bands' threads.
+    QImage m_frameSymbols[SymbolCount];
 
     // The aircraft symbol turned to each whole degree, each made when first drawn,
     // all dropped when the symbol's own pixmap is rendered again. Blitting one
-    // costs a twentieth of turning the symbol while drawing.
-    std::vector<QPixmap> m_turnedAircraft;
+    // costs a twentieth of turning the symbol while drawing. Images, not pixmaps:
+    // the bands' threads draw them.
+    std::vector<QImage> m_turnedAircraft;
     qint64 m_turnedAircraftSource = 0; // cache key of the pixmap they were turned from
     int m_turnedAircraftHalf = 0;      // distance from a turned pixmap's edge to its pivot
 

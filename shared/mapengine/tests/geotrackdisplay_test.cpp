@@ -1270,4 +1270,79 @@ TEST_F(GeoTrackDisplayPixels, LabelAfterASmallerOneLooksAsDrawnAlone)
     }
 }
 
+// A busy sky: tracks spread over the window and just beyond, with trails,
+// speed vectors, labels and both kinds of symbol, a few of them selected,
+// alerted or with a label offset of their own.
+QList<SnapshotTrack> busySky(const QTransform& view, int count)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> x(-150, screen.width() + 150),
+        y(-150, screen.height() + 150), unit(0, 1);
+    const QTransform back = view.inverted();
+    QList<SnapshotTrack> tracks;
+    for (int i = 0; i < count; ++i) {
+        SnapshotTrack t = exampleTrack();
+        t.serial = quint64(i + 1);
+        t.id = i + 1;
+        t.callsign = QStringLiteral("ORX%1").arg(i);
+        t.sensorType = 1 + i % 8;
+        t.headingValid = i % 3 != 0; // a detection symbol, unrotated, without a vector
+        t.heading = unit(random) * 360;
+        t.groundSpeed = 100 + unit(random) * 400;
+        if (i % 17 == 0)
+            t.alertText = QStringLiteral("STCA");
+        const QPointF at(x(random), y(random));
+        t.mapPoint = back.map(at);
+        const double a = t.heading * M_PI / 180;
+        for (int k = 1; k <= 40; ++k)
+            t.trailDots.append(back.map(at - QPointF(std::sin(a), -std::cos(a)) * (k * 4.0)));
+        tracks.append(t);
+    }
+    return tracks;
+}
+
+// From a few dozen tracks on, a frame is drawn in bands by several threads: a
+// frame so drawn, and one drawn after a tenth of its labels changed, look
+// exactly like the same tracks drawn on the calling thread a few at a time, in
+// the same order, each group with labels of its own.
+TEST_F(GeoTrackDisplayPixels, BusyFrameDrawnInBandsLooksLikeOneDrawnTrackByTrack)
+{
+    for (const double rotation : {0.0, 33.0}) {
+        const QTransform view = viewTransform(centre, resolution, rotation);
+        QList<SnapshotTrack> tracks = busySky(view, 900);
+        GeoTrackDisplay banded;
+        ASSERT_TRUE(useKnownFont(banded));
+        auto setUp = [](GeoTrackDisplay& layer) {
+            layer.showTrail(true);
+            layer.setTrailDots(30);
+            layer.showVector(true);
+            layer.setSelected(5);
+            layer.setTrackLabelOffset(9, -60, 20);
+        };
+        setUp(banded);
+        for (int frame = 0; frame < 2; ++frame) {
+            if (frame == 1) {
+                for (int i = 0; i < tracks.size(); i += 10)
+                    tracks[i].groundSpeed += 1;
+            }
+            banded.setSnapshot(snapshotOf(tracks));
+            const QImage drawn = paintLayer(banded, view);
+
+            QImage expected(screen, QImage::Format_RGB32);
+            expected.fill(Qt::black);
+            for (qsizetype first = 0; first < tracks.size(); first += 30) {
+                GeoTrackDisplay few;
+                ASSERT_TRUE(useKnownFont(few));
+                setUp(few);
+                few.setSnapshot(snapshotOf(tracks.mid(first, 30)));
+                QPainter painter(&expected);
+                painter.setTransform(view);
+                few.paint(&painter);
+            }
+            EXPECT_EQ(differences(drawn, expected), "")
+                << "rotation " << rotation << ", frame " << frame;
+        }
+    }
+}
+
 } // namespace
