@@ -709,7 +709,7 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     }
     if (m_scratchPainter.isActive())
         m_scratchPainter.end();
-    paintTrackFrame(*m_directTarget, m_frame, m_bandPool);
+    paintTrackFrame(*m_directTarget, m_frame, m_bandWorkers);
     for (const SnapshotTrack* track : unkept) {
         painter->setTransform(QTransform::fromTranslate(view.map(track->mapPoint).x(),
                                                         view.map(track->mapPoint).y()));

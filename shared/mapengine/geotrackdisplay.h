@@ -17,7 +17,6 @@
 #include <QSharedPointer>
 #include <QStaticText>
 #include <QStringList>
-#include <QThreadPool>
 #include <QTransform>
 #include <QVector>
 
@@ -324,7 +323,7 @@ private:
     std::vector<QLineF> m_vectorBuffer;
     // A frame drawn in bands, and the threads that draw them besides the caller.
     TrackFrame m_frame;
-    QThreadPool m_bandPool;
+    BandWorkers m_bandWorkers;
     // The symbol images of the paint, by Symbol: images, not pixmaps, for the bands' threads.
     QImage m_frameSymbols[SymbolCount];
 

@@ -1,8 +1,5 @@
 #include "trackpainter.h"
 
-#include <QThread>
-#include <QThreadPool>
-
 #include <algorithm>
 #include <cmath>
 
@@ -188,17 +185,75 @@ void lineRects(const QLineF* lines, qsizetype n, double penWidth, double pixelRa
     }
 }
 
-void paintTrackFrame(QImage& target, const TrackFrame& frame, QThreadPool& pool)
+BandWorkers::~BandWorkers()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+void BandWorkers::run(int parts, const std::function<void(int)>& part)
+{
+    const int helpers = std::min(parts, std::max(1, int(std::thread::hardware_concurrency()))) - 1;
+    {
+        const std::lock_guard lock(m_mutex);
+        while (int(m_threads.size()) < helpers)
+            m_threads.emplace_back([this] { work(); });
+        m_part = &part;
+        m_parts = parts;
+        m_next = 0;
+        m_finished = 0;
+        ++m_job;
+    }
+    m_wake.notify_all();
+    runParts();
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [this] { return m_finished == m_parts; });
+    m_part = nullptr;
+}
+
+bool BandWorkers::runParts()
+{
+    std::unique_lock lock(m_mutex);
+    bool last = false;
+    while (m_part && m_next < m_parts) {
+        const int index = m_next++;
+        const std::function<void(int)>& part = *m_part;
+        lock.unlock();
+        part(index);
+        lock.lock();
+        last = ++m_finished == m_parts;
+    }
+    return last;
+}
+
+void BandWorkers::work()
+{
+    quint64 seen = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_stop || (m_job != seen && m_part); });
+            if (m_stop)
+                return;
+            seen = m_job;
+        }
+        if (runParts())
+            m_done.notify_one();
+    }
+}
+
+void paintTrackFrame(QImage& target, const TrackFrame& frame, BandWorkers& workers)
 {
     const int height = target.height();
-    const int threads = std::max(1, QThread::idealThreadCount());
+    const int threads = std::max(1, int(std::thread::hardware_concurrency()));
     const int bands = std::clamp(height / minBandRows, 1, threads);
-    auto bandTop = [&](int b) { return int(qint64(height) * b / bands); };
-    pool.setMaxThreadCount(std::max(1, threads - 1));
-    for (int b = 1; b < bands; ++b)
-        pool.start([&target, &frame, top = bandTop(b), bottom = bandTop(b + 1)] {
-            paintBand(target, top, bottom, frame);
-        });
-    paintBand(target, 0, bandTop(1), frame);
-    pool.waitForDone();
+    workers.run(bands, [&](int b) {
+        paintBand(target, int(qint64(height) * b / bands), int(qint64(height) * (b + 1) / bands),
+                  frame);
+    });
 }

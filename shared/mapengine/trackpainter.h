@@ -10,9 +10,11 @@
 #include <QTransform>
 #include <QVector>
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
-
-class QThreadPool;
 
 // One track as the track layer draws it in a frame, worked out once in window
 // pixels so that several painters can draw it, each into its own band of rows.
@@ -77,7 +79,39 @@ void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, c
 void lineRects(const QLineF* lines, qsizetype n, double penWidth, double pixelRatio,
                const QRect& device, QVector<QRectF>& rects);
 
+// A few threads that run the parts of one job at a time beside the calling
+// thread, started with the first job that needs them. The hand-over uses the
+// standard library's locks, which ThreadSanitizer follows.
+class BandWorkers
+{
+public:
+    BandWorkers() = default;
+    BandWorkers(const BandWorkers&) = delete;
+    BandWorkers& operator=(const BandWorkers&) = delete;
+    ~BandWorkers();
+
+    // Runs part(0) … part(parts - 1), the calling thread taking its share, and
+    // returns when all are done.
+    void run(int parts, const std::function<void(int)>& part);
+
+private:
+    void work();
+    // Takes and runs parts until none is left; true when it ran the last one.
+    bool runParts();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::vector<std::thread> m_threads;
+    const std::function<void(int)>* m_part = nullptr;
+    int m_parts = 0;
+    int m_next = 0;     // the next part to take
+    int m_finished = 0; // parts done
+    quint64 m_job = 0;  // counts jobs, so that a worker takes each once
+    bool m_stop = false;
+};
+
 // Draws the frame into a 32-bit image at pixel ratio 1 as a painter without clip
-// or transform would, in horizontal bands drawn at the same time by the pool's
-// threads and the calling one.
-void paintTrackFrame(QImage& target, const TrackFrame& frame, QThreadPool& pool);
+// or transform would, in horizontal bands drawn at the same time by the workers
+// and the calling thread.
+void paintTrackFrame(QImage& target, const TrackFrame& frame, BandWorkers& workers);
