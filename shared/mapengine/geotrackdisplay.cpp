@@ -37,6 +37,8 @@ constexpr double cullMarginPixels = 500;
 constexpr double farPixels = 1e6;
 // From this many tracks on a frame is drawn in bands by several threads.
 constexpr qsizetype bandedTracks = 64;
+// From this many changed labels on a frame's labels are laid out by several threads.
+constexpr size_t parallelLabels = 32;
 // A label larger than this is drawn line by line instead of from an image.
 constexpr qint64 maxLabelImagePixels = 1 << 20;
 
@@ -156,7 +158,41 @@ QImage* directTarget(QPainter* painter)
     return image;
 }
 
+// A copy of the font that shares nothing with it: a font caches what it
+// resolved to for one thread at a time.
+QFont fontOfItsOwn(const QFont& font)
+{
+    QFont own = font;
+    const QFont::StyleStrategy strategy = own.styleStrategy();
+    own.setStyleStrategy(QFont::StyleStrategy(strategy ^ QFont::NoSubpixelAntialias));
+    own.setStyleStrategy(strategy);
+    return own;
+}
+
 } // namespace
+
+void LabelWorkspace::claim()
+{
+    if (thread == std::this_thread::get_id())
+        return;
+    thread = std::this_thread::get_id();
+    if (painter.isActive())
+        painter.end();
+    for (QStaticText& text : texts)
+        text = QStaticText();
+}
+
+const QStaticText& LabelWorkspace::text(int index, const QString& line)
+{
+    QStaticText& text = texts[index];
+    if (text.text() != line) {
+        text.setTextFormat(Qt::PlainText); // label texts come from received data
+        text.setText(line);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(QTransform(), font);
+    }
+    return text;
+}
 
 GeoTrackDisplay::GeoTrackDisplay() : m_labelFont(QStringLiteral("Cascadia Code"), 12)
 {
@@ -171,6 +207,64 @@ GeoTrackDisplay::GeoTrackDisplay() : m_labelFont(QStringLiteral("Cascadia Code")
 }
 
 // Label lines -----------------------------------------------------------------
+
+void GeoTrackDisplay::bindWorkspaces(const QFont& font, int count)
+{
+    while (int(m_workspaces.size()) < count)
+        m_workspaces.push_back(std::make_unique<LabelWorkspace>());
+    for (const auto& ws : m_workspaces) {
+        if (ws->source == font && ws->source.resolveMask() == font.resolveMask())
+            continue;
+        if (ws->painter.isActive())
+            ws->painter.end();
+        for (QStaticText& text : ws->texts)
+            text = QStaticText();
+        ws->source = font;
+        ws->font = fontOfItsOwn(font);
+    }
+    m_workspaces.front()->claim();
+}
+
+void GeoTrackDisplay::prepareLabelsInParallel(const QRectF& cull)
+{
+    // Every entry made first: while the threads fill them, the table stays as it is.
+    m_changedLabels.clear();
+    for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
+        if (track.mapPointValid && cull.contains(track.mapPoint))
+            m_labelCache[track.serial];
+    }
+    for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
+        if (!track.mapPointValid || !cull.contains(track.mapPoint))
+            continue;
+        LabelCacheEntry& entry = m_labelCache[track.serial];
+        const bool selected = m_selectedTrackId != 0 && m_selectedTrackId == track.serial;
+        if (entry.source.settings != m_labelSettings ||
+            labelValues(entry.source) != labelValues(track) || entry.image.isNull() ||
+            entry.changedLines != 0 || entry.imageStyle != m_labelStyle ||
+            entry.imageSelected != selected)
+            m_changedLabels.emplace_back(&track, &entry);
+    }
+    if (m_changedLabels.size() < parallelLabels)
+        return; // laid out as they are drawn
+    const int parts = int(std::max(1u, std::thread::hardware_concurrency()));
+    bindWorkspaces(m_workspaces.front()->source, parts);
+    m_bandWorkers.run(parts, [&](int part) {
+        LabelWorkspace& ws = *m_workspaces[size_t(part)];
+        ws.claim();
+        // Every parts-th label: neighbours in the list take about as long.
+        for (size_t i = size_t(part); i < m_changedLabels.size(); i += size_t(parts)) {
+            const auto [track, entry] = m_changedLabels[i];
+            prepareLabel(*entry, *track, ws);
+            if (!entry->texts.isEmpty())
+                labelImage(*entry, m_selectedTrackId != 0 && m_selectedTrackId == track->serial, 1,
+                           ws);
+        }
+        if (ws.painter.isActive())
+            ws.painter.end();
+    });
+    m_workspaces.front()->claim();
+    m_changedLabels.clear();
+}
 
 QStringList GeoTrackDisplay::labelLines(const SnapshotTrack& t) const
 {
@@ -615,6 +709,8 @@ void GeoTrackDisplay::paint(QPainter* painter)
     const QFontMetricsF metrics(painter->font());
     m_labelLineSpacing = metrics.lineSpacing();
     m_labelFontHeight = metrics.height();
+    updateLabelFill();
+    bindWorkspaces(painter->font(), 1);
 
     // Symbol pixmaps are rendered again when their colour, size or ratio changed.
     for (QImage& symbol : m_frameSymbols)
@@ -626,8 +722,10 @@ void GeoTrackDisplay::paint(QPainter* painter)
         }
     }
     m_directTarget = nullptr;
-    if (m_scratchPainter.isActive())
-        m_scratchPainter.end();
+    for (const auto& ws : m_workspaces) {
+        if (ws->painter.isActive())
+            ws->painter.end();
+    }
     releaseHiddenLabelImages();
     painter->restore();
 }
@@ -651,6 +749,8 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     m_frame.vectorWidth = m_vectorPen.widthF();
     m_frame.hints = painter->renderHints();
 
+    if (labels)
+        prepareLabelsInParallel(cull);
     // Labels too large to keep as images are drawn over the bands.
     QVarLengthArray<const SnapshotTrack*, 4> unkept;
     for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
@@ -707,8 +807,6 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
         item.symbolOrigin = at;
         item.symbol = symbolImage(track, item.symbolOrigin, item.symbolOffset, heading, 1);
     }
-    if (m_scratchPainter.isActive())
-        m_scratchPainter.end();
     paintTrackFrame(*m_directTarget, m_frame, m_bandWorkers);
     for (const SnapshotTrack* track : unkept) {
         painter->setTransform(QTransform::fromTranslate(view.map(track->mapPoint).x(),
@@ -924,28 +1022,29 @@ bool GeoTrackDisplay::vectorLines(const SnapshotTrack& track, const QTransform& 
     return true;
 }
 
-LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QFont& font)
+void GeoTrackDisplay::prepareLabel(LabelCacheEntry& entry, const SnapshotTrack& t,
+                                   LabelWorkspace& ws) const
 {
-    LabelCacheEntry& entry = m_labelCache[t.serial];
     // Compared in place: most labels stay the same from one paint to the next.
     // A new entry never matches: its settings generation is 0.
     if (entry.source.settings == m_labelSettings && labelValues(entry.source) == labelValues(t))
-        return entry;
+        return;
     entry.source.settings = m_labelSettings;
     labelValues(entry.source) = labelValues(t);
 
     // Usually one line changes (a level or a speed): only that line is laid out
     // again, and the lists keep their storage.
-    const int count = buildLabelLines(t, m_lineBuffer);
+    QString(&buffer)[maxLabelLines] = ws.lineBuffer;
+    const int count = buildLabelLines(t, buffer);
     const qsizetype previousCount = entry.lines.size();
     const bool hasAlert = m_showAlertIndicator && !t.alertText.isEmpty();
     quint32 changed = 0;
     for (int i = 0; i < count && i < previousCount; ++i) {
-        if (entry.lines[i] != m_lineBuffer[i] || entry.texts[i].alert != (i == 0 && hasAlert))
+        if (entry.lines[i] != buffer[i] || entry.texts[i].alert != (i == 0 && hasAlert))
             changed |= 1u << i;
     }
     if (changed == 0 && count == previousCount)
-        return entry;
+        return;
 
     if (count != previousCount) {
         entry.lines.resize(count);
@@ -954,19 +1053,16 @@ LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QF
     double width = 0;
     for (int i = 0; i < count; ++i) {
         LabelLine& line = entry.texts[i];
-        const QString& text = m_lineBuffer[i];
+        const QString& text = buffer[i];
         if (i >= previousCount || entry.lines[i] != text) {
             changed |= 1u << i;
             // A copy of its own: the buffer keeps its storage for the next label.
             entry.lines[i] = QString(text.constData(), text.size());
-            line.text.setTextFormat(Qt::PlainText); // label texts come from received data
-            line.text.setText(entry.lines[i]);
-            line.text.setPerformanceHint(QStaticText::AggressiveCaching);
-            line.text.prepare(QTransform(), font);
+            line.width = ws.text(i, entry.lines[i]).size().width();
         }
         line.alert = i == 0 && hasAlert;
         line.y = i * m_labelLineSpacing;
-        width = std::max(width, line.text.size().width());
+        width = std::max(width, line.width);
     }
 
     const QSize previousSize = entry.size;
@@ -979,17 +1075,16 @@ LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QF
         entry.changedLines = ~0u;
     else
         entry.changedLines |= changed;
-    return entry;
 }
 
 void GeoTrackDisplay::drawLabelLines(QPainter* painter, const LabelCacheEntry& label,
-                                     const QPen& textPen, QPointF topLeft, int first,
-                                     int last) const
+                                     const QPen& textPen, QPointF topLeft, int first, int last,
+                                     LabelWorkspace& ws) const
 {
     for (int i = first; i <= last; ++i) {
         const LabelLine& line = label.texts[i];
         painter->setPen(line.alert ? m_alertPen : textPen);
-        painter->drawStaticText(topLeft + QPointF(0, line.y), line.text);
+        painter->drawStaticText(topLeft + QPointF(0, line.y), ws.text(i, label.lines[i]));
     }
 }
 
@@ -998,12 +1093,9 @@ void GeoTrackDisplay::drawLabelLines(QPainter* painter, const LabelCacheEntry& l
 // changed; otherwise only the rows of lines whose text changed. Drawing goes
 // through one scratch image, so label images are plain pixels without a paint
 // engine of their own; its painter stays open for all labels of a paint.
-const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected, double pixelRatio)
+const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected, double pixelRatio,
+                                          LabelWorkspace& ws) const
 {
-    if (label.lastPaint != m_labelPaint) {
-        label.lastPaint = m_labelPaint;
-        ++m_labelImagesDrawn;
-    }
     const int p = m_showBackground ? m_labelPadding : 0;
     const QSize pixels(int(std::ceil((label.size.width() + 2 * p) * pixelRatio)),
                        int(std::ceil((label.size.height() + p) * pixelRatio)));
@@ -1022,17 +1114,19 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     }
     if (label.image.size() != pixels)
         label.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (label.image.isNull() || !beginLabelScratch(pixels, pixelRatio)) {
+    if (label.image.isNull() || !beginLabelScratch(pixels, pixelRatio, ws)) {
         label.image = QImage();
         return label.image;
     }
     label.image.setDevicePixelRatio(pixelRatio);
 
-    const quint32* const fill = labelFillRow(pixels.width());
+    if (ws.fillRow.size() < size_t(pixels.width()) || ws.fillRow.front() != m_labelFillPixel)
+        ws.fillRow.assign(std::max(ws.fillRow.size(), size_t(pixels.width())), m_labelFillPixel);
+    const quint32* const fill = ws.fillRow.data();
     const QPen& textPen = selected ? m_selectedPen : m_labelPen;
     // constBits: the buffer the scratch's painter writes; bits() could detach from it.
-    uchar* const scratch = const_cast<uchar*>(m_labelScratch.constBits());
-    const qsizetype scratchStride = m_labelScratch.bytesPerLine();
+    uchar* const scratch = const_cast<uchar*>(ws.scratch.constBits());
+    const qsizetype scratchStride = ws.scratch.bytesPerLine();
     uchar* const image = label.image.bits();
     const qsizetype imageStride = label.image.bytesPerLine();
     const QTransform toPixels = QTransform::fromScale(1 / pixelRatio, 1 / pixelRatio);
@@ -1041,10 +1135,10 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     auto drawRows = [&](int top, int bottom, int first, int last) {
         for (int y = top; y < bottom; ++y)
             std::memcpy(scratch + y * scratchStride, fill, size_t(pixels.width()) * sizeof(QRgb));
-        m_scratchPainter.setTransform(toPixels);
-        m_scratchPainter.setClipRect(QRect(0, top, pixels.width(), bottom - top));
-        m_scratchPainter.resetTransform();
-        drawLabelLines(&m_scratchPainter, label, textPen, QPointF(p, p), first, last);
+        ws.painter.setTransform(toPixels);
+        ws.painter.setClipRect(QRect(0, top, pixels.width(), bottom - top));
+        ws.painter.resetTransform();
+        drawLabelLines(&ws.painter, label, textPen, QPointF(p, p), first, last, ws);
         for (int y = top; y < bottom; ++y)
             std::memcpy(image + y * imageStride, scratch + y * scratchStride,
                         size_t(pixels.width()) * sizeof(QRgb));
@@ -1078,45 +1172,42 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     return label.image;
 }
 
-bool GeoTrackDisplay::beginLabelScratch(QSize pixels, double pixelRatio)
+bool GeoTrackDisplay::beginLabelScratch(QSize pixels, double pixelRatio, LabelWorkspace& ws) const
 {
-    if (m_labelScratch.width() < pixels.width() || m_labelScratch.height() < pixels.height() ||
-        m_labelScratch.devicePixelRatio() != pixelRatio) {
-        if (m_scratchPainter.isActive())
-            m_scratchPainter.end();
-        m_labelScratch =
-            QImage(pixels.expandedTo(m_labelScratch.size()), QImage::Format_ARGB32_Premultiplied);
-        m_labelScratch.setDevicePixelRatio(pixelRatio);
+    QImage& scratch = ws.scratch;
+    if (scratch.width() < pixels.width() || scratch.height() < pixels.height() ||
+        scratch.devicePixelRatio() != pixelRatio) {
+        if (ws.painter.isActive())
+            ws.painter.end();
+        scratch = QImage(pixels.expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
+        scratch.setDevicePixelRatio(pixelRatio);
     }
-    if (m_labelScratch.isNull())
+    if (scratch.isNull())
         return false;
-    if (!m_scratchPainter.isActive()) {
-        if (!m_scratchPainter.begin(&m_labelScratch))
+    if (!ws.painter.isActive()) {
+        if (!ws.painter.begin(&scratch))
             return false;
         // A static text drawn with another font than its own is laid out again for it.
-        m_scratchPainter.setFont(m_labelFont);
-        m_scratchPainter.setRenderHint(QPainter::TextAntialiasing, true);
+        ws.painter.setFont(ws.font);
+        ws.painter.setRenderHint(QPainter::TextAntialiasing, true);
     }
     return true;
 }
 
-const quint32* GeoTrackDisplay::labelFillRow(int width)
+void GeoTrackDisplay::updateLabelFill()
 {
-    if (m_labelFillStyle != m_labelStyle) {
-        // Taken from a fill rather than computed: the raster engine rounds the
-        // premultiplied colour its own way.
-        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&probe);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(QRect(0, 0, 1, 1),
-                         m_showBackground ? m_labelBackgroundColor : QColor(Qt::transparent));
-        painter.end();
-        m_labelFillRow.assign(1, *reinterpret_cast<const quint32*>(probe.constScanLine(0)));
-        m_labelFillStyle = m_labelStyle;
-    }
-    if (m_labelFillRow.size() < size_t(width))
-        m_labelFillRow.resize(size_t(width), m_labelFillRow.front());
-    return m_labelFillRow.data();
+    if (m_labelFillStyle == m_labelStyle)
+        return;
+    // Taken from a fill rather than computed: the raster engine rounds the
+    // premultiplied colour its own way.
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&probe);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(QRect(0, 0, 1, 1),
+                     m_showBackground ? m_labelBackgroundColor : QColor(Qt::transparent));
+    painter.end();
+    m_labelFillPixel = *reinterpret_cast<const quint32*>(probe.constScanLine(0));
+    m_labelFillStyle = m_labelStyle;
 }
 
 void GeoTrackDisplay::releaseHiddenLabelImages()
@@ -1136,14 +1227,20 @@ LabelCacheEntry& GeoTrackDisplay::placedLabel(QPainter* painter, const SnapshotT
                                               QRect& rect, const QImage*& image)
 {
     const QPoint offset = labelOffsetFor(track.serial);
-    LabelCacheEntry& label = preparedLabel(track, painter->font());
+    LabelCacheEntry& label = m_labelCache[track.serial];
+    LabelWorkspace& ws = *m_workspaces.front();
+    prepareLabel(label, track, ws);
     image = nullptr;
     if (label.texts.isEmpty())
         return label;
     rect = QRect(offset.x(), -offset.y(), label.size.width(), label.size.height());
     const bool selected = m_selectedTrackId != 0 && m_selectedTrackId == track.serial;
     const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QImage& kept = labelImage(label, selected, pixelRatio);
+    if (label.lastPaint != m_labelPaint) {
+        label.lastPaint = m_labelPaint;
+        ++m_labelImagesDrawn;
+    }
+    const QImage& kept = labelImage(label, selected, pixelRatio, ws);
     if (!kept.isNull())
         image = &kept;
     m_labelRects.insert(track.serial, rect);
@@ -1184,7 +1281,7 @@ void GeoTrackDisplay::paintLabel(QPainter* painter, const SnapshotTrack& track)
                 QRect(QPoint(r.left() - p, r.top() - p), QPoint(r.right() + p, r.bottom())),
                 m_labelBackgroundColor);
         drawLabelLines(painter, label, selected ? m_selectedPen : m_labelPen, r.topLeft(), 0,
-                       int(label.texts.size()) - 1);
+                       int(label.texts.size()) - 1, *m_workspaces.front());
     }
 
     const QPointF at = painter->transform().map(QPointF(0, 0));
