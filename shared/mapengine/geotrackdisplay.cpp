@@ -760,15 +760,6 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
         if (m_showTrail && detail && !track.trailDots.isEmpty()) {
             item.trail = &track.trailDots;
             item.trailDots = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
-            // Rows only: the bands skip trails that do not reach into them.
-            item.trailTop = std::numeric_limits<double>::max();
-            item.trailBottom = -item.trailTop;
-            const QPointF* dots = track.trailDots.constData();
-            for (qsizetype i = 0; i < item.trailDots; ++i) {
-                const double y = view.m12() * dots[i].x() + view.m22() * dots[i].y() + view.dy();
-                item.trailTop = std::min(item.trailTop, y);
-                item.trailBottom = std::max(item.trailBottom, y);
-            }
         }
         const QPointF at = view.map(track.mapPoint);
         item.at = at;
@@ -807,6 +798,23 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
         item.symbolOrigin = at;
         item.symbol = symbolImage(track, item.symbolOrigin, item.symbolOffset, heading, 1);
     }
+    // The rows each trail reaches, so that the bands skip trails outside them.
+    const int parts = int(std::max(1u, std::thread::hardware_concurrency()));
+    m_bandWorkers.run(parts, [&](int part) {
+        for (size_t i = size_t(part); i < m_frame.items.size(); i += size_t(parts)) {
+            TrackFrameItem& item = m_frame.items[i];
+            if (!item.trail)
+                continue;
+            item.trailTop = std::numeric_limits<double>::max();
+            item.trailBottom = -item.trailTop;
+            const QPointF* dots = item.trail->constData();
+            for (qsizetype k = 0; k < item.trailDots; ++k) {
+                const double y = view.m12() * dots[k].x() + view.m22() * dots[k].y() + view.dy();
+                item.trailTop = std::min(item.trailTop, y);
+                item.trailBottom = std::max(item.trailBottom, y);
+            }
+        }
+    });
     paintTrackFrame(*m_directTarget, m_frame, m_bandWorkers);
     for (const SnapshotTrack* track : unkept) {
         painter->setTransform(QTransform::fromTranslate(view.map(track->mapPoint).x(),
