@@ -109,27 +109,6 @@ bool nearWindow(const QPointF& p)
     return std::fabs(p.x()) < farPixels && std::fabs(p.y()) < farPixels;
 }
 
-// floor for values nearWindow lets through, without a call to the library.
-int floorNear(double v)
-{
-    const int i = int(v);
-    return i > v ? i - 1 : i;
-}
-
-// A square-capped point of a wide pen is stroked as a line 1/63 pixel long: a
-// square of the pen's width, one sixty-third wider, whose pixel centres decide
-// the covered pixels. Filling those pixels as whole rectangles gives the same
-// dots without the stroker. `p` must be nearWindow.
-QRect trailDot(const QPointF& p, int width)
-{
-    const double half = width / 2.0;
-    const int left = floorNear(p.x() - half + 0.5);
-    const int right = floorNear(p.x() + half + 1 / 63.0 + 0.5);
-    const int top = floorNear(p.y() - half + 0.5);
-    const int bottom = floorNear(p.y() + half + 0.5);
-    return QRect(left, top, right - left, bottom - top);
-}
-
 // The image the painter writes when trail dots written straight into its pixels
 // give exactly what the painter would paint: a 32-bit image on the raster
 // engine, without clip, view transform or pixel scaling, blending normally at

@@ -120,6 +120,16 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
 
 } // namespace
 
+QRect trailDot(const QPointF& p, int width)
+{
+    const double half = width / 2.0;
+    const int left = floorNear(p.x() - half + 0.5);
+    const int right = floorNear(p.x() + half + 1 / 63.0 + 0.5);
+    const int top = floorNear(p.y() - half + 0.5);
+    const int bottom = floorNear(p.y() + half + 0.5);
+    return QRect(left, top, right - left, bottom - top);
+}
+
 void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int bottom,
                     const QPointF* dots, qsizetype n, const QTransform& view, quint32 pixel,
                     int penWidth)
@@ -141,14 +151,11 @@ void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int botto
             affine ? QPointF(view.m11() * d.x() + view.m21() * d.y() + view.dx(), y) : view.map(d);
         if (!(std::fabs(p.x()) < farPixels && std::fabs(p.y()) < farPixels))
             continue;
-        // A square-capped point of a wide pen is stroked as a line 1/63 pixel long: a
-        // square of the pen's width, one sixty-third wider, whose pixel centres decide
-        // the covered pixels.
-        const double half = penWidth / 2.0;
-        const int left = std::max(floorNear(p.x() - half + 0.5), 0);
-        const int right = std::min(floorNear(p.x() + half + 1 / 63.0 + 0.5) - 1, lastColumn);
-        const int first = std::max(floorNear(p.y() - half + 0.5), top);
-        const int last = std::min(floorNear(p.y() + half + 0.5) - 1, lastRow);
+        const QRect dot = trailDot(p, penWidth);
+        const int left = std::max(dot.left(), 0);
+        const int right = std::min(dot.right(), lastColumn);
+        const int first = std::max(dot.top(), top);
+        const int last = std::min(dot.bottom(), lastRow);
         for (int row = first; row <= last; ++row) {
             auto* line = reinterpret_cast<quint32*>(bits + (row - top) * stride);
             for (int x = left; x <= right; ++x)

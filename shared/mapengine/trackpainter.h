@@ -7,6 +7,7 @@
 #include <QPen>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QTransform>
 #include <QVector>
 
@@ -57,6 +58,12 @@ struct TrackFrame
         lines.clear();
     }
 };
+
+// The pixels a square-capped point of a wide pen covers: it is stroked as a
+// line 1/63 pixel long, a square of the pen's width, one sixty-third wider,
+// whose pixel centres decide. Filling them as a whole rectangle gives the same
+// dot without the stroker. `p` must lie within a million pixels of the window.
+QRect trailDot(const QPointF& p, int width);
 
 // Writes the square dots a wide pen draws for each point of the map plane into
 // the rows [top, bottom) of a 32-bit image, window row `top` at `bits`; the
