@@ -745,11 +745,15 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
         const bool heading = track.headingValid && std::isfinite(track.heading);
         if (m_showVector && detail && heading) {
             item.firstLine = qsizetype(m_frame.lines.size());
-            if (vectorLines(track, view, at, m_frame.lines)) {
+            double angle = 0;
+            if (vectorLines(track, view, m_frame.lines, angle)) {
                 item.lineCount = qsizetype(m_frame.lines.size()) - item.firstLine;
                 item.linesTop = item.linesBottom = at.y();
+                // Into window pixels: the bands draw all vectors unturned.
+                const QTransform turn = QTransform::fromTranslate(at.x(), at.y()).rotate(angle);
                 for (qsizetype i = item.firstLine; i < qsizetype(m_frame.lines.size()); ++i) {
-                    const QLineF& l = m_frame.lines[size_t(i)];
+                    QLineF& l = m_frame.lines[size_t(i)];
+                    l = turn.map(l);
                     item.linesTop = std::min({item.linesTop, l.y1(), l.y2()});
                     item.linesBottom = std::max({item.linesBottom, l.y1(), l.y2()});
                 }
@@ -953,13 +957,16 @@ void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track,
                                   const QTransform& view, const QPointF& at)
 {
     m_vectorBuffer.clear();
-    if (!vectorLines(track, view, at, m_vectorBuffer))
+    double angle = 0;
+    if (!vectorLines(track, view, m_vectorBuffer, angle))
         return;
-    paintLines(painter, m_vectorBuffer.data(), qsizetype(m_vectorBuffer.size()));
+    painter->setTransform(QTransform::fromTranslate(at.x(), at.y()).rotate(angle));
+    painter->setPen(m_vectorPen);
+    painter->drawLines(m_vectorBuffer.data(), int(m_vectorBuffer.size()));
 }
 
 bool GeoTrackDisplay::vectorLines(const SnapshotTrack& track, const QTransform& view,
-                                  const QPointF& at, std::vector<QLineF>& lines) const
+                                  std::vector<QLineF>& lines, double& turn) const
 {
     double metres = 0; // on the ground
     if (m_vectorTimeMode) {
@@ -992,20 +999,18 @@ bool GeoTrackDisplay::vectorLines(const SnapshotTrack& track, const QTransform& 
     if (!(length >= 1) || !std::isfinite(length))
         return false;
 
-    // Worked out in window pixels, so that all vectors of a frame share one
-    // unrotated painter. A vector longer than any window is cut where no pixel
-    // can show the rest. Ticks mark each minute or nautical mile: the range
-    // divides the vector evenly.
-    const QTransform turn = QTransform::fromTranslate(at.x(), at.y()).rotate(angle);
-    lines.push_back(turn.map(QLineF(0, 0, 0, -std::min(length, farPixels))));
+    // A vector longer than any window is cut where no pixel can show the rest.
+    // Ticks mark each minute or nautical mile: the range divides the vector evenly.
+    lines.push_back(QLineF(0, 0, 0, -std::min(length, farPixels)));
     if (m_showVectorTicks) {
         for (int i = 1; i < m_vectorRange; ++i) {
             const double y = -i * length / m_vectorRange;
             if (y < -farPixels)
                 break;
-            lines.push_back(turn.map(QLineF(-2, y, 2, y)));
+            lines.push_back(QLineF(-2, y, 2, y));
         }
     }
+    turn = angle;
     return true;
 }
 
@@ -1271,37 +1276,6 @@ void GeoTrackDisplay::paintLabel(QPainter* painter, const SnapshotTrack& track)
                        int(label.texts.size()) - 1, *m_workspaces.front());
     }
 
-    const QPointF at = painter->transform().map(QPointF(0, 0));
-    const QLineF leader(at, at + QPointF(leaderEnd(r)));
-    const QTransform local = painter->transform();
-    paintLines(painter, &leader, 1);
-    painter->setTransform(local);
-}
-
-void GeoTrackDisplay::paintLines(QPainter* painter, const QLineF* lines, qsizetype n)
-{
-    // Both ways give the same pixels: a picture drawn in bands, whose pixels are
-    // written, looks like one drawn through a painter.
-    if (m_directTarget && m_vectorPen.color().alpha() == 255) {
-        QImage& image = *m_directTarget;
-        // constBits: the buffer the painter writes; bits() could detach from it.
-        writeLines(const_cast<uchar*>(image.constBits()), image.bytesPerLine(), image.width(), 0,
-                   image.height(), lines, n, m_vectorPen.color().rgba64().toArgb32(),
-                   m_vectorPen.widthF());
-        return;
-    }
-    const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QRect window = painter->window();
-    const int margin = int(std::ceil(m_vectorPen.widthF())) + 1;
-    const QRect device(QPoint(int(std::floor(window.left() * pixelRatio)) - margin,
-                              int(std::floor(window.top() * pixelRatio)) - margin),
-                       QPoint(int(std::ceil((window.right() + 1) * pixelRatio)) + margin,
-                              int(std::ceil((window.bottom() + 1) * pixelRatio)) + margin));
-    m_lineRects.clear();
-    lineRects(lines, n, m_vectorPen.widthF(), pixelRatio, device, m_lineRects);
-    painter->setTransform(QTransform());
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(m_vectorPen.color());
-    painter->drawRects(m_lineRects.constData(), int(m_lineRects.size()));
-    painter->setBrush(Qt::NoBrush);
+    painter->setPen(m_vectorPen);
+    painter->drawLine(QPoint(0, 0), leaderEnd(r));
 }

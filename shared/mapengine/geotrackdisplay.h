@@ -222,10 +222,11 @@ private:
     void paintTrail(QPainter* painter, const SnapshotTrack& track, const QTransform& view);
     void paintVector(QPainter* painter, const SnapshotTrack& track, const QTransform& view,
                      const QPointF& at);
-    // Appends the track's speed vector and ticks as lines in window pixels; false
-    // when it has none.
-    bool vectorLines(const SnapshotTrack& track, const QTransform& view, const QPointF& at,
-                     std::vector<QLineF>& lines) const;
+    // Appends the track's speed vector and ticks as lines in pixels about the
+    // track, pointing up, to be turned by `turn` degrees clockwise; false when
+    // it has none.
+    bool vectorLines(const SnapshotTrack& track, const QTransform& view, std::vector<QLineF>& lines,
+                     double& turn) const;
     // The symbol image and where its top left corner goes from `origin`, which
     // becomes the point to translate to; null when there is none.
     const QImage* symbolImage(const SnapshotTrack& track, QPointF& origin, QPoint& offset,
@@ -239,8 +240,6 @@ private:
     // brought up to date; null texts when the track has no label.
     LabelCacheEntry& placedLabel(QPainter* painter, const SnapshotTrack& track, QRect& rect,
                                  const QImage*& image);
-    // Draws vector or leader lines given in window coordinates.
-    void paintLines(QPainter* painter, const QLineF* lines, qsizetype n);
     // End of the leader from the track to the label's box.
     QPoint leaderEnd(const QRect& rect) const;
     // Writes the label's lines into `lines`, alert line first; returns how many.
@@ -330,7 +329,6 @@ private:
     // Reused between paints so that a frame allocates nothing per track.
     QVector<QPointF> m_trailBuffer;
     QVector<QRect> m_trailRects;
-    QVector<QRectF> m_lineRects;
     std::vector<QLineF> m_vectorBuffer;
     // A frame drawn in bands, and the threads that draw them besides the caller.
     TrackFrame m_frame;

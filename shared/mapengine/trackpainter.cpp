@@ -175,23 +175,6 @@ void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, c
         });
 }
 
-void lineRects(const QLineF* lines, qsizetype n, double penWidth, double pixelRatio,
-               const QRect& device, QVector<QRectF>& rects)
-{
-    for (qsizetype i = 0; i < n; ++i) {
-        const QLineF& l = lines[i];
-        const QLineF pixels(l.p1() * pixelRatio, l.p2() * pixelRatio);
-        lineSpans(pixels, penWidth * pixelRatio, device.top(), device.bottom() + 1,
-                  [&](int row, int from, int to) {
-                      from = std::max(from, device.left());
-                      to = std::min(to, device.right());
-                      if (from <= to)
-                          rects.append(QRectF(from / pixelRatio, row / pixelRatio,
-                                              (to + 1 - from) / pixelRatio, 1 / pixelRatio));
-                  });
-    }
-}
-
 BandWorkers::~BandWorkers()
 {
     {

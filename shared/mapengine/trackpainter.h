@@ -9,7 +9,6 @@
 #include <QPointF>
 #include <QRect>
 #include <QTransform>
-#include <QVector>
 
 #include <condition_variable>
 #include <functional>
@@ -79,12 +78,6 @@ void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int botto
 // written, so that bands of one picture join without a seam.
 void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, const QLineF* lines,
                 qsizetype n, quint32 pixel, double penWidth);
-
-// The same pixels as rectangles of window coordinates for a painter at the pixel
-// ratio, one per row of device pixels inside `device`: for targets whose pixels
-// cannot be written.
-void lineRects(const QLineF* lines, qsizetype n, double penWidth, double pixelRatio,
-               const QRect& device, QVector<QRectF>& rects);
 
 // A few threads that run the parts of one job at a time beside the calling
 // thread, started with the first job that needs them. The hand-over uses the

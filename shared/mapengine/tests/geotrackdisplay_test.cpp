@@ -1301,46 +1301,75 @@ QList<SnapshotTrack> busySky(const QTransform& view, int count)
     return tracks;
 }
 
-// From a few dozen tracks on, a frame is drawn in bands by several threads: a
-// frame so drawn, and one drawn after a tenth of its labels changed, look
-// exactly like the same tracks drawn on the calling thread a few at a time, in
-// the same order, each group with labels of its own.
+// From a few dozen tracks on, a frame is drawn in bands by several threads and
+// its new labels are laid out by several threads: a frame so drawn, and one
+// drawn after a tenth of its labels changed (only their changed lines drawn
+// again), look exactly like the same tracks drawn on the calling thread a few
+// at a time, in the same order, each group with labels of its own. Speed
+// vectors and leaders are the exception: written in bands, a line may differ
+// from the painter's by a pixel at its edges. Each frame is drawn with two
+// colours of lines; pixels that change with the colour in either picture are
+// the lines' and are left out.
 TEST_F(GeoTrackDisplayPixels, BusyFrameDrawnInBandsLooksLikeOneDrawnTrackByTrack)
 {
+    // Vectors and leaders take the label background's colour, made opaque; with
+    // the background hidden, nothing else does.
+    const QColor lineColours[] = {QColor(0, 200, 0), QColor(200, 0, 200)};
     for (const double rotation : {0.0, 33.0}) {
         const QTransform view = viewTransform(centre, resolution, rotation);
         QList<SnapshotTrack> tracks = busySky(view, 900);
         GeoTrackDisplay banded;
         ASSERT_TRUE(useKnownFont(banded));
-        auto setUp = [](GeoTrackDisplay& layer) {
+        auto setUp = [](GeoTrackDisplay& layer, const QColor& lines) {
             layer.showTrail(true);
             layer.setTrailDots(30);
             layer.showVector(true);
+            layer.setVectorRange(2); // short, so that most pixels are not a line's
             layer.setSelected(5);
             layer.setTrackLabelOffset(9, -60, 20);
+            layer.showBackground(false);
+            layer.setLabelBackgroundColor(lines);
         };
-        setUp(banded);
+        auto expected = [&](const QColor& lines) {
+            QImage image(screen, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            for (qsizetype first = 0; first < tracks.size(); first += 30) {
+                GeoTrackDisplay few;
+                EXPECT_TRUE(useKnownFont(few));
+                setUp(few, lines);
+                few.setSnapshot(snapshotOf(tracks.mid(first, 30)));
+                QPainter painter(&image);
+                painter.setTransform(view);
+                few.paint(&painter);
+            }
+            return image;
+        };
         for (int frame = 0; frame < 2; ++frame) {
             if (frame == 1) {
                 for (int i = 0; i < tracks.size(); i += 10)
                     tracks[i].groundSpeed += 1;
             }
             banded.setSnapshot(snapshotOf(tracks));
-            const QImage drawn = paintLayer(banded, view);
-
-            QImage expected(screen, QImage::Format_RGB32);
-            expected.fill(Qt::black);
-            for (qsizetype first = 0; first < tracks.size(); first += 30) {
-                GeoTrackDisplay few;
-                ASSERT_TRUE(useKnownFont(few));
-                setUp(few);
-                few.setSnapshot(snapshotOf(tracks.mid(first, 30)));
-                QPainter painter(&expected);
-                painter.setTransform(view);
-                few.paint(&painter);
+            QImage drawn[2], wanted[2];
+            // The second frame first in the colour the first one ended with.
+            for (const int c : frame == 0 ? std::vector<int>{0, 1} : std::vector<int>{1, 0}) {
+                setUp(banded, lineColours[c]);
+                drawn[c] = paintLayer(banded, view);
+                wanted[c] = expected(lineColours[c]);
             }
-            EXPECT_EQ(differences(drawn, expected), "")
-                << "rotation " << rotation << ", frame " << frame;
+            int lines = 0, differing = 0;
+            for (int y = 0; y < screen.height(); ++y)
+                for (int x = 0; x < screen.width(); ++x) {
+                    if (drawn[0].pixel(x, y) != drawn[1].pixel(x, y) ||
+                        wanted[0].pixel(x, y) != wanted[1].pixel(x, y)) {
+                        ++lines;
+                        continue;
+                    }
+                    differing += drawn[0].pixel(x, y) != wanted[0].pixel(x, y);
+                }
+            EXPECT_EQ(differing, 0) << "rotation " << rotation << ", frame " << frame;
+            EXPECT_LT(lines, screen.width() * screen.height() / 8) << "lines left out";
+            EXPECT_GT(lines, 1000) << "lines drawn";
         }
     }
 }
