@@ -721,6 +721,7 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     const bool detail = m_resolution <= detailResolution;
     const bool labels = m_showLabel && detail && anyLabelItem();
     m_frame.clear();
+    m_frame.items.reserve(size_t(m_snapshot->tracks.size()));
     m_frame.view = view;
     m_frame.trailPixel = m_trailPen.color().rgba64().toArgb32();
     m_frame.trailWidth = m_trailPen.width();
