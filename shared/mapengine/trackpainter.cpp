@@ -20,6 +20,13 @@ int floorNear(double v)
     return i > v ? i - 1 : i;
 }
 
+// ceil for values within farPixels, without a call to the library.
+int ceilNear(double v)
+{
+    const int i = int(v);
+    return i < v ? i + 1 : i;
+}
+
 bool reaches(double first, double last, int top, int bottom)
 {
     return last + rowSlack >= top && first - rowSlack < bottom;
@@ -53,23 +60,35 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
     }
     if (!(std::fabs(low) < farPixels && std::fabs(high) < farPixels))
         return;
+    // The rectangle's sloped sides, each as where it crosses a row's centre line.
+    struct Side
+    {
+        double low, high, x, y, slope;
+    } sides[4];
+    int count = 0;
+    for (int e = 0; e < 4; ++e) {
+        const QPointF& a = corner[e];
+        const QPointF& b = corner[(e + 1) % 4];
+        if (a.y() != b.y())
+            sides[count++] = {std::min(a.y(), b.y()), std::max(a.y(), b.y()), a.x(), a.y(),
+                              (b.x() - a.x()) / (b.y() - a.y())};
+    }
     // Rows whose pixel centres lie inside the rectangle's vertical extent.
-    const int first = std::max(top, int(std::ceil(low - 0.5)));
-    const int last = std::min(bottom - 1, int(std::ceil(high - 0.5)) - 1);
+    const int first = std::max(top, ceilNear(low - 0.5));
+    const int last = std::min(bottom - 1, ceilNear(high - 0.5) - 1);
     for (int row = first; row <= last; ++row) {
         const double y = row + 0.5;
         double left = farPixels, right = -farPixels;
-        for (int e = 0; e < 4; ++e) {
-            const QPointF& a = corner[e];
-            const QPointF& b = corner[(e + 1) % 4];
-            if ((a.y() <= y) == (b.y() <= y))
+        for (int e = 0; e < count; ++e) {
+            const Side& side = sides[e];
+            if (!(side.low <= y && y < side.high))
                 continue;
-            const double x = a.x() + (y - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
+            const double x = side.x + (y - side.y) * side.slope;
             left = std::min(left, x);
             right = std::max(right, x);
         }
-        const int from = int(std::ceil(left - 0.5));
-        const int to = int(std::ceil(right - 0.5)) - 1;
+        const int from = ceilNear(left - 0.5);
+        const int to = ceilNear(right - 0.5) - 1;
         if (from <= to)
             span(row, from, to);
     }
