@@ -1,10 +1,14 @@
-// The track layer repaints every 200 ms with thousands of tracks. Paints 1,000
-// and 4,096 tracks with 100-dot trails, symbols, speed vectors and three-line
-// labels into a 1920 × 1080 image, north up and rotated, with a new snapshot
-// every frame in which a tenth of the labels change, and prints mean and worst
-// frame times and the track layer's share of the frame; then the cost of each
-// part alone (trails, vectors, labels, symbols) for 4,096 tracks; last what the
-// canvas adds while trails show: clearing its image and blitting it to the widget.
+// The track layer repaints every 200 ms with thousands of tracks. Paints 1,000,
+// 4,096 and 10,000 tracks with 100-dot trails, symbols, speed vectors and
+// three-line labels into a 1920 × 1080 image, north up and rotated, with a new
+// snapshot every frame in which a tenth of the labels change, and prints the
+// first frame (every label new), median and worst frame times and the track
+// layer's share of the frame, each beside the median time of one full-HD image
+// blit in the same run, so that a figure from a loaded machine can be read;
+// then the cost of each part alone (trails, vectors, labels, symbols) for 4,096
+// tracks; last what the canvas adds while trails show: clearing its image and
+// blitting it to the widget. ORVEX_BENCH_FRAMES sets the frames of a run
+// (default 50), fewer for profiling.
 #include "geotrackdisplay.h"
 
 #include <QFontDatabase>
@@ -17,13 +21,14 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr int trailLength = 100;
-constexpr int frames = 50;
+int frames = 50;
 constexpr double resolution = 100; // metres per pixel
 const QSize screen(1920, 1080);
 
@@ -68,6 +73,15 @@ QList<SnapshotTrack> makeTracks(int trackCount)
     return tracks;
 }
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 QTransform view(double rotation)
 {
     const double s = 1 / resolution;
@@ -92,7 +106,10 @@ void run(const char* name, int trackCount, double rotation, Parts parts = {})
 
     QList<SnapshotTrack> tracks = makeTracks(trackCount);
     QImage image(screen, QImage::Format_ARGB32_Premultiplied);
-    double sum = 0, worst = 0, layerSum = 0, first = 0;
+    // The yardstick: one full-HD blit, timed between the frames.
+    QImage blitTarget(screen, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> times, blits;
+    double worst = 0, layerSum = 0, sum = 0, first = 0;
     for (int frame = 0; frame <= frames; ++frame) {
         // Every frame a new snapshot: a tenth of the tracks change their speed text.
         for (int i = frame % 10; i < trackCount; i += 10)
@@ -112,17 +129,25 @@ void run(const char* name, int trackCount, double rotation, Parts parts = {})
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         const double layerMs =
             std::chrono::duration<double, std::milli>(layerEnd - layerStart).count();
+
+        const auto blitStart = Clock::now();
+        QPainter blit(&blitTarget);
+        blit.drawImage(QPoint(0, 0), image);
+        blit.end();
+        blits.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - blitStart).count());
         if (frame == 0) {
             first = ms; // every label laid out for the first time
             continue;
         }
+        times.push_back(ms);
         sum += ms;
         layerSum += layerMs;
         worst = std::max(worst, ms);
     }
-    std::printf("%-14s %4d tracks: first frame %.1f ms; mean %.1f ms, worst %.1f ms per frame; "
-                "track layer %.0f%% of the frame\n",
-                name, trackCount, first, sum / frames, worst, 100 * layerSum / sum);
+    std::printf("%-14s %5d tracks: first frame %.1f ms; median %.1f ms, worst %.1f ms per frame; "
+                "track layer %.0f%% of the frame; full-HD blit %.2f ms\n",
+                name, trackCount, first, median(times), worst, 100 * layerSum / sum, median(blits));
 }
 
 // The canvas paints into an image of its own while trails show: clearing it and
@@ -167,7 +192,9 @@ int main(int argc, char** argv)
     // An argument picks the runs whose name contains it, for profiling one part.
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     auto wanted = [&](const char* name) { return QString::fromLatin1(name).contains(only); };
-    for (const int tracks : {1000, 4096}) {
+    if (const int n = qEnvironmentVariableIntValue("ORVEX_BENCH_FRAMES"); n > 0)
+        frames = n;
+    for (const int tracks : {1000, 4096, 10000}) {
         if (wanted("north up"))
             run("north up", tracks, 0);
         if (wanted("rotated"))

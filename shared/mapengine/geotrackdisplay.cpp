@@ -8,10 +8,12 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <tuple>
 
 namespace {
@@ -33,6 +35,10 @@ constexpr double cullMarginPixels = 500;
 // Window coordinates beyond this are far outside any screen; dropping them keeps
 // absurd positions from reaching the rasteriser and changes no visible pixel.
 constexpr double farPixels = 1e6;
+// From this many tracks on a frame is drawn in bands by several threads.
+constexpr qsizetype bandedTracks = 64;
+// From this many changed labels on a frame's labels are laid out by several threads.
+constexpr size_t parallelLabels = 32;
 // A label larger than this is drawn line by line instead of from an image.
 constexpr qint64 maxLabelImagePixels = 1 << 20;
 
@@ -103,27 +109,6 @@ bool nearWindow(const QPointF& p)
     return std::fabs(p.x()) < farPixels && std::fabs(p.y()) < farPixels;
 }
 
-// floor for values nearWindow lets through, without a call to the library.
-int floorNear(double v)
-{
-    const int i = int(v);
-    return i > v ? i - 1 : i;
-}
-
-// A square-capped point of a wide pen is stroked as a line 1/63 pixel long: a
-// square of the pen's width, one sixty-third wider, whose pixel centres decide
-// the covered pixels. Filling those pixels as whole rectangles gives the same
-// dots without the stroker. `p` must be nearWindow.
-QRect trailDot(const QPointF& p, int width)
-{
-    const double half = width / 2.0;
-    const int left = floorNear(p.x() - half + 0.5);
-    const int right = floorNear(p.x() + half + 1 / 63.0 + 0.5);
-    const int top = floorNear(p.y() - half + 0.5);
-    const int bottom = floorNear(p.y() + half + 0.5);
-    return QRect(left, top, right - left, bottom - top);
-}
-
 // The image the painter writes when trail dots written straight into its pixels
 // give exactly what the painter would paint: a 32-bit image on the raster
 // engine, without clip, view transform or pixel scaling, blending normally at
@@ -152,7 +137,41 @@ QImage* directTarget(QPainter* painter)
     return image;
 }
 
+// A copy of the font that shares nothing with it: a font caches what it
+// resolved to for one thread at a time.
+QFont fontOfItsOwn(const QFont& font)
+{
+    QFont own = font;
+    const QFont::StyleStrategy strategy = own.styleStrategy();
+    own.setStyleStrategy(QFont::StyleStrategy(strategy ^ QFont::NoSubpixelAntialias));
+    own.setStyleStrategy(strategy);
+    return own;
+}
+
 } // namespace
+
+void LabelWorkspace::claim()
+{
+    if (thread == std::this_thread::get_id())
+        return;
+    thread = std::this_thread::get_id();
+    if (painter.isActive())
+        painter.end();
+    for (QStaticText& text : texts)
+        text = QStaticText();
+}
+
+const QStaticText& LabelWorkspace::text(int index, const QString& line)
+{
+    QStaticText& text = texts[index];
+    if (text.text() != line) {
+        text.setTextFormat(Qt::PlainText); // label texts come from received data
+        text.setText(line);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(QTransform(), font);
+    }
+    return text;
+}
 
 GeoTrackDisplay::GeoTrackDisplay()
     : MapLayer(nullptr, MapLayerOrder::tracks, true),
@@ -170,6 +189,64 @@ GeoTrackDisplay::GeoTrackDisplay()
 }
 
 // Label lines -----------------------------------------------------------------
+
+void GeoTrackDisplay::bindWorkspaces(const QFont& font, int count)
+{
+    while (int(m_workspaces.size()) < count)
+        m_workspaces.push_back(std::make_unique<LabelWorkspace>());
+    for (const auto& ws : m_workspaces) {
+        if (ws->source == font && ws->source.resolveMask() == font.resolveMask())
+            continue;
+        if (ws->painter.isActive())
+            ws->painter.end();
+        for (QStaticText& text : ws->texts)
+            text = QStaticText();
+        ws->source = font;
+        ws->font = fontOfItsOwn(font);
+    }
+    m_workspaces.front()->claim();
+}
+
+void GeoTrackDisplay::prepareLabelsInParallel(const QRectF& cull)
+{
+    // Every entry made first: while the threads fill them, the table stays as it is.
+    m_changedLabels.clear();
+    for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
+        if (track.mapPointValid && cull.contains(track.mapPoint))
+            m_labelCache[track.serial];
+    }
+    for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
+        if (!track.mapPointValid || !cull.contains(track.mapPoint))
+            continue;
+        LabelCacheEntry& entry = m_labelCache[track.serial];
+        const bool selected = m_selectedTrackId != 0 && m_selectedTrackId == track.serial;
+        if (entry.source.settings != m_labelSettings ||
+            labelValues(entry.source) != labelValues(track) || entry.image.isNull() ||
+            entry.changedLines != 0 || entry.imageStyle != m_labelStyle ||
+            entry.imageSelected != selected)
+            m_changedLabels.emplace_back(&track, &entry);
+    }
+    if (m_changedLabels.size() < parallelLabels)
+        return; // laid out as they are drawn
+    const int parts = int(std::max(1u, std::thread::hardware_concurrency()));
+    bindWorkspaces(m_workspaces.front()->source, parts);
+    m_bandWorkers.run(parts, [&](int part) {
+        LabelWorkspace& ws = *m_workspaces[size_t(part)];
+        ws.claim();
+        // Every parts-th label: neighbours in the list take about as long.
+        for (size_t i = size_t(part); i < m_changedLabels.size(); i += size_t(parts)) {
+            const auto [track, entry] = m_changedLabels[i];
+            prepareLabel(*entry, *track, ws);
+            if (!entry->texts.isEmpty())
+                labelImage(*entry, m_selectedTrackId != 0 && m_selectedTrackId == track->serial, 1,
+                           ws);
+        }
+        if (ws.painter.isActive())
+            ws.painter.end();
+    });
+    m_workspaces.front()->claim();
+    m_changedLabels.clear();
+}
 
 QStringList GeoTrackDisplay::labelLines(const SnapshotTrack& t) const
 {
@@ -614,16 +691,127 @@ void GeoTrackDisplay::paint(QPainter* painter)
     const QFontMetricsF metrics(painter->font());
     m_labelLineSpacing = metrics.lineSpacing();
     m_labelFontHeight = metrics.height();
+    updateLabelFill();
+    bindWorkspaces(painter->font(), 1);
 
-    for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
-        if (track.mapPointValid && cull.contains(track.mapPoint))
-            paintTrack(painter, track, view, pixelRatio);
+    // Symbol pixmaps are rendered again when their colour, size or ratio changed.
+    for (QImage& symbol : m_frameSymbols)
+        symbol = QImage();
+    if (!paintInBands(painter, cull, view)) {
+        for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
+            if (track.mapPointValid && cull.contains(track.mapPoint))
+                paintTrack(painter, track, view, pixelRatio);
+        }
     }
     m_directTarget = nullptr;
-    if (m_scratchPainter.isActive())
-        m_scratchPainter.end();
+    for (const auto& ws : m_workspaces) {
+        if (ws->painter.isActive())
+            ws->painter.end();
+    }
     releaseHiddenLabelImages();
     painter->restore();
+}
+
+bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const QTransform& view)
+{
+    // Bands write the pixels of the painter's image themselves: only where trail
+    // dots may be written directly, and only when the frame is busy enough to pay
+    // for the threads.
+    if (!m_directTarget || m_snapshot->tracks.size() < bandedTracks ||
+        view.type() > QTransform::TxShear || m_vectorPen.color().alpha() != 255 ||
+        (m_showTrail && m_trailPen.color().alpha() != 255))
+        return false;
+    const bool detail = m_resolution <= detailResolution;
+    const bool labels = m_showLabel && detail && anyLabelItem();
+    m_frame.clear();
+    m_frame.items.reserve(size_t(m_snapshot->tracks.size()));
+    m_frame.view = view;
+    m_frame.trailPixel = m_trailPen.color().rgba64().toArgb32();
+    m_frame.trailWidth = m_trailPen.width();
+    m_frame.vectorPixel = m_vectorPen.color().rgba64().toArgb32();
+    m_frame.vectorWidth = m_vectorPen.widthF();
+    m_frame.hints = painter->renderHints();
+
+    if (labels)
+        prepareLabelsInParallel(cull);
+    // Labels too large to keep as images are drawn over the bands.
+    QVarLengthArray<const SnapshotTrack*, 4> unkept;
+    for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
+        if (!track.mapPointValid || !cull.contains(track.mapPoint))
+            continue;
+        TrackFrameItem& item = m_frame.items.emplace_back();
+        if (m_showTrail && detail && !track.trailDots.isEmpty()) {
+            item.trail = &track.trailDots;
+            item.trailDots = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
+        }
+        const QPointF at = view.map(track.mapPoint);
+        item.at = at;
+        const bool heading = track.headingValid && std::isfinite(track.heading);
+        if (m_showVector && detail && heading) {
+            item.firstLine = qsizetype(m_frame.lines.size());
+            double angle = 0;
+            if (vectorLines(track, view, m_frame.lines, angle)) {
+                item.lineCount = qsizetype(m_frame.lines.size()) - item.firstLine;
+                item.linesTop = item.linesBottom = at.y();
+                // Into window pixels: the bands draw all vectors unturned.
+                const QTransform turn = QTransform::fromTranslate(at.x(), at.y()).rotate(angle);
+                for (qsizetype i = item.firstLine; i < qsizetype(m_frame.lines.size()); ++i) {
+                    QLineF& l = m_frame.lines[size_t(i)];
+                    l = turn.map(l);
+                    item.linesTop = std::min({item.linesTop, l.y1(), l.y2()});
+                    item.linesBottom = std::max({item.linesBottom, l.y1(), l.y2()});
+                }
+            }
+        }
+        if (labels) {
+            QRect r;
+            const QImage* image = nullptr;
+            const LabelCacheEntry& label = placedLabel(painter, track, r, image);
+            if (!label.texts.isEmpty()) {
+                if (image) {
+                    item.label = *image;
+                    const int p = m_showBackground ? m_labelPadding : 0;
+                    // Whole pixels, where a fill of the box would have snapped to.
+                    const QPointF corner = at + QPointF(r.left() - p, r.top() - p);
+                    item.labelAt = QPoint(int(std::floor(corner.x() + 0.5)),
+                                          int(std::floor(corner.y() + 0.5)));
+                } else {
+                    unkept.append(&track);
+                }
+                item.leader = true;
+                item.leaderEnd = leaderEnd(r);
+            }
+        }
+        item.symbolOrigin = at;
+        item.symbol = symbolImage(track, item.symbolOrigin, item.symbolOffset, heading, 1);
+    }
+    // The rows each trail reaches, so that the bands skip trails outside them.
+    const int parts = int(std::max(1u, std::thread::hardware_concurrency()));
+    m_bandWorkers.run(parts, [&](int part) {
+        for (size_t i = size_t(part); i < m_frame.items.size(); i += size_t(parts)) {
+            TrackFrameItem& item = m_frame.items[i];
+            if (!item.trail)
+                continue;
+            item.trailTop = std::numeric_limits<double>::max();
+            item.trailBottom = -item.trailTop;
+            const QPointF* dots = item.trail->constData();
+            for (qsizetype k = 0; k < item.trailDots; ++k) {
+                const double y = view.m12() * dots[k].x() + view.m22() * dots[k].y() + view.dy();
+                item.trailTop = std::min(item.trailTop, y);
+                item.trailBottom = std::max(item.trailBottom, y);
+            }
+        }
+    });
+    paintTrackFrame(*m_directTarget, m_frame, m_bandWorkers);
+    for (const SnapshotTrack* track : unkept) {
+        painter->setTransform(QTransform::fromTranslate(view.map(track->mapPoint).x(),
+                                                        view.map(track->mapPoint).y()));
+        paintLabel(painter, *track);
+    }
+    // Label images stay with their labels only.
+    m_frame.clear();
+    painter->setTransform(view);
+    return true;
 }
 
 void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
@@ -637,49 +825,65 @@ void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
     // From here on: window pixels around the track, unrotated and unscaled.
     const QPointF at = view.map(track.mapPoint);
     const QTransform local = QTransform::fromTranslate(at.x(), at.y());
-    painter->setTransform(local);
 
     const bool heading = track.headingValid && std::isfinite(track.heading);
     if (m_showVector && detail && heading)
-        paintVector(painter, track, view, local);
+        paintVector(painter, track, view, at);
 
+    painter->setTransform(local);
     if (m_showLabel && detail && anyLabelItem())
         paintLabel(painter, track);
 
     paintSymbol(painter, track, at, heading, pixelRatio);
 }
 
-void GeoTrackDisplay::paintSymbol(QPainter* painter, const SnapshotTrack& track, const QPointF& at,
-                                  bool heading, double pixelRatio)
+const QImage* GeoTrackDisplay::symbolImage(const SnapshotTrack& track, QPointF& origin,
+                                           QPoint& offset, bool heading, double pixelRatio)
 {
     if (m_targetTypeSymbol && heading) {
-        const QPixmap& turned = turnedAircraft(track.heading + m_rotation, pixelRatio);
+        const QImage& turned = turnedAircraft(track.heading + m_rotation, pixelRatio);
         if (turned.isNull())
-            return;
+            return nullptr;
         // Whole pixels keep the blit a plain copy; the symbol moves by at most half a pixel.
-        painter->setTransform(
-            QTransform::fromTranslate(std::floor(at.x() + 0.5), std::floor(at.y() + 0.5)));
-        painter->drawPixmap(QPoint(-m_turnedAircraftHalf, -m_turnedAircraftHalf), turned);
-        return;
+        origin = QPointF(std::floor(origin.x() + 0.5), std::floor(origin.y() + 0.5));
+        offset = QPoint(-m_turnedAircraftHalf, -m_turnedAircraftHalf);
+        return &turned;
     }
     static constexpr Symbol bySensorType[] = {Unknown,  Psr,  Ssr,  PsrSsr, ModeS,
                                               PsrModeS, Adsb, Mlat, Smr};
     const Symbol symbol =
         track.sensorType >= 1 && track.sensorType <= 8 ? bySensorType[track.sensorType] : Unknown;
-    SymbolIcon& icon = m_symbols[symbol];
-    const QPixmap& pixmap = icon.pixmap(pixelRatio);
-    if (!pixmap.isNull())
-        painter->drawPixmap(QPoint(-(icon.size().width() / 2), -(icon.size().height() / 2)),
-                            pixmap);
+    QImage& image = m_frameSymbols[symbol];
+    if (image.isNull()) {
+        const QPixmap& pixmap = m_symbols[symbol].pixmap(pixelRatio);
+        if (pixmap.isNull())
+            return nullptr;
+        image = pixmap.toImage();
+    }
+    const QSize size = m_symbols[symbol].size();
+    offset = QPoint(-(size.width() / 2), -(size.height() / 2));
+    return &image;
 }
 
-const QPixmap& GeoTrackDisplay::turnedAircraft(double degrees, double pixelRatio)
+void GeoTrackDisplay::paintSymbol(QPainter* painter, const SnapshotTrack& track, const QPointF& at,
+                                  bool heading, double pixelRatio)
+{
+    QPointF origin = at;
+    QPoint offset;
+    const QImage* image = symbolImage(track, origin, offset, heading, pixelRatio);
+    if (!image)
+        return;
+    painter->setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+    painter->drawImage(offset, *image);
+}
+
+const QImage& GeoTrackDisplay::turnedAircraft(double degrees, double pixelRatio)
 {
     SymbolIcon& icon = m_symbols[Aircraft];
     const QPixmap& source = icon.pixmap(pixelRatio);
     const qint64 key = source.isNull() ? 0 : source.cacheKey();
     if (key != m_turnedAircraftSource || m_turnedAircraft.empty()) {
-        m_turnedAircraft.assign(360, QPixmap());
+        m_turnedAircraft.assign(360, QImage());
         m_turnedAircraftSource = key;
         const QSize size = icon.size();
         const int w = size.width() - size.width() / 2;
@@ -687,19 +891,19 @@ const QPixmap& GeoTrackDisplay::turnedAircraft(double degrees, double pixelRatio
         // Room for the farthest corner in any direction and the smoothing's fringe.
         m_turnedAircraftHalf = int(std::ceil(std::hypot(w, h))) + 1;
     }
-    static const QPixmap none;
+    static const QImage none;
     if (key == 0)
         return none;
 
     int index = int(std::lround(std::fmod(degrees, 360.0)));
     index = (index % 360 + 360) % 360;
-    QPixmap& turned = m_turnedAircraft[size_t(index)];
+    QImage& turned = m_turnedAircraft[size_t(index)];
     if (turned.isNull()) {
         // Drawn exactly as an untouched symbol would be: the icon's pixmap turned
         // about the same pivot with smooth transformation, onto transparency.
         const int half = m_turnedAircraftHalf;
         const int pixels = int(std::ceil(2 * half * pixelRatio));
-        QPixmap result(pixels, pixels);
+        QImage result(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
         result.setDevicePixelRatio(pixelRatio);
         result.fill(Qt::transparent);
         QPainter p(&result);
@@ -719,7 +923,11 @@ void GeoTrackDisplay::paintTrail(QPainter* painter, const SnapshotTrack& track,
     const qsizetype n = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
     const bool opaque = m_trailPen.color().alpha() == 255;
     if (opaque && m_directTarget) {
-        writeTrail(track.trailDots.constData(), n, view);
+        QImage& image = *m_directTarget;
+        // constBits: the buffer the painter writes; bits() could detach from it.
+        writeTrailDots(const_cast<uchar*>(image.constBits()), image.bytesPerLine(), image.width(),
+                       0, image.height(), track.trailDots.constData(), n, view,
+                       m_trailPen.color().rgba64().toArgb32(), m_trailPen.width());
         return;
     }
     const int width = m_trailPen.width();
@@ -749,42 +957,20 @@ void GeoTrackDisplay::paintTrail(QPainter* painter, const SnapshotTrack& track,
     painter->setBrush(Qt::NoBrush);
 }
 
-void GeoTrackDisplay::writeTrail(const QPointF* dots, qsizetype n, const QTransform& view)
+void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track,
+                                  const QTransform& view, const QPointF& at)
 {
-    QImage& image = *m_directTarget;
-    const int lastColumn = image.width() - 1;
-    const int lastRow = image.height() - 1;
-    // constBits: the buffer the painter writes; bits() could detach from it.
-    uchar* const bits = const_cast<uchar*>(image.constBits());
-    const qsizetype stride = image.bytesPerLine();
-    // An opaque colour blends to itself in every one of the three formats.
-    const quint32 pixel = m_trailPen.color().rgba64().toArgb32();
-    const int width = m_trailPen.width();
-    // The affine map spelled out as QTransform::map computes it, without a call per dot.
-    const bool affine = view.type() <= QTransform::TxShear;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QPointF& d = dots[i];
-        const QPointF p = affine ? QPointF(view.m11() * d.x() + view.m21() * d.y() + view.dx(),
-                                           view.m12() * d.x() + view.m22() * d.y() + view.dy())
-                                 : view.map(d);
-        if (!nearWindow(p))
-            continue;
-        // Dots outside the image leave an empty range.
-        const QRect dot = trailDot(p, width);
-        const int left = std::max(dot.left(), 0);
-        const int right = std::min(dot.right(), lastColumn);
-        const int top = std::max(dot.top(), 0);
-        const int bottom = std::min(dot.bottom(), lastRow);
-        for (int y = top; y <= bottom; ++y) {
-            quint32* row = reinterpret_cast<quint32*>(bits + y * stride);
-            for (int x = left; x <= right; ++x)
-                row[x] = pixel;
-        }
-    }
+    m_vectorBuffer.clear();
+    double angle = 0;
+    if (!vectorLines(track, view, m_vectorBuffer, angle))
+        return;
+    painter->setTransform(QTransform::fromTranslate(at.x(), at.y()).rotate(angle));
+    painter->setPen(m_vectorPen);
+    painter->drawLines(m_vectorBuffer.data(), int(m_vectorBuffer.size()));
 }
 
-void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track,
-                                  const QTransform& view, const QTransform& local)
+bool GeoTrackDisplay::vectorLines(const SnapshotTrack& track, const QTransform& view,
+                                  std::vector<QLineF>& lines, double& turn) const
 {
     double metres = 0; // on the ground
     if (m_vectorTimeMode) {
@@ -815,48 +1001,46 @@ void GeoTrackDisplay::paintVector(QPainter* painter, const SnapshotTrack& track,
         }
     }
     if (!(length >= 1) || !std::isfinite(length))
-        return;
+        return false;
 
     // A vector longer than any window is cut where no pixel can show the rest.
     // Ticks mark each minute or nautical mile: the range divides the vector evenly.
-    m_vectorBuffer.clear();
-    m_vectorBuffer.append(QLineF(0, 0, 0, -std::min(length, farPixels)));
+    lines.push_back(QLineF(0, 0, 0, -std::min(length, farPixels)));
     if (m_showVectorTicks) {
         for (int i = 1; i < m_vectorRange; ++i) {
             const double y = -i * length / m_vectorRange;
             if (y < -farPixels)
                 break;
-            m_vectorBuffer.append(QLineF(-2, y, 2, y));
+            lines.push_back(QLineF(-2, y, 2, y));
         }
     }
-    painter->setTransform(QTransform(local).rotate(angle));
-    painter->setPen(m_vectorPen);
-    painter->drawLines(m_vectorBuffer.constData(), int(m_vectorBuffer.size()));
-    painter->setTransform(local);
+    turn = angle;
+    return true;
 }
 
-LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QFont& font)
+void GeoTrackDisplay::prepareLabel(LabelCacheEntry& entry, const SnapshotTrack& t,
+                                   LabelWorkspace& ws) const
 {
-    LabelCacheEntry& entry = m_labelCache[t.serial];
     // Compared in place: most labels stay the same from one paint to the next.
     // A new entry never matches: its settings generation is 0.
     if (entry.source.settings == m_labelSettings && labelValues(entry.source) == labelValues(t))
-        return entry;
+        return;
     entry.source.settings = m_labelSettings;
     labelValues(entry.source) = labelValues(t);
 
     // Usually one line changes (a level or a speed): only that line is laid out
     // again, and the lists keep their storage.
-    const int count = buildLabelLines(t, m_lineBuffer);
+    QString(&buffer)[maxLabelLines] = ws.lineBuffer;
+    const int count = buildLabelLines(t, buffer);
     const qsizetype previousCount = entry.lines.size();
     const bool hasAlert = m_showAlertIndicator && !t.alertText.isEmpty();
     quint32 changed = 0;
     for (int i = 0; i < count && i < previousCount; ++i) {
-        if (entry.lines[i] != m_lineBuffer[i] || entry.texts[i].alert != (i == 0 && hasAlert))
+        if (entry.lines[i] != buffer[i] || entry.texts[i].alert != (i == 0 && hasAlert))
             changed |= 1u << i;
     }
     if (changed == 0 && count == previousCount)
-        return entry;
+        return;
 
     if (count != previousCount) {
         entry.lines.resize(count);
@@ -865,19 +1049,16 @@ LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QF
     double width = 0;
     for (int i = 0; i < count; ++i) {
         LabelLine& line = entry.texts[i];
-        const QString& text = m_lineBuffer[i];
+        const QString& text = buffer[i];
         if (i >= previousCount || entry.lines[i] != text) {
             changed |= 1u << i;
             // A copy of its own: the buffer keeps its storage for the next label.
             entry.lines[i] = QString(text.constData(), text.size());
-            line.text.setTextFormat(Qt::PlainText); // label texts come from received data
-            line.text.setText(entry.lines[i]);
-            line.text.setPerformanceHint(QStaticText::AggressiveCaching);
-            line.text.prepare(QTransform(), font);
+            line.width = ws.text(i, entry.lines[i]).size().width();
         }
         line.alert = i == 0 && hasAlert;
         line.y = i * m_labelLineSpacing;
-        width = std::max(width, line.text.size().width());
+        width = std::max(width, line.width);
     }
 
     const QSize previousSize = entry.size;
@@ -890,17 +1071,16 @@ LabelCacheEntry& GeoTrackDisplay::preparedLabel(const SnapshotTrack& t, const QF
         entry.changedLines = ~0u;
     else
         entry.changedLines |= changed;
-    return entry;
 }
 
 void GeoTrackDisplay::drawLabelLines(QPainter* painter, const LabelCacheEntry& label,
-                                     const QPen& textPen, QPointF topLeft, int first,
-                                     int last) const
+                                     const QPen& textPen, QPointF topLeft, int first, int last,
+                                     LabelWorkspace& ws) const
 {
     for (int i = first; i <= last; ++i) {
         const LabelLine& line = label.texts[i];
         painter->setPen(line.alert ? m_alertPen : textPen);
-        painter->drawStaticText(topLeft + QPointF(0, line.y), line.text);
+        painter->drawStaticText(topLeft + QPointF(0, line.y), ws.text(i, label.lines[i]));
     }
 }
 
@@ -909,12 +1089,9 @@ void GeoTrackDisplay::drawLabelLines(QPainter* painter, const LabelCacheEntry& l
 // changed; otherwise only the rows of lines whose text changed. Drawing goes
 // through one scratch image, so label images are plain pixels without a paint
 // engine of their own; its painter stays open for all labels of a paint.
-const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected, double pixelRatio)
+const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected, double pixelRatio,
+                                          LabelWorkspace& ws) const
 {
-    if (label.lastPaint != m_labelPaint) {
-        label.lastPaint = m_labelPaint;
-        ++m_labelImagesDrawn;
-    }
     const int p = m_showBackground ? m_labelPadding : 0;
     const QSize pixels(int(std::ceil((label.size.width() + 2 * p) * pixelRatio)),
                        int(std::ceil((label.size.height() + p) * pixelRatio)));
@@ -933,17 +1110,19 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     }
     if (label.image.size() != pixels)
         label.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (label.image.isNull() || !beginLabelScratch(pixels, pixelRatio)) {
+    if (label.image.isNull() || !beginLabelScratch(pixels, pixelRatio, ws)) {
         label.image = QImage();
         return label.image;
     }
     label.image.setDevicePixelRatio(pixelRatio);
 
-    const quint32* const fill = labelFillRow(pixels.width());
+    if (ws.fillRow.size() < size_t(pixels.width()) || ws.fillRow.front() != m_labelFillPixel)
+        ws.fillRow.assign(std::max(ws.fillRow.size(), size_t(pixels.width())), m_labelFillPixel);
+    const quint32* const fill = ws.fillRow.data();
     const QPen& textPen = selected ? m_selectedPen : m_labelPen;
     // constBits: the buffer the scratch's painter writes; bits() could detach from it.
-    uchar* const scratch = const_cast<uchar*>(m_labelScratch.constBits());
-    const qsizetype scratchStride = m_labelScratch.bytesPerLine();
+    uchar* const scratch = const_cast<uchar*>(ws.scratch.constBits());
+    const qsizetype scratchStride = ws.scratch.bytesPerLine();
     uchar* const image = label.image.bits();
     const qsizetype imageStride = label.image.bytesPerLine();
     const QTransform toPixels = QTransform::fromScale(1 / pixelRatio, 1 / pixelRatio);
@@ -952,10 +1131,10 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     auto drawRows = [&](int top, int bottom, int first, int last) {
         for (int y = top; y < bottom; ++y)
             std::memcpy(scratch + y * scratchStride, fill, size_t(pixels.width()) * sizeof(QRgb));
-        m_scratchPainter.setTransform(toPixels);
-        m_scratchPainter.setClipRect(QRect(0, top, pixels.width(), bottom - top));
-        m_scratchPainter.resetTransform();
-        drawLabelLines(&m_scratchPainter, label, textPen, QPointF(p, p), first, last);
+        ws.painter.setTransform(toPixels);
+        ws.painter.setClipRect(QRect(0, top, pixels.width(), bottom - top));
+        ws.painter.resetTransform();
+        drawLabelLines(&ws.painter, label, textPen, QPointF(p, p), first, last, ws);
         for (int y = top; y < bottom; ++y)
             std::memcpy(image + y * imageStride, scratch + y * scratchStride,
                         size_t(pixels.width()) * sizeof(QRgb));
@@ -989,45 +1168,42 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     return label.image;
 }
 
-bool GeoTrackDisplay::beginLabelScratch(QSize pixels, double pixelRatio)
+bool GeoTrackDisplay::beginLabelScratch(QSize pixels, double pixelRatio, LabelWorkspace& ws) const
 {
-    if (m_labelScratch.width() < pixels.width() || m_labelScratch.height() < pixels.height() ||
-        m_labelScratch.devicePixelRatio() != pixelRatio) {
-        if (m_scratchPainter.isActive())
-            m_scratchPainter.end();
-        m_labelScratch =
-            QImage(pixels.expandedTo(m_labelScratch.size()), QImage::Format_ARGB32_Premultiplied);
-        m_labelScratch.setDevicePixelRatio(pixelRatio);
+    QImage& scratch = ws.scratch;
+    if (scratch.width() < pixels.width() || scratch.height() < pixels.height() ||
+        scratch.devicePixelRatio() != pixelRatio) {
+        if (ws.painter.isActive())
+            ws.painter.end();
+        scratch = QImage(pixels.expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
+        scratch.setDevicePixelRatio(pixelRatio);
     }
-    if (m_labelScratch.isNull())
+    if (scratch.isNull())
         return false;
-    if (!m_scratchPainter.isActive()) {
-        if (!m_scratchPainter.begin(&m_labelScratch))
+    if (!ws.painter.isActive()) {
+        if (!ws.painter.begin(&scratch))
             return false;
         // A static text drawn with another font than its own is laid out again for it.
-        m_scratchPainter.setFont(m_labelFont);
-        m_scratchPainter.setRenderHint(QPainter::TextAntialiasing, true);
+        ws.painter.setFont(ws.font);
+        ws.painter.setRenderHint(QPainter::TextAntialiasing, true);
     }
     return true;
 }
 
-const quint32* GeoTrackDisplay::labelFillRow(int width)
+void GeoTrackDisplay::updateLabelFill()
 {
-    if (m_labelFillStyle != m_labelStyle) {
-        // Taken from a fill rather than computed: the raster engine rounds the
-        // premultiplied colour its own way.
-        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&probe);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(QRect(0, 0, 1, 1),
-                         m_showBackground ? m_labelBackgroundColor : QColor(Qt::transparent));
-        painter.end();
-        m_labelFillRow.assign(1, *reinterpret_cast<const quint32*>(probe.constScanLine(0)));
-        m_labelFillStyle = m_labelStyle;
-    }
-    if (m_labelFillRow.size() < size_t(width))
-        m_labelFillRow.resize(size_t(width), m_labelFillRow.front());
-    return m_labelFillRow.data();
+    if (m_labelFillStyle == m_labelStyle)
+        return;
+    // Taken from a fill rather than computed: the raster engine rounds the
+    // premultiplied colour its own way.
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&probe);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(QRect(0, 0, 1, 1),
+                     m_showBackground ? m_labelBackgroundColor : QColor(Qt::transparent));
+    painter.end();
+    m_labelFillPixel = *reinterpret_cast<const quint32*>(probe.constScanLine(0));
+    m_labelFillStyle = m_labelStyle;
 }
 
 void GeoTrackDisplay::releaseHiddenLabelImages()
@@ -1043,26 +1219,57 @@ void GeoTrackDisplay::releaseHiddenLabelImages()
     m_labelImagesDrawn = 0;
 }
 
-void GeoTrackDisplay::paintLabel(QPainter* painter, const SnapshotTrack& track)
+LabelCacheEntry& GeoTrackDisplay::placedLabel(QPainter* painter, const SnapshotTrack& track,
+                                              QRect& rect, const QImage*& image)
 {
     const QPoint offset = labelOffsetFor(track.serial);
-    LabelCacheEntry& label = preparedLabel(track, painter->font());
+    LabelCacheEntry& label = m_labelCache[track.serial];
+    LabelWorkspace& ws = *m_workspaces.front();
+    prepareLabel(label, track, ws);
+    image = nullptr;
+    if (label.texts.isEmpty())
+        return label;
+    rect = QRect(offset.x(), -offset.y(), label.size.width(), label.size.height());
+    const bool selected = m_selectedTrackId != 0 && m_selectedTrackId == track.serial;
+    const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    if (label.lastPaint != m_labelPaint) {
+        label.lastPaint = m_labelPaint;
+        ++m_labelImagesDrawn;
+    }
+    const QImage& kept = labelImage(label, selected, pixelRatio, ws);
+    if (!kept.isNull())
+        image = &kept;
+    m_labelRects.insert(track.serial, rect);
+    return label;
+}
+
+QPoint GeoTrackDisplay::leaderEnd(const QRect& r) const
+{
+    // The leader meets the box 4 pixels below its top, on the side facing the track.
+    const int p = m_showBackground ? m_labelPadding : 0;
+    const int x = r.left() + r.right() > -2 ? r.left() - p : r.right() + p;
+    return QPoint(x, r.top() - p + 4);
+}
+
+void GeoTrackDisplay::paintLabel(QPainter* painter, const SnapshotTrack& track)
+{
+    QRect r;
+    const QImage* image = nullptr;
+    const LabelCacheEntry& label = placedLabel(painter, track, r, image);
     if (label.texts.isEmpty())
         return;
 
-    const QRect r(offset.x(), -offset.y(), label.size.width(), label.size.height());
     const int p = m_showBackground ? m_labelPadding : 0;
     const bool selected = m_selectedTrackId != 0 && m_selectedTrackId == track.serial;
     const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QImage& image = labelImage(label, selected, pixelRatio);
-    if (!image.isNull()) {
+    if (image) {
         // Blitted pixel for pixel at whole device pixels, where a fill of the box
         // would have snapped to.
         const QTransform local = painter->transform();
         const QPointF corner = local.map(QPointF(r.left() - p, r.top() - p)) * pixelRatio;
         const QPointF snapped(std::floor(corner.x() + 0.5), std::floor(corner.y() + 0.5));
         painter->setTransform(QTransform());
-        painter->drawImage(snapped / pixelRatio, image);
+        painter->drawImage(snapped / pixelRatio, *image);
         painter->setTransform(local);
     } else {
         if (m_showBackground)
@@ -1070,14 +1277,11 @@ void GeoTrackDisplay::paintLabel(QPainter* painter, const SnapshotTrack& track)
                 QRect(QPoint(r.left() - p, r.top() - p), QPoint(r.right() + p, r.bottom())),
                 m_labelBackgroundColor);
         drawLabelLines(painter, label, selected ? m_selectedPen : m_labelPen, r.topLeft(), 0,
-                       int(label.texts.size()) - 1);
+                       int(label.texts.size()) - 1, *m_workspaces.front());
     }
-    m_labelRects.insert(track.serial, r);
 
-    // The leader meets the box 4 pixels below its top, on the side facing the track.
     painter->setPen(m_vectorPen);
-    const int x = r.left() + r.right() > -2 ? r.left() - p : r.right() + p;
-    painter->drawLine(QPoint(0, 0), QPoint(x, r.top() - p + 4));
+    painter->drawLine(QPoint(0, 0), leaderEnd(r));
 }
 
 // Map layer contract ------------------------------------------------------------

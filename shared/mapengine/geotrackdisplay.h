@@ -3,6 +3,7 @@
 #include "maplayer.h"
 #include "snapshot.h"
 #include "symbolicon.h"
+#include "trackpainter.h"
 
 #include <QColor>
 #include <QFont>
@@ -20,17 +21,22 @@
 #include <QTransform>
 #include <QVector>
 
+#include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 class Projector;
 
-// One prepared line of a track label.
+// One laid-out line of a track label.
 struct LabelLine
 {
-    QStaticText text;
-    double y = 0; // from the label's top: line index × line spacing
+    double width = 0; // of its text in the label font
+    double y = 0;     // from the label's top: line index × line spacing
     bool alert = false;
 };
+
+struct LabelWorkspace;
 
 // What a label's lines are made of: while none of it changes, the lines stay
 // the same and need not be built again.
@@ -213,28 +219,53 @@ private:
 
     void paintTrack(QPainter* painter, const SnapshotTrack& track, const QTransform& view,
                     double pixelRatio);
+    // Works the tracks inside the cull rectangle out into m_frame and has them
+    // drawn in bands by several threads; false, having drawn nothing, when the
+    // painter or the frame does not allow it.
+    bool paintInBands(QPainter* painter, const QRectF& cull, const QTransform& view);
     void paintTrail(QPainter* painter, const SnapshotTrack& track, const QTransform& view);
-    // Writes the dots into the pixels of m_directTarget.
-    void writeTrail(const QPointF* dots, qsizetype n, const QTransform& view);
     void paintVector(QPainter* painter, const SnapshotTrack& track, const QTransform& view,
-                     const QTransform& local);
+                     const QPointF& at);
+    // Appends the track's speed vector and ticks as lines in pixels about the
+    // track, pointing up, to be turned by `turn` degrees clockwise; false when
+    // it has none.
+    bool vectorLines(const SnapshotTrack& track, const QTransform& view, std::vector<QLineF>& lines,
+                     double& turn) const;
+    // The symbol image and where its top left corner goes from `origin`, which
+    // becomes the point to translate to; null when there is none.
+    const QImage* symbolImage(const SnapshotTrack& track, QPointF& origin, QPoint& offset,
+                              bool heading, double pixelRatio);
     void paintSymbol(QPainter* painter, const SnapshotTrack& track, const QPointF& at, bool heading,
                      double pixelRatio);
     // The aircraft symbol turned by whole degrees clockwise.
-    const QPixmap& turnedAircraft(double degrees, double pixelRatio);
+    const QImage& turnedAircraft(double degrees, double pixelRatio);
     void paintLabel(QPainter* painter, const SnapshotTrack& track);
+    // Where the label goes from the track in window pixels, laid out and its image
+    // brought up to date; null texts when the track has no label.
+    LabelCacheEntry& placedLabel(QPainter* painter, const SnapshotTrack& track, QRect& rect,
+                                 const QImage*& image);
+    // End of the leader from the track to the label's box.
+    QPoint leaderEnd(const QRect& rect) const;
     // Writes the label's lines into `lines`, alert line first; returns how many.
     int buildLabelLines(const SnapshotTrack& track, QString (&lines)[maxLabelLines]) const;
-    LabelCacheEntry& preparedLabel(const SnapshotTrack& track, const QFont& font);
+    // Brings the label's lines and size up to date with the track. Touches only
+    // the entry and the workspace: labels are laid out on several threads.
+    void prepareLabel(LabelCacheEntry& entry, const SnapshotTrack& track, LabelWorkspace& ws) const;
     // The label's kept image, brought up to date; null when the label is too
-    // large to keep, and then it is drawn line by line.
-    const QImage& labelImage(LabelCacheEntry& label, bool selected, double pixelRatio);
-    // The scratch image at least `pixels` large at the ratio, its painter open.
-    bool beginLabelScratch(QSize pixels, double pixelRatio);
-    // A row of `width` device pixels of the label background.
-    const quint32* labelFillRow(int width);
+    // large to keep, and then it is drawn line by line. Thread-safe as prepareLabel.
+    const QImage& labelImage(LabelCacheEntry& label, bool selected, double pixelRatio,
+                             LabelWorkspace& ws) const;
+    // The workspace's scratch image at least `pixels` large at the ratio, its painter open.
+    bool beginLabelScratch(QSize pixels, double pixelRatio, LabelWorkspace& ws) const;
+    // The label background's pixel, for the current label style.
+    void updateLabelFill();
     void drawLabelLines(QPainter* painter, const LabelCacheEntry& label, const QPen& textPen,
-                        QPointF topLeft, int first, int last) const;
+                        QPointF topLeft, int first, int last, LabelWorkspace& ws) const;
+    // At least `count` workspaces, all for the font; the first one for the calling thread.
+    void bindWorkspaces(const QFont& font, int count);
+    // Lays out and draws the images of the labels inside the cull rectangle that
+    // changed, on several threads when there are many.
+    void prepareLabelsInParallel(const QRectF& cull);
     // Drops the images of labels the paint just ended did not draw.
     void releaseHiddenLabelImages();
     bool anyLabelItem() const;
@@ -289,31 +320,59 @@ private:
     // Line spacing and height of the painter's font in the current paint.
     double m_labelLineSpacing = 0;
     double m_labelFontHeight = 0;
-    // Where new label lines are built, so that a changed label allocates only
-    // the lines it keeps.
-    QString m_lineBuffer[maxLabelLines];
-    // Where label images are drawn before their pixels are copied, with one
-    // painter for all labels of a paint.
-    QImage m_labelScratch;
-    QPainter m_scratchPainter;
-    // Background pixels as a fill with the label background gives them, copied
-    // row by row, and the label style they were taken for.
-    std::vector<quint32> m_labelFillRow;
+    // Where labels are laid out and drawn: the first one on the calling thread,
+    // the others by the band workers.
+    std::vector<std::unique_ptr<LabelWorkspace>> m_workspaces;
+    // Labels of the paint that changed, with their entries.
+    std::vector<std::pair<const SnapshotTrack*, LabelCacheEntry*>> m_changedLabels;
+    // A background pixel as a fill with the label background gives it, and the
+    // label style it was taken for.
+    quint32 m_labelFillPixel = 0;
     quint64 m_labelFillStyle = 0;
 
     // Reused between paints so that a frame allocates nothing per track.
     QVector<QPointF> m_trailBuffer;
     QVector<QRect> m_trailRects;
-    QVector<QLineF> m_vectorBuffer;
+    std::vector<QLineF> m_vectorBuffer;
+    // A frame drawn in bands, and the threads that draw them besides the caller.
+    TrackFrame m_frame;
+    BandWorkers m_bandWorkers;
+    // The symbol images of the paint, by Symbol: images, not pixmaps, for the bands' threads.
+    QImage m_frameSymbols[SymbolCount];
 
     // The aircraft symbol turned to each whole degree, each made when first drawn,
     // all dropped when the symbol's own pixmap is rendered again. Blitting one
-    // costs a twentieth of turning the symbol while drawing.
-    std::vector<QPixmap> m_turnedAircraft;
+    // costs a twentieth of turning the symbol while drawing. Images, not pixmaps:
+    // the bands' threads draw them.
+    std::vector<QImage> m_turnedAircraft;
     qint64 m_turnedAircraftSource = 0; // cache key of the pixmap they were turned from
     int m_turnedAircraftHalf = 0;      // distance from a turned pixmap's edge to its pivot
 
     // The image the painter of the current paint writes, when trail dots may be
     // written into it directly; else null.
     QImage* m_directTarget = nullptr;
+};
+
+// What one thread needs to lay label lines out and draw label images: a font
+// of its own (a font resolves per thread), static texts prepared with it, the
+// scratch image labels are drawn in before their pixels are copied, with one
+// painter for all labels of a paint, and a row of background pixels.
+struct LabelWorkspace
+{
+    // Makes the workspace the calling thread's: texts prepared and a painter
+    // begun on another thread are dropped.
+    void claim();
+    // The line as a static text prepared with the workspace's font, in slot `index`.
+    const QStaticText& text(int index, const QString& line);
+
+    QFont source; // the layer's label font the workspace was made for
+    QFont font;
+    std::thread::id thread;
+    // Where new label lines are built, so that a changed label allocates only
+    // the lines it keeps.
+    QString lineBuffer[GeoTrackDisplay::maxLabelLines];
+    QStaticText texts[GeoTrackDisplay::maxLabelLines];
+    QImage scratch;
+    QPainter painter;
+    std::vector<quint32> fillRow;
 };

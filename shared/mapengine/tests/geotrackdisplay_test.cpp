@@ -1270,4 +1270,108 @@ TEST_F(GeoTrackDisplayPixels, LabelAfterASmallerOneLooksAsDrawnAlone)
     }
 }
 
+// A busy sky: tracks spread over the window and just beyond, with trails,
+// speed vectors, labels and both kinds of symbol, a few of them selected,
+// alerted or with a label offset of their own.
+QList<SnapshotTrack> busySky(const QTransform& view, int count)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> x(-150, screen.width() + 150),
+        y(-150, screen.height() + 150), unit(0, 1);
+    const QTransform back = view.inverted();
+    QList<SnapshotTrack> tracks;
+    for (int i = 0; i < count; ++i) {
+        SnapshotTrack t = exampleTrack();
+        t.serial = quint64(i + 1);
+        t.id = i + 1;
+        t.callsign = QStringLiteral("ORX%1").arg(i);
+        t.sensorType = 1 + i % 8;
+        t.headingValid = i % 3 != 0; // a detection symbol, unrotated, without a vector
+        t.heading = unit(random) * 360;
+        t.groundSpeed = 100 + unit(random) * 400;
+        if (i % 17 == 0)
+            t.alertText = QStringLiteral("STCA");
+        const QPointF at(x(random), y(random));
+        t.mapPoint = back.map(at);
+        const double a = t.heading * M_PI / 180;
+        for (int k = 1; k <= 40; ++k)
+            t.trailDots.append(back.map(at - QPointF(std::sin(a), -std::cos(a)) * (k * 4.0)));
+        tracks.append(t);
+    }
+    return tracks;
+}
+
+// From a few dozen tracks on, a frame is drawn in bands by several threads and
+// its new labels are laid out by several threads: a frame so drawn, and one
+// drawn after a tenth of its labels changed (only their changed lines drawn
+// again), look exactly like the same tracks drawn on the calling thread a few
+// at a time, in the same order, each group with labels of its own. Speed
+// vectors and leaders are the exception: written in bands, a line may differ
+// from the painter's by a pixel at its edges. Each frame is drawn with two
+// colours of lines; pixels that change with the colour in either picture are
+// the lines' and are left out.
+TEST_F(GeoTrackDisplayPixels, BusyFrameDrawnInBandsLooksLikeOneDrawnTrackByTrack)
+{
+    // Vectors and leaders take the label background's colour, made opaque; with
+    // the background hidden, nothing else does.
+    const QColor lineColours[] = {QColor(0, 200, 0), QColor(200, 0, 200)};
+    for (const double rotation : {0.0, 33.0}) {
+        const QTransform view = viewTransform(centre, resolution, rotation);
+        QList<SnapshotTrack> tracks = busySky(view, 900);
+        GeoTrackDisplay banded;
+        ASSERT_TRUE(useKnownFont(banded));
+        auto setUp = [](GeoTrackDisplay& layer, const QColor& lines) {
+            layer.showTrail(true);
+            layer.setTrailDots(30);
+            layer.showVector(true);
+            layer.setVectorRange(2); // short, so that most pixels are not a line's
+            layer.setSelected(5);
+            layer.setTrackLabelOffset(9, -60, 20);
+            layer.showBackground(false);
+            layer.setLabelBackgroundColor(lines);
+        };
+        auto expected = [&](const QColor& lines) {
+            QImage image(screen, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            for (qsizetype first = 0; first < tracks.size(); first += 30) {
+                GeoTrackDisplay few;
+                EXPECT_TRUE(useKnownFont(few));
+                setUp(few, lines);
+                few.setSnapshot(snapshotOf(tracks.mid(first, 30)));
+                QPainter painter(&image);
+                painter.setTransform(view);
+                few.paint(&painter);
+            }
+            return image;
+        };
+        for (int frame = 0; frame < 2; ++frame) {
+            if (frame == 1) {
+                for (int i = 0; i < tracks.size(); i += 10)
+                    tracks[i].groundSpeed += 1;
+            }
+            banded.setSnapshot(snapshotOf(tracks));
+            QImage drawn[2], wanted[2];
+            // The second frame first in the colour the first one ended with.
+            for (const int c : frame == 0 ? std::vector<int>{0, 1} : std::vector<int>{1, 0}) {
+                setUp(banded, lineColours[c]);
+                drawn[c] = paintLayer(banded, view);
+                wanted[c] = expected(lineColours[c]);
+            }
+            int lines = 0, differing = 0;
+            for (int y = 0; y < screen.height(); ++y)
+                for (int x = 0; x < screen.width(); ++x) {
+                    if (drawn[0].pixel(x, y) != drawn[1].pixel(x, y) ||
+                        wanted[0].pixel(x, y) != wanted[1].pixel(x, y)) {
+                        ++lines;
+                        continue;
+                    }
+                    differing += drawn[0].pixel(x, y) != wanted[0].pixel(x, y);
+                }
+            EXPECT_EQ(differing, 0) << "rotation " << rotation << ", frame " << frame;
+            EXPECT_LT(lines, screen.width() * screen.height() / 8) << "lines left out";
+            EXPECT_GT(lines, 1000) << "lines drawn";
+        }
+    }
+}
+
 } // namespace

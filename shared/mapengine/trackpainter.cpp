@@ -1,0 +1,268 @@
+#include "trackpainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Window coordinates beyond this are far outside any screen; dropping them keeps
+// absurd positions from reaching the rasteriser and changes no visible pixel.
+constexpr double farPixels = 1e6;
+// Bands lower than this cost more in per-band work than they gain.
+constexpr int minBandRows = 32;
+// What a band's painter may draw beyond a shape's computed rows: pen width and rounding.
+constexpr double rowSlack = 4;
+
+// floor for values within farPixels, without a call to the library.
+int floorNear(double v)
+{
+    const int i = int(v);
+    return i > v ? i - 1 : i;
+}
+
+// ceil for values within farPixels, without a call to the library.
+int ceilNear(double v)
+{
+    const int i = int(v);
+    return i < v ? i + 1 : i;
+}
+
+bool reaches(double first, double last, int top, int bottom)
+{
+    return last + rowSlack >= top && first - rowSlack < bottom;
+}
+
+template <typename Span>
+void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span span)
+{
+    const double length = line.length();
+    if (!std::isfinite(length))
+        return;
+    // Along and across the line, half a pen wide; a point is a square.
+    const double half = penWidth / 2;
+    double ux = 1, uy = 0;
+    if (length > 0) {
+        ux = line.dx() / length;
+        uy = line.dy() / length;
+    }
+    const double ax = ux * half, ay = uy * half; // along
+    const double nx = -ay, ny = ax;              // across
+    const QPointF corner[4] = {
+        {line.x1() - ax + nx, line.y1() - ay + ny},
+        {line.x2() + ax + nx, line.y2() + ay + ny},
+        {line.x2() + ax - nx, line.y2() + ay - ny},
+        {line.x1() - ax - nx, line.y1() - ay - ny},
+    };
+    double low = corner[0].y(), high = low;
+    for (const QPointF& c : corner) {
+        low = std::min(low, c.y());
+        high = std::max(high, c.y());
+    }
+    if (!(std::fabs(low) < farPixels && std::fabs(high) < farPixels))
+        return;
+    // The rectangle's sloped sides, each as where it crosses a row's centre line.
+    struct Side
+    {
+        double low, high, x, y, slope;
+    } sides[4];
+    int count = 0;
+    for (int e = 0; e < 4; ++e) {
+        const QPointF& a = corner[e];
+        const QPointF& b = corner[(e + 1) % 4];
+        if (a.y() != b.y())
+            sides[count++] = {std::min(a.y(), b.y()), std::max(a.y(), b.y()), a.x(), a.y(),
+                              (b.x() - a.x()) / (b.y() - a.y())};
+    }
+    // Rows whose pixel centres lie inside the rectangle's vertical extent.
+    const int first = std::max(top, ceilNear(low - 0.5));
+    const int last = std::min(bottom - 1, ceilNear(high - 0.5) - 1);
+    for (int row = first; row <= last; ++row) {
+        const double y = row + 0.5;
+        double left = farPixels, right = -farPixels;
+        for (int e = 0; e < count; ++e) {
+            const Side& side = sides[e];
+            if (!(side.low <= y && y < side.high))
+                continue;
+            const double x = side.x + (y - side.y) * side.slope;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        const int from = ceilNear(left - 0.5);
+        const int to = ceilNear(right - 0.5) - 1;
+        if (from <= to)
+            span(row, from, to);
+    }
+}
+
+void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
+{
+    const qsizetype stride = target.bytesPerLine();
+    // constBits: the buffer the caller's painter writes; bits() could detach from it.
+    uchar* const bits = const_cast<uchar*>(target.constBits());
+    // The whole picture, clipped to the band: what crosses into other bands is
+    // placed as on the whole window.
+    QImage picture(bits, target.width(), target.height(), stride, target.format());
+    QPainter painter(&picture);
+    painter.setRenderHints(frame.hints);
+    painter.setClipRect(QRect(0, top, target.width(), bottom - top));
+    uchar* const rows = bits + top * stride;
+    for (const TrackFrameItem& item : frame.items) {
+        if (item.trail && reaches(item.trailTop, item.trailBottom, top, bottom))
+            writeTrailDots(rows, stride, target.width(), top, bottom, item.trail->constData(),
+                           item.trailDots, frame.view, frame.trailPixel, frame.trailWidth);
+        if (item.lineCount > 0 && reaches(item.linesTop, item.linesBottom, top, bottom))
+            writeLines(rows, stride, target.width(), top, bottom,
+                       frame.lines.data() + item.firstLine, item.lineCount, frame.vectorPixel,
+                       frame.vectorWidth);
+        if (!item.label.isNull() &&
+            reaches(item.labelAt.y(), item.labelAt.y() + item.label.height(), top, bottom)) {
+            painter.resetTransform();
+            painter.drawImage(item.labelAt, item.label);
+        }
+        if (item.leader) {
+            const QLineF leader(item.at, item.at + QPointF(item.leaderEnd));
+            if (reaches(std::min(leader.y1(), leader.y2()), std::max(leader.y1(), leader.y2()), top,
+                        bottom))
+                writeLines(rows, stride, target.width(), top, bottom, &leader, 1, frame.vectorPixel,
+                           frame.vectorWidth);
+        }
+        if (item.symbol) {
+            const double y = item.symbolOrigin.y() + item.symbolOffset.y();
+            if (reaches(y, y + item.symbol->height(), top, bottom)) {
+                painter.setTransform(
+                    QTransform::fromTranslate(item.symbolOrigin.x(), item.symbolOrigin.y()));
+                painter.drawImage(item.symbolOffset, *item.symbol);
+            }
+        }
+    }
+}
+
+} // namespace
+
+QRect trailDot(const QPointF& p, int width)
+{
+    const double half = width / 2.0;
+    const int left = floorNear(p.x() - half + 0.5);
+    const int right = floorNear(p.x() + half + 1 / 63.0 + 0.5);
+    const int top = floorNear(p.y() - half + 0.5);
+    const int bottom = floorNear(p.y() + half + 0.5);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int bottom,
+                    const QPointF* dots, qsizetype n, const QTransform& view, quint32 pixel,
+                    int penWidth)
+{
+    const int lastColumn = width - 1;
+    const int lastRow = bottom - 1;
+    const bool affine = view.type() <= QTransform::TxShear;
+    // A dot's pixels lie within its pen's width of its centre.
+    const double reach = penWidth + 2;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF& d = dots[i];
+        // The row first: most dots of a band's pass lie in other bands.
+        const double y =
+            affine ? view.m12() * d.x() + view.m22() * d.y() + view.dy() : view.map(d).y();
+        if (!(y > top - reach && y < bottom + reach))
+            continue;
+        // The affine map spelled out as QTransform::map computes it, without a call per dot.
+        const QPointF p =
+            affine ? QPointF(view.m11() * d.x() + view.m21() * d.y() + view.dx(), y) : view.map(d);
+        if (!(std::fabs(p.x()) < farPixels && std::fabs(p.y()) < farPixels))
+            continue;
+        const QRect dot = trailDot(p, penWidth);
+        const int left = std::max(dot.left(), 0);
+        const int right = std::min(dot.right(), lastColumn);
+        const int first = std::max(dot.top(), top);
+        const int last = std::min(dot.bottom(), lastRow);
+        for (int row = first; row <= last; ++row) {
+            auto* line = reinterpret_cast<quint32*>(bits + (row - top) * stride);
+            for (int x = left; x <= right; ++x)
+                line[x] = pixel;
+        }
+    }
+}
+
+void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, const QLineF* lines,
+                qsizetype n, quint32 pixel, double penWidth)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        lineSpans(lines[i], penWidth, top, bottom, [&](int row, int from, int to) {
+            auto* out = reinterpret_cast<quint32*>(bits + (row - top) * stride);
+            for (int x = std::max(from, 0); x <= std::min(to, width - 1); ++x)
+                out[x] = pixel;
+        });
+}
+
+BandWorkers::~BandWorkers()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+void BandWorkers::run(int parts, const std::function<void(int)>& part)
+{
+    const int helpers = std::min(parts, std::max(1, int(std::thread::hardware_concurrency()))) - 1;
+    {
+        const std::lock_guard lock(m_mutex);
+        while (int(m_threads.size()) < helpers)
+            m_threads.emplace_back([this] { work(); });
+        m_part = &part;
+        m_parts = parts;
+        m_next = 0;
+        m_finished = 0;
+        ++m_job;
+    }
+    m_wake.notify_all();
+    runParts();
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [this] { return m_finished == m_parts; });
+    m_part = nullptr;
+}
+
+bool BandWorkers::runParts()
+{
+    std::unique_lock lock(m_mutex);
+    bool last = false;
+    while (m_part && m_next < m_parts) {
+        const int index = m_next++;
+        const std::function<void(int)>& part = *m_part;
+        lock.unlock();
+        part(index);
+        lock.lock();
+        last = ++m_finished == m_parts;
+    }
+    return last;
+}
+
+void BandWorkers::work()
+{
+    quint64 seen = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_stop || (m_job != seen && m_part); });
+            if (m_stop)
+                return;
+            seen = m_job;
+        }
+        if (runParts())
+            m_done.notify_one();
+    }
+}
+
+void paintTrackFrame(QImage& target, const TrackFrame& frame, BandWorkers& workers)
+{
+    const int height = target.height();
+    const int threads = std::max(1, int(std::thread::hardware_concurrency()));
+    const int bands = std::clamp(height / minBandRows, 1, threads);
+    workers.run(bands, [&](int b) {
+        paintBand(target, int(qint64(height) * b / bands), int(qint64(height) * (b + 1) / bands),
+                  frame);
+    });
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QImage>
+#include <QLineF>
+#include <QList>
+#include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QTransform>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// One track as the track layer draws it in a frame, worked out once in window
+// pixels so that several painters can draw it, each into its own band of rows.
+// Drawn in this order: trail, speed vector, label with its leader, symbol.
+struct TrackFrameItem
+{
+    const QList<QPointF>* trail = nullptr; // map plane; null when no trail is drawn
+    qsizetype trailDots = 0;
+    double trailTop = 0; // rows the trail's dots lie in, window pixels
+    double trailBottom = 0;
+    qsizetype firstLine = 0; // of the speed vector in TrackFrame::lines
+    qsizetype lineCount = 0;
+    double linesTop = 0; // rows the vector's lines reach, window pixels
+    double linesBottom = 0;
+    QImage label; // null when no label is drawn
+    QPoint labelAt;
+    QPointF at;       // the track in the window, where the leader starts
+    QPoint leaderEnd; // from `at`
+    bool leader = false;
+    const QImage* symbol = nullptr;
+    QPointF symbolOrigin;
+    QPoint symbolOffset; // from symbolOrigin
+};
+
+// Everything of a frame the bands need; only read while they draw.
+struct TrackFrame
+{
+    std::vector<TrackFrameItem> items;
+    std::vector<QLineF> lines; // speed vectors, window pixels
+    QTransform view;           // map plane to window, for the trail dots
+    quint32 trailPixel = 0;    // an opaque colour
+    int trailWidth = 1;
+    quint32 vectorPixel = 0; // speed vectors and leaders, an opaque colour
+    double vectorWidth = 1;
+    QPainter::RenderHints hints;
+
+    void clear()
+    {
+        items.clear();
+        lines.clear();
+    }
+};
+
+// The pixels a square-capped point of a wide pen covers: it is stroked as a
+// line 1/63 pixel long, a square of the pen's width, one sixty-third wider,
+// whose pixel centres decide. Filling them as a whole rectangle gives the same
+// dot without the stroker. `p` must lie within a million pixels of the window.
+QRect trailDot(const QPointF& p, int width);
+
+// Writes the square dots a wide pen draws for each point of the map plane into
+// the rows [top, bottom) of a 32-bit image, window row `top` at `bits`; the
+// colour must be opaque.
+void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int bottom,
+                    const QPointF* dots, qsizetype n, const QTransform& view, quint32 pixel,
+                    int penWidth);
+
+// Writes lines as a square-capped pen of the width draws them without
+// antialiasing (the pixels whose centres the pen's rectangle covers) into the
+// rows [top, bottom) of a 32-bit image, window row `top` at `bits`; the colour
+// must be opaque. Each row depends on the whole line only, not on the rows
+// written, so that bands of one picture join without a seam.
+void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, const QLineF* lines,
+                qsizetype n, quint32 pixel, double penWidth);
+
+// A few threads that run the parts of one job at a time beside the calling
+// thread, started with the first job that needs them. The hand-over uses the
+// standard library's locks, which ThreadSanitizer follows.
+class BandWorkers
+{
+public:
+    BandWorkers() = default;
+    BandWorkers(const BandWorkers&) = delete;
+    BandWorkers& operator=(const BandWorkers&) = delete;
+    ~BandWorkers();
+
+    // Runs part(0) … part(parts - 1), the calling thread taking its share, and
+    // returns when all are done.
+    void run(int parts, const std::function<void(int)>& part);
+
+private:
+    void work();
+    // Takes and runs parts until none is left; true when it ran the last one.
+    bool runParts();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::vector<std::thread> m_threads;
+    const std::function<void(int)>* m_part = nullptr;
+    int m_parts = 0;
+    int m_next = 0;     // the next part to take
+    int m_finished = 0; // parts done
+    quint64 m_job = 0;  // counts jobs, so that a worker takes each once
+    bool m_stop = false;
+};
+
+// Draws the frame into a 32-bit image at pixel ratio 1 as a painter without clip
+// or transform would, in horizontal bands drawn at the same time by the workers
+// and the calling thread.
+void paintTrackFrame(QImage& target, const TrackFrame& frame, BandWorkers& workers);
