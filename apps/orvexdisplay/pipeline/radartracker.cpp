@@ -30,25 +30,25 @@ void RadarTracker::procAsterixBlock(const ast_datablock_t* block)
         const ast_datarecord_t& record = block->records[i];
         switch (category) {
         case 1: {
-            const ast_cat001_t r = ast_datarecord_001_disassemble(record);
+            const ast_cat001_t& r = *ast_datarecord_001_disassemble_into(&record, &m_cat001);
             if (r.valid)
                 updateCat001(r);
             break;
         }
         case 48: {
-            const ast_cat048_t r = ast_datarecord_048_disassemble(record);
+            const ast_cat048_t& r = *ast_datarecord_048_disassemble_into(&record, &m_cat048);
             if (r.valid)
                 updateCat048(r);
             break;
         }
         case 2: {
-            const ast_cat002_t r = ast_datarecord_002_disassemble(record);
+            const ast_cat002_t& r = *ast_datarecord_002_disassemble_into(&record, &m_cat002);
             if (r.valid)
                 serviceMessage(r.i002_000, r.i002_020);
             break;
         }
         case 34: {
-            const ast_cat034_t r = ast_datarecord_034_disassemble(record);
+            const ast_cat034_t& r = *ast_datarecord_034_disassemble_into(&record, &m_cat034);
             if (r.valid)
                 serviceMessage(r.i034_000, r.i034_020);
             break;
