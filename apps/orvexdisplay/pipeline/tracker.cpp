@@ -88,6 +88,16 @@ void sinCosOfAzimuth(double azimuth, double& sine, double& cosine)
     cosine = std::cos(azimuth * DegreesToRadians);
 }
 
+// Whether two coordinates share their data, and so hold the same values: a
+// change to either would have detached it. One comparison instead of the calls
+// into Qt Positioning that every report would otherwise make.
+bool sharesData(const QGeoCoordinate& a, const QGeoCoordinate& b)
+{
+    static_assert(sizeof(QGeoCoordinate) == sizeof(void*),
+                  "a coordinate is the pointer to its shared data");
+    return std::memcmp(&a, &b, sizeof(QGeoCoordinate)) == 0;
+}
+
 // Azimuth in degrees clockwise from north of an offset east and north.
 double azimuthOf(double east, double north)
 {
@@ -187,19 +197,22 @@ qint64 Tracker::reportTimeMs() const
 void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
                                double azimuth)
 {
-    if (!origin.isValid()) {
+    // Every report of a sensor starts from the same origin: its values and its
+    // latitude's sine and cosine are taken once.
+    if (!sharesData(origin, m_origin)) {
+        m_origin = origin;
+        m_originValid = origin.isValid();
+        m_originLatitude = origin.latitude();
+        m_originLongitude = origin.longitude();
+        m_originAltitude = origin.altitude();
+        m_sinOriginLatitude = std::sin(m_originLatitude * DegreesToRadians);
+        m_cosOriginLatitude = std::cos(m_originLatitude * DegreesToRadians);
+    }
+    if (!m_originValid) {
         track.setPosition(QGeoCoordinate());
         return;
     }
-    // The great circle from the origin on the mean-radius sphere. Every report
-    // of a sensor starts from the same origin, so its latitude's sine and
-    // cosine are worked out once.
-    const double originLatitude = origin.latitude();
-    if (originLatitude != m_originLatitude) {
-        m_originLatitude = originLatitude;
-        m_sinOriginLatitude = std::sin(originLatitude * DegreesToRadians);
-        m_cosOriginLatitude = std::cos(originLatitude * DegreesToRadians);
-    }
+    // The great circle from the origin on the mean-radius sphere.
     double sinAngle = 0;
     double cosAngle = 1;
     sinCosOfArc(rangeMetres / EarthMeanRadius, sinAngle, cosAngle);
@@ -209,15 +222,15 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
     const double sinLatitude =
         m_sinOriginLatitude * cosAngle + m_cosOriginLatitude * sinAngle * cosBearing;
     double longitude =
-        origin.longitude() + atan2OfSmallAngle(sinBearing * sinAngle * m_cosOriginLatitude,
-                                               cosAngle - m_sinOriginLatitude * sinLatitude) *
-                                 RadiansToDegrees;
+        m_originLongitude + atan2OfSmallAngle(sinBearing * sinAngle * m_cosOriginLatitude,
+                                              cosAngle - m_sinOriginLatitude * sinLatitude) *
+                                RadiansToDegrees;
     if (longitude > 180.0)
         longitude -= 360.0;
     else if (longitude < -180.0)
         longitude += 360.0;
     track.setPosition(std::asin(std::clamp(sinLatitude, -1.0, 1.0)) * RadiansToDegrees, longitude,
-                      origin.altitude());
+                      m_originAltitude);
 }
 
 void Tracker::setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east,

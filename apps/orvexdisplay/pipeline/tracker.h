@@ -115,8 +115,13 @@ protected:
     Projector* projector = nullptr;
 
 private:
-    // The sine and cosine of the origin's latitude, kept while the origin stays.
-    double m_originLatitude = qQNaN();
+    // The origin last seen and what setPolarPosition takes from it, kept while
+    // the origin stays.
+    QGeoCoordinate m_origin;
+    bool m_originValid = false;
+    double m_originLatitude = 0;
+    double m_originLongitude = 0;
+    double m_originAltitude = 0;
     double m_sinOriginLatitude = 0;
     double m_cosOriginLatitude = 1;
 };
