@@ -131,15 +131,6 @@ QGeoCoordinate Tracker::offsetPosition(const QGeoCoordinate& origin, double east
     return origin.atDistanceAndAzimuth(range, azimuthOf(east, north), 0.0);
 }
 
-int Tracker::trendFromRate(int feetPerMinute)
-{
-    if (feetPerMinute > 200)
-        return 2;
-    if (feetPerMinute < -200)
-        return 3;
-    return 1;
-}
-
 void Tracker::debugMessage(const char* text)
 {
     // Thousands of records a second may land here; skip the translation when
@@ -167,15 +158,13 @@ QSharedPointer<Track> Tracker::trackForNumberOrAddress(const ast_dataitem_track_
                                                        const char* noKeyText)
 {
     const bool byNumber = number.present && number.track_number != 0;
-    QSharedPointer<Track> track;
-    if (byNumber) {
-        track = trackManager->trackByTrackNumber(int(number.track_number));
-    } else if (address.present) {
-        track = trackManager->trackByIcaoAddress(address.address);
-    } else {
+    if (!byNumber && !address.present) {
         debugMessage(noKeyText);
-        return track;
+        return {};
     }
+    QSharedPointer<Track> track = byNumber
+                                      ? trackManager->trackByTrackNumber(int(number.track_number))
+                                      : trackManager->trackByIcaoAddress(address.address);
     if (track.isNull()) {
         track = trackManager->createTrack();
         if (track.isNull())
@@ -187,11 +176,6 @@ QSharedPointer<Track> Tracker::trackForNumberOrAddress(const ast_dataitem_track_
         track->setTrackNumber(int(number.track_number));
     trackManager->updateIndexes(track);
     return track;
-}
-
-qint64 Tracker::reportTimeMs() const
-{
-    return trackManager->clock()->utcNowMs();
 }
 
 void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
@@ -375,46 +359,4 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
         }
     }
     return fresh;
-}
-
-void Tracker::expire(const QSharedPointer<Track>& track, qint64 nowMs, qint64 limitMs)
-{
-    if (track->selectedAltitudeValid() && nowMs - track->selectedAltitudeMs() > limitMs)
-        track->setSelectedAltitudeValid(false);
-    if (track->verticalRateValid() && nowMs - track->verticalRateMs() > limitMs)
-        track->setVerticalRateValid(false);
-}
-
-void Tracker::updateTrend(const QSharedPointer<Track>& track, bool freshRate)
-{
-    if (freshRate)
-        track->setVerticalTrend(trendFromRate(track->verticalRate()));
-    else if (!track->verticalRateValid())
-        track->setVerticalTrend(0);
-}
-
-void Tracker::setSpeedHeading(const QSharedPointer<Track>& track,
-                              const ast_dataitem_velocity_polar_t& velocity)
-{
-    track->setGroundSpeed(velocity.present ? velocity.ground_speed : 0.0);
-    track->setGroundSpeedValid(velocity.present);
-    track->setHeading(velocity.present ? velocity.heading : 0.0);
-    track->setHeadingValid(velocity.present);
-}
-
-void Tracker::setMode3A(const QSharedPointer<Track>& track, const ast_dataitem_mode_3a_code_t& code)
-{
-    if (!code.present)
-        return;
-    track->setMode3A(int(code.code));
-    track->setMode3AGarbled(code.garbled);
-    track->setMode3ASmoothed(code.smoothed);
-    track->setMode3AValid(true);
-}
-
-void Tracker::setModeC(const QSharedPointer<Track>& track, const ast_dataitem_mode_c_code_t& level)
-{
-    const bool valid = level.present && !level.garbled;
-    track->setAltitude(valid ? level.value * 25 : 0);
-    track->setAltitudeValid(valid);
 }
