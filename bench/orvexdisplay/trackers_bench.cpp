@@ -29,6 +29,8 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <type_traits>
 
 #include <unistd.h>
 
@@ -69,16 +71,24 @@ std::vector<kit::Octets> blocksOf(const char* file, int category)
     return blocks;
 }
 
+// Decoding alone fills one structure in place, as the trackers do.
 template <int Category>
-void disassemble(const ast_datarecord_t& record)
+struct Disassembly
 {
-    if constexpr (Category == 48)
-        benchmark::DoNotOptimize(ast_datarecord_048_disassemble(record));
-    else if constexpr (Category == 10)
-        benchmark::DoNotOptimize(ast_datarecord_010_disassemble(record));
-    else
-        benchmark::DoNotOptimize(ast_datarecord_021_disassemble(record));
-}
+    void operator()(const ast_datarecord_t& record)
+    {
+        if constexpr (Category == 48)
+            benchmark::DoNotOptimize(ast_datarecord_048_disassemble_into(&record, &flat));
+        else if constexpr (Category == 10)
+            benchmark::DoNotOptimize(ast_datarecord_010_disassemble_into(&record, &flat));
+        else
+            benchmark::DoNotOptimize(ast_datarecord_021_disassemble_into(&record, &flat));
+    }
+
+    std::conditional_t<Category == 48, ast_cat048_t,
+                       std::conditional_t<Category == 10, ast_cat010_t, ast_cat021_t>>
+        flat{};
+};
 
 template <class Tracker, class Info, int Category>
 void recordings(benchmark::State& state, const char* file, ast_uap_t uap = AST_UAP_STANDARD)
@@ -97,6 +107,7 @@ void recordings(benchmark::State& state, const char* file, ast_uap_t uap = AST_U
     Tracker tracker(sensor, store, &projector);
     const Stage stage = Stage(state.range(0));
     ast_datablock_t block{};
+    auto disassemble = std::make_unique<Disassembly<Category>>();
     runPasses(
         state,
         [&] {
@@ -106,7 +117,7 @@ void recordings(benchmark::State& state, const char* file, ast_uap_t uap = AST_U
                 records += int64_t(block.record_count);
                 if (stage == DecodeOnly) {
                     for (uint64_t r = 0; r < block.record_count; ++r)
-                        disassemble<Category>(block.records[r]);
+                        (*disassemble)(block.records[r]);
                 } else {
                     tracker.procAsterixBlock(&block);
                 }

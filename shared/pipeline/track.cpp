@@ -14,22 +14,9 @@ Track::Track(int id, PipelineClockPtr clock)
     m_lastUpdateMs = m_clock->elapsedMs();
 }
 
-void Track::setTrackNumber(int number)
-{
-    m_trackNumber = number;
-    m_trackNumberValid = true;
-}
-
-void Track::setIcaoAddress(uint address)
-{
-    if (address != m_icaoAddress)
-        m_icaoAddressText.clear();
-    m_icaoAddress = address;
-    m_icaoAddressValid = address != 0;
-}
-
 void Track::setCallsign(const QString& callsign)
 {
+    m_callsignFieldKnown = false;
     m_callsign = callsign.trimmed().toUpper();
     m_callsignValid = !m_callsign.isEmpty();
     m_callsignSourceSize = -1;
@@ -37,6 +24,7 @@ void Track::setCallsign(const QString& callsign)
 
 void Track::setCallsign(QLatin1StringView callsign)
 {
+    m_callsignFieldKnown = false;
     const qsizetype size = callsign.size();
     const bool kept = size <= qsizetype(sizeof m_callsignSource);
     if (kept && size == m_callsignSourceSize &&
@@ -67,22 +55,6 @@ void Track::setPosition(const QGeoCoordinate& position)
     m_positionValid = position.isValid();
 }
 
-void Track::setPosition(double latitude, double longitude, double altitude)
-{
-    m_latitude = latitude;
-    m_longitude = longitude;
-    m_altitudeOfPosition = altitude;
-    // As QGeoCoordinate::isValid; NaN fails both comparisons.
-    m_positionValid =
-        latitude >= -90.0 && latitude <= 90.0 && longitude >= -180.0 && longitude <= 180.0;
-}
-
-void Track::setMapPoint(const QPointF& point)
-{
-    m_mapPoint = point;
-    m_mapPointValid = true;
-}
-
 void Track::setSelectedAltitude(int feet, const QDateTime& time)
 {
     setSelectedAltitude(feet, time.toMSecsSinceEpoch());
@@ -103,12 +75,6 @@ void Track::setVerticalRate(int feetPerMinute, qint64 utcMs)
 {
     m_verticalRate = feetPerMinute;
     m_verticalRateMs = utcMs;
-}
-
-void Track::touch()
-{
-    m_lastUpdateUtcMs = m_clock->utcNowMs();
-    m_lastUpdateMs = m_clock->elapsedMs();
 }
 
 void Track::addTrailPoint()

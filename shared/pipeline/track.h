@@ -11,6 +11,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <cstring>
+
 class Alert;
 class TrackManager;
 
@@ -33,13 +35,23 @@ public:
     // The sensor's own track number. 0 is a number like any other once set; a
     // track that was never given one has none.
     int trackNumber() const { return m_trackNumber; }
-    void setTrackNumber(int number);
+    void setTrackNumber(int number)
+    {
+        m_trackNumber = number;
+        m_trackNumberValid = true;
+    }
     bool hasTrackNumber() const { return m_trackNumberValid; }
 
     uint icaoAddress() const { return m_icaoAddress; }
     bool icaoAddressValid() const { return m_icaoAddressValid; }
     // Valid when the address is not 0.
-    void setIcaoAddress(uint address);
+    void setIcaoAddress(uint address)
+    {
+        if (address != m_icaoAddress)
+            m_icaoAddressText.clear();
+        m_icaoAddress = address;
+        m_icaoAddressValid = address != 0;
+    }
 
     const QString& callsign() const { return m_callsign; }
     bool callsignValid() const { return m_callsignValid; }
@@ -48,6 +60,18 @@ public:
     // The same from a report's characters, converted only when they differ
     // from the stored callsign: most reports repeat it.
     void setCallsign(QLatin1StringView callsign);
+    // The same from a report's field of eight characters padded with NULs: a
+    // repeat is one comparison, with no length to find.
+    void setCallsignField(const char* field)
+    {
+        quint64 raw = 0;
+        std::memcpy(&raw, field, sizeof raw);
+        if (m_callsignFieldKnown && raw == m_callsignField)
+            return;
+        setCallsign(QLatin1StringView(field, qsizetype(qstrnlen(field, sizeof raw))));
+        m_callsignField = raw;
+        m_callsignFieldKnown = true;
+    }
 
     int mode3A() const { return m_mode3A; }
     void setMode3A(int code) { setMode3AField(m_mode3A, code); }
@@ -68,12 +92,24 @@ public:
     void setPosition(const QGeoCoordinate& position);
     // A position in degrees (altitude in metres, NaN for none); valid as a
     // coordinate made of them would be.
-    void setPosition(double latitude, double longitude, double altitude = qQNaN());
+    void setPosition(double latitude, double longitude, double altitude = qQNaN())
+    {
+        m_latitude = latitude;
+        m_longitude = longitude;
+        m_altitudeOfPosition = altitude;
+        // As QGeoCoordinate::isValid; NaN fails both comparisons.
+        m_positionValid =
+            latitude >= -90.0 && latitude <= 90.0 && longitude >= -180.0 && longitude <= 180.0;
+    }
 
     QPointF mapPoint() const { return m_mapPoint; }
     bool mapPointValid() const { return m_mapPointValid; }
     // Marks the map point valid.
-    void setMapPoint(const QPointF& point);
+    void setMapPoint(const QPointF& point)
+    {
+        m_mapPoint = point;
+        m_mapPointValid = true;
+    }
     void setMapPointValid(bool valid) { m_mapPointValid = valid; }
 
     double groundSpeed() const { return m_groundSpeed; }
@@ -189,7 +225,11 @@ private:
     };
 
     static QDateTime utcOf(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC); }
-    void touch();
+    void touch()
+    {
+        m_lastUpdateUtcMs = m_clock->utcNowMs();
+        m_lastUpdateMs = m_clock->elapsedMs();
+    }
 
     // The texts are formatted when asked for after a change, not on every snapshot.
     template <typename T>
@@ -215,6 +255,9 @@ private:
     // repeat is a plain comparison, with no trimming or conversion.
     char m_callsignSource[8] = {};
     qint8 m_callsignSourceSize = -1;
+    // The field of setCallsignField the callsign was last set from, if it was.
+    quint64 m_callsignField = 0;
+    bool m_callsignFieldKnown = false;
     int m_mode3A = 0;
     bool m_mode3AValid = false;
     bool m_mode3ASmoothed = false;

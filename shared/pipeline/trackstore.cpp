@@ -121,23 +121,8 @@ void TrackManager::dropKeys(Track& track)
     unindex(m_byNumber, track, &Track::m_numberSlot);
 }
 
-void TrackManager::updateIndexes(const QSharedPointer<Track>& track)
+void TrackManager::reindexTrack(const QSharedPointer<Track>& track)
 {
-    if (!track)
-        return;
-    // Most calls come from a report of a track already in the store under
-    // unchanged keys: its slots say so without a lookup. An indexed slot
-    // means the track is the one stored under its id.
-    const Track::IndexSlot<uint>& icao = track->m_icaoSlot;
-    const Track::IndexSlot<int>& number = track->m_numberSlot;
-    const bool icaoHeld = track->icaoAddressValid()
-                              ? icao.indexed && icao.key == track->icaoAddress()
-                              : !icao.indexed;
-    const bool numberHeld = track->hasTrackNumber()
-                                ? number.indexed && number.key == track->trackNumber()
-                                : !number.indexed;
-    if (icaoHeld && numberHeld && (icao.indexed || number.indexed) && track->serial() != 0)
-        return;
     if (track->serial() == 0)
         track->setSerial(m_nextSerial++);
     const int id = track->id();

@@ -24,14 +24,20 @@ public:
     // Ageing and the tracks' time stamps follow this clock; the engine sets it
     // at the start of a session, before tracks are made.
     void setClock(PipelineClockPtr clock);
-    PipelineClockPtr clock() const { return m_clock; }
+    const PipelineClockPtr& clock() const { return m_clock; }
 
     // A new track with a free display id and the next serial, or null when
     // every id is in use (logged, at most once per 10 s).
     QSharedPointer<Track> createTrack();
     // Enters the track under its id and current keys; keys it no longer has
     // are dropped. Call after a track's identity changed.
-    void updateIndexes(const QSharedPointer<Track>& track);
+    void updateIndexes(const QSharedPointer<Track>& track)
+    {
+        // Most calls come from a report of a track already in the store under
+        // unchanged keys: its slots say so without a lookup.
+        if (track && !indexedAsIs(*track))
+            reindexTrack(track);
+    }
     // Takes the track and its keys out of the store.
     void removeTrack(const QSharedPointer<Track>& track);
 
@@ -63,6 +69,22 @@ signals:
     void message(LogLevel level, QString message);
 
 private:
+    // Whether the track is in the store under its id and its current keys.
+    static bool indexedAsIs(const Track& track)
+    {
+        // An indexed slot means the track is the one stored under its id.
+        const Track::IndexSlot<uint>& icao = track.m_icaoSlot;
+        const Track::IndexSlot<int>& number = track.m_numberSlot;
+        const bool icaoHeld = track.icaoAddressValid()
+                                  ? icao.indexed && icao.key == track.icaoAddress()
+                                  : !icao.indexed;
+        const bool numberHeld = track.hasTrackNumber()
+                                    ? number.indexed && number.key == track.trackNumber()
+                                    : !number.indexed;
+        return icaoHeld && numberHeld && (icao.indexed || number.indexed) && track.serial() != 0;
+    }
+    void reindexTrack(const QSharedPointer<Track>& track);
+
     template <typename Key>
     using Slot = Track::IndexSlot<Key> Track::*;
 

@@ -60,12 +60,6 @@ void Trail::push(const TrailPoint& point)
                point.altitudeValid);
 }
 
-void Trail::push(const Geo& position, const QPointF& mapPoint, bool mapPointValid, bool smr,
-                 int altitude, bool altitudeValid)
-{
-    pushFields(position, true, mapPoint, mapPointValid, smr, altitude, altitudeValid);
-}
-
 void Trail::pushFields(const Geo& position, bool positionValid, const QPointF& mapPoint,
                        bool mapPointValid, bool smr, int altitude, bool altitudeValid)
 {

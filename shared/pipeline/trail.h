@@ -41,7 +41,10 @@ public:
     void push(const TrailPoint& point);
     // The same for a point with a valid position, from plain values.
     void push(const Geo& position, const QPointF& mapPoint, bool mapPointValid, bool smr,
-              int altitude, bool altitudeValid);
+              int altitude, bool altitudeValid)
+    {
+        pushFields(position, true, mapPoint, mapPointValid, smr, altitude, altitudeValid);
+    }
     // Whether the newest point is at this latitude and longitude; false when empty.
     bool newestIs(double latitude, double longitude) const
     {

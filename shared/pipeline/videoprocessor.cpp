@@ -20,9 +20,12 @@ constexpr int EightBitCells = 4;
 } // namespace
 
 VideoProcessor::VideoProcessor(QObject* parent)
-    : QObject(parent), m_cells(InitialCells, 0), m_clock(systemClock())
+    : QObject(parent), m_cells(InitialCells, 0), m_clock(systemClock()),
+      m_record(std::make_unique<ast_cat240_t>())
 {
 }
+
+VideoProcessor::~VideoProcessor() = default;
 
 void VideoProcessor::setClock(PipelineClockPtr clock)
 {
@@ -40,7 +43,7 @@ void VideoProcessor::procAsterixBlock(const ast_datablock_t* block)
 
 void VideoProcessor::procRecord(const ast_datarecord_t& record)
 {
-    const ast_cat240_t video = ast_datarecord_240_disassemble(record);
+    const ast_cat240_t& video = *ast_datarecord_240_disassemble_into(&record, m_record.get());
     const ast_dataitem_240_048_t& format = video.i240_048;
     if (format.present && (format.compression || format.resolution != EightBitCells)) {
         warn(UnsupportedFormat,

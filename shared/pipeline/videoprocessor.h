@@ -8,6 +8,9 @@
 #include <QList>
 #include <QObject>
 
+#include <memory>
+
+struct ast_cat240_t;
 struct ast_datablock_t;
 struct ast_datarecord_t;
 
@@ -33,6 +36,7 @@ public:
     };
 
     explicit VideoProcessor(QObject* parent = nullptr);
+    ~VideoProcessor() override;
 
     // Warnings are throttled on this clock; the engine supplies it.
     void setClock(PipelineClockPtr clock);
@@ -52,6 +56,8 @@ private:
     QList<int> m_cells;
     QHash<int, qint64> m_lastReportMs;
     PipelineClockPtr m_clock;
+    // Filled in place record after record, not copied whole per record.
+    std::unique_ptr<ast_cat240_t> m_record;
 };
 
 Q_DECLARE_METATYPE(VideoProcessor::Radial)

@@ -24,7 +24,12 @@ QString timeText(double seconds)
 
 } // namespace
 
-WeatherProcessor::WeatherProcessor(QObject* parent) : QObject(parent) {}
+WeatherProcessor::WeatherProcessor(QObject* parent)
+    : QObject(parent), m_record(std::make_unique<ast_cat008_t>())
+{
+}
+
+WeatherProcessor::~WeatherProcessor() = default;
 
 void WeatherProcessor::procAsterixBlock(const ast_datablock_t* block)
 {
@@ -33,7 +38,8 @@ void WeatherProcessor::procAsterixBlock(const ast_datablock_t* block)
     std::array<Record::Vector, AST_008_MAX_VECTORS> vectors;
     const uint64_t count = qMin<uint64_t>(block->record_count, AST_MAX_RECORDS_PER_BLOCK);
     for (uint64_t i = 0; i < count; ++i) {
-        const ast_cat008_t weather = ast_datarecord_008_disassemble(block->records[i]);
+        const ast_cat008_t& weather =
+            *ast_datarecord_008_disassemble_into(&block->records[i], m_record.get());
         if (!weather.valid)
             continue;
         Record record;

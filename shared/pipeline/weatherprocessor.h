@@ -5,8 +5,10 @@
 #include <QList>
 #include <QObject>
 
+#include <memory>
 #include <span>
 
+struct ast_cat008_t;
 struct ast_datablock_t;
 
 // Collects the polar weather vectors of CAT008 between a start-of-picture and an
@@ -60,6 +62,7 @@ public:
     };
 
     explicit WeatherProcessor(QObject* parent = nullptr);
+    ~WeatherProcessor() override;
 
     // Handles every record of a valid CAT008 block; other blocks are ignored.
     void procAsterixBlock(const ast_datablock_t* block);
@@ -83,6 +86,8 @@ private:
     bool m_scaleFactorKnown = false;
     int m_scaleFactor = 0;
     Picture m_picture;
+    // Large: one is kept and filled in place for every record.
+    std::unique_ptr<ast_cat008_t> m_record;
 };
 
 Q_DECLARE_METATYPE(WeatherProcessor::Picture)

@@ -28,7 +28,7 @@ void AlertProcessor::procAsterixBlock(const ast_datablock_t* block)
         return;
     const uint64_t count = std::min<uint64_t>(block->record_count, AST_MAX_RECORDS_PER_BLOCK);
     for (uint64_t i = 0; i < count; ++i) {
-        const ast_cat004_t r = ast_datarecord_004_disassemble(block->records[i]);
+        const ast_cat004_t& r = *ast_datarecord_004_disassemble_into(&block->records[i], &m_record);
         if (!r.valid || !r.i004_000.present)
             continue;
         switch (r.i004_000.message_type) {

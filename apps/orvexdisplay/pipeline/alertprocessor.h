@@ -47,4 +47,6 @@ private:
     QSharedPointer<TrackManager> m_trackManager;
     QSharedPointer<AlertManager> m_alertManager;
     QMap<int, bool> m_functionStatus;
+    // Filled in place record after record, not copied whole per record.
+    ast_cat004_t m_record{};
 };

@@ -13,7 +13,7 @@ void MlatTracker::procAsterixBlock(const ast_datablock_t* block)
         return;
     const uint64_t count = std::min<uint64_t>(block->record_count, AST_MAX_RECORDS_PER_BLOCK);
     for (uint64_t i = 0; i < count; ++i) {
-        ast_cat020_t r = ast_datarecord_020_disassemble(block->records[i]);
+        ast_cat020_t& r = *ast_datarecord_020_disassemble_into(&block->records[i], &m_record);
         if (!r.valid)
             continue;
         if (m_ignoreWgs84)

@@ -27,4 +27,6 @@ private:
     QSharedPointer<MlatSensorInfo> m_sensor;
     bool m_ignoreWgs84 = false;
     bool m_ignoreCartesian = false;
+    // Filled in place record after record, not copied whole per record.
+    ast_cat020_t m_record{};
 };

@@ -9,6 +9,17 @@ namespace {
 // I048/020 TYP to the track's sensor type.
 constexpr int SensorTypeOfTyp[8] = {0, 1, 2, 3, 4, 4, 5, 5};
 
+// Fills flat from each record in turn and hands on the valid ones.
+template <typename Flat, typename Handle>
+void forEachValid(const ast_datarecord_t* records, uint64_t count,
+                  Flat* (*disassembleInto)(const ast_datarecord_t*, Flat*), Flat& flat,
+                  Handle handle)
+{
+    for (uint64_t i = 0; i < count; ++i)
+        if (disassembleInto(&records[i], &flat)->valid)
+            handle(flat);
+}
+
 } // namespace
 
 RadarTracker::RadarTracker(QSharedPointer<RadarSensorInfo> sensor,
@@ -22,38 +33,27 @@ void RadarTracker::procAsterixBlock(const ast_datablock_t* block)
 {
     if (block == nullptr || !block->valid)
         return;
+    // Categories other than takesCategory's fall through the switch.
     const int category = block->category;
-    if (!takesCategory(category))
-        return;
     const uint64_t count = std::min<uint64_t>(block->record_count, AST_MAX_RECORDS_PER_BLOCK);
-    for (uint64_t i = 0; i < count; ++i) {
-        const ast_datarecord_t& record = block->records[i];
-        switch (category) {
-        case 1: {
-            const ast_cat001_t r = ast_datarecord_001_disassemble(record);
-            if (r.valid)
-                updateCat001(r);
-            break;
-        }
-        case 48: {
-            const ast_cat048_t r = ast_datarecord_048_disassemble(record);
-            if (r.valid)
-                updateCat048(r);
-            break;
-        }
-        case 2: {
-            const ast_cat002_t r = ast_datarecord_002_disassemble(record);
-            if (r.valid)
-                serviceMessage(r.i002_000, r.i002_020);
-            break;
-        }
-        case 34: {
-            const ast_cat034_t r = ast_datarecord_034_disassemble(record);
-            if (r.valid)
-                serviceMessage(r.i034_000, r.i034_020);
-            break;
-        }
-        }
+    const ast_datarecord_t* const records = block->records;
+    switch (category) {
+    case 1:
+        forEachValid(records, count, ast_datarecord_001_disassemble_into, m_cat001,
+                     [this](const ast_cat001_t& r) { updateCat001(r); });
+        break;
+    case 48:
+        forEachValid(records, count, ast_datarecord_048_disassemble_into, m_cat048,
+                     [this](const ast_cat048_t& r) { updateCat048(r); });
+        break;
+    case 2:
+        forEachValid(records, count, ast_datarecord_002_disassemble_into, m_cat002,
+                     [this](const ast_cat002_t& r) { serviceMessage(r.i002_000, r.i002_020); });
+        break;
+    case 34:
+        forEachValid(records, count, ast_datarecord_034_disassemble_into, m_cat034,
+                     [this](const ast_cat034_t& r) { serviceMessage(r.i034_000, r.i034_020); });
+        break;
     }
 }
 
@@ -97,8 +97,7 @@ void RadarTracker::updateCat048(const ast_cat048_t& r)
         track->setSensorType(SensorTypeOfTyp[r.i048_020.typ & 7]);
     track->setState(r.i048_170.present && r.i048_170.cnf ? 0 : 1);
     if (r.i048_240.present)
-        track->setCallsign(QLatin1StringView(r.i048_240.aircraft_id,
-                                             qsizetype(qstrnlen(r.i048_240.aircraft_id, 8))));
+        track->setCallsignField(r.i048_240.aircraft_id);
     if (r.i048_040.present)
         setPolarPosition(*track, m_sensor->location(), r.i048_040.rho * MetresPerNauticalMile,
                          r.i048_040.theta);

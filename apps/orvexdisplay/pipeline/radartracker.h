@@ -35,6 +35,12 @@ private:
     void sirMData(const class AleniaSirMRadarDataMessage& data);
 
     QSharedPointer<RadarSensorInfo> m_sensor;
+    // Filled in place record after record: copying a whole structure per record
+    // costs more than the fields a record carries.
+    ast_cat001_t m_cat001{};
+    ast_cat002_t m_cat002{};
+    ast_cat034_t m_cat034{};
+    ast_cat048_t m_cat048{};
     bool m_northNotSynchronized = false;
     bool m_clockNotSynchronized = false;
 };

@@ -19,8 +19,9 @@ void SdpsTracker::procAsterixBlock(const ast_datablock_t* block)
     const uint64_t count = std::min<uint64_t>(block->record_count, AST_MAX_RECORDS_PER_BLOCK);
     for (uint64_t i = 0; i < count; ++i) {
         // The structure is large: one is kept and filled in place for every record.
-        ast_cat062_t& r = *m_record;
-        ast_datarecord_062_disassemble(&r, &block->records[i]);
+        // The edits below stay within members the record carried, which the next
+        // record overwrites or clears.
+        ast_cat062_t& r = *ast_datarecord_062_disassemble_into(&block->records[i], m_record.get());
         if (!r.valid)
             continue;
         if (m_ignoreWgs84)

@@ -13,7 +13,7 @@ void SmrTracker::procAsterixBlock(const ast_datablock_t* block)
         return;
     const uint64_t count = std::min<uint64_t>(block->record_count, AST_MAX_RECORDS_PER_BLOCK);
     for (uint64_t i = 0; i < count; ++i) {
-        const ast_cat010_t r = ast_datarecord_010_disassemble(block->records[i]);
+        const ast_cat010_t& r = *ast_datarecord_010_disassemble_into(&block->records[i], &m_record);
         if (r.valid)
             update(r);
     }

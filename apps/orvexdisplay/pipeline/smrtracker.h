@@ -20,4 +20,6 @@ private:
     void update(const ast_cat010_t& r);
 
     QSharedPointer<SmrSensorInfo> m_sensor;
+    // Filled in place record after record, not copied whole per record.
+    ast_cat010_t m_record{};
 };

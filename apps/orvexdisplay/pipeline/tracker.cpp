@@ -88,6 +88,16 @@ void sinCosOfAzimuth(double azimuth, double& sine, double& cosine)
     cosine = std::cos(azimuth * DegreesToRadians);
 }
 
+// Whether two coordinates share their data, and so hold the same values: a
+// change to either would have detached it. One comparison instead of the calls
+// into Qt Positioning that every report would otherwise make.
+bool sharesData(const QGeoCoordinate& a, const QGeoCoordinate& b)
+{
+    static_assert(sizeof(QGeoCoordinate) == sizeof(void*),
+                  "a coordinate is the pointer to its shared data");
+    return std::memcmp(&a, &b, sizeof(QGeoCoordinate)) == 0;
+}
+
 // Azimuth in degrees clockwise from north of an offset east and north.
 double azimuthOf(double east, double north)
 {
@@ -121,15 +131,6 @@ QGeoCoordinate Tracker::offsetPosition(const QGeoCoordinate& origin, double east
     return origin.atDistanceAndAzimuth(range, azimuthOf(east, north), 0.0);
 }
 
-int Tracker::trendFromRate(int feetPerMinute)
-{
-    if (feetPerMinute > 200)
-        return 2;
-    if (feetPerMinute < -200)
-        return 3;
-    return 1;
-}
-
 void Tracker::debugMessage(const char* text)
 {
     // Thousands of records a second may land here; skip the translation when
@@ -157,15 +158,13 @@ QSharedPointer<Track> Tracker::trackForNumberOrAddress(const ast_dataitem_track_
                                                        const char* noKeyText)
 {
     const bool byNumber = number.present && number.track_number != 0;
-    QSharedPointer<Track> track;
-    if (byNumber) {
-        track = trackManager->trackByTrackNumber(int(number.track_number));
-    } else if (address.present) {
-        track = trackManager->trackByIcaoAddress(address.address);
-    } else {
+    if (!byNumber && !address.present) {
         debugMessage(noKeyText);
-        return track;
+        return {};
     }
+    QSharedPointer<Track> track = byNumber
+                                      ? trackManager->trackByTrackNumber(int(number.track_number))
+                                      : trackManager->trackByIcaoAddress(address.address);
     if (track.isNull()) {
         track = trackManager->createTrack();
         if (track.isNull())
@@ -179,27 +178,25 @@ QSharedPointer<Track> Tracker::trackForNumberOrAddress(const ast_dataitem_track_
     return track;
 }
 
-qint64 Tracker::reportTimeMs() const
-{
-    return trackManager->clock()->utcNowMs();
-}
-
 void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
                                double azimuth)
 {
-    if (!origin.isValid()) {
+    // Every report of a sensor starts from the same origin: its values and its
+    // latitude's sine and cosine are taken once.
+    if (!sharesData(origin, m_origin)) {
+        m_origin = origin;
+        m_originValid = origin.isValid();
+        m_originLatitude = origin.latitude();
+        m_originLongitude = origin.longitude();
+        m_originAltitude = origin.altitude();
+        m_sinOriginLatitude = std::sin(m_originLatitude * DegreesToRadians);
+        m_cosOriginLatitude = std::cos(m_originLatitude * DegreesToRadians);
+    }
+    if (!m_originValid) {
         track.setPosition(QGeoCoordinate());
         return;
     }
-    // The great circle from the origin on the mean-radius sphere. Every report
-    // of a sensor starts from the same origin, so its latitude's sine and
-    // cosine are worked out once.
-    const double originLatitude = origin.latitude();
-    if (originLatitude != m_originLatitude) {
-        m_originLatitude = originLatitude;
-        m_sinOriginLatitude = std::sin(originLatitude * DegreesToRadians);
-        m_cosOriginLatitude = std::cos(originLatitude * DegreesToRadians);
-    }
+    // The great circle from the origin on the mean-radius sphere.
     double sinAngle = 0;
     double cosAngle = 1;
     sinCosOfArc(rangeMetres / EarthMeanRadius, sinAngle, cosAngle);
@@ -209,15 +206,15 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
     const double sinLatitude =
         m_sinOriginLatitude * cosAngle + m_cosOriginLatitude * sinAngle * cosBearing;
     double longitude =
-        origin.longitude() + atan2OfSmallAngle(sinBearing * sinAngle * m_cosOriginLatitude,
-                                               cosAngle - m_sinOriginLatitude * sinLatitude) *
-                                 RadiansToDegrees;
+        m_originLongitude + atan2OfSmallAngle(sinBearing * sinAngle * m_cosOriginLatitude,
+                                              cosAngle - m_sinOriginLatitude * sinLatitude) *
+                                RadiansToDegrees;
     if (longitude > 180.0)
         longitude -= 360.0;
     else if (longitude < -180.0)
         longitude += 360.0;
     track.setPosition(std::asin(std::clamp(sinLatitude, -1.0, 1.0)) * RadiansToDegrees, longitude,
-                      origin.altitude());
+                      m_originAltitude);
 }
 
 void Tracker::setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east,
@@ -362,46 +359,4 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
         }
     }
     return fresh;
-}
-
-void Tracker::expire(const QSharedPointer<Track>& track, qint64 nowMs, qint64 limitMs)
-{
-    if (track->selectedAltitudeValid() && nowMs - track->selectedAltitudeMs() > limitMs)
-        track->setSelectedAltitudeValid(false);
-    if (track->verticalRateValid() && nowMs - track->verticalRateMs() > limitMs)
-        track->setVerticalRateValid(false);
-}
-
-void Tracker::updateTrend(const QSharedPointer<Track>& track, bool freshRate)
-{
-    if (freshRate)
-        track->setVerticalTrend(trendFromRate(track->verticalRate()));
-    else if (!track->verticalRateValid())
-        track->setVerticalTrend(0);
-}
-
-void Tracker::setSpeedHeading(const QSharedPointer<Track>& track,
-                              const ast_dataitem_velocity_polar_t& velocity)
-{
-    track->setGroundSpeed(velocity.present ? velocity.ground_speed : 0.0);
-    track->setGroundSpeedValid(velocity.present);
-    track->setHeading(velocity.present ? velocity.heading : 0.0);
-    track->setHeadingValid(velocity.present);
-}
-
-void Tracker::setMode3A(const QSharedPointer<Track>& track, const ast_dataitem_mode_3a_code_t& code)
-{
-    if (!code.present)
-        return;
-    track->setMode3A(int(code.code));
-    track->setMode3AGarbled(code.garbled);
-    track->setMode3ASmoothed(code.smoothed);
-    track->setMode3AValid(true);
-}
-
-void Tracker::setModeC(const QSharedPointer<Track>& track, const ast_dataitem_mode_c_code_t& level)
-{
-    const bool valid = level.present && !level.garbled;
-    track->setAltitude(valid ? level.value * 25 : 0);
-    track->setAltitudeValid(valid);
 }

@@ -42,7 +42,14 @@ public:
     // geodesic from the origin (the same sphere as atDistanceAndAzimuth).
     static QGeoCoordinate offsetPosition(const QGeoCoordinate& origin, double east, double north);
     // 2 climbing above 200 ft/min, 3 descending below -200, else 1 level.
-    static int trendFromRate(int feetPerMinute);
+    static int trendFromRate(int feetPerMinute)
+    {
+        if (feetPerMinute > 200)
+            return 2;
+        if (feetPerMinute < -200)
+            return 3;
+        return 1;
+    }
 
     // Whether blocks of the ASTERIX category make tracks here; a tracker that
     // does not say takes every category.
@@ -73,7 +80,7 @@ protected:
                                                   const char* noKeyText);
     // The report time of aircraft-reported values: the engine's clock, as UTC
     // milliseconds since 1970.
-    qint64 reportTimeMs() const;
+    qint64 reportTimeMs() const { return trackManager->clock()->utcNowMs(); }
     // The track's position at rangeMetres and azimuth (degrees clockwise from
     // north) from origin, on the geodesic as atDistanceAndAzimuth gives it;
     // invalid from an invalid origin.
@@ -90,9 +97,21 @@ protected:
     static bool applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_modes_mb_t& mb,
                            qint64 nowMs);
     // Withdraws aircraft-reported values older than limitMs before now.
-    static void expire(const QSharedPointer<Track>& track, qint64 nowMs, qint64 limitMs);
+    static void expire(const QSharedPointer<Track>& track, qint64 nowMs, qint64 limitMs)
+    {
+        if (track->selectedAltitudeValid() && nowMs - track->selectedAltitudeMs() > limitMs)
+            track->setSelectedAltitudeValid(false);
+        if (track->verticalRateValid() && nowMs - track->verticalRateMs() > limitMs)
+            track->setVerticalRateValid(false);
+    }
     // Trend from a fresh rate, unknown without a valid rate, else unchanged.
-    static void updateTrend(const QSharedPointer<Track>& track, bool freshRate);
+    static void updateTrend(const QSharedPointer<Track>& track, bool freshRate)
+    {
+        if (freshRate)
+            track->setVerticalTrend(trendFromRate(track->verticalRate()));
+        else if (!track->verticalRateValid())
+            track->setVerticalTrend(0);
+    }
     // MLAT and SDPS positions: a WGS-84 position, a Cartesian offset from the
     // origin (east, north, metres), both or neither. The offset becomes a
     // geodetic position before it is projected, as the radar's polar reports do;
@@ -104,19 +123,43 @@ protected:
     static void setCartesianVelocity(const QSharedPointer<Track>& track,
                                      const ast_dataitem_velocity_cartesian_t& velocity);
     static void setSpeedHeading(const QSharedPointer<Track>& track,
-                                const ast_dataitem_velocity_polar_t& velocity);
+                                const ast_dataitem_velocity_polar_t& velocity)
+    {
+        track->setGroundSpeed(velocity.present ? velocity.ground_speed : 0.0);
+        track->setGroundSpeedValid(velocity.present);
+        track->setHeading(velocity.present ? velocity.heading : 0.0);
+        track->setHeadingValid(velocity.present);
+    }
     static void setMode3A(const QSharedPointer<Track>& track,
-                          const ast_dataitem_mode_3a_code_t& code);
+                          const ast_dataitem_mode_3a_code_t& code)
+    {
+        if (!code.present)
+            return;
+        track->setMode3A(int(code.code));
+        track->setMode3AGarbled(code.garbled);
+        track->setMode3ASmoothed(code.smoothed);
+        track->setMode3AValid(true);
+    }
     // Flight level in quarter levels, unless garbled; else 0 and not valid.
     static void setModeC(const QSharedPointer<Track>& track,
-                         const ast_dataitem_mode_c_code_t& level);
+                         const ast_dataitem_mode_c_code_t& level)
+    {
+        const bool valid = level.present && !level.garbled;
+        track->setAltitude(valid ? level.value * 25 : 0);
+        track->setAltitudeValid(valid);
+    }
 
     QSharedPointer<TrackManager> trackManager;
     Projector* projector = nullptr;
 
 private:
-    // The sine and cosine of the origin's latitude, kept while the origin stays.
-    double m_originLatitude = qQNaN();
+    // The origin last seen and what setPolarPosition takes from it, kept while
+    // the origin stays.
+    QGeoCoordinate m_origin;
+    bool m_originValid = false;
+    double m_originLatitude = 0;
+    double m_originLongitude = 0;
+    double m_originAltitude = 0;
     double m_sinOriginLatitude = 0;
     double m_cosOriginLatitude = 1;
 };
