@@ -17,10 +17,13 @@ namespace {
 
 void unpack_characters(char out[9], const uint8_t* octets)
 {
+    // Unrolled: every record of a target report carries an identity.
     uint64_t bits = 0;
+#pragma GCC unroll 6
     for (int i = 0; i < 6; ++i) {
         bits = (bits << 8) | octets[i];
     }
+#pragma GCC unroll 8
     for (int i = 0; i < 8; ++i) {
         out[i] = ast_icao_ascii[(bits >> (42 - 6 * i)) & 0x3F];
     }
