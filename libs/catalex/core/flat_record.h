@@ -135,14 +135,19 @@ void clear_padding([[maybe_unused]] Value* value)
 
 // The member Field, given the value Decode returns. The value is made in the member
 // itself, not in a temporary copied over it.
+// Flattened: a decoder the compiler sees is made in place, without a call or a copy of the
+// item.
 template <typename Flat, auto Field, auto Decode>
-constexpr Fill<Flat> by_value = {[](Flat& flat, const ast_dataitem_t& item) {
-                                     using Value = decltype(Decode(item));
-                                     auto* member = ::new (static_cast<void*>(&(flat.*Field)))
-                                         Value(Decode(item));
-                                     clear_padding(member);
-                                 },
-                                 clear_member<Flat, Field>, true};
+[[gnu::flatten]] void fill_by_value(Flat& flat, const ast_dataitem_t& item)
+{
+    using Value = decltype(Decode(item));
+    auto* member = ::new (static_cast<void*>(&(flat.*Field))) Value(Decode(item));
+    clear_padding(member);
+}
+
+template <typename Flat, auto Field, auto Decode>
+constexpr Fill<Flat> by_value = {fill_by_value<Flat, Field, Decode>, clear_member<Flat, Field>,
+                                 true};
 
 // A category's fills by item number. Each member gets one bit of the structure's
 // `written` mask (items that fill the same member share it), so that a disassembly into
