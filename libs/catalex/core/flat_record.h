@@ -6,6 +6,7 @@
 #define CATALEX_CORE_FLAT_RECORD_H
 
 #include "internal.h"
+#include "items_inline.h"
 
 #include <algorithm>
 #include <array>
@@ -140,8 +141,9 @@ void clear_padding([[maybe_unused]] Value* value)
 template <typename Flat, auto Field, auto Decode>
 [[gnu::flatten]] void fill_by_value(Flat& flat, const ast_dataitem_t& item)
 {
-    using Value = decltype(Decode(item));
-    auto* member = ::new (static_cast<void*>(&(flat.*Field))) Value(Decode(item));
+    constexpr auto decode = catalex::items::visible<Decode>;
+    using Value = decltype(decode(item));
+    auto* member = ::new (static_cast<void*>(&(flat.*Field))) Value(decode(item));
     clear_padding(member);
 }
 

@@ -1,0 +1,131 @@
+// The common fixed-size items that every target report carries, decoded inline: the
+// exported decoders and the disassembly's fills share these bodies, so that a fill makes
+// the value in its member without a call into another file.
+#ifndef CATALEX_CORE_ITEMS_INLINE_H
+#define CATALEX_CORE_ITEMS_INLINE_H
+
+#include "bits_read.h"
+#include "items_common.h"
+
+#include <cstring>
+
+namespace catalex::items {
+
+inline ast_dataitem_data_source_identifier_t data_source_identifier(const ast_dataitem_t& item)
+{
+    ast_dataitem_data_source_identifier_t value{};
+    if (item_has_length(item, 2)) {
+        value.sac = item.data[0];
+        value.sic = item.data[1];
+        value.present = 1;
+    }
+    return value;
+}
+
+inline constexpr uint32_t kTicksPerHour = 3600 * 128; // time of day LSB is 1/128 s
+
+inline ast_dataitem_time_of_day_t time_of_day(const ast_dataitem_t& item)
+{
+    ast_dataitem_time_of_day_t value{};
+    value.lsb = 1.0 / 128.0;
+    if (!item_has_length(item, 3)) {
+        return value;
+    }
+    // 24 bits of 1/128 s reach 36.4 hours; times past 24 h are shown as they are.
+    uint32_t raw = 0;
+    catalex::bits::read_uint_be(&raw, item.data, 3);
+    const uint32_t hour = raw / kTicksPerHour;
+    const uint32_t seconds = raw / 128 - hour * 3600;
+    value.raw = raw;
+    value.hour = hour;
+    value.minute = seconds / 60;
+    value.second = seconds % 60;
+    value.millisecond = (raw % 128) * 1000 / 128;
+    value.present = 1;
+    return value;
+}
+
+// These items carry the full 16 bits, every other one 12.
+inline bool track_number_is_16_bit(uint32_t id)
+{
+    return id == 1161 || id == 4030 || id == 4035 || id == 15161 || id == 62040;
+}
+
+inline ast_dataitem_track_number_t track_number(const ast_dataitem_t& item)
+{
+    ast_dataitem_track_number_t value{};
+    if (!item_has_length(item, 2)) {
+        return value;
+    }
+    if (track_number_is_16_bit(item.id)) {
+        catalex::bits::read_uint_be(&value.track_number, item.data, 2);
+    } else {
+        catalex::bits::read_uint_be_bits(&value.track_number, item.data, 2, 4);
+        value.is_12_bit = 1;
+    }
+    value.present = 1;
+    return value;
+}
+
+inline ast_dataitem_target_address_t target_address(const ast_dataitem_t& item)
+{
+    ast_dataitem_target_address_t value{};
+    if (item_has_length(item, 3)) {
+        std::memcpy(value.octets, item.data, 3);
+        catalex::bits::read_uint_be(&value.address, item.data, 3);
+        value.present = 1;
+    }
+    return value;
+}
+
+inline ast_dataitem_mode_3a_code_t mode_3a_code(const ast_dataitem_t& item)
+{
+    ast_dataitem_mode_3a_code_t value{};
+    if (!item_has_length(item, 2)) {
+        return value;
+    }
+    const uint8_t first = item.data[0];
+    value.not_validated = (first >> 7) & 1;
+    value.garbled = (first >> 6) & 1;
+    // Bit 6 is L (smoothed) in most items and CH (changed) in I062/060; both are given.
+    value.smoothed = (first >> 5) & 1;
+    value.changed = value.smoothed;
+    catalex::bits::read_uint_be_bits(&value.code, item.data, 2, 4);
+    value.present = 1;
+    return value;
+}
+
+inline ast_dataitem_mode_c_code_t mode_c_code(const ast_dataitem_t& item)
+{
+    ast_dataitem_mode_c_code_t value{};
+    value.validated = 1;
+    if (!item_has_length(item, 2)) {
+        return value;
+    }
+    value.validated = (item.data[0] & 0x80) ? 0 : 1;
+    value.garbled = (item.data[0] >> 6) & 1;
+    catalex::bits::read_int_be_bits(&value.value, item.data, 2, 2);
+    value.present = 1;
+    return value;
+}
+
+// The disassembly's fills take the inline body of a decoder that has one.
+template <auto Decode>
+inline constexpr auto visible = Decode;
+template <>
+inline constexpr auto visible<&ast_dataitem_data_source_identifier_decode> =
+    &data_source_identifier;
+template <>
+inline constexpr auto visible<&ast_dataitem_time_of_day_decode> = &time_of_day;
+template <>
+inline constexpr auto visible<&ast_dataitem_track_number_decode> = &track_number;
+template <>
+inline constexpr auto visible<&ast_dataitem_target_address_decode> = &target_address;
+template <>
+inline constexpr auto visible<&ast_dataitem_mode_3a_code_decode> = &mode_3a_code;
+template <>
+inline constexpr auto visible<&ast_dataitem_mode_c_code_decode> = &mode_c_code;
+
+} // namespace catalex::items
+
+#endif
