@@ -256,8 +256,9 @@ void disassemble_into(Flat& flat, const ast_datarecord_t& record, int category,
 
 // The `_into` forms: a null record clears the structure, a null structure gives null.
 template <typename Flat, typename Unmapped>
-Flat* refill_at(const ast_datarecord_t* record, Flat* flat, int category, const Fills<Flat>& fills,
-                Unmapped unmapped)
+[[gnu::always_inline]] inline Flat* refill_at(const ast_datarecord_t* record, Flat* flat,
+                                              int category, const Fills<Flat>& fills,
+                                              Unmapped unmapped)
 {
     if (flat == nullptr)
         return nullptr;

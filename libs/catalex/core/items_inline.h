@@ -1,4 +1,4 @@
-// The common fixed-size items that every target report carries, decoded inline: the
+// The common items that every target report carries, decoded inline: the
 // exported decoders and the disassembly's fills share these bodies, so that a fill makes
 // the value in its member without a call into another file.
 #ifndef CATALEX_CORE_ITEMS_INLINE_H
@@ -109,6 +109,59 @@ inline ast_dataitem_mode_c_code_t mode_c_code(const ast_dataitem_t& item)
     return value;
 }
 
+inline constexpr uint64_t kMbElementOctets = 8; // 7 MB octets and the BDS code octet
+
+inline bool mb_item_usable(const ast_dataitem_t& item, uint64_t* count)
+{
+    *count = 0;
+    if (item.valid != 1 || item.data == nullptr || item.length < 1 + kMbElementOctets) {
+        return false;
+    }
+    const uint64_t rep = item.data[0];
+    if (item.length != rep * kMbElementOctets + 1) {
+        return false;
+    }
+    *count = rep;
+    if (rep > AST_MODES_MB_MAX_REGISTERS) {
+        ast_log(AST_LOG_WARNING, "Mode-S MB BDS count %u exceeds max %u.",
+                static_cast<unsigned>(rep), static_cast<unsigned>(AST_MODES_MB_MAX_REGISTERS));
+        return false;
+    }
+    return true;
+}
+
+// The index-th register: its seven MB octets and, after them, its BDS code.
+inline ast_bds_t mb_element(const ast_dataitem_t& item, uint64_t index)
+{
+    const uint8_t* element = item.data + 1 + index * kMbElementOctets;
+    ast_bds_t bds{};
+    bds.data = element;
+    bds.length = kMbElementOctets - 1;
+    bds.code = element[kMbElementOctets - 1];
+    bds.valid = 1;
+    return bds;
+}
+
+inline ast_dataitem_modes_mb_t modes_mb(const ast_dataitem_t& item)
+{
+    ast_dataitem_modes_mb_t value{};
+    uint64_t count = 0;
+    const bool usable = mb_item_usable(item, &count);
+    value.count = count;
+    if (!usable) {
+        return value;
+    }
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint8_t* element = item.data + 1 + i * kMbElementOctets;
+        value.bds[i].data = element;
+        value.bds[i].length = kMbElementOctets - 1;
+        value.bds[i].code = element[kMbElementOctets - 1];
+        value.bds[i].valid = 1;
+    }
+    value.present = 1;
+    return value;
+}
+
 // The disassembly's fills take the inline body of a decoder that has one.
 template <auto Decode>
 inline constexpr auto visible = Decode;
@@ -125,6 +178,8 @@ template <>
 inline constexpr auto visible<&ast_dataitem_mode_3a_code_decode> = &mode_3a_code;
 template <>
 inline constexpr auto visible<&ast_dataitem_mode_c_code_decode> = &mode_c_code;
+template <>
+inline constexpr auto visible<&ast_dataitem_modes_mb_decode> = &modes_mb;
 
 } // namespace catalex::items
 
