@@ -794,6 +794,10 @@ void decode_130_into(ast_dataitem_048_130_t& value, const ast_dataitem_t& item)
     value.present = 1;
 }
 
+static_assert(sizeof(ast_subfield_t) == 32 && offsetof(ast_subfield_t, data) == 8 &&
+              offsetof(ast_subfield_t, length) == 16 && offsetof(ast_subfield_t, id) == 24 &&
+              offsetof(ast_subfield_t, defined) == 28 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+
 // The same for the disassembly, into a member that holds zeros, its absent state or an
 // earlier result: every octet the result has is written (padding zero) and the entries
 // the earlier result had beyond this one's are cleared, so the member needs no clearing
@@ -813,23 +817,25 @@ void overwrite_130(ast_dataitem_048_130_t& value, const ast_dataitem_t& item)
         }
         ++primary;
     }
-    const uint64_t count = std::min<uint64_t>(std::size(kI048_130), primary * 7);
+    // Bits 8 to 2 of the first octet announce the seven one-octet subfields.
+    const unsigned announced = item.data[0];
+    if (primary + static_cast<uint64_t>(__builtin_popcount(announced & 0xFEu)) > item.length) {
+        ast_dataitem_048_130_init(&value);
+        return;
+    }
+    constexpr uint64_t count = std::size(kI048_130);
+    static_assert(count == 7);
     uint64_t at = primary;
+#pragma GCC unroll 7
     for (uint64_t n = 1; n <= count; ++n) {
-        ast_subfield_t sf;
-        std::memset(static_cast<void*>(&sf), 0, sizeof sf);
-        sf.id = static_cast<uint32_t>(kId130 * 1000 + n);
-        sf.defined = 1;
-        if (item.data[0] & (0x80u >> (n - 1))) {
-            if (at >= item.length) {
-                ast_dataitem_048_130_init(&value);
-                return;
-            }
-            sf.present = 1;
-            sf.data = item.data + at++;
-            sf.length = 1;
-        }
-        std::memcpy(static_cast<void*>(&value.subfields[n - 1]), &sf, sizeof sf);
+        const uint64_t present = (announced >> (8 - n)) & 1u;
+        // An entry as four words: present, data, length, then id and defined; the
+        // padding between them is zero.
+        const uint64_t words[4] = {present,
+                                   present ? reinterpret_cast<uint64_t>(item.data + at) : 0,
+                                   present, (kId130 * 1000 + n) | (uint64_t{1} << 32)};
+        std::memcpy(static_cast<void*>(&value.subfields[n - 1]), words, sizeof words);
+        at += present;
     }
     if (before > count)
         std::memset(static_cast<void*>(&value.subfields[count]), 0,
