@@ -16,21 +16,6 @@ namespace {
 
 // ---- ICAO six-bit characters: eight of them fill 48 bits, the first at the top ----
 
-void unpack_characters(char out[9], const uint8_t* octets)
-{
-    // Unrolled: every record of a target report carries an identity.
-    uint64_t bits = 0;
-#pragma GCC unroll 6
-    for (int i = 0; i < 6; ++i) {
-        bits = (bits << 8) | octets[i];
-    }
-#pragma GCC unroll 8
-    for (int i = 0; i < 8; ++i) {
-        out[i] = ast_icao_ascii[(bits >> (42 - 6 * i)) & 0x3F];
-    }
-    out[8] = '\0';
-}
-
 void pack_characters(uint8_t* octets, const char* text)
 {
     const size_t length = strnlen(text, 8);
@@ -112,12 +97,7 @@ void ast_dataitem_message_type_init(ast_dataitem_message_type_t* value)
 
 ast_dataitem_message_type_t ast_dataitem_message_type_decode(ast_dataitem_t item)
 {
-    ast_dataitem_message_type_t value{};
-    if (item_has_length(item, 1)) {
-        value.message_type = item.data[0];
-        value.present = 1;
-    }
-    return value;
+    return message_type(item);
 }
 
 ast_dataitem_t ast_dataitem_message_type_encode(uint8_t* buffer, size_t size,
@@ -527,12 +507,7 @@ void ast_dataitem_aircraft_id_init(ast_dataitem_aircraft_id_t* value)
 
 ast_dataitem_aircraft_id_t ast_dataitem_aircraft_id_decode(ast_dataitem_t item)
 {
-    ast_dataitem_aircraft_id_t value{};
-    if (item_has_length(item, 6)) {
-        unpack_characters(value.aircraft_id, item.data);
-        value.present = 1;
-    }
-    return value;
+    return aircraft_id(item);
 }
 
 ast_dataitem_t ast_dataitem_aircraft_id_encode(uint8_t* buffer, size_t size,

@@ -109,6 +109,75 @@ inline ast_dataitem_mode_c_code_t mode_c_code(const ast_dataitem_t& item)
     return value;
 }
 
+inline ast_dataitem_message_type_t message_type(const ast_dataitem_t& item)
+{
+    ast_dataitem_message_type_t value{};
+    if (item_has_length(item, 1)) {
+        value.message_type = item.data[0];
+        value.present = 1;
+    }
+    return value;
+}
+
+// Eight six-bit ICAO characters from six octets, unrolled: every record of a target
+// report carries an identity.
+inline void unpack_characters(char out[9], const uint8_t* octets)
+{
+    uint64_t bits = 0;
+#pragma GCC unroll 6
+    for (int i = 0; i < 6; ++i) {
+        bits = (bits << 8) | octets[i];
+    }
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+        out[i] = ast_icao_ascii[(bits >> (42 - 6 * i)) & 0x3F];
+    }
+    out[8] = '\0';
+}
+
+inline ast_dataitem_aircraft_id_t aircraft_id(const ast_dataitem_t& item)
+{
+    ast_dataitem_aircraft_id_t value{};
+    if (item_has_length(item, 6)) {
+        unpack_characters(value.aircraft_id, item.data);
+        value.present = 1;
+    }
+    return value;
+}
+
+// Ground speed in 2^-14 NM/s, heading in 360/2^16 degrees.
+inline ast_dataitem_velocity_polar_t velocity_polar(const ast_dataitem_t& item)
+{
+    constexpr double kSpeedLsb = 0.2197265625; // 2^-14 NM/s x 3600 s/h
+    constexpr double kHeadingLsb = 360.0 / 65536.0;
+    ast_dataitem_velocity_polar_t value{};
+    value.ground_speed_lsb = kSpeedLsb;
+    value.heading_lsb = kHeadingLsb;
+    if (item_has_length(item, 4)) {
+        catalex::bits::read_uint_be(&value.raw_ground_speed, item.data, 2);
+        catalex::bits::read_uint_be(&value.raw_heading, item.data + 2, 2);
+        value.ground_speed = value.raw_ground_speed * kSpeedLsb;
+        value.heading = value.raw_heading * kHeadingLsb;
+        value.present = 1;
+    }
+    return value;
+}
+
+inline ast_dataitem_velocity_cartesian_t velocity_cartesian(const ast_dataitem_t& item)
+{
+    ast_dataitem_velocity_cartesian_t value{};
+    value.vx_lsb = 0.25;
+    value.vy_lsb = 0.25;
+    if (item_has_length(item, 4)) {
+        catalex::bits::read_int_be(&value.raw_vx, item.data, 2);
+        catalex::bits::read_int_be(&value.raw_vy, item.data + 2, 2);
+        value.vx = value.raw_vx * value.vx_lsb;
+        value.vy = value.raw_vy * value.vy_lsb;
+        value.present = 1;
+    }
+    return value;
+}
+
 inline constexpr uint64_t kMbElementOctets = 8; // 7 MB octets and the BDS code octet
 
 inline bool mb_item_usable(const ast_dataitem_t& item, uint64_t* count)
@@ -165,21 +234,21 @@ inline ast_dataitem_modes_mb_t modes_mb(const ast_dataitem_t& item)
 // The disassembly's fills take the inline body of a decoder that has one.
 template <auto Decode>
 inline constexpr auto visible = Decode;
-template <>
-inline constexpr auto visible<&ast_dataitem_data_source_identifier_decode> =
-    &data_source_identifier;
-template <>
-inline constexpr auto visible<&ast_dataitem_time_of_day_decode> = &time_of_day;
-template <>
-inline constexpr auto visible<&ast_dataitem_track_number_decode> = &track_number;
-template <>
-inline constexpr auto visible<&ast_dataitem_target_address_decode> = &target_address;
-template <>
-inline constexpr auto visible<&ast_dataitem_mode_3a_code_decode> = &mode_3a_code;
-template <>
-inline constexpr auto visible<&ast_dataitem_mode_c_code_decode> = &mode_c_code;
-template <>
-inline constexpr auto visible<&ast_dataitem_modes_mb_decode> = &modes_mb;
+#define CATALEX_VISIBLE(decode, body)                                                              \
+    template <>                                                                                    \
+    inline constexpr auto visible<&decode> = &body;
+CATALEX_VISIBLE(ast_dataitem_data_source_identifier_decode, data_source_identifier)
+CATALEX_VISIBLE(ast_dataitem_time_of_day_decode, time_of_day)
+CATALEX_VISIBLE(ast_dataitem_track_number_decode, track_number)
+CATALEX_VISIBLE(ast_dataitem_target_address_decode, target_address)
+CATALEX_VISIBLE(ast_dataitem_mode_3a_code_decode, mode_3a_code)
+CATALEX_VISIBLE(ast_dataitem_mode_c_code_decode, mode_c_code)
+CATALEX_VISIBLE(ast_dataitem_modes_mb_decode, modes_mb)
+CATALEX_VISIBLE(ast_dataitem_message_type_decode, message_type)
+CATALEX_VISIBLE(ast_dataitem_aircraft_id_decode, aircraft_id)
+CATALEX_VISIBLE(ast_dataitem_velocity_polar_decode, velocity_polar)
+CATALEX_VISIBLE(ast_dataitem_velocity_cartesian_decode, velocity_cartesian)
+#undef CATALEX_VISIBLE
 
 } // namespace catalex::items
 
