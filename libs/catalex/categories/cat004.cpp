@@ -461,8 +461,10 @@ void ast_dataitem_004_100_init(ast_dataitem_004_100_t* value)
 ast_dataitem_004_100_t ast_dataitem_004_100_decode(ast_dataitem_t item)
 {
     ast_dataitem_004_100_t value{};
-    if (!split_into(value, item))
-        return ast_dataitem_004_100_t{};
+    if (!split_into(value, item)) {
+        value = ast_dataitem_004_100_t{};
+        return value;
+    }
     if (const ast_subfield_t* an = present_subfield(value, 1); an != nullptr && an->length >= 6) {
         for (int k = 0; k < 8; ++k) {
             const int bit = 6 * k; // from the top of the 48 bits
@@ -519,8 +521,10 @@ void ast_dataitem_004_170_init(ast_dataitem_004_170_t* value)
 ast_dataitem_004_170_t ast_dataitem_004_170_decode(ast_dataitem_t item)
 {
     ast_dataitem_004_170_t value{};
-    if (!split_into(value, item))
-        return ast_dataitem_004_170_t{};
+    if (!split_into(value, item)) {
+        value = ast_dataitem_004_170_t{};
+        return value;
+    }
     if (const ast_subfield_t* m3 = present_subfield(value, 2); m3 != nullptr && m3->length >= 2) {
         value.mode_3a = static_cast<uint32_t>((m3->data[0] << 8 | m3->data[1]) & 0xFFF);
         value.mode_3a_present = 1;

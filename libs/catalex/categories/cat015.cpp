@@ -866,8 +866,10 @@ void ast_dataitem_015_480_get_detail_html(char* text, size_t size, ast_dataitem_
 ast_dataitem_015_600_t ast_dataitem_015_600_decode(ast_dataitem_t item)
 {
     ast_dataitem_015_600_t v{};
-    if (!split_into(v, item, 15600))
-        return ast_dataitem_015_600_t{};
+    if (!split_into(v, item, 15600)) {
+        v = ast_dataitem_015_600_t{};
+        return v;
+    }
     if (const uint8_t* o = subfield_octets(v, 1, 8)) {
         v.p84_present = 1;
         v.latitude = signed_field(o, 4, kAngleLsb);
@@ -888,8 +890,10 @@ ast_dataitem_015_600_t ast_dataitem_015_600_decode(ast_dataitem_t item)
 ast_dataitem_015_601_t ast_dataitem_015_601_decode(ast_dataitem_t item)
 {
     ast_dataitem_015_601_t v{};
-    if (!split_into(v, item, 15601))
-        return ast_dataitem_015_601_t{};
+    if (!split_into(v, item, 15601)) {
+        v = ast_dataitem_015_601_t{};
+        return v;
+    }
     if (const uint8_t* o = subfield_octets(v, 1, 3)) {
         v.gh_present = 1;
         v.height = signed_field(o, 3, kCentiLsb);
@@ -924,8 +928,10 @@ ast_dataitem_015_601_t ast_dataitem_015_601_decode(ast_dataitem_t item)
 ast_dataitem_015_602_t ast_dataitem_015_602_decode(ast_dataitem_t item)
 {
     ast_dataitem_015_602_t v{};
-    if (!split_into(v, item, 15602))
-        return ast_dataitem_015_602_t{};
+    if (!split_into(v, item, 15602)) {
+        v = ast_dataitem_015_602_t{};
+        return v;
+    }
     if (const uint8_t* o = subfield_octets(v, 1, 5)) {
         const uint64_t both = unsigned_at(o, 5);
         v.hv_present = 1;
@@ -953,8 +959,10 @@ ast_dataitem_015_602_t ast_dataitem_015_602_decode(ast_dataitem_t item)
 ast_dataitem_015_604_t ast_dataitem_015_604_decode(ast_dataitem_t item)
 {
     ast_dataitem_015_604_t v{};
-    if (!split_into(v, item, 15604))
-        return ast_dataitem_015_604_t{};
+    if (!split_into(v, item, 15604)) {
+        v = ast_dataitem_015_604_t{};
+        return v;
+    }
     if (const uint8_t* o = subfield_octets(v, 1, 3)) {
         v.vv_present = 1;
         v.velocity = signed_field(o, 3, kCentiLsb);
@@ -982,8 +990,10 @@ ast_dataitem_015_604_t ast_dataitem_015_604_decode(ast_dataitem_t item)
 ast_dataitem_015_625_t ast_dataitem_015_625_decode(ast_dataitem_t item)
 {
     ast_dataitem_015_625_t v{};
-    if (!split_into(v, item, 15625))
-        return ast_dataitem_015_625_t{};
+    if (!split_into(v, item, 15625)) {
+        v = ast_dataitem_015_625_t{};
+        return v;
+    }
     if (const uint8_t* o = subfield_octets(v, 1, 3)) {
         v.r_present = 1;
         v.range = signed_field(o, 3, kDeciLsb);
@@ -1004,8 +1014,10 @@ ast_dataitem_015_625_t ast_dataitem_015_625_decode(ast_dataitem_t item)
 ast_dataitem_015_626_t ast_dataitem_015_626_decode(ast_dataitem_t item)
 {
     ast_dataitem_015_626_t v{};
-    if (!split_into(v, item, 15626))
-        return ast_dataitem_015_626_t{};
+    if (!split_into(v, item, 15626)) {
+        v = ast_dataitem_015_626_t{};
+        return v;
+    }
     if (const uint8_t* o = subfield_octets(v, 1, 3)) {
         v.dv_present = 1;
         v.velocity = signed_field(o, 3, kCentiLsb);
@@ -1022,8 +1034,10 @@ ast_dataitem_015_626_t ast_dataitem_015_626_decode(ast_dataitem_t item)
 ast_dataitem_015_627_t ast_dataitem_015_627_decode(ast_dataitem_t item)
 {
     ast_dataitem_015_627_t v{};
-    if (!split_into(v, item, 15627))
-        return ast_dataitem_015_627_t{};
+    if (!split_into(v, item, 15627)) {
+        v = ast_dataitem_015_627_t{};
+        return v;
+    }
     if (const uint8_t* o = subfield_octets(v, 1, 2)) {
         v.az_present = 1;
         v.azimuth = unsigned_field(o, 2, kAzimuthLsb);

@@ -298,8 +298,10 @@ void ast_dataitem_034_050_init(ast_dataitem_034_050_t* value)
 ast_dataitem_034_050_t ast_dataitem_034_050_decode(ast_dataitem_t item)
 {
     ast_dataitem_034_050_t value{};
-    if (!split_into(value, item, kId050))
-        return ast_dataitem_034_050_t{};
+    if (!split_into(value, item, kId050)) {
+        value = ast_dataitem_034_050_t{};
+        return value;
+    }
     if (const uint8_t* com = subfield_octets(value, 1)) {
         value.com_present = 1;
         value.nogo = *com >> 7;
@@ -396,8 +398,10 @@ void ast_dataitem_034_060_init(ast_dataitem_034_060_t* value)
 ast_dataitem_034_060_t ast_dataitem_034_060_decode(ast_dataitem_t item)
 {
     ast_dataitem_034_060_t value{};
-    if (!split_into(value, item, kId060))
-        return ast_dataitem_034_060_t{};
+    if (!split_into(value, item, kId060)) {
+        value = ast_dataitem_034_060_t{};
+        return value;
+    }
     if (const uint8_t* com = subfield_octets(value, 1)) {
         value.com_present = 1;
         value.red_rdp = (*com >> 4) & 7;

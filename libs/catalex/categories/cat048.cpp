@@ -794,6 +794,72 @@ void decode_130_into(ast_dataitem_048_130_t& value, const ast_dataitem_t& item)
     value.present = 1;
 }
 
+static_assert(sizeof(ast_subfield_t) == 32 && offsetof(ast_subfield_t, data) == 8 &&
+              offsetof(ast_subfield_t, length) == 16 && offsetof(ast_subfield_t, id) == 24 &&
+              offsetof(ast_subfield_t, defined) == 28 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+
+// The same for the disassembly, into a member that holds zeros, its absent state or an
+// earlier result: every octet the result has is written (padding zero) and the entries
+// the earlier result had beyond this one's are cleared, so the member needs no clearing
+// first.
+void overwrite_130(ast_dataitem_048_130_t& value, const ast_dataitem_t& item)
+{
+    const uint64_t before = std::min<uint64_t>(value.subfield_count, AST_MAX_SUBFIELDS);
+    if (item.valid != 1 || item.data == nullptr || item.length == 0) {
+        ast_dataitem_048_130_init(&value);
+        return;
+    }
+    uint64_t primary = 1;
+    while (item.data[primary - 1] & 1) {
+        if (primary == item.length) {
+            ast_dataitem_048_130_init(&value);
+            return;
+        }
+        ++primary;
+    }
+    // Bits 8 to 2 of the first octet announce the seven one-octet subfields.
+    const unsigned announced = item.data[0];
+    if (primary + static_cast<uint64_t>(__builtin_popcount(announced & 0xFEu)) > item.length) {
+        ast_dataitem_048_130_init(&value);
+        return;
+    }
+    constexpr uint64_t count = std::size(kI048_130);
+    static_assert(count == 7);
+    uint64_t at = primary;
+#pragma GCC unroll 7
+    for (uint64_t n = 1; n <= count; ++n) {
+        const uint64_t present = (announced >> (8 - n)) & 1u;
+        // An entry as four words: present, data, length, then id and defined; the
+        // padding between them is zero.
+        const uint64_t words[4] = {present,
+                                   present ? reinterpret_cast<uint64_t>(item.data + at) : 0,
+                                   present, (kId130 * 1000 + n) | (uint64_t{1} << 32)};
+        std::memcpy(static_cast<void*>(&value.subfields[n - 1]), words, sizeof words);
+        at += present;
+    }
+    if (before > count)
+        std::memset(static_cast<void*>(&value.subfields[count]), 0,
+                    (before - count) * sizeof(ast_subfield_t));
+    value.subfield_count = count;
+    std::memset(static_cast<void*>(&value.srl_present), 0,
+                sizeof value - offsetof(ast_dataitem_048_130_t, srl_present));
+    value.srl_lsb = kSrlLsb;
+    if (value.subfields[0].present) {
+        value.srl_present = 1;
+        value.srl_raw = *value.subfields[0].data;
+        value.srl = value.srl_raw * kSrlLsb;
+    }
+    if (value.subfields[1].present) {
+        value.srr_present = 1;
+        value.srr = *value.subfields[1].data;
+    }
+    if (value.subfields[2].present) {
+        value.sam_present = 1;
+        value.sam = static_cast<int8_t>(*value.subfields[2].data);
+    }
+    value.present = 1;
+}
+
 } // namespace
 
 ast_dataitem_048_130_t ast_dataitem_048_130_decode(ast_dataitem_t item)
@@ -1323,15 +1389,9 @@ constexpr MemberRow kMembers[] = {
     {110, fill<&ast_cat048_t::i048_110, ast_dataitem_048_110_decode>},
     {130,
      {[](ast_cat048_t& cat048, const ast_dataitem_t& item) {
-          // A member not yet present is zero or in its absent state: only the constant of
-          // the defaults may be missing.
-          if (cat048.i048_130.present == 0)
-              cat048.i048_130.srl_lsb = kSrlLsb;
-          else
-              ast_dataitem_048_130_init(&cat048.i048_130);
-          decode_130_into(cat048.i048_130, item);
+          overwrite_130(cat048.i048_130, item);
       },
-      catalex::flat::clear_compound<ast_cat048_t, &ast_cat048_t::i048_130>}},
+      catalex::flat::clear_compound<ast_cat048_t, &ast_cat048_t::i048_130>, true}},
     {140, fill<&ast_cat048_t::i048_140, ast_dataitem_time_of_day_decode>},
     {161, fill<&ast_cat048_t::i048_161, ast_dataitem_track_number_decode>},
     {170, fill<&ast_cat048_t::i048_170, ast_dataitem_048_170_decode>},

@@ -6,6 +6,7 @@
 #define CATALEX_CORE_FLAT_RECORD_H
 
 #include "internal.h"
+#include "items_inline.h"
 
 #include <algorithm>
 #include <array>
@@ -135,14 +136,20 @@ void clear_padding([[maybe_unused]] Value* value)
 
 // The member Field, given the value Decode returns. The value is made in the member
 // itself, not in a temporary copied over it.
+// Flattened: a decoder the compiler sees is made in place, without a call or a copy of the
+// item.
 template <typename Flat, auto Field, auto Decode>
-constexpr Fill<Flat> by_value = {[](Flat& flat, const ast_dataitem_t& item) {
-                                     using Value = decltype(Decode(item));
-                                     auto* member = ::new (static_cast<void*>(&(flat.*Field)))
-                                         Value(Decode(item));
-                                     clear_padding(member);
-                                 },
-                                 clear_member<Flat, Field>, true};
+[[gnu::flatten]] void fill_by_value(Flat& flat, const ast_dataitem_t& item)
+{
+    constexpr auto decode = catalex::items::visible<Decode>;
+    using Value = decltype(decode(item));
+    auto* member = ::new (static_cast<void*>(&(flat.*Field))) Value(decode(item));
+    clear_padding(member);
+}
+
+template <typename Flat, auto Field, auto Decode>
+constexpr Fill<Flat> by_value = {fill_by_value<Flat, Field, Decode>, clear_member<Flat, Field>,
+                                 true};
 
 // A category's fills by item number. Each member gets one bit of the structure's
 // `written` mask (items that fill the same member share it), so that a disassembly into
@@ -156,17 +163,22 @@ inline void more_members_than_mask_bits()
 template <typename Flat>
 struct Fills
 {
-    static constexpr uint8_t kNoMember = 0xFF;
-    std::array<FillFn<Flat>, 1000> fill{};
-    std::array<uint8_t, 1000> bit{};
+    // What the walk needs of an item number, side by side: the fill and its member's
+    // bit (zero for an item that writes no member).
+    struct Slot
+    {
+        FillFn<Flat> fill = nullptr;
+        uint64_t mask = 0;
+    };
+    std::array<Slot, 1000> slot{};
     std::array<Clear<Flat>, 64> clear{};
     uint64_t members = 0;     // the bits in use
     uint64_t overwritten = 0; // members whose fill needs no clearing before it
+    uint64_t clear_first = 0; // members cleared before their first fill: the others
 
     constexpr void add(unsigned item, Fill<Flat> f)
     {
-        fill[item] = f.fill;
-        bit[item] = kNoMember;
+        slot[item] = {f.fill, 0};
         if (f.clear == nullptr)
             return;
         unsigned b = 0;
@@ -181,8 +193,9 @@ struct Fills
         else
             overwritten &= ~mask;
         clear[b] = f.clear;
-        bit[item] = static_cast<uint8_t>(b);
+        slot[item].mask = mask;
         members |= mask;
+        clear_first = members & ~overwritten;
     }
 };
 
@@ -192,43 +205,41 @@ struct Fills
 // unmapped(id). The structure must hold zeros or an earlier result: the members that
 // result wrote (its `written` mask) and this record does not are cleared, so members of
 // items the record lacks are zero without rewriting the kilobytes of members that no
-// record of the feed carries.
+// record of the feed carries. Inlined into each category's entry points, where the
+// category and its table are constants.
 template <typename Flat, typename Unmapped>
-void refill(Flat& flat, const ast_datarecord_t& record, int category, const Fills<Flat>& fills,
-            Unmapped unmapped)
+[[gnu::always_inline]] inline void refill(Flat& flat, const ast_datarecord_t& record, int category,
+                                          const Fills<Flat>& fills, Unmapped unmapped)
 {
     uint64_t dirty = flat.written;
     // Bits no disassembly sets: memory that never held a result.
-    if ((dirty & ~fills.members) != 0) {
+    if ((dirty & ~fills.members) != 0) [[unlikely]] {
         std::memset(static_cast<void*>(&flat), 0, sizeof flat);
         dirty = 0;
     }
     flat.valid = 0;
     uint64_t written = 0;
+    // Members of the earlier result to clear before this record's first fill of them.
+    uint64_t pending = dirty & fills.clear_first;
     const bool ours = record.valid == 1 && record.category == category;
     const uint64_t count =
         ours ? std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD) : 0;
     const uint32_t base = static_cast<uint32_t>(category) * 1000;
-    for (uint64_t i = 0; i < count; ++i) {
-        const ast_dataitem_t& item = record.items[i];
-        const uint32_t number = item.id - base;
-        const FillFn<Flat> fill = number < 1000 ? fills.fill[number] : nullptr;
-        if (fill == nullptr) {
-            unmapped(item.id);
+    for (const ast_dataitem_t *item = record.items, *end = item + count; item != end; ++item) {
+        const uint32_t number = item->id - base;
+        if (number >= 1000 || fills.slot[number].fill == nullptr) [[unlikely]] {
+            unmapped(item->id);
             continue;
         }
-        if (const uint8_t b = fills.bit[number]; b != Fills<Flat>::kNoMember) {
-            const uint64_t mask = uint64_t{1} << b;
-            if (dirty & mask) {
-                if (!(fills.overwritten & mask))
-                    fills.clear[b](flat);
-                dirty &= ~mask;
-            }
-            written |= mask;
+        const typename Fills<Flat>::Slot& slot = fills.slot[number];
+        written |= slot.mask;
+        if ((slot.mask & pending) != 0) {
+            fills.clear[static_cast<unsigned>(__builtin_ctzll(slot.mask))](flat);
+            pending &= ~slot.mask;
         }
-        fill(flat, item);
+        slot.fill(flat, *item);
     }
-    for (; dirty != 0; dirty &= dirty - 1)
+    for (dirty &= ~written; dirty != 0; dirty &= dirty - 1)
         fills.clear[static_cast<unsigned>(__builtin_ctzll(dirty))](flat);
     flat.written = written;
     flat.valid = ours ? 1 : 0;
@@ -245,8 +256,9 @@ void disassemble_into(Flat& flat, const ast_datarecord_t& record, int category,
 
 // The `_into` forms: a null record clears the structure, a null structure gives null.
 template <typename Flat, typename Unmapped>
-Flat* refill_at(const ast_datarecord_t* record, Flat* flat, int category, const Fills<Flat>& fills,
-                Unmapped unmapped)
+[[gnu::always_inline]] inline Flat* refill_at(const ast_datarecord_t* record, Flat* flat,
+                                              int category, const Fills<Flat>& fills,
+                                              Unmapped unmapped)
 {
     if (flat == nullptr)
         return nullptr;

@@ -3,6 +3,7 @@
 // and the Mode-3/A and Mode-C replies with their pulse qualities.
 #include "convert.h"
 #include "items_common.h"
+#include "items_inline.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,18 +15,6 @@ using namespace catalex::items;
 namespace {
 
 // ---- ICAO six-bit characters: eight of them fill 48 bits, the first at the top ----
-
-void unpack_characters(char out[9], const uint8_t* octets)
-{
-    uint64_t bits = 0;
-    for (int i = 0; i < 6; ++i) {
-        bits = (bits << 8) | octets[i];
-    }
-    for (int i = 0; i < 8; ++i) {
-        out[i] = ast_icao_ascii[(bits >> (42 - 6 * i)) & 0x3F];
-    }
-    out[8] = '\0';
-}
 
 void pack_characters(uint8_t* octets, const char* text)
 {
@@ -89,18 +78,9 @@ const char* pulse_name(char* buffer, size_t size, int index)
     return buffer;
 }
 
-// ---- track numbers: these items carry the full 16 bits, every other one 12 ----
-
-bool track_number_is_16_bit(uint32_t id)
-{
-    static constexpr uint32_t kSixteenBit[] = {1161, 4030, 4035, 15161, 62040};
-    return std::find(std::begin(kSixteenBit), std::end(kSixteenBit), id) != std::end(kSixteenBit);
-}
-
-constexpr uint32_t kMode2Item = 62120;         // I062/120: Mode-2 code, bits 8-5 spare
-constexpr uint32_t kCodeChangedItem = 62060;   // I062/060: bit 6 means "code changed"
-constexpr uint32_t kMode2LegacyItem = 1050;    // I001/050: Mode-2 with V, G and L
-constexpr uint32_t kTicksPerHour = 3600 * 128; // time of day LSB is 1/128 s
+constexpr uint32_t kMode2Item = 62120;       // I062/120: Mode-2 code, bits 8-5 spare
+constexpr uint32_t kCodeChangedItem = 62060; // I062/060: bit 6 means "code changed"
+constexpr uint32_t kMode2LegacyItem = 1050;  // I001/050: Mode-2 with V, G and L
 
 } // namespace
 
@@ -117,12 +97,7 @@ void ast_dataitem_message_type_init(ast_dataitem_message_type_t* value)
 
 ast_dataitem_message_type_t ast_dataitem_message_type_decode(ast_dataitem_t item)
 {
-    ast_dataitem_message_type_t value{};
-    if (item_has_length(item, 1)) {
-        value.message_type = item.data[0];
-        value.present = 1;
-    }
-    return value;
+    return message_type(item);
 }
 
 ast_dataitem_t ast_dataitem_message_type_encode(uint8_t* buffer, size_t size,
@@ -147,13 +122,7 @@ void ast_dataitem_data_source_identifier_init(ast_dataitem_data_source_identifie
 ast_dataitem_data_source_identifier_t
 ast_dataitem_data_source_identifier_decode(ast_dataitem_t item)
 {
-    ast_dataitem_data_source_identifier_t value{};
-    if (item_has_length(item, 2)) {
-        value.sac = item.data[0];
-        value.sic = item.data[1];
-        value.present = 1;
-    }
-    return value;
+    return data_source_identifier(item);
 }
 
 ast_dataitem_t
@@ -296,23 +265,7 @@ void ast_dataitem_time_of_day_init(ast_dataitem_time_of_day_t* value)
 
 ast_dataitem_time_of_day_t ast_dataitem_time_of_day_decode(ast_dataitem_t item)
 {
-    ast_dataitem_time_of_day_t value;
-    ast_dataitem_time_of_day_init(&value);
-    if (!item_has_length(item, 3)) {
-        return value;
-    }
-    // 24 bits of 1/128 s reach 36.4 hours; times past 24 h are shown as they are.
-    uint32_t raw = 0;
-    catalex::bits::read_uint_be(&raw, item.data, 3);
-    const uint32_t hour = raw / kTicksPerHour;
-    const uint32_t seconds = raw / 128 - hour * 3600;
-    value.raw = raw;
-    value.hour = hour;
-    value.minute = seconds / 60;
-    value.second = seconds % 60;
-    value.millisecond = (raw % 128) * 1000 / 128;
-    value.present = 1;
-    return value;
+    return time_of_day(item);
 }
 
 ast_dataitem_t ast_dataitem_time_of_day_encode(uint8_t* buffer, size_t size,
@@ -433,18 +386,7 @@ void ast_dataitem_track_number_init(ast_dataitem_track_number_t* value)
 
 ast_dataitem_track_number_t ast_dataitem_track_number_decode(ast_dataitem_t item)
 {
-    ast_dataitem_track_number_t value{};
-    if (!item_has_length(item, 2)) {
-        return value;
-    }
-    if (track_number_is_16_bit(item.id)) {
-        catalex::bits::read_uint_be(&value.track_number, item.data, 2);
-    } else {
-        catalex::bits::read_uint_be_bits(&value.track_number, item.data, 2, 4);
-        value.is_12_bit = 1;
-    }
-    value.present = 1;
-    return value;
+    return track_number(item);
 }
 
 namespace {
@@ -502,13 +444,7 @@ void ast_dataitem_target_address_init(ast_dataitem_target_address_t* value)
 
 ast_dataitem_target_address_t ast_dataitem_target_address_decode(ast_dataitem_t item)
 {
-    ast_dataitem_target_address_t value{};
-    if (item_has_length(item, 3)) {
-        std::memcpy(value.octets, item.data, 3);
-        catalex::bits::read_uint_be(&value.address, item.data, 3);
-        value.present = 1;
-    }
-    return value;
+    return target_address(item);
 }
 
 ast_dataitem_t ast_dataitem_target_address_encode(uint8_t* buffer, size_t size,
@@ -571,12 +507,7 @@ void ast_dataitem_aircraft_id_init(ast_dataitem_aircraft_id_t* value)
 
 ast_dataitem_aircraft_id_t ast_dataitem_aircraft_id_decode(ast_dataitem_t item)
 {
-    ast_dataitem_aircraft_id_t value{};
-    if (item_has_length(item, 6)) {
-        unpack_characters(value.aircraft_id, item.data);
-        value.present = 1;
-    }
-    return value;
+    return aircraft_id(item);
 }
 
 ast_dataitem_t ast_dataitem_aircraft_id_encode(uint8_t* buffer, size_t size,
@@ -681,19 +612,7 @@ void ast_dataitem_mode_3a_code_init(ast_dataitem_mode_3a_code_t* value)
 
 ast_dataitem_mode_3a_code_t ast_dataitem_mode_3a_code_decode(ast_dataitem_t item)
 {
-    ast_dataitem_mode_3a_code_t value{};
-    if (!item_has_length(item, 2)) {
-        return value;
-    }
-    const uint8_t first = item.data[0];
-    value.not_validated = (first >> 7) & 1;
-    value.garbled = (first >> 6) & 1;
-    // Bit 6 is L (smoothed) in most items and CH (changed) in I062/060; both are given.
-    value.smoothed = (first >> 5) & 1;
-    value.changed = value.smoothed;
-    catalex::bits::read_uint_be_bits(&value.code, item.data, 2, 4);
-    value.present = 1;
-    return value;
+    return mode_3a_code(item);
 }
 
 ast_dataitem_t ast_dataitem_mode_3a_code_encode(uint8_t* buffer, size_t size,
@@ -840,16 +759,7 @@ void ast_dataitem_mode_c_code_init(ast_dataitem_mode_c_code_t* value)
 
 ast_dataitem_mode_c_code_t ast_dataitem_mode_c_code_decode(ast_dataitem_t item)
 {
-    ast_dataitem_mode_c_code_t value;
-    ast_dataitem_mode_c_code_init(&value);
-    if (!item_has_length(item, 2)) {
-        return value;
-    }
-    value.validated = (item.data[0] & 0x80) ? 0 : 1;
-    value.garbled = (item.data[0] >> 6) & 1;
-    catalex::bits::read_int_be_bits(&value.value, item.data, 2, 2);
-    value.present = 1;
-    return value;
+    return mode_c_code(item);
 }
 
 ast_dataitem_t ast_dataitem_mode_c_code_encode(uint8_t* buffer, size_t size,

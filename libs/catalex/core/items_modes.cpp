@@ -3,6 +3,7 @@
 // first octet is their whole length (Reserved Expansion Field, Special Purpose Field and
 // the random field sequencing field), which the library passes on unread.
 #include "items_common.h"
+#include "items_inline.h"
 
 #include <cstring>
 
@@ -10,35 +11,6 @@ using namespace catalex;
 using namespace catalex::items;
 
 namespace {
-
-constexpr uint64_t kMbElementOctets = 8; // 7 MB octets and the BDS code octet
-
-// The checks that decode, summary and HTML share. The count is REP when the item is
-// usable so far; false when the registers cannot be read.
-bool mb_item_usable(const ast_dataitem_t& item, uint64_t* count)
-{
-    *count = 0;
-    if (item.valid != 1 || item.data == nullptr || item.length < 1 + kMbElementOctets) {
-        return false;
-    }
-    const uint64_t rep = item.data[0];
-    if (item.length != rep * kMbElementOctets + 1) {
-        return false;
-    }
-    *count = rep;
-    if (rep > AST_MODES_MB_MAX_REGISTERS) {
-        ast_log(AST_LOG_WARNING, "Mode-S MB BDS count %u exceeds max %u.",
-                static_cast<unsigned>(rep), static_cast<unsigned>(AST_MODES_MB_MAX_REGISTERS));
-        return false;
-    }
-    return true;
-}
-
-ast_bds_t mb_element(const ast_dataitem_t& item, uint64_t index)
-{
-    const uint8_t* element = item.data + 1 + index * kMbElementOctets;
-    return ast_bds_decode(element, kMbElementOctets - 1, element[kMbElementOctets - 1]);
-}
 
 // The length-prefixed fields differ only in the item number their decoder accepts.
 ast_dataitem_reserved_expansion_field_t length_prefixed_decode(ast_dataitem_t item,
@@ -77,19 +49,7 @@ void ast_dataitem_modes_mb_init(ast_dataitem_modes_mb_t* value)
 
 ast_dataitem_modes_mb_t ast_dataitem_modes_mb_decode(ast_dataitem_t item)
 {
-    ast_dataitem_modes_mb_t value;
-    ast_dataitem_modes_mb_init(&value);
-    uint64_t count = 0;
-    const bool usable = mb_item_usable(item, &count);
-    value.count = count;
-    if (!usable) {
-        return value;
-    }
-    for (uint64_t i = 0; i < count; ++i) {
-        value.bds[i] = mb_element(item, i);
-    }
-    value.present = 1;
-    return value;
+    return modes_mb(item);
 }
 
 void ast_dataitem_modes_mb_get_summary(char* text, size_t size, ast_dataitem_t item)

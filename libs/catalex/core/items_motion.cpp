@@ -4,6 +4,7 @@
 // conversion so that no physical value can overflow its wire field.
 #include "convert.h"
 #include "items_common.h"
+#include "items_inline.h"
 
 #include <cmath>
 #include <cstdint>
@@ -320,16 +321,7 @@ void ast_dataitem_velocity_cartesian_init(ast_dataitem_velocity_cartesian_t* val
 
 ast_dataitem_velocity_cartesian_t ast_dataitem_velocity_cartesian_decode(ast_dataitem_t item)
 {
-    ast_dataitem_velocity_cartesian_t value;
-    ast_dataitem_velocity_cartesian_init(&value);
-    if (item_has_length(item, 4)) {
-        catalex::bits::read_int_be(&value.raw_vx, item.data, 2);
-        catalex::bits::read_int_be(&value.raw_vy, item.data + 2, 2);
-        value.vx = value.raw_vx * value.vx_lsb;
-        value.vy = value.raw_vy * value.vy_lsb;
-        value.present = 1;
-    }
-    return value;
+    return velocity_cartesian(item);
 }
 
 void ast_dataitem_velocity_cartesian_get_summary(char* text, size_t size, ast_dataitem_t item)
@@ -356,16 +348,7 @@ void ast_dataitem_velocity_polar_init(ast_dataitem_velocity_polar_t* value)
 
 ast_dataitem_velocity_polar_t ast_dataitem_velocity_polar_decode(ast_dataitem_t item)
 {
-    ast_dataitem_velocity_polar_t value;
-    ast_dataitem_velocity_polar_init(&value);
-    if (item_has_length(item, 4)) {
-        catalex::bits::read_uint_be(&value.raw_ground_speed, item.data, 2);
-        catalex::bits::read_uint_be(&value.raw_heading, item.data + 2, 2);
-        value.ground_speed = value.raw_ground_speed * kSpeedLsbKnots;
-        value.heading = value.raw_heading * kHeadingLsb;
-        value.present = 1;
-    }
-    return value;
+    return velocity_polar(item);
 }
 
 ast_dataitem_t ast_dataitem_velocity_polar_encode(uint8_t* buffer, size_t size,

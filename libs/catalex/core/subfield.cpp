@@ -67,10 +67,12 @@ bool ast_subfields_split_into(ast_subfield_t* entries, uint64_t* count, const as
     const ast_fspec_t primary = ast_fspec_decode(item.data, item.length);
     if (primary.valid != 1)
         return false;
+    // The layout is looked up once for the item, not again for each subfield it sizes.
+    const ast_compound_layout_t* layout = ast_compound_layout_of(item.id);
     // Never more entries than the array holds, whatever the item announces.
-    const uint64_t listed =
-        std::min<uint64_t>({ast_dataitem_subfields_get_number(item.id), primary.frn_count,
-                            static_cast<uint64_t>(AST_MAX_SUBFIELDS)});
+    const uint64_t listed = std::min<uint64_t>(
+        {layout != nullptr ? layout->count : ast_dataitem_subfields_get_number(item.id),
+         primary.frn_count, static_cast<uint64_t>(AST_MAX_SUBFIELDS)});
     uint64_t position = primary.octets;
     for (uint64_t k = 1; k <= listed; ++k) {
         ast_subfield_t entry{0, nullptr, 0, static_cast<uint32_t>(item.id * 1000 + k), 1};
@@ -78,7 +80,7 @@ bool ast_subfields_split_into(ast_subfield_t* entries, uint64_t* count, const as
         if ((item.data[bit / 7] & (0x80u >> (bit % 7))) != 0) {
             const uint64_t remaining = item.length - position;
             const uint64_t length =
-                ast_subfield_get_size(item.data + position, remaining, entry.id);
+                ast_subfield_size_of(layout->subfields[k - 1], item.data + position, remaining);
             // An item built too short for what it announces is refused rather than read
             // past; the entries already written go back to zero.
             if (length > remaining) {
