@@ -819,23 +819,29 @@ void overwrite_130(ast_dataitem_048_130_t& value, const ast_dataitem_t& item)
     }
     // Bits 8 to 2 of the first octet announce the seven one-octet subfields.
     const unsigned announced = item.data[0];
-    if (primary + static_cast<uint64_t>(__builtin_popcount(announced & 0xFEu)) > item.length) {
-        ast_dataitem_048_130_init(&value);
-        return;
-    }
     constexpr uint64_t count = std::size(kI048_130);
     static_assert(count == 7);
+    const uint64_t base = reinterpret_cast<uint64_t>(item.data);
     uint64_t at = primary;
+    auto* entry = reinterpret_cast<unsigned char*>(value.subfields);
 #pragma GCC unroll 7
     for (uint64_t n = 1; n <= count; ++n) {
         const uint64_t present = (announced >> (8 - n)) & 1u;
         // An entry as four words: present, data, length, then id and defined; the
         // padding between them is zero.
-        const uint64_t words[4] = {present,
-                                   present ? reinterpret_cast<uint64_t>(item.data + at) : 0,
-                                   present, (kId130 * 1000 + n) | (uint64_t{1} << 32)};
-        std::memcpy(static_cast<void*>(&value.subfields[n - 1]), words, sizeof words);
+        const uint64_t data = (base + at) & (0 - present);
+        const uint64_t id = (kId130 * 1000 + n) | (uint64_t{1} << 32);
+        std::memcpy(entry, &present, 8);
+        std::memcpy(entry + 8, &data, 8);
+        std::memcpy(entry + 16, &present, 8);
+        std::memcpy(entry + 24, &id, 8);
+        entry += sizeof(ast_subfield_t);
         at += present;
+    }
+    // Subfields past the item's end: the item is refused whole.
+    if (at > item.length) {
+        ast_dataitem_048_130_init(&value);
+        return;
     }
     if (before > count)
         std::memset(static_cast<void*>(&value.subfields[count]), 0,
@@ -1412,6 +1418,72 @@ constexpr catalex::flat::Fills<ast_cat048_t> kFills = [] {
     return out;
 }();
 
+// The items of nearly every target report, filled in the walk itself: no call through the
+// table, the decoders made in their members.
+struct FillFrequent
+{
+    template <auto Member, auto Decode>
+    [[gnu::always_inline]] static void put(ast_cat048_t& cat048, const ast_dataitem_t& item)
+    {
+        catalex::flat::fill_in_place<ast_cat048_t, Member, Decode>(cat048, item);
+    }
+
+    [[gnu::always_inline]] bool operator()(ast_cat048_t& cat048, uint32_t number,
+                                           const ast_dataitem_t& item) const
+    {
+        using C = ast_cat048_t;
+        switch (number) {
+        case 10:
+            put<&C::i048_010, ast_dataitem_data_source_identifier_decode>(cat048, item);
+            return true;
+        case 20:
+            put<&C::i048_020, ast_dataitem_048_020_decode>(cat048, item);
+            return true;
+        case 40:
+            put<&C::i048_040, ast_dataitem_048_040_decode>(cat048, item);
+            return true;
+        case 42:
+            put<&C::i048_042, ast_dataitem_048_042_decode>(cat048, item);
+            return true;
+        case 70:
+            put<&C::i048_070, ast_dataitem_mode_3a_code_decode>(cat048, item);
+            return true;
+        case 90:
+            put<&C::i048_090, ast_dataitem_mode_c_code_decode>(cat048, item);
+            return true;
+        case 130:
+            overwrite_130(cat048.i048_130, item);
+            return true;
+        case 140:
+            put<&C::i048_140, ast_dataitem_time_of_day_decode>(cat048, item);
+            return true;
+        case 161:
+            put<&C::i048_161, ast_dataitem_track_number_decode>(cat048, item);
+            return true;
+        case 170:
+            put<&C::i048_170, ast_dataitem_048_170_decode>(cat048, item);
+            return true;
+        case 200:
+            put<&C::i048_200, ast_dataitem_velocity_polar_decode>(cat048, item);
+            return true;
+        case 220:
+            put<&C::i048_220, ast_dataitem_target_address_decode>(cat048, item);
+            return true;
+        case 230:
+            put<&C::i048_230, ast_dataitem_048_230_decode>(cat048, item);
+            return true;
+        case 240:
+            put<&C::i048_240, ast_dataitem_aircraft_id_decode>(cat048, item);
+            return true;
+        case 250:
+            put<&C::i048_250, ast_dataitem_modes_mb_decode>(cat048, item);
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 // The items assembly carries, in this order: those with an encoder.
 struct AssemblyRow
 {
@@ -1446,9 +1518,11 @@ ast_cat048_t ast_datarecord_048_disassemble(ast_datarecord_t record)
     return cat048;
 }
 
-ast_cat048_t* ast_datarecord_048_disassemble_into(const ast_datarecord_t* record, ast_cat048_t* out)
+[[gnu::flatten]] ast_cat048_t* ast_datarecord_048_disassemble_into(const ast_datarecord_t* record,
+                                                                   ast_cat048_t* out)
 {
-    return catalex::flat::refill_at(record, out, 48, kFills, catalex::module::log_unmapped_debug);
+    return catalex::flat::refill_at(record, out, 48, kFills, catalex::module::log_unmapped_debug,
+                                    FillFrequent{});
 }
 
 ast_datarecord_t ast_datarecord_048_assemble(uint8_t* buffer, size_t size, ast_cat048_t cat048,

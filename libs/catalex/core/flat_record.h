@@ -139,12 +139,18 @@ void clear_padding([[maybe_unused]] Value* value)
 // Flattened: a decoder the compiler sees is made in place, without a call or a copy of the
 // item.
 template <typename Flat, auto Field, auto Decode>
-[[gnu::flatten]] void fill_by_value(Flat& flat, const ast_dataitem_t& item)
+[[gnu::always_inline]] inline void fill_in_place(Flat& flat, const ast_dataitem_t& item)
 {
     constexpr auto decode = catalex::items::visible<Decode>;
     using Value = decltype(decode(item));
     auto* member = ::new (static_cast<void*>(&(flat.*Field))) Value(decode(item));
     clear_padding(member);
+}
+
+template <typename Flat, auto Field, auto Decode>
+[[gnu::flatten]] void fill_by_value(Flat& flat, const ast_dataitem_t& item)
+{
+    fill_in_place<Flat, Field, Decode>(flat, item);
 }
 
 template <typename Flat, auto Field, auto Decode>
@@ -207,9 +213,21 @@ struct Fills
 // items the record lacks are zero without rewriting the kilobytes of members that no
 // record of the feed carries. Inlined into each category's entry points, where the
 // category and its table are constants.
-template <typename Flat, typename Unmapped>
+// A category may fill its frequent items itself, inline in its walk: `fill_inline` returns
+// false for an item it leaves to the table's fill.
+struct NoInlineFills
+{
+    template <typename Flat>
+    bool operator()(Flat&, uint32_t, const ast_dataitem_t&) const
+    {
+        return false;
+    }
+};
+
+template <typename Flat, typename Unmapped, typename Inline = NoInlineFills>
 [[gnu::always_inline]] inline void refill(Flat& flat, const ast_datarecord_t& record, int category,
-                                          const Fills<Flat>& fills, Unmapped unmapped)
+                                          const Fills<Flat>& fills, Unmapped unmapped,
+                                          Inline fill_inline = {})
 {
     uint64_t dirty = flat.written;
     // Bits no disassembly sets: memory that never held a result.
@@ -237,7 +255,8 @@ template <typename Flat, typename Unmapped>
             fills.clear[static_cast<unsigned>(__builtin_ctzll(slot.mask))](flat);
             pending &= ~slot.mask;
         }
-        slot.fill(flat, *item);
+        if (!fill_inline(flat, number, *item))
+            slot.fill(flat, *item);
     }
     for (dirty &= ~written; dirty != 0; dirty &= dirty - 1)
         fills.clear[static_cast<unsigned>(__builtin_ctzll(dirty))](flat);
@@ -255,10 +274,10 @@ void disassemble_into(Flat& flat, const ast_datarecord_t& record, int category,
 }
 
 // The `_into` forms: a null record clears the structure, a null structure gives null.
-template <typename Flat, typename Unmapped>
+template <typename Flat, typename Unmapped, typename Inline = NoInlineFills>
 [[gnu::always_inline]] inline Flat* refill_at(const ast_datarecord_t* record, Flat* flat,
                                               int category, const Fills<Flat>& fills,
-                                              Unmapped unmapped)
+                                              Unmapped unmapped, Inline fill_inline = {})
 {
     if (flat == nullptr)
         return nullptr;
@@ -266,7 +285,7 @@ template <typename Flat, typename Unmapped>
         std::memset(static_cast<void*>(flat), 0, sizeof *flat);
         return flat;
     }
-    refill(*flat, *record, category, fills, unmapped);
+    refill(*flat, *record, category, fills, unmapped, fill_inline);
     return flat;
 }
 
