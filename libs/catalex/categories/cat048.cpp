@@ -1422,61 +1422,67 @@ constexpr catalex::flat::Fills<ast_cat048_t> kFills = [] {
 // table, the decoders made in their members.
 struct FillFrequent
 {
-    template <auto Member, auto Decode>
-    [[gnu::always_inline]] static void put(ast_cat048_t& cat048, const ast_dataitem_t& item)
+    template <unsigned Number, auto Member, auto Decode>
+    [[gnu::always_inline]] static void put(ast_cat048_t& cat048, const ast_dataitem_t& item,
+                                           uint64_t& written, uint64_t& pending)
     {
-        catalex::flat::fill_in_place<ast_cat048_t, Member, Decode>(cat048, item);
+        catalex::flat::inline_fill<ast_cat048_t, kFills, Number, Member, Decode>(cat048, item,
+                                                                                 written, pending);
     }
 
     [[gnu::always_inline]] bool operator()(ast_cat048_t& cat048, uint32_t number,
-                                           const ast_dataitem_t& item) const
+                                           const ast_dataitem_t& item, uint64_t& written,
+                                           uint64_t& pending) const
     {
         using C = ast_cat048_t;
+        auto& w = written;
+        auto& p = pending;
         switch (number) {
         case 10:
-            put<&C::i048_010, ast_dataitem_data_source_identifier_decode>(cat048, item);
+            put<10, &C::i048_010, ast_dataitem_data_source_identifier_decode>(cat048, item, w, p);
             return true;
         case 20:
-            put<&C::i048_020, ast_dataitem_048_020_decode>(cat048, item);
+            put<20, &C::i048_020, ast_dataitem_048_020_decode>(cat048, item, w, p);
             return true;
         case 40:
-            put<&C::i048_040, ast_dataitem_048_040_decode>(cat048, item);
+            put<40, &C::i048_040, ast_dataitem_048_040_decode>(cat048, item, w, p);
             return true;
         case 42:
-            put<&C::i048_042, ast_dataitem_048_042_decode>(cat048, item);
+            put<42, &C::i048_042, ast_dataitem_048_042_decode>(cat048, item, w, p);
             return true;
         case 70:
-            put<&C::i048_070, ast_dataitem_mode_3a_code_decode>(cat048, item);
+            put<70, &C::i048_070, ast_dataitem_mode_3a_code_decode>(cat048, item, w, p);
             return true;
         case 90:
-            put<&C::i048_090, ast_dataitem_mode_c_code_decode>(cat048, item);
+            put<90, &C::i048_090, ast_dataitem_mode_c_code_decode>(cat048, item, w, p);
             return true;
         case 130:
+            catalex::flat::inline_step<C, kFills, 130>(cat048, w, p);
             overwrite_130(cat048.i048_130, item);
             return true;
         case 140:
-            put<&C::i048_140, ast_dataitem_time_of_day_decode>(cat048, item);
+            put<140, &C::i048_140, ast_dataitem_time_of_day_decode>(cat048, item, w, p);
             return true;
         case 161:
-            put<&C::i048_161, ast_dataitem_track_number_decode>(cat048, item);
+            put<161, &C::i048_161, ast_dataitem_track_number_decode>(cat048, item, w, p);
             return true;
         case 170:
-            put<&C::i048_170, ast_dataitem_048_170_decode>(cat048, item);
+            put<170, &C::i048_170, ast_dataitem_048_170_decode>(cat048, item, w, p);
             return true;
         case 200:
-            put<&C::i048_200, ast_dataitem_velocity_polar_decode>(cat048, item);
+            put<200, &C::i048_200, ast_dataitem_velocity_polar_decode>(cat048, item, w, p);
             return true;
         case 220:
-            put<&C::i048_220, ast_dataitem_target_address_decode>(cat048, item);
+            put<220, &C::i048_220, ast_dataitem_target_address_decode>(cat048, item, w, p);
             return true;
         case 230:
-            put<&C::i048_230, ast_dataitem_048_230_decode>(cat048, item);
+            put<230, &C::i048_230, ast_dataitem_048_230_decode>(cat048, item, w, p);
             return true;
         case 240:
-            put<&C::i048_240, ast_dataitem_aircraft_id_decode>(cat048, item);
+            put<240, &C::i048_240, ast_dataitem_aircraft_id_decode>(cat048, item, w, p);
             return true;
         case 250:
-            put<&C::i048_250, ast_dataitem_modes_mb_decode>(cat048, item);
+            put<250, &C::i048_250, ast_dataitem_modes_mb_decode>(cat048, item, w, p);
             return true;
         default:
             return false;

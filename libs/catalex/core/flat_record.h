@@ -214,15 +214,41 @@ struct Fills
 // record of the feed carries. Inlined into each category's entry points, where the
 // category and its table are constants.
 // A category may fill its frequent items itself, inline in its walk: `fill_inline` returns
-// false for an item it leaves to the table's fill.
+// false for an item it leaves to the table. It keeps the table's bits with inline_step.
 struct NoInlineFills
 {
     template <typename Flat>
-    bool operator()(Flat&, uint32_t, const ast_dataitem_t&) const
+    bool operator()(Flat&, uint32_t, const ast_dataitem_t&, uint64_t&, uint64_t&) const
     {
         return false;
     }
 };
+
+// The bookkeeping of item Number before its inline fill, as the walk does it for a table
+// fill, with the member's bit a constant: a member its fill overwrites is never cleared.
+template <typename Flat, const Fills<Flat>& F, unsigned Number>
+[[gnu::always_inline]] inline void inline_step(Flat& flat, uint64_t& written, uint64_t& pending)
+{
+    constexpr uint64_t mask = F.slot[Number].mask;
+    static_assert(F.slot[Number].fill != nullptr && mask != 0);
+    written |= mask;
+    if constexpr ((F.clear_first & mask) != 0) {
+        if ((pending & mask) != 0) {
+            F.clear[static_cast<unsigned>(__builtin_ctzll(mask))](flat);
+            pending &= ~mask;
+        }
+    }
+}
+
+// Item Number filled inline by Decode into Field, the same fill as the table's.
+template <typename Flat, const Fills<Flat>& F, unsigned Number, auto Field, auto Decode>
+[[gnu::always_inline]] inline void inline_fill(Flat& flat, const ast_dataitem_t& item,
+                                               uint64_t& written, uint64_t& pending)
+{
+    static_assert(F.slot[Number].fill == &fill_by_value<Flat, Field, Decode>);
+    inline_step<Flat, F, Number>(flat, written, pending);
+    fill_in_place<Flat, Field, Decode>(flat, item);
+}
 
 template <typename Flat, typename Unmapped, typename Inline = NoInlineFills>
 [[gnu::always_inline]] inline void refill(Flat& flat, const ast_datarecord_t& record, int category,
@@ -245,6 +271,8 @@ template <typename Flat, typename Unmapped, typename Inline = NoInlineFills>
     const uint32_t base = static_cast<uint32_t>(category) * 1000;
     for (const ast_dataitem_t *item = record.items, *end = item + count; item != end; ++item) {
         const uint32_t number = item->id - base;
+        if (fill_inline(flat, number, *item, written, pending))
+            continue;
         if (number >= 1000 || fills.slot[number].fill == nullptr) [[unlikely]] {
             unmapped(item->id);
             continue;
@@ -255,8 +283,7 @@ template <typename Flat, typename Unmapped, typename Inline = NoInlineFills>
             fills.clear[static_cast<unsigned>(__builtin_ctzll(slot.mask))](flat);
             pending &= ~slot.mask;
         }
-        if (!fill_inline(flat, number, *item))
-            slot.fill(flat, *item);
+        slot.fill(flat, *item);
     }
     for (dirty &= ~written; dirty != 0; dirty &= dirty - 1)
         fills.clear[static_cast<unsigned>(__builtin_ctzll(dirty))](flat);
