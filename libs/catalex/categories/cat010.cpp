@@ -884,32 +884,32 @@ ast_cartesianvel_t ast_datarecord_010_get_cartesianvel(ast_datarecord_t record)
 
 namespace {
 
-template <auto Member, auto Decode>
-constexpr Filler<ast_cat010_t> member = fill<ast_cat010_t, Member, Decode>;
+using catalex::flat::Row;
+using C = ast_cat010_t;
 
-constexpr MemberRow<ast_cat010_t> kMembers[] = {
-    {0, member<&ast_cat010_t::i010_000, ast_dataitem_message_type_decode>},
-    {10, member<&ast_cat010_t::i010_010, ast_dataitem_data_source_identifier_decode>},
-    {20, member<&ast_cat010_t::i010_020, ast_dataitem_010_020_decode>},
-    {40, member<&ast_cat010_t::i010_040, ast_dataitem_010_040_decode>},
-    {41, member<&ast_cat010_t::i010_041, ast_dataitem_position_wgs84_decode>},
-    {42, member<&ast_cat010_t::i010_042, ast_dataitem_010_042_decode>},
-    {60, member<&ast_cat010_t::i010_060, ast_dataitem_mode_3a_code_decode>},
-    {90, member<&ast_cat010_t::i010_090, ast_dataitem_mode_c_code_decode>},
-    {91, member<&ast_cat010_t::i010_091, ast_dataitem_height_decode>},
-    {131, member<&ast_cat010_t::i010_131, ast_dataitem_010_131_decode>},
-    {140, member<&ast_cat010_t::i010_140, ast_dataitem_time_of_day_decode>},
-    {161, member<&ast_cat010_t::i010_161, ast_dataitem_track_number_decode>},
-    {170, member<&ast_cat010_t::i010_170, ast_dataitem_010_170_decode>},
-    {200, member<&ast_cat010_t::i010_200, ast_dataitem_velocity_polar_decode>},
-    {202, member<&ast_cat010_t::i010_202, ast_dataitem_velocity_cartesian_decode>},
-    {220, member<&ast_cat010_t::i010_220, ast_dataitem_target_address_decode>},
-    {245, member<&ast_cat010_t::i010_245, ast_dataitem_target_id_decode>},
-    {270, member<&ast_cat010_t::i010_270, ast_dataitem_010_270_decode>},
-    {500, member<&ast_cat010_t::i010_500, ast_dataitem_010_500_decode>},
-    {550, member<&ast_cat010_t::i010_550, ast_dataitem_010_550_decode>},
-};
-constexpr auto kFillers = fillers(kMembers);
+// item number, the member its decoder fills
+using Members =
+    catalex::flat::RowList<C, Row<0, &C::i010_000, ast_dataitem_message_type_decode>,
+                           Row<10, &C::i010_010, ast_dataitem_data_source_identifier_decode>,
+                           Row<20, &C::i010_020, ast_dataitem_010_020_decode>,
+                           Row<40, &C::i010_040, ast_dataitem_010_040_decode>,
+                           Row<41, &C::i010_041, ast_dataitem_position_wgs84_decode>,
+                           Row<42, &C::i010_042, ast_dataitem_010_042_decode>,
+                           Row<60, &C::i010_060, ast_dataitem_mode_3a_code_decode>,
+                           Row<90, &C::i010_090, ast_dataitem_mode_c_code_decode>,
+                           Row<91, &C::i010_091, ast_dataitem_height_decode>,
+                           Row<131, &C::i010_131, ast_dataitem_010_131_decode>,
+                           Row<140, &C::i010_140, ast_dataitem_time_of_day_decode>,
+                           Row<161, &C::i010_161, ast_dataitem_track_number_decode>,
+                           Row<170, &C::i010_170, ast_dataitem_010_170_decode>,
+                           Row<200, &C::i010_200, ast_dataitem_velocity_polar_decode>,
+                           Row<202, &C::i010_202, ast_dataitem_velocity_cartesian_decode>,
+                           Row<220, &C::i010_220, ast_dataitem_target_address_decode>,
+                           Row<245, &C::i010_245, ast_dataitem_target_id_decode>,
+                           Row<270, &C::i010_270, ast_dataitem_010_270_decode>,
+                           Row<500, &C::i010_500, ast_dataitem_010_500_decode>,
+                           Row<550, &C::i010_550, ast_dataitem_010_550_decode>>;
+constexpr auto kFillers = Members::fills();
 
 } // namespace
 
@@ -918,8 +918,9 @@ extern "C" ast_cat010_t ast_datarecord_010_disassemble(ast_datarecord_t record)
     return disassemble<ast_cat010_t>(record, 10, kFillers, log_unmapped_debug);
 }
 
-extern "C" ast_cat010_t* ast_datarecord_010_disassemble_into(const ast_datarecord_t* record,
-                                                             ast_cat010_t* out)
+extern "C" [[gnu::flatten]] ast_cat010_t*
+ast_datarecord_010_disassemble_into(const ast_datarecord_t* record, ast_cat010_t* out)
 {
-    return catalex::flat::refill_at(record, out, 10, kFillers, log_unmapped_debug);
+    return catalex::flat::refill_at(record, out, 10, kFillers, log_unmapped_debug,
+                                    Members::Inline<kFillers>{});
 }

@@ -300,6 +300,54 @@ void disassemble_into(Flat& flat, const ast_datarecord_t& record, int category,
     refill(flat, record, category, fills, unmapped);
 }
 
+// A category's members as a list of types: item Number filled by Decode into Field. The
+// list gives both the fill table and a walk that makes every decoder inline in a switch
+// over the item numbers (the compiler turns the chain of comparisons into one).
+template <unsigned Number, auto Field, auto Decode>
+struct Row
+{
+};
+
+template <typename Flat, typename... Rows>
+struct RowList
+{
+    template <unsigned Number, auto Field, auto Decode>
+    static constexpr void add(Fills<Flat>& out, Row<Number, Field, Decode>)
+    {
+        out.add(Number, by_value<Flat, Field, Decode>);
+    }
+
+    static constexpr Fills<Flat> fills()
+    {
+        Fills<Flat> out;
+        (add(out, Rows{}), ...);
+        return out;
+    }
+
+    // The inline walk's step for the fills F made of this list.
+    template <const Fills<Flat>& F>
+    struct Inline
+    {
+        template <unsigned Number, auto Field, auto Decode>
+        [[gnu::always_inline]] static bool one(Row<Number, Field, Decode>, Flat& flat,
+                                               uint32_t number, const ast_dataitem_t& item,
+                                               uint64_t& written, uint64_t& pending)
+        {
+            if (number != Number)
+                return false;
+            inline_fill<Flat, F, Number, Field, Decode>(flat, item, written, pending);
+            return true;
+        }
+
+        [[gnu::always_inline]] bool operator()(Flat& flat, uint32_t number,
+                                               const ast_dataitem_t& item, uint64_t& written,
+                                               uint64_t& pending) const
+        {
+            return (one(Rows{}, flat, number, item, written, pending) || ...);
+        }
+    };
+};
+
 // The `_into` forms: a null record clears the structure, a null structure gives null.
 template <typename Flat, typename Unmapped, typename Inline = NoInlineFills>
 [[gnu::always_inline]] inline Flat* refill_at(const ast_datarecord_t* record, Flat* flat,
