@@ -4,6 +4,7 @@
 #define CATALEX_CATEGORIES_CAT021_INTERNAL_H
 
 #include "../core/items_common.h"
+#include "../core/items_inline.h"
 #include "module_common.h"
 
 #include <cstdio>
@@ -147,7 +148,104 @@ ast_dataitem_t encode_octet_value(uint8_t* buffer, size_t size, const Value* val
     return encoded(buffer, id, 1);
 }
 
+// ---- decoders the disassembly makes inline ----
+
+// Altitude reporting capability: the wire numbers 0 (25 ft), 1 (100 ft), 2 (unknown),
+// 3 (invalid) as 1, 2, 0, 3.
+inline constexpr int32_t kArcOfWire[] = {1, 2, 0, 3};
+
+inline ast_dataitem_021_040_t decode_040(const ast_dataitem_t& item)
+{
+    ast_dataitem_021_040_t value{};
+    if (!item_is(item, kId040))
+        return value;
+    const uint8_t o1 = item.data[0];
+    value.atp = std::min(o1 >> 5, 4);
+    value.arc = kArcOfWire[(o1 >> 3) & 3];
+    value.rc = (o1 >> 2) & 1;
+    value.rab = (o1 >> 1) & 1;
+    if (item.length >= 2) {
+        const uint8_t o2 = item.data[1];
+        value.dcr = o2 >> 7;
+        value.gbs = (o2 >> 6) & 1;
+        value.sim = (o2 >> 5) & 1;
+        value.tst = (o2 >> 4) & 1;
+        value.saa = (o2 >> 3) & 1;
+        value.cl = (o2 >> 1) & 3;
+    }
+    if (item.length >= 3) {
+        const uint8_t o3 = item.data[2];
+        value.llc = (o3 >> 6) & 1;
+        value.ipc = (o3 >> 5) & 1;
+        value.nogo = (o3 >> 4) & 1;
+        value.cpr = (o3 >> 3) & 1;
+        value.ldpj = (o3 >> 2) & 1;
+        value.rcf = (o3 >> 1) & 1;
+    }
+    value.present = 1;
+    return value;
+}
+
+inline ast_dataitem_021_090_t decode_090(const ast_dataitem_t& item)
+{
+    ast_dataitem_021_090_t value{};
+    if (!item_is(item, kId090))
+        return value;
+    const uint8_t* o = item.data;
+    value.nucr_nacv = o[0] >> 5;
+    value.nucp_nic = (o[0] >> 1) & 0xF;
+    if (item.length >= 2) {
+        value.nic_baro_present = value.sil_present = value.nacp_present = 1;
+        value.nic_baro = o[1] >> 7;
+        value.sil = (o[1] >> 5) & 3;
+        value.nacp = (o[1] >> 1) & 0xF;
+    }
+    if (item.length >= 3) {
+        value.sil_s_present = value.sda_present = value.gva_present = 1;
+        value.sil_s = (o[2] >> 5) & 1;
+        value.sda = (o[2] >> 3) & 3;
+        value.gva = (o[2] >> 1) & 3;
+    }
+    if (item.length >= 4) {
+        value.pic_present = 1;
+        value.pic = o[3] >> 4;
+    }
+    value.present = 1;
+    return value;
+}
+
+inline ast_dataitem_021_200_t decode_200(const ast_dataitem_t& item)
+{
+    ast_dataitem_021_200_t value{};
+    if (!fixed_item_is(item, kId200, 1))
+        return value;
+    const uint8_t o = item.data[0];
+    value.icf = o >> 7;
+    value.lnav = (o >> 6) & 1;
+    value.me = (o >> 5) & 1;
+    value.ps = static_cast<int32_t>(ast_emergency_status_from_int((o >> 2) & 7));
+    value.ss = o & 3;
+    value.present = 1;
+    return value;
+}
+
+inline ast_dataitem_021_400_t decode_400(const ast_dataitem_t& item)
+{
+    return octet_value<ast_dataitem_021_400_t>(item, kId400);
+}
+
 } // namespace catalex::cat021
+
+namespace catalex::items {
+template <>
+inline constexpr auto visible<&ast_dataitem_021_040_decode> = &catalex::cat021::decode_040;
+template <>
+inline constexpr auto visible<&ast_dataitem_021_090_decode> = &catalex::cat021::decode_090;
+template <>
+inline constexpr auto visible<&ast_dataitem_021_200_decode> = &catalex::cat021::decode_200;
+template <>
+inline constexpr auto visible<&ast_dataitem_021_400_decode> = &catalex::cat021::decode_400;
+} // namespace catalex::items
 
 // Texts of the ground vector, shared by I021/160 and its older form I021/911.
 void ast_021_ground_vector_summary(char* text, size_t size, const ast_dataitem_021_160_t& v);

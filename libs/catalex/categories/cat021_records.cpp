@@ -304,6 +304,30 @@ constexpr Layout<Flat> layout_of()
 template <typename Flat>
 constexpr Layout<Flat> kLayout = layout_of<Flat>();
 
+// Every member's decoder inline in the walk, in one switch over the item numbers.
+template <typename Flat>
+struct FillInline
+{
+    [[gnu::always_inline]] bool operator()(Flat& flat, uint32_t number, const ast_dataitem_t& item,
+                                           uint64_t& written, uint64_t& pending) const
+    {
+        switch (number) {
+#define AST_021_MEMBER_CASE(number, member, decode, writers)                                       \
+    case number:                                                                                   \
+        if constexpr (requires(Flat f) { f.member; }) {                                            \
+            catalex::flat::inline_fill<Flat, kLayout<Flat>.fill, number, &Flat::member, decode>(   \
+                flat, item, written, pending);                                                     \
+            return true;                                                                           \
+        }                                                                                          \
+        return false;
+            AST_021_MEMBERS(AST_021_MEMBER_CASE)
+#undef AST_021_MEMBER_CASE
+        default:
+            return false;
+        }
+    }
+};
+
 template <typename Flat>
 Flat disassemble(const ast_datarecord_t& record)
 {
@@ -314,10 +338,10 @@ Flat disassemble(const ast_datarecord_t& record)
 }
 
 template <typename Flat>
-Flat* disassemble_into(const ast_datarecord_t* record, Flat* out)
+[[gnu::flatten]] Flat* disassemble_into(const ast_datarecord_t* record, Flat* out)
 {
     return catalex::flat::refill_at(record, out, 21, kLayout<Flat>.fill,
-                                    catalex::module::log_unmapped_debug);
+                                    catalex::module::log_unmapped_debug, FillInline<Flat>{});
 }
 
 template <typename Flat>
