@@ -303,6 +303,14 @@ constexpr Layout<Flat> layout_of()
 
 template <typename Flat>
 constexpr Layout<Flat> kLayout = layout_of<Flat>();
+// Its parts as objects of their own: the inline walk names the fill table as a template
+// argument, which a member of another object cannot be.
+template <typename Flat>
+constexpr catalex::flat::Fills<Flat> kFills = kLayout<Flat>.fill;
+template <typename Flat>
+constexpr auto kWrites = kLayout<Flat>.writes;
+template <typename Flat>
+constexpr size_t kWriteCount = kLayout<Flat>.write_count;
 
 // Every member's decoder inline in the walk, in one switch over the item numbers.
 template <typename Flat>
@@ -315,7 +323,7 @@ struct FillInline
 #define AST_021_MEMBER_CASE(number, member, decode, writers)                                       \
     case number:                                                                                   \
         if constexpr (requires(Flat f) { f.member; }) {                                            \
-            catalex::flat::inline_fill<Flat, kLayout<Flat>.fill, number, &Flat::member, decode>(   \
+            catalex::flat::inline_fill<Flat, kFills<Flat>, number, &Flat::member, decode>(         \
                 flat, item, written, pending);                                                     \
             return true;                                                                           \
         }                                                                                          \
@@ -332,7 +340,7 @@ template <typename Flat>
 Flat disassemble(const ast_datarecord_t& record)
 {
     Flat flat;
-    catalex::flat::disassemble_into(flat, record, 21, kLayout<Flat>.fill,
+    catalex::flat::disassemble_into(flat, record, 21, kFills<Flat>,
                                     catalex::module::log_unmapped_debug);
     return flat;
 }
@@ -340,7 +348,7 @@ Flat disassemble(const ast_datarecord_t& record)
 template <typename Flat>
 [[gnu::flatten]] Flat* disassemble_into(const ast_datarecord_t* record, Flat* out)
 {
-    return catalex::flat::refill_at(record, out, 21, kLayout<Flat>.fill,
+    return catalex::flat::refill_at(record, out, 21, kFills<Flat>,
                                     catalex::module::log_unmapped_debug, FillInline<Flat>{});
 }
 
@@ -351,9 +359,8 @@ ast_datarecord_t assemble(uint8_t* buffer, size_t size, const Flat& flat, ast_ua
     request.category = 21;
     request.uap = uap;
     request.entry_count = 0;
-    const Layout<Flat>& layout = kLayout<Flat>;
-    for (size_t k = 0; k < layout.write_count; ++k) {
-        const AssemblyRow<Flat>& row = layout.writes[k];
+    for (size_t k = 0; k < kWriteCount<Flat>; ++k) {
+        const AssemblyRow<Flat>& row = kWrites<Flat>[k];
         if (*row.present(flat) != 1)
             continue;
         request.entries[request.entry_count++] = ast_dataitem_entry_t{
