@@ -229,6 +229,34 @@ inline ast_dataitem_021_200_t decode_200(const ast_dataitem_t& item)
     return value;
 }
 
+inline ast_dataitem_021_145_t decode_145(const ast_dataitem_t& item)
+{
+    ast_dataitem_021_145_t value{};
+    value.lsb = kLevelLsb;
+    if (!fixed_item_is(item, kId145, 2))
+        return value;
+    value.raw = int16_of(item.data);
+    value.value = value.raw * 25;
+    value.present = 1;
+    return value;
+}
+
+inline ast_dataitem_021_160_t decode_160(const ast_dataitem_t& item)
+{
+    ast_dataitem_021_160_t value{};
+    value.ground_speed_lsb = kSpeedLsb;
+    value.track_angle_lsb = kAngleLsb;
+    if (!fixed_item_is(item, kId160, 4))
+        return value;
+    value.re = item.data[0] >> 7;
+    value.ground_speed_raw = static_cast<int32_t>(uint16_of(item.data) & 0x7FFF);
+    value.ground_speed = value.ground_speed_raw * kSpeedLsb;
+    value.track_angle_raw = uint16_of(item.data + 2);
+    value.track_angle = value.track_angle_raw * kAngleLsb;
+    value.present = 1;
+    return value;
+}
+
 inline ast_dataitem_021_400_t decode_400(const ast_dataitem_t& item)
 {
     return octet_value<ast_dataitem_021_400_t>(item, kId400);
@@ -243,6 +271,10 @@ template <>
 inline constexpr auto visible<&ast_dataitem_021_090_decode> = &catalex::cat021::decode_090;
 template <>
 inline constexpr auto visible<&ast_dataitem_021_200_decode> = &catalex::cat021::decode_200;
+template <>
+inline constexpr auto visible<&ast_dataitem_021_145_decode> = &catalex::cat021::decode_145;
+template <>
+inline constexpr auto visible<&ast_dataitem_021_160_decode> = &catalex::cat021::decode_160;
 template <>
 inline constexpr auto visible<&ast_dataitem_021_400_decode> = &catalex::cat021::decode_400;
 } // namespace catalex::items

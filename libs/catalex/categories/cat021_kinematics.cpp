@@ -101,14 +101,7 @@ void ast_dataitem_021_145_init(ast_dataitem_021_145_t* value)
 
 ast_dataitem_021_145_t ast_dataitem_021_145_decode(ast_dataitem_t item)
 {
-    ast_dataitem_021_145_t value;
-    ast_dataitem_021_145_init(&value);
-    if (!fixed_item_is(item, kId145, 2))
-        return value;
-    value.raw = int16_of(item.data);
-    value.value = value.raw * 25;
-    value.present = 1;
-    return value;
+    return decode_145(item);
 }
 
 ast_dataitem_t ast_dataitem_021_145_encode(uint8_t* buffer, size_t size,
@@ -414,17 +407,7 @@ void ast_dataitem_021_160_init(ast_dataitem_021_160_t* value)
 
 ast_dataitem_021_160_t ast_dataitem_021_160_decode(ast_dataitem_t item)
 {
-    ast_dataitem_021_160_t value;
-    ast_dataitem_021_160_init(&value);
-    if (!fixed_item_is(item, kId160, 4))
-        return value;
-    value.re = item.data[0] >> 7;
-    value.ground_speed_raw = static_cast<int32_t>(uint16_of(item.data) & 0x7FFF);
-    value.ground_speed = value.ground_speed_raw * kSpeedLsb;
-    value.track_angle_raw = uint16_of(item.data + 2);
-    value.track_angle = value.track_angle_raw * kAngleLsb;
-    value.present = 1;
-    return value;
+    return decode_160(item);
 }
 
 ast_dataitem_t ast_dataitem_021_160_encode(uint8_t* buffer, size_t size,
