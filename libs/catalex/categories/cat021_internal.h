@@ -3,6 +3,7 @@
 #ifndef CATALEX_CATEGORIES_CAT021_INTERNAL_H
 #define CATALEX_CATEGORIES_CAT021_INTERNAL_H
 
+#include "../core/enums_inline.h"
 #include "../core/items_common.h"
 #include "../core/items_inline.h"
 #include "module_common.h"
@@ -223,7 +224,7 @@ inline ast_dataitem_021_200_t decode_200(const ast_dataitem_t& item)
     value.icf = o >> 7;
     value.lnav = (o >> 6) & 1;
     value.me = (o >> 5) & 1;
-    value.ps = static_cast<int32_t>(ast_emergency_status_from_int((o >> 2) & 7));
+    value.ps = static_cast<int32_t>(catalex::enums::kEmergencyWire((o >> 2) & 7));
     value.ss = o & 3;
     value.present = 1;
     return value;

@@ -4,6 +4,7 @@
 // operation, then the record level: getters, disassembly and assembly.
 #include "../core/access_internal.h"
 #include "../core/convert.h"
+#include "../core/enums_inline.h"
 #include "../core/items_common.h"
 #include "../core/registry_internal.h"
 #include "module_common.h"
@@ -1055,8 +1056,8 @@ namespace {
 void read_230_enums(const ast_dataitem_t& item, int32_t* com, int32_t* stat)
 {
     const unsigned raw_com = item.data[0] >> 5, raw_stat = (item.data[0] >> 2) & 7;
-    *com = static_cast<int32_t>(ast_transponder_comm_cap_from_int(raw_com));
-    *stat = static_cast<int32_t>(ast_radar_flight_status_from_int(raw_stat));
+    *com = static_cast<int32_t>(catalex::enums::kCommCapWire(raw_com));
+    *stat = static_cast<int32_t>(catalex::enums::kFlightStatusWire(raw_stat));
     if (raw_com >= 5)
         ast_log(AST_LOG_WARNING, "I048/230: Communication Capability Undefined.");
     if (raw_stat >= 6)

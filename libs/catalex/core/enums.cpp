@@ -1,5 +1,6 @@
 // Display texts of categories, message types and surveillance enumerations, and the
 // link URLs of the web map services. Every lookup is a bounds check and a table read.
+#include "enums_inline.h"
 #include "internal.h"
 
 #include <cstdio>
@@ -113,16 +114,22 @@ constexpr PlainEnum plain(unsigned last, unsigned fallback_code, const char* con
 
 constexpr const char* kUndefined = "UNDEFINED";
 
-const PlainEnum kTransponderCommCap = plain(4, 7, kCommCap, kUndefined);
+const PlainEnum kTransponderCommCap =
+    plain(catalex::enums::kCommCapWire.last, catalex::enums::kCommCapWire.fallback_code, kCommCap,
+          kUndefined);
 const PlainEnum kAcasStatus = plain(3, 8, kOperStatus, kUndefined);
 const PlainEnum kThreat = plain(2, 8, kThreatType, kUndefined);
 // Text only: the altitude type has no wire mapping of its own.
 const PlainEnum kAltType = plain(0, 0, kAltitudeType, kUndefined);
 const PlainEnum kGeometricAltSource = plain(7, 0, kGeoAltSource, kUndefined);
 // 7 is kept on the wire but has no text of its own.
-const PlainEnum kEmergencyStatus = plain(7, 8, kEmergency, kUndefined);
+const PlainEnum kEmergencyStatus =
+    plain(catalex::enums::kEmergencyWire.last, catalex::enums::kEmergencyWire.fallback_code,
+          kEmergency, kUndefined);
 const PlainEnum kIffStatus = plain(3, 0, kIff, "NO_INTERROGATION");
-const PlainEnum kRadarFlightStatus = plain(5, 8, kFlightStatus, kUndefined);
+const PlainEnum kRadarFlightStatus =
+    plain(catalex::enums::kFlightStatusWire.last, catalex::enums::kFlightStatusWire.fallback_code,
+          kFlightStatus, kUndefined);
 
 unsigned from_int(const PlainEnum& e, unsigned n)
 {
