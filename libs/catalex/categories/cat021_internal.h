@@ -266,18 +266,12 @@ inline ast_dataitem_021_400_t decode_400(const ast_dataitem_t& item)
 } // namespace catalex::cat021
 
 namespace catalex::items {
-template <>
-inline constexpr auto visible<&ast_dataitem_021_040_decode> = &catalex::cat021::decode_040;
-template <>
-inline constexpr auto visible<&ast_dataitem_021_090_decode> = &catalex::cat021::decode_090;
-template <>
-inline constexpr auto visible<&ast_dataitem_021_200_decode> = &catalex::cat021::decode_200;
-template <>
-inline constexpr auto visible<&ast_dataitem_021_145_decode> = &catalex::cat021::decode_145;
-template <>
-inline constexpr auto visible<&ast_dataitem_021_160_decode> = &catalex::cat021::decode_160;
-template <>
-inline constexpr auto visible<&ast_dataitem_021_400_decode> = &catalex::cat021::decode_400;
+CATALEX_VISIBLE(ast_dataitem_021_040_decode, catalex::cat021::decode_040)
+CATALEX_VISIBLE(ast_dataitem_021_090_decode, catalex::cat021::decode_090)
+CATALEX_VISIBLE(ast_dataitem_021_145_decode, catalex::cat021::decode_145)
+CATALEX_VISIBLE(ast_dataitem_021_160_decode, catalex::cat021::decode_160)
+CATALEX_VISIBLE(ast_dataitem_021_200_decode, catalex::cat021::decode_200)
+CATALEX_VISIBLE(ast_dataitem_021_400_decode, catalex::cat021::decode_400)
 } // namespace catalex::items
 
 // Texts of the ground vector, shared by I021/160 and its older form I021/911.

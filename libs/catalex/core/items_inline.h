@@ -231,7 +231,8 @@ inline ast_dataitem_modes_mb_t modes_mb(const ast_dataitem_t& item)
     return value;
 }
 
-// The disassembly's fills take the inline body of a decoder that has one.
+// The disassembly's fills take the inline body of a decoder that has one. A category
+// module names its own with CATALEX_VISIBLE inside this namespace.
 template <auto Decode>
 inline constexpr auto visible = Decode;
 #define CATALEX_VISIBLE(decode, body)                                                              \
@@ -248,7 +249,6 @@ CATALEX_VISIBLE(ast_dataitem_message_type_decode, message_type)
 CATALEX_VISIBLE(ast_dataitem_aircraft_id_decode, aircraft_id)
 CATALEX_VISIBLE(ast_dataitem_velocity_polar_decode, velocity_polar)
 CATALEX_VISIBLE(ast_dataitem_velocity_cartesian_decode, velocity_cartesian)
-#undef CATALEX_VISIBLE
 
 } // namespace catalex::items
 
