@@ -136,8 +136,16 @@ void Tracker::debugMessage(const char* text)
     // Thousands of records a second may land here; skip the translation when
     // the line would go nowhere.
     static const QMetaMethod signal = QMetaMethod::fromSignal(&Tracker::message);
-    if (logLevelShown(LogLevel::Debug) && isSignalConnected(signal))
+    if (logLevelShown(LogLevel::Debug) && m_messageEverConnected.load(std::memory_order_relaxed) &&
+        isSignalConnected(signal))
         emit message(LogLevel::Debug, tr(text));
+}
+
+void Tracker::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&Tracker::message))
+        m_messageEverConnected.store(true, std::memory_order_relaxed);
+    QObject::connectNotify(signal);
 }
 
 QSharedPointer<Track> Tracker::trackForNumber(int number)

@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <QSharedPointer>
 
+#include <atomic>
 #include <memory>
 
 class AleniaSirMRadarMessage;
@@ -68,6 +69,7 @@ signals:
 protected:
     // A per-record Debug line; translated and sent only when someone listens.
     void debugMessage(const char* text);
+    void connectNotify(const QMetaMethod& signal) override;
     // The track under the key, created and indexed under it when missing; null
     // when the store is full (the store says so, rate-limited).
     QSharedPointer<Track> trackForNumber(int number);
@@ -162,4 +164,7 @@ private:
     double m_originAltitude = 0;
     double m_sinOriginLatitude = 0;
     double m_cosOriginLatitude = 1;
+    // Set by the first connection to message: until then no record needs to
+    // ask Qt whether anyone listens.
+    std::atomic<bool> m_messageEverConnected{false};
 };
