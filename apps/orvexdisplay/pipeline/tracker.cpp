@@ -148,9 +148,26 @@ void Tracker::connectNotify(const QMetaMethod& signal)
     QObject::connectNotify(signal);
 }
 
+QSharedPointer<Track> Tracker::trackByNumber(int number)
+{
+    const auto slot = size_t(uint(number));
+    if (slot < m_trackOfNumber.size()) {
+        QSharedPointer<Track> cached = m_trackOfNumber[slot].toStrongRef();
+        if (cached && TrackManager::heldUnderNumber(*cached, number))
+            return cached;
+    }
+    QSharedPointer<Track> track = trackManager->trackByTrackNumber(number);
+    if (track && slot < size_t(CachedNumbers)) {
+        if (slot >= m_trackOfNumber.size())
+            m_trackOfNumber.resize(slot + 1);
+        m_trackOfNumber[slot] = track;
+    }
+    return track;
+}
+
 QSharedPointer<Track> Tracker::trackForNumber(int number)
 {
-    QSharedPointer<Track> track = trackManager->trackByTrackNumber(number);
+    QSharedPointer<Track> track = trackByNumber(number);
     if (track.isNull()) {
         track = trackManager->createTrack();
         if (track.isNull())
@@ -170,9 +187,8 @@ QSharedPointer<Track> Tracker::trackForNumberOrAddress(const ast_dataitem_track_
         debugMessage(noKeyText);
         return {};
     }
-    QSharedPointer<Track> track = byNumber
-                                      ? trackManager->trackByTrackNumber(int(number.track_number))
-                                      : trackManager->trackByIcaoAddress(address.address);
+    QSharedPointer<Track> track = byNumber ? trackByNumber(int(number.track_number))
+                                           : trackManager->trackByIcaoAddress(address.address);
     if (track.isNull()) {
         track = trackManager->createTrack();
         if (track.isNull())

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class AleniaSirMRadarMessage;
 class Projector;
@@ -73,6 +74,8 @@ protected:
     // The track under the key, created and indexed under it when missing; null
     // when the store is full (the store says so, rate-limited).
     QSharedPointer<Track> trackForNumber(int number);
+    // The store's track under the number, as trackByTrackNumber answers it.
+    QSharedPointer<Track> trackByNumber(int number);
     // The track of a report keyed by its track number when it has one that is
     // not 0, else by its address; a failed number lookup does not fall back.
     // Found or made, the track takes both keys and is re-indexed. Null (with the
@@ -167,4 +170,10 @@ private:
     // Set by the first connection to message: until then no record needs to
     // ask Qt whether anyone listens.
     std::atomic<bool> m_messageEverConnected{false};
+    // The track last found under each track number: a sensor names the same
+    // tracks scan after scan, and checking the track's own index slot is far
+    // cheaper than the store's lookup. Weak, so that tracks the store dropped
+    // are not kept alive.
+    static constexpr int CachedNumbers = 4096;
+    std::vector<QWeakPointer<Track>> m_trackOfNumber;
 };
