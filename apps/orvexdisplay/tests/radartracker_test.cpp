@@ -249,6 +249,43 @@ TEST_F(RadarTrackerTest, Cat048KeyIsTheTrackNumberThenTheAddress)
               "valid Mode-S address (I048/220), ignore.");
 }
 
+// The tracker remembers the track of each number; the store's changes to it
+// must still win.
+TEST_F(RadarTrackerTest, Cat048NumberFindsTheStoresTrackAfterRemovalRenumberingAndClear)
+{
+    const auto report = [this] {
+        feed(48, {record(48, {{161, "000C"}, {40, "0A004000"}})});
+        return store->trackByTrackNumber(12);
+    };
+    const QSharedPointer<Track> first = report();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(report(), first);
+    EXPECT_EQ(first->trail().size(), 2);
+
+    store->removeTrack(first);
+    const QSharedPointer<Track> second = report();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(store->count(), 1);
+    EXPECT_EQ(first->trail().size(), 2);
+
+    second->setTrackNumber(13);
+    store->updateIndexes(second);
+    const QSharedPointer<Track> third = report();
+    ASSERT_TRUE(third);
+    EXPECT_NE(third, second);
+    EXPECT_EQ(store->count(), 2);
+    EXPECT_EQ(second->trackNumber(), 13);
+    EXPECT_EQ(second->trail().size(), 1);
+
+    store->clear();
+    const QSharedPointer<Track> fourth = report();
+    ASSERT_TRUE(fourth);
+    EXPECT_NE(fourth, third);
+    EXPECT_EQ(store->count(), 1);
+    EXPECT_EQ(third->trail().size(), 1);
+}
+
 TEST_F(RadarTrackerTest, Cat048CartesianPositionUsesTheRawCountsAndItsLsb)
 {
     feed(48, {record(48, {{161, "0001"}, {42, "01800200"}})});
