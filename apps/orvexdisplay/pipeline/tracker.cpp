@@ -343,6 +343,24 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
     bool selectedSeen = false;
     bool rateSeen = false;
     bool fresh = false;
+    // A keyed register's rate from the tables: the barometric rate when its
+    // field gives one, else the inertial rate, as the decoding below.
+    const auto ratesOfFields = [this](Track::CommBMemo& memo, const ast_bds_t& bds) {
+        if (!m_rates)
+            m_rates = std::make_unique<RateTables>();
+        RateOfField& barometric = m_rates->barometric[(memo.octets >> 11) & 0x7FF];
+        RateOfField& inertial = m_rates->inertial[memo.octets & 0x7FF];
+        if (barometric.known == 0 || (barometric.known < 0 && inertial.known == 0))
+            decodeRates(bds, barometric, inertial);
+        if (barometric.known > 0) {
+            memo.found = true;
+            memo.value = barometric.value;
+            memo.fields = mbBits(35, 45);
+        } else if (inertial.known > 0) {
+            memo.found = true;
+            memo.value = inertial.value;
+        }
+    };
     for (uint64_t i = 0; i < count; ++i) {
         const ast_bds_t& bds = mb.bds[i];
         if (bds.code == 0x40 && !selectedSeen) {
@@ -363,6 +381,10 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
             rateSeen = true;
             const Track::CommBMemo& rate = decodedOnce(
                 track->verticalRateMemo(), bds, mbBits(35, 56), [&](Track::CommBMemo& memo) {
+                    if (memo.known) {
+                        ratesOfFields(memo, bds);
+                        return;
+                    }
                     const ast_bds_60_t r = ast_bds_60_decode(bds);
                     if (r.present && r.baro_rate_status && std::fabs(r.baro_rate) <= MaxCommBRate) {
                         memo.found = true;
@@ -383,4 +405,16 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
         }
     }
     return fresh;
+}
+
+void Tracker::decodeRates(const ast_bds_t& bds, RateOfField& barometric, RateOfField& inertial)
+{
+    const ast_bds_60_t r = ast_bds_60_decode(bds);
+    const auto fill = [](RateOfField& field, bool present, double rate) {
+        const bool usable = present && std::fabs(rate) <= MaxCommBRate;
+        field.known = usable ? 1 : -1;
+        field.value = usable ? roundHalfAway(rate) : 0;
+    };
+    fill(barometric, r.present && r.baro_rate_status, r.baro_rate);
+    fill(inertial, r.present && r.inertial_rate_status, r.inertial_rate);
 }

@@ -99,8 +99,8 @@ protected:
     void setMapPointFrom(Track& track, double latitude, double longitude);
     // Selected altitude (BDS 4,0) and vertical rate (BDS 6,0) of Mode S MB data;
     // answers whether a fresh rate was stored.
-    static bool applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_modes_mb_t& mb,
-                           qint64 nowMs);
+    bool applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_modes_mb_t& mb,
+                    qint64 nowMs);
     // Withdraws aircraft-reported values older than limitMs before now.
     static void expire(const QSharedPointer<Track>& track, qint64 nowMs, qint64 limitMs)
     {
@@ -176,4 +176,19 @@ private:
     // are not kept alive.
     static constexpr int CachedNumbers = 4096;
     std::vector<QWeakPointer<Track>> m_trackOfNumber;
+    // The vertical rate that each pattern of a BDS 6,0 rate field gives, for
+    // every track: an aircraft's rate moves scan to scan, but over a few
+    // thousand patterns, and the library decodes the whole register.
+    struct RateOfField
+    {
+        qint8 known = 0; // 0 not yet decoded, 1 a rate, -1 none
+        int value = 0;
+    };
+    struct RateTables
+    {
+        RateOfField barometric[2048];
+        RateOfField inertial[2048];
+    };
+    std::unique_ptr<RateTables> m_rates;
+    void decodeRates(const ast_bds_t& bds, RateOfField& barometric, RateOfField& inertial);
 };
