@@ -332,6 +332,38 @@ TEST_F(RadarTrackerTest, Cat048CommBRegistersGiveSelectedAltitudeAndRateWithinLi
     }
 }
 
+// Rates of a known track come from what earlier reports, of any track, gave
+// for the same fields: a second track with the same registers gets the same.
+TEST_F(RadarTrackerTest, Cat048RatesAgreeWhicheverTrackDecodedTheirFieldsFirst)
+{
+    struct Case
+    {
+        int baro;
+        int inertial;
+        int rate;
+    };
+    const Case cases[] = {
+        {192, 0, 192},         {-224, 0, -224},
+        {0, 512, 512},         {-6016, 1024, 1024}, // baro beyond the limit: the inertial rate
+        {-6016, -2048, -2048}, {5984, -2048, 5984},
+    };
+    int number = 100;
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            char key[5];
+            std::snprintf(key, sizeof key, "%04X", number++);
+            // The first report makes the track's memo; the second is decoded
+            // through the shared rates.
+            feed(48, {record(48, {{161, key}, {250, mb({bds60(64, 64)})}})});
+            feed(48, {record(48, {{161, key}, {250, mb({bds60(c.baro, c.inertial)})}})});
+            const QSharedPointer<Track> track = store->trackByTrackNumber(number - 1);
+            ASSERT_TRUE(track);
+            EXPECT_TRUE(track->verticalRateValid()) << round << " " << c.baro << " " << c.inertial;
+            EXPECT_EQ(track->verticalRate(), c.rate) << round << " " << c.baro << " " << c.inertial;
+        }
+    }
+}
+
 // Registers repeat from scan to scan with only some fields moving: a value
 // follows the fields it comes from, whatever the others do.
 TEST_F(RadarTrackerTest, Cat048CommBValuesFollowTheirFieldsAcrossReports)
