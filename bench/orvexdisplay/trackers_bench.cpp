@@ -4,11 +4,15 @@
 // CAT048 records per second decoded and tracked on a quiet machine. Prints
 // records (or frames) per second of each run, then the shares.
 //
-// On a loaded machine judge the shares by instruction counts: each pass over a
-// recording is one call of measuredPass, so
+// On a loaded machine judge the shares by instruction counts:
 //   valgrind --tool=callgrind --toggle-collect='*measuredPass*' <this>
 //   --benchmark_filter='cat048/1' --benchmark_min_time=0.01
-// gives its instructions per pass; the run prints the records of a pass.
+// counts only the measured passes, each one call of measuredPass; the pass
+// that brings the trackers to their steady state is not counted. Divide the
+// total by the Iterations column (the measured passes, usually 1 under
+// callgrind) times the "per pass" column (records or frames of one pass). The
+// call counts callgrind_annotate shows count the calls of the uncounted pass
+// as well, twice the measured calls for one iteration; the instructions do not.
 #include "hex.h"
 #include "pipeline/adsbgroundtracker.h"
 #include "pipeline/radartracker.h"

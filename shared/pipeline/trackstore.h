@@ -43,6 +43,14 @@ public:
 
     QSharedPointer<Track> trackByIcaoAddress(uint address);
     QSharedPointer<Track> trackByTrackNumber(int number);
+    // Whether trackByTrackNumber(number) of the store that indexed the track
+    // would answer it: its slot, set only while it holds the key in the index,
+    // says so without the lookup.
+    static bool heldUnderNumber(const Track& track, int number)
+    {
+        return track.m_numberSlot.indexed && track.m_numberSlot.key == number &&
+               track.hasTrackNumber() && track.trackNumber() == number;
+    }
     QSharedPointer<Track> trackById(int id) const;
     // The track with the id, created with it when there is none.
     QSharedPointer<Track> trackForId(int id);

@@ -136,13 +136,38 @@ void Tracker::debugMessage(const char* text)
     // Thousands of records a second may land here; skip the translation when
     // the line would go nowhere.
     static const QMetaMethod signal = QMetaMethod::fromSignal(&Tracker::message);
-    if (logLevelShown(LogLevel::Debug) && isSignalConnected(signal))
+    if (logLevelShown(LogLevel::Debug) && m_messageEverConnected.load(std::memory_order_relaxed) &&
+        isSignalConnected(signal))
         emit message(LogLevel::Debug, tr(text));
+}
+
+void Tracker::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&Tracker::message))
+        m_messageEverConnected.store(true, std::memory_order_relaxed);
+    QObject::connectNotify(signal);
+}
+
+QSharedPointer<Track> Tracker::trackByNumber(int number)
+{
+    const auto slot = size_t(uint(number));
+    if (slot < m_trackOfNumber.size()) {
+        QSharedPointer<Track> cached = m_trackOfNumber[slot].toStrongRef();
+        if (cached && TrackManager::heldUnderNumber(*cached, number))
+            return cached;
+    }
+    QSharedPointer<Track> track = trackManager->trackByTrackNumber(number);
+    if (track && slot < size_t(CachedNumbers)) {
+        if (slot >= m_trackOfNumber.size())
+            m_trackOfNumber.resize(slot + 1);
+        m_trackOfNumber[slot] = track;
+    }
+    return track;
 }
 
 QSharedPointer<Track> Tracker::trackForNumber(int number)
 {
-    QSharedPointer<Track> track = trackManager->trackByTrackNumber(number);
+    QSharedPointer<Track> track = trackByNumber(number);
     if (track.isNull()) {
         track = trackManager->createTrack();
         if (track.isNull())
@@ -162,9 +187,8 @@ QSharedPointer<Track> Tracker::trackForNumberOrAddress(const ast_dataitem_track_
         debugMessage(noKeyText);
         return {};
     }
-    QSharedPointer<Track> track = byNumber
-                                      ? trackManager->trackByTrackNumber(int(number.track_number))
-                                      : trackManager->trackByIcaoAddress(address.address);
+    QSharedPointer<Track> track = byNumber ? trackByNumber(int(number.track_number))
+                                           : trackManager->trackByIcaoAddress(address.address);
     if (track.isNull()) {
         track = trackManager->createTrack();
         if (track.isNull())
@@ -319,6 +343,24 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
     bool selectedSeen = false;
     bool rateSeen = false;
     bool fresh = false;
+    // A keyed register's rate from the tables: the barometric rate when its
+    // field gives one, else the inertial rate, as the decoding below.
+    const auto ratesOfFields = [this](Track::CommBMemo& memo, const ast_bds_t& bds) {
+        if (!m_rates)
+            m_rates = std::make_unique<RateTables>();
+        RateOfField& barometric = m_rates->barometric[(memo.octets >> 11) & 0x7FF];
+        RateOfField& inertial = m_rates->inertial[memo.octets & 0x7FF];
+        if (barometric.known == 0 || (barometric.known < 0 && inertial.known == 0))
+            decodeRates(bds, barometric, inertial);
+        if (barometric.known > 0) {
+            memo.found = true;
+            memo.value = barometric.value;
+            memo.fields = mbBits(35, 45);
+        } else if (inertial.known > 0) {
+            memo.found = true;
+            memo.value = inertial.value;
+        }
+    };
     for (uint64_t i = 0; i < count; ++i) {
         const ast_bds_t& bds = mb.bds[i];
         if (bds.code == 0x40 && !selectedSeen) {
@@ -339,6 +381,10 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
             rateSeen = true;
             const Track::CommBMemo& rate = decodedOnce(
                 track->verticalRateMemo(), bds, mbBits(35, 56), [&](Track::CommBMemo& memo) {
+                    if (memo.known) {
+                        ratesOfFields(memo, bds);
+                        return;
+                    }
                     const ast_bds_60_t r = ast_bds_60_decode(bds);
                     if (r.present && r.baro_rate_status && std::fabs(r.baro_rate) <= MaxCommBRate) {
                         memo.found = true;
@@ -359,4 +405,16 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
         }
     }
     return fresh;
+}
+
+void Tracker::decodeRates(const ast_bds_t& bds, RateOfField& barometric, RateOfField& inertial)
+{
+    const ast_bds_60_t r = ast_bds_60_decode(bds);
+    const auto fill = [](RateOfField& field, bool present, double rate) {
+        const bool usable = present && std::fabs(rate) <= MaxCommBRate;
+        field.known = usable ? 1 : -1;
+        field.value = usable ? roundHalfAway(rate) : 0;
+    };
+    fill(barometric, r.present && r.baro_rate_status, r.baro_rate);
+    fill(inertial, r.present && r.inertial_rate_status, r.inertial_rate);
 }

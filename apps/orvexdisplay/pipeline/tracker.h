@@ -13,7 +13,9 @@
 #include <QPointF>
 #include <QSharedPointer>
 
+#include <atomic>
 #include <memory>
+#include <vector>
 
 class AleniaSirMRadarMessage;
 class Projector;
@@ -68,9 +70,12 @@ signals:
 protected:
     // A per-record Debug line; translated and sent only when someone listens.
     void debugMessage(const char* text);
+    void connectNotify(const QMetaMethod& signal) override;
     // The track under the key, created and indexed under it when missing; null
     // when the store is full (the store says so, rate-limited).
     QSharedPointer<Track> trackForNumber(int number);
+    // The store's track under the number, as trackByTrackNumber answers it.
+    QSharedPointer<Track> trackByNumber(int number);
     // The track of a report keyed by its track number when it has one that is
     // not 0, else by its address; a failed number lookup does not fall back.
     // Found or made, the track takes both keys and is re-indexed. Null (with the
@@ -94,8 +99,8 @@ protected:
     void setMapPointFrom(Track& track, double latitude, double longitude);
     // Selected altitude (BDS 4,0) and vertical rate (BDS 6,0) of Mode S MB data;
     // answers whether a fresh rate was stored.
-    static bool applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_modes_mb_t& mb,
-                           qint64 nowMs);
+    bool applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_modes_mb_t& mb,
+                    qint64 nowMs);
     // Withdraws aircraft-reported values older than limitMs before now.
     static void expire(const QSharedPointer<Track>& track, qint64 nowMs, qint64 limitMs)
     {
@@ -162,4 +167,28 @@ private:
     double m_originAltitude = 0;
     double m_sinOriginLatitude = 0;
     double m_cosOriginLatitude = 1;
+    // Set by the first connection to message: until then no record needs to
+    // ask Qt whether anyone listens.
+    std::atomic<bool> m_messageEverConnected{false};
+    // The track last found under each track number: a sensor names the same
+    // tracks scan after scan, and checking the track's own index slot is far
+    // cheaper than the store's lookup. Weak, so that tracks the store dropped
+    // are not kept alive.
+    static constexpr int CachedNumbers = 4096;
+    std::vector<QWeakPointer<Track>> m_trackOfNumber;
+    // The vertical rate that each pattern of a BDS 6,0 rate field gives, for
+    // every track: an aircraft's rate moves scan to scan, but over a few
+    // thousand patterns, and the library decodes the whole register.
+    struct RateOfField
+    {
+        qint8 known = 0; // 0 not yet decoded, 1 a rate, -1 none
+        int value = 0;
+    };
+    struct RateTables
+    {
+        RateOfField barometric[2048];
+        RateOfField inertial[2048];
+    };
+    std::unique_ptr<RateTables> m_rates;
+    void decodeRates(const ast_bds_t& bds, RateOfField& barometric, RateOfField& inertial);
 };

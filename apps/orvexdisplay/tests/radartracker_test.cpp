@@ -249,6 +249,43 @@ TEST_F(RadarTrackerTest, Cat048KeyIsTheTrackNumberThenTheAddress)
               "valid Mode-S address (I048/220), ignore.");
 }
 
+// The tracker remembers the track of each number; the store's changes to it
+// must still win.
+TEST_F(RadarTrackerTest, Cat048NumberFindsTheStoresTrackAfterRemovalRenumberingAndClear)
+{
+    const auto report = [this] {
+        feed(48, {record(48, {{161, "000C"}, {40, "0A004000"}})});
+        return store->trackByTrackNumber(12);
+    };
+    const QSharedPointer<Track> first = report();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(report(), first);
+    EXPECT_EQ(first->trail().size(), 2);
+
+    store->removeTrack(first);
+    const QSharedPointer<Track> second = report();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(store->count(), 1);
+    EXPECT_EQ(first->trail().size(), 2);
+
+    second->setTrackNumber(13);
+    store->updateIndexes(second);
+    const QSharedPointer<Track> third = report();
+    ASSERT_TRUE(third);
+    EXPECT_NE(third, second);
+    EXPECT_EQ(store->count(), 2);
+    EXPECT_EQ(second->trackNumber(), 13);
+    EXPECT_EQ(second->trail().size(), 1);
+
+    store->clear();
+    const QSharedPointer<Track> fourth = report();
+    ASSERT_TRUE(fourth);
+    EXPECT_NE(fourth, third);
+    EXPECT_EQ(store->count(), 1);
+    EXPECT_EQ(third->trail().size(), 1);
+}
+
 TEST_F(RadarTrackerTest, Cat048CartesianPositionUsesTheRawCountsAndItsLsb)
 {
     feed(48, {record(48, {{161, "0001"}, {42, "01800200"}})});
@@ -292,6 +329,38 @@ TEST_F(RadarTrackerTest, Cat048CommBRegistersGiveSelectedAltitudeAndRateWithinLi
             EXPECT_EQ(track->verticalRate(), c.rate) << c.registers;
         }
         EXPECT_EQ(track->verticalTrend(), c.trend) << c.registers;
+    }
+}
+
+// Rates of a known track come from what earlier reports, of any track, gave
+// for the same fields: a second track with the same registers gets the same.
+TEST_F(RadarTrackerTest, Cat048RatesAgreeWhicheverTrackDecodedTheirFieldsFirst)
+{
+    struct Case
+    {
+        int baro;
+        int inertial;
+        int rate;
+    };
+    const Case cases[] = {
+        {192, 0, 192},         {-224, 0, -224},
+        {0, 512, 512},         {-6016, 1024, 1024}, // baro beyond the limit: the inertial rate
+        {-6016, -2048, -2048}, {5984, -2048, 5984},
+    };
+    int number = 100;
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            char key[5];
+            std::snprintf(key, sizeof key, "%04X", number++);
+            // The first report makes the track's memo; the second is decoded
+            // through the shared rates.
+            feed(48, {record(48, {{161, key}, {250, mb({bds60(64, 64)})}})});
+            feed(48, {record(48, {{161, key}, {250, mb({bds60(c.baro, c.inertial)})}})});
+            const QSharedPointer<Track> track = store->trackByTrackNumber(number - 1);
+            ASSERT_TRUE(track);
+            EXPECT_TRUE(track->verticalRateValid()) << round << " " << c.baro << " " << c.inertial;
+            EXPECT_EQ(track->verticalRate(), c.rate) << round << " " << c.baro << " " << c.inertial;
+        }
     }
 }
 
