@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -76,13 +77,29 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
     // Rows whose pixel centres lie inside the rectangle's vertical extent.
     const int first = std::max(top, ceilNear(low - 0.5));
     const int last = std::min(bottom - 1, ceilNear(high - 0.5) - 1);
+    // The sides a row's centre line crosses change only at corners: looked up
+    // again there, not for every row.
+    int active[4];
+    int activeCount = 0;
+    double change = -std::numeric_limits<double>::infinity();
     for (int row = first; row <= last; ++row) {
         const double y = row + 0.5;
+        if (y >= change) {
+            activeCount = 0;
+            change = std::numeric_limits<double>::infinity();
+            for (int e = 0; e < count; ++e) {
+                const Side& side = sides[e];
+                if (side.low <= y && y < side.high) {
+                    active[activeCount++] = e;
+                    change = std::min(change, side.high);
+                } else if (side.low > y) {
+                    change = std::min(change, side.low);
+                }
+            }
+        }
         double left = farPixels, right = -farPixels;
-        for (int e = 0; e < count; ++e) {
-            const Side& side = sides[e];
-            if (!(side.low <= y && y < side.high))
-                continue;
+        for (int k = 0; k < activeCount; ++k) {
+            const Side& side = sides[active[k]];
             const double x = side.x + (y - side.y) * side.slope;
             left = std::min(left, x);
             right = std::max(right, x);
