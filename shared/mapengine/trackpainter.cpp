@@ -79,8 +79,11 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
     const int last = std::min(bottom - 1, ceilNear(high - 0.5) - 1);
     // The sides a row's centre line crosses change only at corners: looked up
     // again there, not for every row.
-    int active[4];
+    // Mostly two sides: those are kept in locals, where the compiler holds them
+    // in registers across the rows.
+    Side active[4];
     int activeCount = 0;
+    Side a{}, b{};
     double change = -std::numeric_limits<double>::infinity();
     for (int row = first; row <= last; ++row) {
         const double y = row + 0.5;
@@ -90,19 +93,28 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
             for (int e = 0; e < count; ++e) {
                 const Side& side = sides[e];
                 if (side.low <= y && y < side.high) {
-                    active[activeCount++] = e;
+                    active[activeCount++] = side;
                     change = std::min(change, side.high);
                 } else if (side.low > y) {
                     change = std::min(change, side.low);
                 }
             }
+            a = active[0];
+            b = active[1];
         }
         double left = farPixels, right = -farPixels;
-        for (int k = 0; k < activeCount; ++k) {
-            const Side& side = sides[active[k]];
-            const double x = side.x + (y - side.y) * side.slope;
-            left = std::min(left, x);
-            right = std::max(right, x);
+        if (activeCount == 2) {
+            const double xa = a.x + (y - a.y) * a.slope;
+            const double xb = b.x + (y - b.y) * b.slope;
+            left = std::min(std::min(left, xa), xb);
+            right = std::max(std::max(right, xa), xb);
+        } else {
+            for (int k = 0; k < activeCount; ++k) {
+                const Side& side = active[k];
+                const double x = side.x + (y - side.y) * side.slope;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
         }
         const int from = ceilNear(left - 0.5);
         const int to = ceilNear(right - 0.5) - 1;
@@ -204,9 +216,12 @@ void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, c
                 qsizetype n, quint32 pixel, double penWidth)
 {
     for (qsizetype i = 0; i < n; ++i)
-        lineSpans(lines[i], penWidth, top, bottom, [&](int row, int from, int to) {
+        lineSpans(lines[i], penWidth, top, bottom, [=](int row, int from, int to) {
+            // Captured by value: the pixel writes cannot alias them, so the
+            // bounds are not read again for each pixel.
             auto* out = reinterpret_cast<quint32*>(bits + (row - top) * stride);
-            for (int x = std::max(from, 0); x <= std::min(to, width - 1); ++x)
+            const int end = std::min(to, width - 1);
+            for (int x = std::max(from, 0); x <= end; ++x)
                 out[x] = pixel;
         });
 }
