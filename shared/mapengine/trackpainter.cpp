@@ -28,6 +28,17 @@ int ceilNear(double v)
     return i < v ? i + 1 : i;
 }
 
+// trailDot, inline in the loop over a band's dots.
+inline QRect dotRect(const QPointF& p, int width)
+{
+    const double half = width / 2.0;
+    const int left = floorNear(p.x() - half + 0.5);
+    const int right = floorNear(p.x() + half + 1 / 63.0 + 0.5);
+    const int top = floorNear(p.y() - half + 0.5);
+    const int bottom = floorNear(p.y() + half + 0.5);
+    return QRect(left, top, right - left, bottom - top);
+}
+
 bool reaches(double first, double last, int top, int bottom)
 {
     return last + rowSlack >= top && first - rowSlack < bottom;
@@ -170,12 +181,7 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
 
 QRect trailDot(const QPointF& p, int width)
 {
-    const double half = width / 2.0;
-    const int left = floorNear(p.x() - half + 0.5);
-    const int right = floorNear(p.x() + half + 1 / 63.0 + 0.5);
-    const int top = floorNear(p.y() - half + 0.5);
-    const int bottom = floorNear(p.y() + half + 0.5);
-    return QRect(left, top, right - left, bottom - top);
+    return dotRect(p, width);
 }
 
 void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int bottom,
@@ -199,7 +205,7 @@ void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int botto
             affine ? QPointF(view.m11() * d.x() + view.m21() * d.y() + view.dx(), y) : view.map(d);
         if (!(std::fabs(p.x()) < farPixels && std::fabs(p.y()) < farPixels))
             continue;
-        const QRect dot = trailDot(p, penWidth);
+        const QRect dot = dotRect(p, penWidth);
         const int left = std::max(dot.left(), 0);
         const int right = std::min(dot.right(), lastColumn);
         const int first = std::max(dot.top(), top);
