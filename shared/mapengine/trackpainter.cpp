@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -25,6 +26,17 @@ int ceilNear(double v)
 {
     const int i = int(v);
     return i < v ? i + 1 : i;
+}
+
+// trailDot, inline in the loop over a band's dots.
+inline QRect dotRect(const QPointF& p, int width)
+{
+    const double half = width / 2.0;
+    const int left = floorNear(p.x() - half + 0.5);
+    const int right = floorNear(p.x() + half + 1 / 63.0 + 0.5);
+    const int top = floorNear(p.y() - half + 0.5);
+    const int bottom = floorNear(p.y() + half + 0.5);
+    return QRect(left, top, right - left, bottom - top);
 }
 
 bool reaches(double first, double last, int top, int bottom)
@@ -76,16 +88,44 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
     // Rows whose pixel centres lie inside the rectangle's vertical extent.
     const int first = std::max(top, ceilNear(low - 0.5));
     const int last = std::min(bottom - 1, ceilNear(high - 0.5) - 1);
+    // The sides a row's centre line crosses change only at corners: looked up
+    // again there, not for every row.
+    // Mostly two sides: those are kept in locals, where the compiler holds them
+    // in registers across the rows.
+    Side active[4];
+    int activeCount = 0;
+    Side a{}, b{};
+    double change = -std::numeric_limits<double>::infinity();
     for (int row = first; row <= last; ++row) {
         const double y = row + 0.5;
+        if (y >= change) {
+            activeCount = 0;
+            change = std::numeric_limits<double>::infinity();
+            for (int e = 0; e < count; ++e) {
+                const Side& side = sides[e];
+                if (side.low <= y && y < side.high) {
+                    active[activeCount++] = side;
+                    change = std::min(change, side.high);
+                } else if (side.low > y) {
+                    change = std::min(change, side.low);
+                }
+            }
+            a = active[0];
+            b = active[1];
+        }
         double left = farPixels, right = -farPixels;
-        for (int e = 0; e < count; ++e) {
-            const Side& side = sides[e];
-            if (!(side.low <= y && y < side.high))
-                continue;
-            const double x = side.x + (y - side.y) * side.slope;
-            left = std::min(left, x);
-            right = std::max(right, x);
+        if (activeCount == 2) {
+            const double xa = a.x + (y - a.y) * a.slope;
+            const double xb = b.x + (y - b.y) * b.slope;
+            left = std::min(std::min(left, xa), xb);
+            right = std::max(std::max(right, xa), xb);
+        } else {
+            for (int k = 0; k < activeCount; ++k) {
+                const Side& side = active[k];
+                const double x = side.x + (y - side.y) * side.slope;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
         }
         const int from = ceilNear(left - 0.5);
         const int to = ceilNear(right - 0.5) - 1;
@@ -141,12 +181,7 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
 
 QRect trailDot(const QPointF& p, int width)
 {
-    const double half = width / 2.0;
-    const int left = floorNear(p.x() - half + 0.5);
-    const int right = floorNear(p.x() + half + 1 / 63.0 + 0.5);
-    const int top = floorNear(p.y() - half + 0.5);
-    const int bottom = floorNear(p.y() + half + 0.5);
-    return QRect(left, top, right - left, bottom - top);
+    return dotRect(p, width);
 }
 
 void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int bottom,
@@ -170,7 +205,7 @@ void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int botto
             affine ? QPointF(view.m11() * d.x() + view.m21() * d.y() + view.dx(), y) : view.map(d);
         if (!(std::fabs(p.x()) < farPixels && std::fabs(p.y()) < farPixels))
             continue;
-        const QRect dot = trailDot(p, penWidth);
+        const QRect dot = dotRect(p, penWidth);
         const int left = std::max(dot.left(), 0);
         const int right = std::min(dot.right(), lastColumn);
         const int first = std::max(dot.top(), top);
@@ -187,9 +222,12 @@ void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, c
                 qsizetype n, quint32 pixel, double penWidth)
 {
     for (qsizetype i = 0; i < n; ++i)
-        lineSpans(lines[i], penWidth, top, bottom, [&](int row, int from, int to) {
+        lineSpans(lines[i], penWidth, top, bottom, [=](int row, int from, int to) {
+            // Captured by value: the pixel writes cannot alias them, so the
+            // bounds are not read again for each pixel.
             auto* out = reinterpret_cast<quint32*>(bits + (row - top) * stride);
-            for (int x = std::max(from, 0); x <= std::min(to, width - 1); ++x)
+            const int end = std::min(to, width - 1);
+            for (int x = std::max(from, 0); x <= end; ++x)
                 out[x] = pixel;
         });
 }
