@@ -60,27 +60,6 @@ void Trail::push(const TrailPoint& point)
                point.altitudeValid);
 }
 
-void Trail::pushFields(const Geo& position, bool positionValid, const QPointF& mapPoint,
-                       bool mapPointValid, bool smr, int altitude, bool altitudeValid)
-{
-    if (m_capacity <= 0)
-        return;
-    if (m_size == m_allocated && m_allocated < m_capacity)
-        grow();
-    m_head = m_head == 0 ? m_allocated - 1 : m_head - 1;
-    if (m_size == m_allocated && !(m_flags[m_head] & MapPointValid))
-        --m_invalidMapPoints;
-    if (!mapPointValid)
-        ++m_invalidMapPoints;
-    m_mapPoints[m_head] = mapPoint;
-    m_positions[m_head] = position;
-    m_altitudes[m_head] = altitude;
-    m_flags[m_head] =
-        quint8((positionValid ? PositionValid : 0) | (mapPointValid ? MapPointValid : 0) |
-               (smr ? Smr : 0) | (altitudeValid ? AltitudeValid : 0));
-    m_size = std::min(m_size + 1, m_allocated);
-}
-
 int Trail::copyValidMapPoints(QPointF* out, int max) const
 {
     int taken = 0;

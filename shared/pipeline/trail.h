@@ -71,8 +71,37 @@ private:
         return at >= m_allocated ? at - m_allocated : at;
     }
     void grow();
+    // In the header: every track report ends here, and the one call in it, to
+    // grow, is rare, so the callers' registers carry the values straight in.
     void pushFields(const Geo& position, bool positionValid, const QPointF& mapPoint,
-                    bool mapPointValid, bool smr, int altitude, bool altitudeValid);
+                    bool mapPointValid, bool smr, int altitude, bool altitudeValid)
+    {
+        if (m_size == m_allocated) {
+            if (m_allocated >= m_capacity) {
+                if (m_capacity <= 0)
+                    return;
+            } else {
+                grow();
+            }
+        }
+        const int allocated = m_allocated;
+        const int size = m_size;
+        const int head = (m_head == 0 ? allocated : m_head) - 1;
+        int invalid = m_invalidMapPoints;
+        if (size == allocated && !(m_flags[head] & MapPointValid))
+            --invalid;
+        if (!mapPointValid)
+            ++invalid;
+        m_mapPoints[head] = mapPoint;
+        m_positions[head] = position;
+        m_altitudes[head] = altitude;
+        m_flags[head] =
+            quint8((positionValid ? PositionValid : 0) | (mapPointValid ? MapPointValid : 0) |
+                   (smr ? Smr : 0) | (altitudeValid ? AltitudeValid : 0));
+        m_head = head;
+        m_invalidMapPoints = invalid;
+        m_size = size == allocated ? size : size + 1;
+    }
 
     int m_capacity;
     int m_allocated = 0; // slots in the rings, grows 64, 256, ... up to the capacity
