@@ -54,8 +54,11 @@ bool MercatorProjector::forward(double& x, double& y, const double& latitude,
                      z2 * (1.0 / 5 +
                            z2 * (1.0 / 7 +
                                  z2 * (1.0 / 9 + z2 * (1.0 / 11 + z2 * (1.0 / 13 + z2 / 15)))))));
+    // atanh(sin phi) as half the logarithm of a ratio: the library's atanh goes
+    // through log1p, which costs about twice its log, and the ratio's rounding
+    // moves y by nanometres.
     x = pi * longitude / 180.0 * a;
-    y = (std::atanh(sinPhi) - e * atanhZ) * a;
+    y = (0.5 * std::log((1.0 + sinPhi) / (1.0 - sinPhi)) - e * atanhZ) * a;
     return true;
 }
 
