@@ -33,6 +33,35 @@ double conformalLatitude(double phi)
            pi / 2.0;
 }
 
+// Sine of a latitude in degrees: the sine and cosine of the nearest whole
+// degree from a table, and the sum formula with a few terms of the series for
+// the rest, under half a degree. Within a few units of the last place of the
+// library's routine at a fraction of its cost, and every track report is
+// projected.
+double sinOfLatitude(double degrees)
+{
+    if (!(std::fabs(degrees) <= 90.0))
+        return std::sin(degrees * degToRad);
+    struct Table
+    {
+        double sine[181], cosine[181];
+    };
+    static const Table table = [] {
+        Table t;
+        for (int i = 0; i <= 180; ++i) {
+            t.sine[i] = std::sin((i - 90) * degToRad);
+            t.cosine[i] = std::cos((i - 90) * degToRad);
+        }
+        return t;
+    }();
+    const int whole = int(degrees + (degrees >= 0.0 ? 0.5 : -0.5));
+    const double rest = (degrees - whole) * degToRad;
+    const double rest2 = rest * rest;
+    const double sinRest = rest * (1.0 - rest2 / 6.0 * (1.0 - rest2 / 20.0 * (1.0 - rest2 / 42.0)));
+    const double cosRest = 1.0 - rest2 / 2.0 * (1.0 - rest2 / 12.0 * (1.0 - rest2 / 30.0));
+    return table.sine[whole + 90] * cosRest + table.cosine[whole + 90] * sinRest;
+}
+
 } // namespace
 
 bool MercatorProjector::forward(double& x, double& y, const double& latitude,
@@ -41,9 +70,8 @@ bool MercatorProjector::forward(double& x, double& y, const double& latitude,
     // The isometric latitude, -ln(tan(pi/4 - phi/2) * ((1 + e sin phi) / (1 - e sin phi))^(e/2)),
     // written with inverse hyperbolic tangents: the same value with fewer calls
     // into the maths library, and every track report is projected.
-    const double phi =
-        std::clamp(latitude, -mercatorLatitudeLimit, mercatorLatitudeLimit) * pi / 180.0;
-    const double sinPhi = std::sin(phi);
+    const double sinPhi =
+        sinOfLatitude(std::clamp(latitude, -mercatorLatitudeLimit, mercatorLatitudeLimit));
     // e sin(phi) stays below 0.082, where eight terms of the series of atanh
     // are exact to the last bit.
     const double z = e * sinPhi;
