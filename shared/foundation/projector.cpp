@@ -33,33 +33,57 @@ double conformalLatitude(double phi)
            pi / 2.0;
 }
 
-// Sine of a latitude in degrees: the sine and cosine of the nearest whole
-// degree from a table, and the sum formula with a few terms of the series for
-// the rest, under half a degree. Within a few units of the last place of the
-// library's routine at a fraction of its cost, and every track report is
-// projected.
-double sinOfLatitude(double degrees)
+// The inverse hyperbolic tangent of a value under 0.1, where eight terms of
+// its series are exact to the last bit.
+double atanhOfSmall(double z)
 {
-    if (!(std::fabs(degrees) <= 90.0))
-        return std::sin(degrees * degToRad);
+    const double z2 = z * z;
+    return z * (1.0 +
+                z2 * (1.0 / 3 +
+                      z2 * (1.0 / 5 +
+                            z2 * (1.0 / 7 +
+                                  z2 * (1.0 / 9 + z2 * (1.0 / 11 + z2 * (1.0 / 13 + z2 / 15)))))));
+}
+
+// Sine and spherical isometric latitude atanh(sin phi) of a latitude in
+// degrees, from the nearest whole degree's values in a table: the sine by the
+// sum formula with a few terms of the series for the rest (under half a
+// degree), the isometric latitude by the sum formula of atanh. Within a few
+// units of the last place of the library's routines at a fraction of their
+// cost, and every track report is projected. Near the poles, where the sum of
+// atanh grows, the logarithm stays.
+void sineAndIsometric(double degrees, double& sine, double& isometric)
+{
+    if (!(std::fabs(degrees) <= 90.0)) {
+        sine = std::sin(degrees * degToRad);
+        isometric = 0.5 * std::log((1.0 + sine) / (1.0 - sine));
+        return;
+    }
     struct Table
     {
-        double sine[181], cosine[181];
+        double sine[181], cosine[181], isometric[181];
     };
     static const Table table = [] {
         Table t;
         for (int i = 0; i <= 180; ++i) {
             t.sine[i] = std::sin((i - 90) * degToRad);
             t.cosine[i] = std::cos((i - 90) * degToRad);
+            t.isometric[i] = std::atanh(t.sine[i]);
         }
         return t;
     }();
-    const int whole = int(degrees + (degrees >= 0.0 ? 0.5 : -0.5));
-    const double rest = (degrees - whole) * degToRad;
+    const int whole = int(degrees + (degrees >= 0.0 ? 0.5 : -0.5)) + 90;
+    const double rest = (degrees - (whole - 90)) * degToRad;
     const double rest2 = rest * rest;
     const double sinRest = rest * (1.0 - rest2 / 6.0 * (1.0 - rest2 / 20.0 * (1.0 - rest2 / 42.0)));
-    const double cosRest = 1.0 - rest2 / 2.0 * (1.0 - rest2 / 12.0 * (1.0 - rest2 / 30.0));
-    return table.sine[whole + 90] * cosRest + table.cosine[whole + 90] * sinRest;
+    const double versRest = rest2 / 2.0 * (1.0 - rest2 / 12.0 * (1.0 - rest2 / 30.0));
+    const double sk = table.sine[whole];
+    const double ck = table.cosine[whole];
+    const double rise = ck * sinRest - sk * versRest; // sine minus sk, without cancellation
+    sine = sk + rise;
+    const double t = rise / (1.0 - sine * sk);
+    isometric = std::fabs(t) < 0.1 ? table.isometric[whole] + atanhOfSmall(t)
+                                   : 0.5 * std::log((1.0 + sine) / (1.0 - sine));
 }
 
 } // namespace
@@ -68,25 +92,14 @@ bool MercatorProjector::forward(double& x, double& y, const double& latitude,
                                 const double& longitude) const
 {
     // The isometric latitude, -ln(tan(pi/4 - phi/2) * ((1 + e sin phi) / (1 - e sin phi))^(e/2)),
-    // written with inverse hyperbolic tangents: the same value with fewer calls
-    // into the maths library, and every track report is projected.
-    const double sinPhi =
-        sinOfLatitude(std::clamp(latitude, -mercatorLatitudeLimit, mercatorLatitudeLimit));
-    // e sin(phi) stays below 0.082, where eight terms of the series of atanh
-    // are exact to the last bit.
-    const double z = e * sinPhi;
-    const double z2 = z * z;
-    const double atanhZ =
-        z *
-        (1.0 + z2 * (1.0 / 3 +
-                     z2 * (1.0 / 5 +
-                           z2 * (1.0 / 7 +
-                                 z2 * (1.0 / 9 + z2 * (1.0 / 11 + z2 * (1.0 / 13 + z2 / 15)))))));
-    // atanh(sin phi) as half the logarithm of a ratio: the library's atanh goes
-    // through log1p, which costs about twice its log, and the ratio's rounding
-    // moves y by nanometres.
+    // written with inverse hyperbolic tangents: atanh(sin phi) - e atanh(e sin phi).
+    double sinPhi = 0;
+    double isometric = 0;
+    sineAndIsometric(std::clamp(latitude, -mercatorLatitudeLimit, mercatorLatitudeLimit), sinPhi,
+                     isometric);
+    // e sin(phi) stays below 0.082.
     x = pi * longitude / 180.0 * a;
-    y = (0.5 * std::log((1.0 + sinPhi) / (1.0 - sinPhi)) - e * atanhZ) * a;
+    y = (isometric - e * atanhOfSmall(e * sinPhi)) * a;
     return true;
 }
 
