@@ -52,26 +52,37 @@ double atanhOfSmall(double z)
 // units of the last place of the library's routines at a fraction of their
 // cost, and every track report is projected. Near the poles, where the sum of
 // atanh grows, the logarithm stays.
+// Out of line: the common path then needs no registers saved for the calls.
+[[gnu::noinline]] void sineAndIsometricByLibrary(double degrees, double& sine, double& isometric)
+{
+    sine = std::sin(degrees * degToRad);
+    isometric = 0.5 * std::log((1.0 + sine) / (1.0 - sine));
+}
+
+struct LatitudeTable
+{
+    double sine[181], cosine[181], isometric[181];
+};
+
+// Made at load time, so that no call checks for it; no projection runs
+// before main.
+const LatitudeTable latitudeTable = [] {
+    LatitudeTable t;
+    for (int i = 0; i <= 180; ++i) {
+        t.sine[i] = std::sin((i - 90) * degToRad);
+        t.cosine[i] = std::cos((i - 90) * degToRad);
+        t.isometric[i] = std::atanh(t.sine[i]);
+    }
+    return t;
+}();
+
 void sineAndIsometric(double degrees, double& sine, double& isometric)
 {
     if (!(std::fabs(degrees) <= 90.0)) {
-        sine = std::sin(degrees * degToRad);
-        isometric = 0.5 * std::log((1.0 + sine) / (1.0 - sine));
+        sineAndIsometricByLibrary(degrees, sine, isometric);
         return;
     }
-    struct Table
-    {
-        double sine[181], cosine[181], isometric[181];
-    };
-    static const Table table = [] {
-        Table t;
-        for (int i = 0; i <= 180; ++i) {
-            t.sine[i] = std::sin((i - 90) * degToRad);
-            t.cosine[i] = std::cos((i - 90) * degToRad);
-            t.isometric[i] = std::atanh(t.sine[i]);
-        }
-        return t;
-    }();
+    const LatitudeTable& table = latitudeTable;
     const int whole = int(degrees + (degrees >= 0.0 ? 0.5 : -0.5)) + 90;
     const double rest = (degrees - (whole - 90)) * degToRad;
     const double rest2 = rest * rest;
@@ -82,8 +93,10 @@ void sineAndIsometric(double degrees, double& sine, double& isometric)
     const double rise = ck * sinRest - sk * versRest; // sine minus sk, without cancellation
     sine = sk + rise;
     const double t = rise / (1.0 - sine * sk);
-    isometric = std::fabs(t) < 0.1 ? table.isometric[whole] + atanhOfSmall(t)
-                                   : 0.5 * std::log((1.0 + sine) / (1.0 - sine));
+    if (std::fabs(t) < 0.1)
+        isometric = table.isometric[whole] + atanhOfSmall(t);
+    else
+        sineAndIsometricByLibrary(degrees, sine, isometric);
 }
 
 } // namespace
