@@ -33,29 +33,86 @@ double conformalLatitude(double phi)
            pi / 2.0;
 }
 
+// The inverse hyperbolic tangent of a value under 0.1, where eight terms of
+// its series are exact to the last bit.
+double atanhOfSmall(double z)
+{
+    const double z2 = z * z;
+    return z * (1.0 +
+                z2 * (1.0 / 3 +
+                      z2 * (1.0 / 5 +
+                            z2 * (1.0 / 7 +
+                                  z2 * (1.0 / 9 + z2 * (1.0 / 11 + z2 * (1.0 / 13 + z2 / 15)))))));
+}
+
+// Sine and spherical isometric latitude atanh(sin phi) of a latitude in
+// degrees, from the nearest whole degree's values in a table: the sine by the
+// sum formula with a few terms of the series for the rest (under half a
+// degree), the isometric latitude by the sum formula of atanh. Within a few
+// units of the last place of the library's routines at a fraction of their
+// cost, and every track report is projected. Near the poles, where the sum of
+// atanh grows, the logarithm stays.
+// Out of line: the common path then needs no registers saved for the calls.
+[[gnu::noinline]] void sineAndIsometricByLibrary(double degrees, double& sine, double& isometric)
+{
+    sine = std::sin(degrees * degToRad);
+    isometric = 0.5 * std::log((1.0 + sine) / (1.0 - sine));
+}
+
+struct LatitudeTable
+{
+    double sine[181], cosine[181], isometric[181];
+};
+
+// Made at load time, so that no call checks for it; no projection runs
+// before main.
+const LatitudeTable latitudeTable = [] {
+    LatitudeTable t;
+    for (int i = 0; i <= 180; ++i) {
+        t.sine[i] = std::sin((i - 90) * degToRad);
+        t.cosine[i] = std::cos((i - 90) * degToRad);
+        t.isometric[i] = std::atanh(t.sine[i]);
+    }
+    return t;
+}();
+
+void sineAndIsometric(double degrees, double& sine, double& isometric)
+{
+    if (!(std::fabs(degrees) <= 90.0)) {
+        sineAndIsometricByLibrary(degrees, sine, isometric);
+        return;
+    }
+    const LatitudeTable& table = latitudeTable;
+    const int whole = int(degrees + (degrees >= 0.0 ? 0.5 : -0.5)) + 90;
+    const double rest = (degrees - (whole - 90)) * degToRad;
+    const double rest2 = rest * rest;
+    const double sinRest = rest * (1.0 - rest2 / 6.0 * (1.0 - rest2 / 20.0 * (1.0 - rest2 / 42.0)));
+    const double versRest = rest2 / 2.0 * (1.0 - rest2 / 12.0 * (1.0 - rest2 / 30.0));
+    const double sk = table.sine[whole];
+    const double ck = table.cosine[whole];
+    const double rise = ck * sinRest - sk * versRest; // sine minus sk, without cancellation
+    sine = sk + rise;
+    const double t = rise / (1.0 - sine * sk);
+    if (std::fabs(t) < 0.1)
+        isometric = table.isometric[whole] + atanhOfSmall(t);
+    else
+        sineAndIsometricByLibrary(degrees, sine, isometric);
+}
+
 } // namespace
 
 bool MercatorProjector::forward(double& x, double& y, const double& latitude,
                                 const double& longitude) const
 {
     // The isometric latitude, -ln(tan(pi/4 - phi/2) * ((1 + e sin phi) / (1 - e sin phi))^(e/2)),
-    // written with inverse hyperbolic tangents: the same value with fewer calls
-    // into the maths library, and every track report is projected.
-    const double phi =
-        std::clamp(latitude, -mercatorLatitudeLimit, mercatorLatitudeLimit) * pi / 180.0;
-    const double sinPhi = std::sin(phi);
-    // e sin(phi) stays below 0.082, where eight terms of the series of atanh
-    // are exact to the last bit.
-    const double z = e * sinPhi;
-    const double z2 = z * z;
-    const double atanhZ =
-        z *
-        (1.0 + z2 * (1.0 / 3 +
-                     z2 * (1.0 / 5 +
-                           z2 * (1.0 / 7 +
-                                 z2 * (1.0 / 9 + z2 * (1.0 / 11 + z2 * (1.0 / 13 + z2 / 15)))))));
+    // written with inverse hyperbolic tangents: atanh(sin phi) - e atanh(e sin phi).
+    double sinPhi = 0;
+    double isometric = 0;
+    sineAndIsometric(std::clamp(latitude, -mercatorLatitudeLimit, mercatorLatitudeLimit), sinPhi,
+                     isometric);
+    // e sin(phi) stays below 0.082.
     x = pi * longitude / 180.0 * a;
-    y = (std::atanh(sinPhi) - e * atanhZ) * a;
+    y = (isometric - e * atanhOfSmall(e * sinPhi)) * a;
     return true;
 }
 

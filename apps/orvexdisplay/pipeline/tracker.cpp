@@ -52,6 +52,22 @@ double atan2OfSmallAngle(double y, double x)
                                                 t2 * (1.0 / 13 - t2 * (1.0 / 15 - t2 / 17))))))));
 }
 
+// The arc sine of a value under 0.1, where nine terms of its series are exact
+// to the last bit and cheaper than the library's general routine.
+double asinOfSmall(double x)
+{
+    const double x2 = x * x;
+    return x *
+           (1.0 + x2 * (1.0 / 6 +
+                        x2 * (3.0 / 40 +
+                              x2 * (15.0 / 336 +
+                                    x2 * (105.0 / 3456 +
+                                          x2 * (945.0 / 42240 +
+                                                x2 * (10395.0 / 599040 +
+                                                      x2 * (135135.0 / 9676800 +
+                                                            x2 * (2027025.0 / 175472640)))))))));
+}
+
 // Sine and cosine of an azimuth in degrees. Radars report azimuths in steps of
 // 360/65536 degrees; such an angle is a coarse and a fine part from two small
 // tables, and their sum formulas cost a few products where the library's
@@ -237,8 +253,16 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
         longitude -= 360.0;
     else if (longitude < -180.0)
         longitude += 360.0;
-    track.setPosition(std::asin(std::clamp(sinLatitude, -1.0, 1.0)) * RadiansToDegrees, longitude,
-                      m_originAltitude);
+    // Near the origin the latitude is the origin's plus a small difference,
+    // whose sine is sin(phi - phi0): a few products where the arc sine of the
+    // whole latitude would be the library's general routine.
+    const double clamped = std::clamp(sinLatitude, -1.0, 1.0);
+    const double sinDifference =
+        clamped * m_cosOriginLatitude - std::sqrt(1.0 - clamped * clamped) * m_sinOriginLatitude;
+    const double latitude = std::fabs(sinDifference) < 0.1
+                                ? m_originLatitude + asinOfSmall(sinDifference) * RadiansToDegrees
+                                : std::asin(clamped) * RadiansToDegrees;
+    track.setPosition(latitude, longitude, m_originAltitude);
 }
 
 void Tracker::setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east,

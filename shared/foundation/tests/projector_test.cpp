@@ -32,6 +32,24 @@ TEST(MercatorProjector, FixedPoints)
     EXPECT_NEAR(lon, 10.0, 1e-9);
 }
 
+// The projection takes its sines and logarithms from tables of whole degrees;
+// every latitude, on a whole degree, half way or in between, keeps the
+// textbook formula's value.
+TEST(MercatorProjector, EveryLatitudeKeepsTheFormulasValue)
+{
+    const MercatorProjector mercator;
+    const double e = 0.0818191908426216;
+    for (double latitude = -89.5; latitude <= 89.5; latitude += 0.125) {
+        const double phi = latitude * pi / 180;
+        const double s = e * std::sin(phi);
+        const double expected =
+            -std::log(std::tan((pi / 2 - phi) / 2) / std::pow((1 - s) / (1 + s), e / 2)) * a;
+        double x = 0, y = 0;
+        EXPECT_TRUE(mercator.forward(x, y, latitude, 0.0));
+        EXPECT_NEAR(y, expected, 1e-4) << latitude;
+    }
+}
+
 TEST(MercatorProjector, LatitudeIsLimitedAndLongitudeIsNot)
 {
     const MercatorProjector mercator;
