@@ -746,6 +746,25 @@ void ast_dataitem_048_130_init(ast_dataitem_048_130_t* value)
 
 namespace {
 
+// The named fields of the subfields that the split found; both decoding paths end here.
+inline void fill_130_fields(ast_dataitem_048_130_t& value)
+{
+    if (value.subfields[0].present) {
+        value.srl_present = 1;
+        value.srl_raw = *value.subfields[0].data;
+        value.srl = value.srl_raw * kSrlLsb;
+    }
+    if (value.subfields[1].present) {
+        value.srr_present = 1;
+        value.srr = *value.subfields[1].data;
+    }
+    if (value.subfields[2].present) {
+        value.sam_present = 1;
+        value.sam = static_cast<int8_t>(*value.subfields[2].data);
+    }
+    value.present = 1;
+}
+
 // Decodes into a value that holds its defaults; on failure the defaults are restored.
 // Decoding in place spares the disassembly a copy of the whole split.
 void decode_130_into(ast_dataitem_048_130_t& value, const ast_dataitem_t& item)
@@ -779,20 +798,7 @@ void decode_130_into(ast_dataitem_048_130_t& value, const ast_dataitem_t& item)
         sf.length = 1;
     }
     value.subfield_count = count;
-    if (value.subfields[0].present) {
-        value.srl_present = 1;
-        value.srl_raw = *value.subfields[0].data;
-        value.srl = value.srl_raw * kSrlLsb;
-    }
-    if (value.subfields[1].present) {
-        value.srr_present = 1;
-        value.srr = *value.subfields[1].data;
-    }
-    if (value.subfields[2].present) {
-        value.sam_present = 1;
-        value.sam = static_cast<int8_t>(*value.subfields[2].data);
-    }
-    value.present = 1;
+    fill_130_fields(value);
 }
 
 static_assert(sizeof(ast_subfield_t) == 32 && offsetof(ast_subfield_t, data) == 8 &&
@@ -851,20 +857,7 @@ void overwrite_130(ast_dataitem_048_130_t& value, const ast_dataitem_t& item)
     std::memset(static_cast<void*>(&value.srl_present), 0,
                 sizeof value - offsetof(ast_dataitem_048_130_t, srl_present));
     value.srl_lsb = kSrlLsb;
-    if (value.subfields[0].present) {
-        value.srl_present = 1;
-        value.srl_raw = *value.subfields[0].data;
-        value.srl = value.srl_raw * kSrlLsb;
-    }
-    if (value.subfields[1].present) {
-        value.srr_present = 1;
-        value.srr = *value.subfields[1].data;
-    }
-    if (value.subfields[2].present) {
-        value.sam_present = 1;
-        value.sam = static_cast<int8_t>(*value.subfields[2].data);
-    }
-    value.present = 1;
+    fill_130_fields(value);
 }
 
 } // namespace

@@ -115,6 +115,26 @@ struct Compositor
 // An index with a legacy entry, a file named twice, a damaged binary map and a
 // file that is not there: the usable maps load, the damaged one as far as it
 // reads, and each problem is reported.
+// Radar video of full strength all around a surface radar, `cells` cells of
+// 10 m out from it.
+void showVideoAround(GeoVideoMap& video, const QSharedPointer<SmrSensorInfo>& smr,
+                     const QGeoCoordinate& site, int cells)
+{
+    video.setSensor(smr);
+    video.setHighColor(QColor(10, 20, 30));
+    video.setThreshold(0);
+    for (int azimuth = 0; azimuth < 360; ++azimuth) {
+        VideoProcessor::Radial radial;
+        radial.startAzimuth = azimuth;
+        radial.endAzimuth = azimuth + 1;
+        radial.cellRange = 10;
+        radial.cellCount = cells;
+        radial.valueMask = 255;
+        radial.amplitudes = QByteArray(cells, char(255));
+        video.addRadials(radial, site);
+    }
+}
+
 TEST(GeoMapDisplay, LoadsMapIndex)
 {
     QTemporaryDir dir;
@@ -408,19 +428,7 @@ TEST(GeoMapDisplay, PaintOrder)
     const QGeoCoordinate smrSite = spot.atDistanceAndAzimuth(1000, 270);
     auto smr = QSharedPointer<SmrSensorInfo>::create();
     smr->setLocation(smrSite);
-    video.setSensor(smr);
-    video.setHighColor(QColor(10, 20, 30));
-    video.setThreshold(0);
-    for (int azimuth = 0; azimuth < 360; ++azimuth) {
-        VideoProcessor::Radial radial;
-        radial.startAzimuth = azimuth;
-        radial.endAzimuth = azimuth + 1;
-        radial.cellRange = 10;
-        radial.cellCount = 300;
-        radial.valueMask = 255;
-        radial.amplitudes = QByteArray(300, char(255));
-        video.addRadials(radial, smrSite);
-    }
+    showVideoAround(video, smr, smrSite, 300);
     video.setVisibility(true);
     EXPECT_EQ(c.centre(view), qRgb(10, 20, 30));
 }
@@ -533,19 +541,7 @@ void showEveryLayer(Compositor& c, const QTemporaryDir& dir)
     const QGeoCoordinate smrSite = spot.atDistanceAndAzimuth(1200, 225);
     auto smr = QSharedPointer<SmrSensorInfo>::create();
     smr->setLocation(smrSite);
-    video.setSensor(smr);
-    video.setHighColor(QColor(10, 20, 30));
-    video.setThreshold(0);
-    for (int azimuth = 0; azimuth < 360; ++azimuth) {
-        VideoProcessor::Radial radial;
-        radial.startAzimuth = azimuth;
-        radial.endAzimuth = azimuth + 1;
-        radial.cellRange = 10;
-        radial.cellCount = 30;
-        radial.valueMask = 255;
-        radial.amplitudes = QByteArray(30, char(255));
-        video.addRadials(radial, smrSite);
-    }
+    showVideoAround(video, smr, smrSite, 30);
     video.setVisibility(true);
 }
 
