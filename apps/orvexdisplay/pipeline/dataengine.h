@@ -178,6 +178,8 @@ private:
     // Counts a datagram of a sender outside the allowed list; says so at most
     // once per 10 s.
     void rejectDatagram(const QHostAddress& sender);
+    void reportRejected();
+    void reportShed();
     void shedUdpBacklog(QUdpSocket* socket, QByteArray& buffer);
     qint64 pendingOctets(QUdpSocket* socket) const;
     void drainUdpSockets();
@@ -214,9 +216,13 @@ private:
     void decodeSirM(QByteArrayView unit);
     // Gives up a Mode S buffer that grew past its limit without a whole frame.
     void dropModeSBuffer();
+    void reportModeSDrops();
     // dispatch: one decoded block to the processor or tracker of its category
     void dispatchAsterixBlock(const ast_datablock_t* block);
     void countInvalidBlock(quint64 octetsLeft);
+    void reportInvalidBlocks();
+    // Drops counted since their last line whose period has passed, said at once.
+    void reportDueDrops(qint64 now);
     bool asterixBlockDecodes(QByteArrayView block);
     // Warns that the session's tracker takes no blocks of the category.
     void refuseCategory(int category);
@@ -256,6 +262,7 @@ private:
     PendingOctetsProbe m_pendingOctets;
     std::unique_ptr<UdpSourceFilter> m_udpSources;
     DropCounter m_rejectedDrops;
+    QHostAddress m_lastRejectedSender;
     DropCounter m_shedDrops;
     QTimer* m_udpDrainTimer = nullptr; // the next burst of a socket left with datagrams
     QTimer* m_udpWatchTimer = nullptr;
@@ -282,6 +289,7 @@ private:
     bool m_sirMFailed = false;
     QSet<quint16> m_reportedSacSic;
     DropCounter m_invalidBlocks;
+    quint64 m_lastInvalidOctetsLeft = 0;
     QSet<int> m_reportedCategories; // that the session's tracker does not take
 
     quint64 m_packetCount = 0;

@@ -156,12 +156,29 @@ void DataEngine::decodeAsterix(QByteArrayView octets)
 // at most every 10 s says how many went since the last one.
 void DataEngine::countInvalidBlock(quint64 octetsLeft)
 {
-    if (!m_invalidBlocks.count(m_clock->elapsedMs()))
-        return;
+    m_lastInvalidOctetsLeft = octetsLeft;
+    if (m_invalidBlocks.count(m_clock->elapsedMs()))
+        reportInvalidBlocks();
+}
+
+void DataEngine::reportInvalidBlocks()
+{
     log(LogLevel::Warning, tr("%1 ASTERIX data blocks did not decode and were dropped with the "
                               "rest of their datagram, the latest with %2 octets left.")
                                .arg(m_invalidBlocks.sinceReport())
-                               .arg(octetsLeft));
+                               .arg(m_lastInvalidOctetsLeft));
+}
+
+void DataEngine::reportDueDrops(qint64 now)
+{
+    if (m_invalidBlocks.due(now))
+        reportInvalidBlocks();
+    if (m_modeSDroppedOctets.due(now))
+        reportModeSDrops();
+    if (m_shedDrops.due(now))
+        reportShed();
+    if (m_rejectedDrops.due(now))
+        reportRejected();
 }
 
 // Whether a whole block decodes with the session's profile: how a serial line
@@ -265,8 +282,12 @@ void DataEngine::dropModeSBuffer()
     ++m_modeSDrops;
     const quint64 octets = m_modeSBuffer.size();
     m_modeSBuffer.clear();
-    if (!m_modeSDroppedOctets.count(m_clock->elapsedMs(), octets))
-        return;
+    if (m_modeSDroppedOctets.count(m_clock->elapsedMs(), octets))
+        reportModeSDrops();
+}
+
+void DataEngine::reportModeSDrops()
+{
     log(LogLevel::Warning,
         tr("Mode-S input: %1 octets without a whole %2 frame dropped (%3 times since the input "
            "opened); check the encapsulation setting.")

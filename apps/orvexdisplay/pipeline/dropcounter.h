@@ -21,6 +21,9 @@ public:
         m_reported = m_total;
         return true;
     }
+    // True when drops wait to be reported and the period has passed: the end of a
+    // burst is still said once, without waiting for another drop.
+    bool due(qint64 nowMs) { return m_total > m_reported && count(nowMs, 0); }
     quint64 total() const { return m_total; }
     quint64 sinceReport() const { return m_sinceReport; }
     void reset() { *this = DropCounter(m_periodMs); }

@@ -26,6 +26,7 @@ void DataEngine::publishSnapshot()
     m_snapshotMailbox->post(snapshot);
 
     const qint64 now = m_clock->elapsedMs();
+    reportDueDrops(now);
     const qint64 buildMs = now - buildStart;
     ++m_buildCount;
     m_buildTotalMs += buildMs;

@@ -192,8 +192,12 @@ void DataEngine::shedUdpBacklog(QUdpSocket* socket, QByteArray& buffer)
             (pendingOctets(socket) <= BacklogOctets / 4 || spent.elapsed() >= BurstLimitMs))
             break;
     }
-    if (shed == 0 || !m_shedDrops.count(m_clock->elapsedMs(), shed))
-        return;
+    if (shed > 0 && m_shedDrops.count(m_clock->elapsedMs(), shed))
+        reportShed();
+}
+
+void DataEngine::reportShed()
+{
     log(LogLevel::Warning, tr("UDP input overloaded: %1 datagrams dropped undecoded, decoding "
                               "cannot keep up.")
                                .arg(m_shedDrops.sinceReport()));
@@ -217,10 +221,15 @@ void DataEngine::drainUdpSockets()
 
 void DataEngine::rejectDatagram(const QHostAddress& sender)
 {
-    if (!m_rejectedDrops.count(m_clock->elapsedMs()))
-        return;
+    m_lastRejectedSender = sender;
+    if (m_rejectedDrops.count(m_clock->elapsedMs()))
+        reportRejected();
+}
+
+void DataEngine::reportRejected()
+{
     log(LogLevel::Warning, tr("UDP input: %1 datagrams from senders not allowed dropped, the "
                               "latest from %2.")
                                .arg(m_rejectedDrops.sinceReport())
-                               .arg(sender.toString()));
+                               .arg(m_lastRejectedSender.toString()));
 }

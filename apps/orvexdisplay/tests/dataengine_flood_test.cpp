@@ -166,6 +166,38 @@ TEST(DataEngine, UndecodableBlocksAreCountedAndSaidOncePerPeriod)
     EXPECT_EQ(stats.at(0).at(0).value<PipelineStats>().inputInvalidBlocks, 201u);
 }
 
+// A burst that ends is still said: the drops after the first line of a period
+// come once the period has passed, without waiting for another drop.
+TEST(DataEngine, TheEndOfABurstOfUndecodableBlocksIsSaid)
+{
+    EngineHarness harness;
+    QSignalSpy logs(harness.events.get(), &EngineEvents::logMessage);
+    const quint16 port = freePort();
+    harness.open(udpConfig(port), sensorOf(SensorInfo::Radar, 4.0), 1);
+    harness.sync();
+    const QByteArray noise = QByteArray::fromHex("0300050000");
+    QUdpSocket sender;
+    for (int i = 0; i < 50; ++i)
+        sender.writeDatagram(noise, QHostAddress::LocalHost, port);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            quint64 count = 0;
+            harness.onEngineThread([&] { count = harness.engine->invalidBlocks(); });
+            return count == 50;
+        },
+        10000));
+    harness.publishSnapshot(); // within the period: nothing more to say yet
+    harness.advance(10000);
+    harness.publishSnapshot();
+    harness.publishSnapshot(); // said once only
+    harness.sync();
+    const QString line = QStringLiteral("%1 ASTERIX data blocks did not decode and were dropped "
+                                        "with the rest of their datagram, the latest with 5 "
+                                        "octets left.");
+    EXPECT_EQ(messagesOf(logs).filter(QStringLiteral("did not decode")),
+              (QStringList{line.arg(1), line.arg(49)}));
+}
+
 // A line below what the log shows is not even made: half a Beast frame per
 // datagram gives a debug line each only while debug lines are shown.
 TEST(DataEngine, DebugLinesAreMadeOnlyWhenShown)
