@@ -8,6 +8,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velmara::modes {
 
 namespace {
@@ -65,6 +69,8 @@ constexpr unsigned char kTypeShort = 0x32;  // 7 bytes, 56-bit Mode S
 constexpr unsigned char kTypeLong = 0x33;   // 14 bytes, 112-bit Mode S
 constexpr unsigned char kTypeStatus = 0x34; // receiver status, not a message
 constexpr std::size_t kBeastHeader = 7;     // 6 time stamp bytes + signal level
+// Bytes a record is read with in one go (the longest record is 21).
+constexpr std::size_t kBeastFastSpan = 32;
 
 std::size_t beastMessageLength(unsigned char type)
 {
@@ -119,23 +125,36 @@ HexResult parseHex(std::string_view digits, std::string& bytes)
     return HexResult::Ok;
 }
 
-// Whether one of the first `count` bytes of `bytes` is 0x1A; the bytes are
-// read a word at a time and may run up to 7 past `count`.
+// Whether one of the first `count` (at most 32) bytes of `bytes` is 0x1A; 32
+// bytes are read whatever `count` is.
 bool hasEscape(const unsigned char* bytes, std::size_t count)
 {
-    constexpr unsigned long long kOnes = 0x0101010101010101ULL;
-    if constexpr (std::endian::native != std::endian::little)
-        return std::memchr(bytes, kEscape, count) != nullptr;
-    for (std::size_t at = 0; at < count; at += 8) {
+#if defined(__SSE2__)
+    const __m128i escape = _mm_set1_epi8(static_cast<char>(kEscape));
+    const auto low = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), escape)));
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16)), escape)));
+    const unsigned mask = count >= 32 ? ~0u : (1u << count) - 1;
+    return ((high << 16 | low) & mask) != 0;
+#else
+    return std::memchr(bytes, kEscape, count) != nullptr;
+#endif
+}
+
+// The 48-bit stamp at `p`, reading 8 bytes.
+unsigned long long readStamp48Wide(const unsigned char* p)
+{
+    if constexpr (std::endian::native == std::endian::little) {
         unsigned long long word;
-        std::memcpy(&word, bytes + at, 8);
-        unsigned long long x = word ^ (kOnes * kEscape); // a zero byte where 0x1A was
-        if (count - at < 8)
-            x |= ~0ULL << (8 * (count - at)); // bytes after the end count as no escape
-        if ((x - kOnes) & ~x & (kOnes << 7))
-            return true;
+        std::memcpy(&word, p, 8);
+        return __builtin_bswap64(word) >> 16;
     }
-    return false;
+    return static_cast<unsigned long long>(p[0]) << 40 |
+           static_cast<unsigned long long>(p[1]) << 32 |
+           static_cast<unsigned long long>(p[2]) << 24 |
+           static_cast<unsigned long long>(p[3]) << 16 |
+           static_cast<unsigned long long>(p[4]) << 8 | p[5];
 }
 
 unsigned long long readStamp48(const unsigned char* p)
@@ -323,13 +342,12 @@ bool ModeSEncapsulation::StreamTime::seen(unsigned long long key) const
 
 void ModeSEncapsulation::StreamTime::remember(unsigned long long key)
 {
-    if (_index.empty())
+    // Made whole with the first frame, so that no frame checks for growth.
+    if (_index.empty()) {
         _index.assign(2 * kIndexSlots, 0);
-    // The ring grows to its size with the stream, then wraps.
-    if (_recent.size() < kRecentFrames)
-        _recent.push_back(key);
-    else
-        _recent[_recentNext] = key;
+        _recent.assign(kRecentFrames, 0);
+    }
+    _recent[_recentNext] = key;
     // The older index holds only frames that left the ring by now.
     if (_newerCount == kRecentFrames) {
         _newerIndex ^= kIndexSlots;
@@ -388,15 +406,14 @@ bool ModeSEncapsulation::StreamTime::repeatsHashed(unsigned long long stamp48,
                                                    unsigned long long hash)
 {
     stamp48 &= kStampMask;
-    const unsigned long long key = stamp48 | (hash >> 48) << 48;
+    const unsigned long long key = stamp48 | (hash & ~kStampMask);
     const unsigned long long ahead = (stamp48 - _newestStamp) & kStampMask;
-    const bool after = !_recent.empty() && ahead != 0 && ahead < kStampMask / 2;
-    if (!_recent.empty() && !after && seen(key)) {
+    if ((ahead != 0 && ahead < kStampMask / 2) || _index.empty()) {
+        _newestStamp = stamp48;
+    } else if (seen(key)) {
         ++_dropped;
         return true;
     }
-    if (after || _recent.empty())
-        _newestStamp = stamp48;
     remember(key);
     return false;
 }
@@ -552,8 +569,8 @@ ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned
     const auto* p = reinterpret_cast<const unsigned char*>(buffer.data());
     const std::size_t n = buffer.size();
     std::size_t i = 0; // everything before i is consumed
-    // Room for the longest record and the word reads past its end.
-    unsigned char frame[kBeastHeader + 17] = {};
+    // A record whose escapes were undone, with room for the reads past its end.
+    unsigned char frame[kBeastFastSpan] = {};
 
     while (n - i >= 2) {
         // Find the next frame start: a single 0x1A followed by a type. A doubled
@@ -584,72 +601,81 @@ ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned
             continue;
         }
 
-        // Collect time stamp, signal level and message, undoing the escapes. A
-        // record without an escaped byte, the common case, is copied at once.
-        const std::size_t need = kBeastHeader + beastMessageLength(p[s + 1]);
+        // Time stamp, signal level and message, escapes undone. A record
+        // without an escaped byte, the common case, is read where it lies.
+        const std::size_t size = beastMessageLength(p[s + 1]);
+        const std::size_t need = kBeastHeader + size;
         std::size_t j = s + 2;
-        std::size_t got = 0;
-        bool incomplete = false;
-        bool broken = false;
-        if (n - j >= sizeof frame) {
-            std::memcpy(frame, p + j, sizeof frame); // one fixed-size copy
-            if (!hasEscape(frame, need)) {
-                got = need;
-                j += need;
-            }
-        } else if (n - j >= need && !std::memchr(p + j, kEscape, need)) {
-            std::memcpy(frame, p + j, need);
-            got = need;
+        const unsigned char* record = p + j;
+        if (n - j >= kBeastFastSpan && !hasEscape(record, need)) {
             j += need;
-        }
-        while (got < need) {
-            if (j >= n) {
-                incomplete = true;
-                break;
-            }
-            if (p[j] == kEscape) {
-                if (j + 1 >= n) {
+        } else {
+            std::size_t got = 0;
+            bool incomplete = false;
+            bool broken = false;
+            while (got < need) {
+                if (j >= n) {
                     incomplete = true;
                     break;
                 }
-                if (p[j + 1] != kEscape) {
-                    broken = true; // a new frame starts inside this one
-                    break;
+                if (p[j] == kEscape) {
+                    if (j + 1 >= n) {
+                        incomplete = true;
+                        break;
+                    }
+                    if (p[j + 1] != kEscape) {
+                        broken = true; // a new frame starts inside this one
+                        break;
+                    }
+                    ++j;
                 }
-                ++j;
+                frame[got++] = p[j++];
             }
-            frame[got++] = p[j++];
-        }
-        if (incomplete)
-            break; // the partial frame stays for the next call
-        if (broken) {
-            if (Log::enabled(Log::Debug))
-                Log::log(Log::Debug, tag(), "Truncated Beast frame dropped.");
-            i = j;
-            continue;
+            if (incomplete)
+                break; // the partial frame stays for the next call
+            if (broken) {
+                if (Log::enabled(Log::Debug))
+                    Log::log(Log::Debug, tag(), "Truncated Beast frame dropped.");
+                i = j;
+                continue;
+            }
+            record = frame; // read past `need` too: earlier records' bytes, masked off
         }
         i = j;
-        const unsigned long long stamp = readStamp48(frame);
-        const std::size_t size = need - kBeastHeader;
-        const std::string_view message(reinterpret_cast<const char*>(frame) + kBeastHeader, size);
+        const unsigned long long stamp = readStamp48Wide(record);
+        const unsigned char* message = record + kBeastHeader;
         // The message as two words, zero after its end, for the repeat check.
-        unsigned long long words[2] = {0, 0};
-        std::memcpy(words, frame + kBeastHeader, sizeof words);
+        unsigned long long words[2];
+        std::memcpy(words, message, sizeof words);
         if (size < 8) {
             words[0] &= ~(~0ULL << (8 * size));
             words[1] = 0;
         } else {
             words[1] &= ~(~0ULL << (8 * (size - 8)));
         }
-        const unsigned long long hash = std::endian::native == std::endian::little
-                                            ? shortMessageHash(words, size)
-                                            : messageHash(message);
+        const unsigned long long hash =
+            std::endian::native == std::endian::little
+                ? shortMessageHash(words, size)
+                : messageHash(std::string_view(reinterpret_cast<const char*>(message), size));
         if (time.repeatsHashed(stamp, hash)) {
             if (Log::enabled(Log::Debug))
                 Log::log(Log::Debug, tag(), "Repeated Beast frame dropped.");
             continue;
         }
-        frames.push_back(makeFrame(time.toMs(stamp, nowMs), message.data(), message.size()));
+        const unsigned long long ms = time.toMs(stamp, nowMs);
+        const auto* bytes = reinterpret_cast<const char*>(message);
+        // Each length a constant, so that the bytes are copied without a call.
+        switch (size) {
+        case 2:
+            frames.push_back(makeFrame(ms, bytes, 2));
+            break;
+        case 7:
+            frames.push_back(makeFrame(ms, bytes, 7));
+            break;
+        default:
+            frames.push_back(makeFrame(ms, bytes, 14));
+            break;
+        }
     }
     buffer.erase(0, i);
     return frames;
