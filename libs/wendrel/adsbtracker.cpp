@@ -17,6 +17,16 @@ const char* const kTag = "ADSBTracker";
 // aircraft and is not decoded.
 constexpr unsigned long long kCprPairWindowMs = 10000;
 
+// The message as a T, or null when it is none: the decoder's own classes by
+// their type object, others through a general cast.
+template <typename T, typename Base>
+const T* exactly(const Base& message)
+{
+    if (typeid(message) == typeid(T))
+        return static_cast<const T*>(&message);
+    return dynamic_cast<const T*>(&message);
+}
+
 } // namespace
 
 ADSBTracker::ADSBTracker()
@@ -58,42 +68,51 @@ ADSBTracker::procModeSMsg(const std::shared_ptr<ModeSMessage>& message)
     const std::type_info& type = typeid(object);
     // Made by this library, the type is the very object of its class: an
     // address compare, not a compare of type names.
+    // The caller's pointer keeps the message alive, so it is handed on by
+    // reference: no count goes up and down per message.
     for (const std::type_info* format : kFormats)
         if (&type == format)
-            return procDFMsg(std::static_pointer_cast<DFMessage>(message));
+            return dispatch(static_cast<const DFMessage&>(object));
     for (const std::type_info* format : kFormats)
         if (type == *format)
-            return procDFMsg(std::static_pointer_cast<DFMessage>(message));
-    auto df = std::dynamic_pointer_cast<DFMessage>(message);
+            return dispatch(static_cast<const DFMessage&>(object));
+    const auto* df = dynamic_cast<const DFMessage*>(&object);
     if (!df)
         return {};
-    return procDFMsg(std::move(df));
+    return dispatch(*df);
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDFMsg(std::shared_ptr<DFMessage> message)
 {
     if (!message)
         return {};
-    switch (message->downlinkFormat()) {
+    return dispatch(*message);
+}
+
+// A message of a format class is of that class: the frame decoder and the
+// tests make them so, and a class of a caller's own is still derived from it.
+std::shared_ptr<ADSBTarget> ADSBTracker::dispatch(const DFMessage& message)
+{
+    switch (message.downlinkFormat()) {
     case DFMessage::DF0:
-        return procDF0Msg(std::static_pointer_cast<DF0Message>(std::move(message)));
+        return applyAcasReply(static_cast<const DF0Message&>(message));
     case DFMessage::DF4:
-        return procDF4Msg(std::static_pointer_cast<DF4Message>(std::move(message)));
+        return applyAltitudeReply(static_cast<const DF4Message&>(message));
     case DFMessage::DF5:
-        return procDF5Msg(std::static_pointer_cast<DF5Message>(std::move(message)));
+        return applyIdentityReply(static_cast<const DF5Message&>(message));
     case DFMessage::DF11:
-        return procDF11Msg(std::static_pointer_cast<DF11Message>(std::move(message)));
+        return procDF11(static_cast<const DF11Message&>(message));
     case DFMessage::DF16:
-        return procDF16Msg(std::static_pointer_cast<DF16Message>(std::move(message)));
+        return applyAcasReply(static_cast<const DF16Message&>(message));
     case DFMessage::DF17:
-        return procDF17Msg(std::static_pointer_cast<DF17Message>(std::move(message)));
+        return procDF17(static_cast<const DF17Message&>(message));
     case DFMessage::DF20:
-        return procDF20Msg(std::static_pointer_cast<DF20Message>(std::move(message)));
+        return applyAltitudeReply(static_cast<const DF20Message&>(message));
     case DFMessage::DF21:
-        return procDF21Msg(std::static_pointer_cast<DF21Message>(std::move(message)));
+        return applyIdentityReply(static_cast<const DF21Message&>(message));
     default:
         Log::log(Log::Warning, kTag, "Unsupported %s message detected.",
-                 message->downlinkFormatName().c_str());
+                 message.downlinkFormatName().c_str());
         return {};
     }
 }
@@ -138,15 +157,15 @@ void ADSBTracker::applyFlightStatus(ADSBTarget& target, unsigned fs, unsigned lo
 template <typename Reply, typename Apply>
 std::shared_ptr<ADSBTarget> ADSBTracker::applyReply(const Reply& message, Apply apply)
 {
-    if (!message || !acceptsReply(*message))
+    if (!acceptsReply(message))
         return {};
-    auto target = createTarget(message->icaoAddress());
+    auto target = createTarget(message.icaoAddress());
     if (!target)
         return {};
-    const auto t = message->timeStamp();
+    const auto t = message.timeStamp();
     target->setLastUpdate(t);
     apply(target, t);
-    target->increaseStatistic(message->downlinkFormat(), t);
+    target->increaseStatistic(message.downlinkFormat(), t);
     return target;
 }
 
@@ -155,11 +174,10 @@ template <typename Reply>
 std::shared_ptr<ADSBTarget> ADSBTracker::applyAcasReply(const Reply& message)
 {
     return applyReply(message, [&](const std::shared_ptr<ADSBTarget>& target, Time t) {
-        target->setGroundStatus(message->constFieldVS().verticalStatus() == 1
-                                    ? ADSBTarget::OnGround
-                                    : ADSBTarget::Airborne,
+        target->setGroundStatus(message.constFieldVS().verticalStatus() == 1 ? ADSBTarget::OnGround
+                                                                             : ADSBTarget::Airborne,
                                 t);
-        applyAltitude(target, message->constFieldAC(), t);
+        applyAltitude(target, message.constFieldAC(), t);
     });
 }
 
@@ -168,8 +186,8 @@ template <typename Reply>
 std::shared_ptr<ADSBTarget> ADSBTracker::applyAltitudeReply(const Reply& message)
 {
     return applyReply(message, [&](const std::shared_ptr<ADSBTarget>& target, Time t) {
-        applyFlightStatus(*target, message->constFieldFS().flightStatus(), t);
-        applyAltitude(target, message->constFieldAC(), t);
+        applyFlightStatus(*target, message.constFieldFS().flightStatus(), t);
+        applyAltitude(target, message.constFieldAC(), t);
     });
 }
 
@@ -178,53 +196,58 @@ template <typename Reply>
 std::shared_ptr<ADSBTarget> ADSBTracker::applyIdentityReply(const Reply& message)
 {
     return applyReply(message, [&](const std::shared_ptr<ADSBTarget>& target, Time t) {
-        applyFlightStatus(*target, message->constFieldFS().flightStatus(), t);
-        target->setSquawk(message->constFieldID().identity(), t);
+        applyFlightStatus(*target, message.constFieldFS().flightStatus(), t);
+        target->setSquawk(message.constFieldID().identity(), t);
     });
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF0Msg(std::shared_ptr<DF0Message> message)
 {
-    return applyAcasReply(message);
+    return message ? applyAcasReply(*message) : nullptr;
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF16Msg(std::shared_ptr<DF16Message> message)
 {
-    return applyAcasReply(message);
+    return message ? applyAcasReply(*message) : nullptr;
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF4Msg(std::shared_ptr<DF4Message> message)
 {
-    return applyAltitudeReply(message);
+    return message ? applyAltitudeReply(*message) : nullptr;
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF20Msg(std::shared_ptr<DF20Message> message)
 {
-    return applyAltitudeReply(message);
+    return message ? applyAltitudeReply(*message) : nullptr;
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF5Msg(std::shared_ptr<DF5Message> message)
 {
-    return applyIdentityReply(message);
+    return message ? applyIdentityReply(*message) : nullptr;
 }
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF21Msg(std::shared_ptr<DF21Message> message)
 {
-    return applyIdentityReply(message);
+    return message ? applyIdentityReply(*message) : nullptr;
 }
 
 // An all-call reply creates nothing: it only tells the capability of an
 // aircraft that is already known.
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF11Msg(std::shared_ptr<DF11Message> message)
 {
-    if (!message || !acceptsReply(*message))
+    return message ? procDF11(*message) : nullptr;
+}
+
+std::shared_ptr<ADSBTarget> ADSBTracker::procDF11(const DF11Message& message)
+{
+    if (!acceptsReply(message))
         return {};
-    auto target = findTarget(message->icaoAddress());
+    auto target = findTarget(message.icaoAddress());
     if (!target)
         return {};
-    const auto t = message->timeStamp();
+    const auto t = message.timeStamp();
     target->setLastUpdate(t);
-    target->_capability = message->constFieldCA().capability();
+    target->_capability = message.constFieldCA().capability();
     target->_capabilityLastUpdate = t;
     target->increaseStatistic(DFMessage::DF11, t);
     return target;
@@ -232,14 +255,19 @@ std::shared_ptr<ADSBTarget> ADSBTracker::procDF11Msg(std::shared_ptr<DF11Message
 
 std::shared_ptr<ADSBTarget> ADSBTracker::procDF17Msg(std::shared_ptr<DF17Message> message)
 {
-    if (!message || message->confidence() != ModeSMessage::ConfidenceHigh)
+    return message ? procDF17(*message) : nullptr;
+}
+
+std::shared_ptr<ADSBTarget> ADSBTracker::procDF17(const DF17Message& message)
+{
+    if (message.confidence() != ModeSMessage::ConfidenceHigh)
         return {};
-    auto target = createTarget(message->icaoAddress());
+    auto target = createTarget(message.icaoAddress());
     if (!target)
         return {};
-    const auto t = message->timeStamp();
+    const auto t = message.timeStamp();
     target->setLastUpdate(t);
-    target->setSignalAmplitude(message->signalAmplitude(), t);
+    target->setSignalAmplitude(message.signalAmplitude(), t);
 
     if (target->mopsVersionAssumed()) {
         const auto aircraft = _aircraftDb.findAircraft(target->icaoAddr());
@@ -251,10 +279,10 @@ std::shared_ptr<ADSBTarget> ADSBTracker::procDF17Msg(std::shared_ptr<DF17Message
         }
     }
 
-    auto adsb = _decoder.decode(target->mopsVersion(), message->constFieldME().data(), t);
+    auto adsb = _decoder.decode(target->mopsVersion(), message.constFieldME().data(), t);
     if (!adsb)
         return target;
-    adsb->setSignalAmplitude(message->signalAmplitude());
+    adsb->setSignalAmplitude(message.signalAmplitude());
     const ADSBMessage::ADSBMessageType type = adsb->type();
 
     switch (type) {
@@ -338,8 +366,8 @@ void ADSBTracker::procADSBAirbornePositionMsg(const std::shared_ptr<ADSBTarget>&
     // Only version 2 adds to the common part (NIC supplement B); the hooks of
     // versions 0 and 1 do nothing.
     if (target->mopsVersion() == MOPSVersion2)
-        procADSBAirbornePositionMsgV2(
-            target, std::dynamic_pointer_cast<ADSBAirbornePositionMessageV2>(message));
+        if (const auto* v2 = exactly<ADSBAirbornePositionMessageV2>(*message))
+            target->setNICSupplementB(v2->nicSupplementB() != 0, v2->timeStamp());
     target->updateQualityIndicators(message->typeCode(), t);
 }
 
@@ -376,8 +404,8 @@ void ADSBTracker::procADSBAirborneVelocityMsg(const std::shared_ptr<ADSBTarget>&
     // Only version 0 adds to the common part (NUCr); the hooks of versions 1
     // and 2 do nothing.
     if (target->mopsVersion() == MOPSVersion0)
-        procADSBAirborneVelocityMsgV0(
-            target, std::dynamic_pointer_cast<ADSBAirborneVelocityMessageV0>(message));
+        if (const auto* v0 = exactly<ADSBAirborneVelocityMessageV0>(*message))
+            target->setNUCr(v0->nucr(), v0->timeStamp());
 }
 
 void ADSBTracker::procADSBAirborneVelocityMsgV0(

@@ -109,6 +109,10 @@ private:
     using Time = unsigned long long;
 
     bool acceptsReply(const ModeSMessage& message) const;
+    // The handlers behind procDFMsg and the format entries, on the message itself.
+    std::shared_ptr<ADSBTarget> dispatch(const DFMessage& message);
+    std::shared_ptr<ADSBTarget> procDF11(const DF11Message& message);
+    std::shared_ptr<ADSBTarget> procDF17(const DF17Message& message);
     template <typename Reply, typename Apply>
     std::shared_ptr<ADSBTarget> applyReply(const Reply& message, Apply apply);
     template <typename Reply>
