@@ -49,11 +49,6 @@ bool allDecoded(std::initializer_list<bool> results)
 
 DFMessage::DFMessage(DownlinkFormat format) : ModeSMessage(Downlink), _downlinkFormat(format) {}
 
-DFMessage::DFMessage(DownlinkFormat format, unsigned long long timeStamp)
-    : ModeSMessage(Downlink, timeStamp), _downlinkFormat(format)
-{
-}
-
 const std::string& DFMessage::downlinkFormatName(DownlinkFormat format)
 {
     static const std::array<std::string, 25> names = [] {
@@ -63,11 +58,6 @@ const std::string& DFMessage::downlinkFormatName(DownlinkFormat format)
         return texts;
     }();
     return names[format < 24 ? static_cast<unsigned>(format) : 24u];
-}
-
-DFMessage::DownlinkFormat DFMessage::downlinkFormatByCode(unsigned char code)
-{
-    return static_cast<DownlinkFormat>(code < 24 ? code : 24);
 }
 
 std::string DFMessage::description() const
@@ -95,8 +85,6 @@ bool DFMessage::decodeImpl()
 // address back; a damaged reply gives a wrong one, which only the frame
 // decoder's book of confirmed addresses can catch.
 
-DF0Message::~DF0Message() = default;
-
 std::vector<const ModeSMessageField*> DF0Message::fields() const
 {
     return {&_fieldVS, &_fieldAC, &_fieldAP};
@@ -117,8 +105,6 @@ bool DF0Message::decodeImpl()
     setIcaoAddress(_fieldAP.setParity(calculatedParity()));
     return ok;
 }
-
-DF4Message::~DF4Message() = default;
 
 std::vector<const ModeSMessageField*> DF4Message::fields() const
 {
@@ -141,8 +127,6 @@ bool DF4Message::decodeImpl()
     return ok;
 }
 
-DF5Message::~DF5Message() = default;
-
 std::vector<const ModeSMessageField*> DF5Message::fields() const
 {
     return {&_fieldFS, &_fieldID, &_fieldAP};
@@ -163,8 +147,6 @@ bool DF5Message::decodeImpl()
     setIcaoAddress(_fieldAP.setParity(calculatedParity()));
     return ok;
 }
-
-DF16Message::~DF16Message() = default;
 
 std::vector<const ModeSMessageField*> DF16Message::fields() const
 {
@@ -187,8 +169,6 @@ bool DF16Message::decodeImpl()
     return ok;
 }
 
-DF20Message::~DF20Message() = default;
-
 std::vector<const ModeSMessageField*> DF20Message::fields() const
 {
     return {&_fieldFS, &_fieldAC, &_fieldMB, &_fieldAP};
@@ -209,8 +189,6 @@ bool DF20Message::decodeImpl()
     setIcaoAddress(_fieldAP.setParity(calculatedParity()));
     return ok;
 }
-
-DF21Message::~DF21Message() = default;
 
 std::vector<const ModeSMessageField*> DF21Message::fields() const
 {
@@ -238,8 +216,6 @@ bool DF21Message::decodeImpl()
 // DF11 sends the address in the clear and XORs the code of the interrogator it
 // answers into the parity; the parity computed here uncovers that code. Whether
 // it is plausible is judged by the frame decoder.
-
-DF11Message::~DF11Message() = default;
 
 std::vector<const ModeSMessageField*> DF11Message::fields() const
 {
@@ -269,8 +245,6 @@ bool DF11Message::decodeImpl()
 // Squitters are spontaneous, answer no interrogator and send the parity as it
 // is: the address in AA is trusted only when the parity matches.
 
-DF17Message::~DF17Message() = default;
-
 std::vector<const ModeSMessageField*> DF17Message::fields() const
 {
     return {&_fieldCA, &_fieldAA, &_fieldME, &_fieldPI};
@@ -295,8 +269,6 @@ bool DF17Message::decodeImpl()
     return ok;
 }
 
-DF18Message::~DF18Message() = default;
-
 std::vector<const ModeSMessageField*> DF18Message::fields() const
 {
     return {&_fieldCF, &_fieldAA, &_fieldME, &_fieldPI};
@@ -320,8 +292,6 @@ bool DF18Message::decodeImpl()
     setIcaoAddress(_fieldAA.icaoAddress());
     return ok;
 }
-
-DF19Message::~DF19Message() = default;
 
 std::vector<const ModeSMessageField*> DF19Message::fields() const
 {

@@ -40,14 +40,20 @@ public:
     };
 
     explicit DFMessage(DownlinkFormat format);
-    DFMessage(DownlinkFormat format, unsigned long long timeStamp);
+    DFMessage(DownlinkFormat format, unsigned long long timeStamp)
+        : ModeSMessage(Downlink, timeStamp), _downlinkFormat(format)
+    {
+    }
 
     DownlinkFormat downlinkFormat() const { return _downlinkFormat; }
     // "DF-0" ... "DF-24".
     const std::string& downlinkFormatName() const { return downlinkFormatName(_downlinkFormat); }
     static const std::string& downlinkFormatName(DownlinkFormat format);
     // The format of a five-bit code: the code itself below 24, else 24.
-    static DownlinkFormat downlinkFormatByCode(unsigned char code);
+    static DownlinkFormat downlinkFormatByCode(unsigned char code)
+    {
+        return static_cast<DownlinkFormat>(code < 24 ? code : 24);
+    }
 
     std::string description() const override;
 
@@ -83,7 +89,7 @@ class WENDREL_EXPORT DF0Message : public DFMessage
 public:
     DF0Message() : DFMessage(DF0) {}
     explicit DF0Message(unsigned long long timeStamp) : DFMessage(DF0, timeStamp) {}
-    ~DF0Message() override;
+    ~DF0Message() override = default;
     unsigned char bits() const override { return shortFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
     std::string description() const override;
@@ -101,7 +107,7 @@ class WENDREL_EXPORT DF4Message : public DFMessage
 public:
     DF4Message() : DFMessage(DF4) {}
     explicit DF4Message(unsigned long long timeStamp) : DFMessage(DF4, timeStamp) {}
-    ~DF4Message() override;
+    ~DF4Message() override = default;
     unsigned char bits() const override { return shortFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
     std::string description() const override;
@@ -119,7 +125,7 @@ class WENDREL_EXPORT DF5Message : public DFMessage
 public:
     DF5Message() : DFMessage(DF5) {}
     explicit DF5Message(unsigned long long timeStamp) : DFMessage(DF5, timeStamp) {}
-    ~DF5Message() override;
+    ~DF5Message() override = default;
     unsigned char bits() const override { return shortFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
     std::string description() const override;
@@ -137,7 +143,7 @@ class WENDREL_EXPORT DF11Message : public DFMessage
 public:
     DF11Message() : DFMessage(DF11) {}
     explicit DF11Message(unsigned long long timeStamp) : DFMessage(DF11, timeStamp) {}
-    ~DF11Message() override;
+    ~DF11Message() override = default;
     unsigned char bits() const override { return shortFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
     std::string description() const override;
@@ -156,7 +162,7 @@ class WENDREL_EXPORT DF16Message : public DFMessage
 public:
     DF16Message() : DFMessage(DF16) {}
     explicit DF16Message(unsigned long long timeStamp) : DFMessage(DF16, timeStamp) {}
-    ~DF16Message() override;
+    ~DF16Message() override = default;
     unsigned char bits() const override { return longFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
     std::string description() const override;
@@ -175,7 +181,7 @@ class WENDREL_EXPORT DF17Message : public DFMessage
 public:
     DF17Message() : DFMessage(DF17) {}
     explicit DF17Message(unsigned long long timeStamp) : DFMessage(DF17, timeStamp) {}
-    ~DF17Message() override;
+    ~DF17Message() override = default;
     unsigned char bits() const override { return longFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
     std::string description() const override;
@@ -194,7 +200,7 @@ class WENDREL_EXPORT DF18Message : public DFMessage
 public:
     DF18Message() : DFMessage(DF18) {}
     explicit DF18Message(unsigned long long timeStamp) : DFMessage(DF18, timeStamp) {}
-    ~DF18Message() override;
+    ~DF18Message() override = default;
     unsigned char bits() const override { return longFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
     std::string description() const override;
@@ -213,7 +219,7 @@ class WENDREL_EXPORT DF19Message : public DFMessage
 public:
     DF19Message() : DFMessage(DF19) {}
     explicit DF19Message(unsigned long long timeStamp) : DFMessage(DF19, timeStamp) {}
-    ~DF19Message() override;
+    ~DF19Message() override = default;
     unsigned char bits() const override { return longFrameLength; }
     // Only AF unless AF decoded as 0.
     std::vector<const ModeSMessageField*> fields() const override;
@@ -233,7 +239,7 @@ class WENDREL_EXPORT DF20Message : public DFMessage
 public:
     DF20Message() : DFMessage(DF20) {}
     explicit DF20Message(unsigned long long timeStamp) : DFMessage(DF20, timeStamp) {}
-    ~DF20Message() override;
+    ~DF20Message() override = default;
     unsigned char bits() const override { return longFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
     std::string description() const override;
@@ -252,7 +258,7 @@ class WENDREL_EXPORT DF21Message : public DFMessage
 public:
     DF21Message() : DFMessage(DF21) {}
     explicit DF21Message(unsigned long long timeStamp) : DFMessage(DF21, timeStamp) {}
-    ~DF21Message() override;
+    ~DF21Message() override = default;
     unsigned char bits() const override { return longFrameLength; }
     std::vector<const ModeSMessageField*> fields() const override;
     std::string description() const override;

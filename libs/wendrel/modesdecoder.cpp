@@ -399,7 +399,7 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
 {
     if (!frame)
         return {};
-    return decode(type, frame->constData(), frame->timeStamp());
+    return decodeAt(type, frame->constData(), frame->timeStamp());
 }
 
 } // namespace velmara::modes

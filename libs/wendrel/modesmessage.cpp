@@ -10,13 +10,6 @@ ModeSMessage::ModeSMessage(ModeSMsgType type)
 {
 }
 
-ModeSMessage::ModeSMessage(ModeSMsgType type, unsigned long long timeStamp)
-    : _modeSMsgType(type), _timeStamp(timeStamp)
-{
-}
-
-ModeSMessage::~ModeSMessage() = default;
-
 const std::string& ModeSMessage::uplinkName()
 {
     static const std::string name = "Uplink";
@@ -41,7 +34,18 @@ std::string ModeSMessage::description() const
 
 bool ModeSMessage::decode(const std::string& data)
 {
-    _data = data;
+    // The two message lengths copied as constants, without a call.
+    switch (data.size()) {
+    case 7:
+        _data = std::string(data.data(), 7);
+        break;
+    case 14:
+        _data = std::string(data.data(), 14);
+        break;
+    default:
+        _data = data;
+        break;
+    }
     if (_data.size() < size()) {
         _valid = false;
         return false;

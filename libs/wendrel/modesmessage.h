@@ -38,8 +38,11 @@ public:
 
     explicit ModeSMessage(ModeSMsgType type);
     // With the time stamp (ms since the epoch) already known: no clock is read.
-    ModeSMessage(ModeSMsgType type, unsigned long long timeStamp);
-    virtual ~ModeSMessage();
+    ModeSMessage(ModeSMsgType type, unsigned long long timeStamp)
+        : _modeSMsgType(type), _timeStamp(timeStamp)
+    {
+    }
+    virtual ~ModeSMessage() = default;
 
     // Length of the message in bits: 56 or 112.
     virtual unsigned char bits() const = 0;
