@@ -3,6 +3,9 @@
 #include "wendrel.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace velmara::modes {
@@ -128,11 +131,13 @@ bool ADSBMessage::decode(const std::string& me)
     if (me.size() < 7)
         return false;
     describe(); // the fields of an earlier decoding stay in the list
-    _data.clear();
-    _data.append(me, 0, 7);
-    _me = 0;
-    for (char byte : _data)
-        _me = _me << 8 | static_cast<unsigned char>(byte);
+    // Seven bytes, a constant: copied and turned into one number without a loop.
+    _data = std::string(me.data(), 7);
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes + 1, me.data(), 7);
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    _me = std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
     _typeCode = static_cast<unsigned char>(static_cast<unsigned char>(_data[0]) >> 3);
     if (typeByCode(_typeCode) != _type) {
         Log::log(Log::Error, "ADSBMessage", "Type code mismatch.");

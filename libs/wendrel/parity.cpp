@@ -141,16 +141,14 @@ std::uint32_t parity(const std::string& data, unsigned bits)
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
     std::uint32_t crc = 0;
     // The last three bytes are the parity field, whose entries are zero.
-    if (bits == 112) {
-        for (unsigned p = 0; p < 11; ++p)
-            crc ^= kByteTable.entry[p][bytes[p]];
-        return crc;
-    }
-    if (bits == 56) {
-        for (unsigned p = 0; p < 4; ++p)
-            crc ^= kByteTable.entry[7 + p][bytes[p]];
-        return crc;
-    }
+    // Written out: one load and one XOR a byte, no loop counter.
+    const auto& t = kByteTable.entry;
+    if (bits == 112)
+        return t[0][bytes[0]] ^ t[1][bytes[1]] ^ t[2][bytes[2]] ^ t[3][bytes[3]] ^ t[4][bytes[4]] ^
+               t[5][bytes[5]] ^ t[6][bytes[6]] ^ t[7][bytes[7]] ^ t[8][bytes[8]] ^ t[9][bytes[9]] ^
+               t[10][bytes[10]];
+    if (bits == 56)
+        return t[7][bytes[0]] ^ t[8][bytes[1]] ^ t[9][bytes[2]] ^ t[10][bytes[3]];
     for (unsigned bit = 0; bit < bits; ++bit)
         if ((bytes[bit >> 3] >> (7 - (bit & 7))) & 1u)
             crc ^= entryFor(bit, bits);
