@@ -56,7 +56,28 @@ bool closeEnough(double lat1, double lon1, unsigned long long t1, double lat2, d
                  unsigned long long t2)
 {
     const double dt = static_cast<double>(t1 > t2 ? t1 - t2 : t2 - t1);
-    return distanceNm(lat1, lon1, lat2, lon2) <= kMarginNm + dt * kMaxSpeedNmPerMs;
+    const double reach = kMarginNm + dt * kMaxSpeedNmPerMs;
+    // The east-west leg without its cosine (at most 1) is no shorter, also as
+    // rounded: a move within reach that way is within reach, and the cosine is
+    // needed only for the rest.
+    double dLon = std::fabs(lon1 - lon2);
+    if (dLon > 180)
+        dLon = 360 - dLon;
+    const double east = dLon * 60;
+    const double north = (lat1 - lat2) * 60;
+    if (std::sqrt(east * east + north * north) <= reach)
+        return true;
+    return distanceNm(lat1, lon1, lat2, lon2) <= reach;
+}
+
+// Whether `nl` is the NL of the latitude: the transitions below and above its
+// zone enclose it. Never for a NaN.
+bool inNLZone(double latitude, int nl)
+{
+    const double a = std::fabs(latitude);
+    const int above = 59 - nl; // the index cprNL's search ends at
+    return nl >= 1 && nl <= 59 && (above == 0 || kNLTransitions[above - 1] <= a) &&
+           (above == 58 || a < kNLTransitions[above]);
 }
 
 // Position quality of MOPS version 0 by type code 5 to 21.
@@ -436,8 +457,10 @@ void ADSBTarget::decodeCPRPosition()
         rlat1 -= 360;
     if (std::fabs(rlat0) > 90 || std::fabs(rlat1) > 90)
         return;
-    const int nl = cprNL(rlat0);
-    if (nl != cprNL(rlat1))
+    int nl = _cprNL;
+    if (!inNLZone(rlat0, nl))
+        nl = _cprNL = cprNL(rlat0);
+    if (!inNLZone(rlat1, nl) && cprNL(rlat1) != nl)
         return;
 
     const bool evenDecides = t0 > t1;

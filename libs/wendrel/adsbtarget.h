@@ -236,6 +236,9 @@ private:
     Tracked<unsigned> _squawk;
     CprFrame _oddFrame;
     CprFrame _evenFrame;
+    // NL of the last decoded latitude (0 before): an aircraft stays in its
+    // zone for minutes, so the next one is first checked against it.
+    int _cprNL = 0;
     double _latitude = 0;
     double _longitude = 0;
     Time _positionLastUpdate = 0;
