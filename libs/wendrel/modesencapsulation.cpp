@@ -72,19 +72,16 @@ constexpr std::size_t kBeastHeader = 7;     // 6 time stamp bytes + signal level
 // Bytes a record is read with in one go (the longest record is 21).
 constexpr std::size_t kBeastFastSpan = 32;
 
-std::size_t beastMessageLength(unsigned char type)
+// What a record type gives: its message length and the masks that keep the
+// message's bytes of the two words it is read as (little-endian order).
+struct BeastType
 {
-    switch (type) {
-    case kTypeModeAC:
-        return 2;
-    case kTypeShort:
-        return 7;
-    case kTypeLong:
-        return 14;
-    default:
-        return 0;
-    }
-}
+    std::size_t size;
+    unsigned long long low;
+    unsigned long long high;
+};
+constexpr BeastType kBeastTypes[3] = {
+    {2, 0xFFFFULL, 0}, {7, 0xFFFFFFFFFFFFFFULL, 0}, {14, ~0ULL, 0xFFFFFFFFFFFFULL}};
 
 bool isMessageLength(std::size_t bytes)
 {
@@ -603,7 +600,8 @@ ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned
 
         // Time stamp, signal level and message, escapes undone. A record
         // without an escaped byte, the common case, is read where it lies.
-        const std::size_t size = beastMessageLength(p[s + 1]);
+        const BeastType& kind = kBeastTypes[p[s + 1] - kTypeModeAC];
+        const std::size_t size = kind.size;
         const std::size_t need = kBeastHeader + size;
         std::size_t j = s + 2;
         const unsigned char* record = p + j;
@@ -647,12 +645,8 @@ ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned
         // The message as two words, zero after its end, for the repeat check.
         unsigned long long words[2];
         std::memcpy(words, message, sizeof words);
-        if (size < 8) {
-            words[0] &= ~(~0ULL << (8 * size));
-            words[1] = 0;
-        } else {
-            words[1] &= ~(~0ULL << (8 * (size - 8)));
-        }
+        words[0] &= kind.low;
+        words[1] &= kind.high;
         const unsigned long long hash =
             std::endian::native == std::endian::little
                 ? shortMessageHash(words, size)
