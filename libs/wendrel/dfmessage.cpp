@@ -2,7 +2,6 @@
 #include "wendrel.h"
 
 #include <array>
-#include <initializer_list>
 
 namespace velmara::modes {
 
@@ -37,12 +36,10 @@ bool checkSquitterParity(const DFMessage& message, ModeSMessageFieldPI& pi)
 }
 
 // Every field is decoded, whatever the others give; the message needs them all.
-bool allDecoded(std::initializer_list<bool> results)
+template <typename... Results>
+bool allDecoded(Results... results)
 {
-    for (bool ok : results)
-        if (!ok)
-            return false;
-    return true;
+    return (results & ...);
 }
 
 } // namespace
@@ -100,8 +97,8 @@ bool DF0Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok = allDecoded(
-        {_fieldVS.decode(bytes, 5), _fieldAC.decode(bytes, 19), _fieldAP.decode(bytes, 32)});
+    const bool ok = allDecoded(_fieldVS.decode(bytes, 5), _fieldAC.decode(bytes, 19),
+                               _fieldAP.decode(bytes, 32));
     setIcaoAddress(_fieldAP.setParity(calculatedParity()));
     return ok;
 }
@@ -121,8 +118,8 @@ bool DF4Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok = allDecoded(
-        {_fieldFS.decode(bytes, 5), _fieldAC.decode(bytes, 19), _fieldAP.decode(bytes, 32)});
+    const bool ok = allDecoded(_fieldFS.decode(bytes, 5), _fieldAC.decode(bytes, 19),
+                               _fieldAP.decode(bytes, 32));
     setIcaoAddress(_fieldAP.setParity(calculatedParity()));
     return ok;
 }
@@ -142,8 +139,8 @@ bool DF5Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok = allDecoded(
-        {_fieldFS.decode(bytes, 5), _fieldID.decode(bytes, 19), _fieldAP.decode(bytes, 32)});
+    const bool ok = allDecoded(_fieldFS.decode(bytes, 5), _fieldID.decode(bytes, 19),
+                               _fieldAP.decode(bytes, 32));
     setIcaoAddress(_fieldAP.setParity(calculatedParity()));
     return ok;
 }
@@ -163,8 +160,8 @@ bool DF16Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok = allDecoded({_fieldVS.decode(bytes, 5), _fieldAC.decode(bytes, 19),
-                                _fieldMV.decode(bytes, 32), _fieldAP.decode(bytes, 88)});
+    const bool ok = allDecoded(_fieldVS.decode(bytes, 5), _fieldAC.decode(bytes, 19),
+                               _fieldMV.decode(bytes, 32), _fieldAP.decode(bytes, 88));
     setIcaoAddress(_fieldAP.setParity(calculatedParity()));
     return ok;
 }
@@ -184,8 +181,8 @@ bool DF20Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok = allDecoded({_fieldFS.decode(bytes, 5), _fieldAC.decode(bytes, 19),
-                                _fieldMB.decode(bytes, 32), _fieldAP.decode(bytes, 88)});
+    const bool ok = allDecoded(_fieldFS.decode(bytes, 5), _fieldAC.decode(bytes, 19),
+                               _fieldMB.decode(bytes, 32), _fieldAP.decode(bytes, 88));
     setIcaoAddress(_fieldAP.setParity(calculatedParity()));
     return ok;
 }
@@ -205,8 +202,8 @@ bool DF21Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok = allDecoded({_fieldFS.decode(bytes, 5), _fieldID.decode(bytes, 19),
-                                _fieldMB.decode(bytes, 32), _fieldAP.decode(bytes, 88)});
+    const bool ok = allDecoded(_fieldFS.decode(bytes, 5), _fieldID.decode(bytes, 19),
+                               _fieldMB.decode(bytes, 32), _fieldAP.decode(bytes, 88));
     setIcaoAddress(_fieldAP.setParity(calculatedParity()));
     return ok;
 }
@@ -233,8 +230,8 @@ bool DF11Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok = allDecoded(
-        {_fieldCA.decode(bytes, 5), _fieldAA.decode(bytes, 8), _fieldPI.decode(bytes, 32)});
+    const bool ok = allDecoded(_fieldCA.decode(bytes, 5), _fieldAA.decode(bytes, 8),
+                               _fieldPI.decode(bytes, 32));
     _fieldPI.setParity(calculatedParity());
     setIcaoAddress(_fieldAA.icaoAddress());
     return ok;
@@ -261,8 +258,8 @@ bool DF17Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok = allDecoded({_fieldCA.decode(bytes, 5), _fieldAA.decode(bytes, 8),
-                                _fieldME.decode(bytes, 32), _fieldPI.decode(bytes, 88)});
+    const bool ok = allDecoded(_fieldCA.decode(bytes, 5), _fieldAA.decode(bytes, 8),
+                               _fieldME.decode(bytes, 32), _fieldPI.decode(bytes, 88));
     if (!checkSquitterParity(*this, _fieldPI))
         return false;
     setIcaoAddress(_fieldAA.icaoAddress());
@@ -285,8 +282,8 @@ bool DF18Message::decodeImpl()
     if (!DFMessage::decodeImpl())
         return false;
     const std::string& bytes = data();
-    const bool ok = allDecoded({_fieldCF.decode(bytes, 5), _fieldAA.decode(bytes, 8),
-                                _fieldME.decode(bytes, 32), _fieldPI.decode(bytes, 88)});
+    const bool ok = allDecoded(_fieldCF.decode(bytes, 5), _fieldAA.decode(bytes, 8),
+                               _fieldME.decode(bytes, 32), _fieldPI.decode(bytes, 88));
     if (!checkSquitterParity(*this, _fieldPI))
         return false;
     setIcaoAddress(_fieldAA.icaoAddress());
@@ -317,8 +314,8 @@ bool DF19Message::decodeImpl()
                  unsigned{_fieldAF.code()});
         return af;
     }
-    const bool ok = allDecoded(
-        {_fieldAA.decode(bytes, 8), _fieldME.decode(bytes, 32), _fieldPI.decode(bytes, 88)});
+    const bool ok = allDecoded(_fieldAA.decode(bytes, 8), _fieldME.decode(bytes, 32),
+                               _fieldPI.decode(bytes, 88));
     if (!checkSquitterParity(*this, _fieldPI))
         return false;
     setIcaoAddress(_fieldAA.icaoAddress());
