@@ -35,6 +35,29 @@ bool checkSquitterParity(const DFMessage& message, ModeSMessageFieldPI& pi)
     return false;
 }
 
+// Out of line, so that the check every format makes first stays small enough
+// to be inlined into it.
+[[gnu::noinline, gnu::cold]] void logFormatMismatch()
+{
+    Log::log(Log::Info, tagOf(DFMessage::DF0), "DF format mismatch.");
+}
+
+// The length and the first byte's format, checked by every format first; a
+// plain function, so that each format has it inline.
+[[gnu::always_inline]] inline bool formatMatches(const DFMessage& message)
+{
+    const std::string& bytes = message.data();
+    if (bytes.size() < message.size())
+        return false;
+    // The first five bits are the format; codes from 24 on are Comm-D (first bits 1 1).
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    const unsigned code = first < 0xC0 ? first >> 3 : 24;
+    if (code == message.downlinkFormat())
+        return true;
+    logFormatMismatch();
+    return false;
+}
+
 // Every field is decoded, whatever the others give; the message needs them all.
 template <typename... Results>
 bool allDecoded(Results... results)
@@ -64,15 +87,7 @@ std::string DFMessage::description() const
 
 bool DFMessage::decodeImpl()
 {
-    if (data().size() < size())
-        return false;
-    // The first five bits are the format; codes from 24 on are Comm-D (first bits 1 1).
-    const auto first = static_cast<unsigned char>(data()[0]);
-    const unsigned code = first < 0xC0 ? first >> 3 : 24;
-    if (code == _downlinkFormat)
-        return true;
-    Log::log(Log::Info, tagOf(DF0), "DF format mismatch.");
-    return false;
+    return formatMatches(*this);
 }
 
 // --- Replies whose address is hidden in the parity (AP) ---------------------
@@ -94,7 +109,7 @@ std::string DF0Message::description() const
 
 bool DF0Message::decodeImpl()
 {
-    if (!DFMessage::decodeImpl())
+    if (!formatMatches(*this))
         return false;
     const std::string& bytes = data();
     const bool ok = allDecoded(_fieldVS.decode(bytes, 5), _fieldAC.decode(bytes, 19),
@@ -115,7 +130,7 @@ std::string DF4Message::description() const
 
 bool DF4Message::decodeImpl()
 {
-    if (!DFMessage::decodeImpl())
+    if (!formatMatches(*this))
         return false;
     const std::string& bytes = data();
     const bool ok = allDecoded(_fieldFS.decode(bytes, 5), _fieldAC.decode(bytes, 19),
@@ -136,7 +151,7 @@ std::string DF5Message::description() const
 
 bool DF5Message::decodeImpl()
 {
-    if (!DFMessage::decodeImpl())
+    if (!formatMatches(*this))
         return false;
     const std::string& bytes = data();
     const bool ok = allDecoded(_fieldFS.decode(bytes, 5), _fieldID.decode(bytes, 19),
@@ -157,7 +172,7 @@ std::string DF16Message::description() const
 
 bool DF16Message::decodeImpl()
 {
-    if (!DFMessage::decodeImpl())
+    if (!formatMatches(*this))
         return false;
     const std::string& bytes = data();
     const bool ok = allDecoded(_fieldVS.decode(bytes, 5), _fieldAC.decode(bytes, 19),
@@ -178,7 +193,7 @@ std::string DF20Message::description() const
 
 bool DF20Message::decodeImpl()
 {
-    if (!DFMessage::decodeImpl())
+    if (!formatMatches(*this))
         return false;
     const std::string& bytes = data();
     const bool ok = allDecoded(_fieldFS.decode(bytes, 5), _fieldAC.decode(bytes, 19),
@@ -199,7 +214,7 @@ std::string DF21Message::description() const
 
 bool DF21Message::decodeImpl()
 {
-    if (!DFMessage::decodeImpl())
+    if (!formatMatches(*this))
         return false;
     const std::string& bytes = data();
     const bool ok = allDecoded(_fieldFS.decode(bytes, 5), _fieldID.decode(bytes, 19),
@@ -227,7 +242,7 @@ std::string DF11Message::description() const
 
 bool DF11Message::decodeImpl()
 {
-    if (!DFMessage::decodeImpl())
+    if (!formatMatches(*this))
         return false;
     const std::string& bytes = data();
     const bool ok = allDecoded(_fieldCA.decode(bytes, 5), _fieldAA.decode(bytes, 8),
@@ -255,7 +270,7 @@ std::string DF17Message::description() const
 
 bool DF17Message::decodeImpl()
 {
-    if (!DFMessage::decodeImpl())
+    if (!formatMatches(*this))
         return false;
     const std::string& bytes = data();
     const bool ok = allDecoded(_fieldCA.decode(bytes, 5), _fieldAA.decode(bytes, 8),
@@ -279,7 +294,7 @@ std::string DF18Message::description() const
 
 bool DF18Message::decodeImpl()
 {
-    if (!DFMessage::decodeImpl())
+    if (!formatMatches(*this))
         return false;
     const std::string& bytes = data();
     const bool ok = allDecoded(_fieldCF.decode(bytes, 5), _fieldAA.decode(bytes, 8),
@@ -305,7 +320,7 @@ std::string DF19Message::description() const
 
 bool DF19Message::decodeImpl()
 {
-    if (!DFMessage::decodeImpl())
+    if (!formatMatches(*this))
         return false;
     const std::string& bytes = data();
     const bool af = _fieldAF.decode(bytes, 5);
