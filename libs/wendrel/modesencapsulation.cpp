@@ -307,34 +307,50 @@ unsigned long long ModeSEncapsulation::StreamTime::toMs(unsigned long long stamp
 
 namespace {
 
-// Index slots: twice the ring, so that probes stay short.
+// Index slots: twice the ring, so that probes stay short. A slot holds a ring
+// position + 1 in its low 13 bits and three bits of the key's hash above them,
+// 0 being free: a probe past another frame's slot seldom reads the ring.
 constexpr std::size_t kIndexSlots = 2 * kRecentFrames;
-static_assert((kIndexSlots & (kIndexSlots - 1)) == 0 && kRecentFrames < 65535);
+constexpr unsigned kPositionBits = 13;
+static_assert((kIndexSlots & (kIndexSlots - 1)) == 0 && kRecentFrames < 1u << kPositionBits);
 
-std::size_t indexSlot(unsigned long long key)
+unsigned long long indexHash(unsigned long long key)
 {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 51) & (kIndexSlots - 1);
+    return key * 0x9E3779B97F4A7C15ULL;
+}
+
+std::size_t indexSlot(unsigned long long hash)
+{
+    return static_cast<std::size_t>(hash >> 51) & (kIndexSlots - 1);
+}
+
+unsigned indexTag(unsigned long long hash)
+{
+    return static_cast<unsigned>(hash >> 48) & 7;
 }
 
 } // namespace
 
 // A slot may still point at a ring position that a newer frame has taken since:
 // the key found there is then that frame's, which is in the window as well, so
-// comparing with the ring is exact, and nothing has to leave the index.
+// comparing with the ring is exact, and nothing has to leave the index. The
+// newer index goes first: repeats come soon after their frame.
 bool ModeSEncapsulation::StreamTime::seen(unsigned long long key) const
 {
-    const std::size_t home = indexSlot(key);
-    for (std::size_t half = 0; half < 2 * kIndexSlots; half += kIndexSlots) {
-        const unsigned short* index = _index.data() + half;
+    const unsigned long long hash = indexHash(key);
+    const std::size_t home = indexSlot(hash);
+    const unsigned tag = indexTag(hash);
+    const auto found = [&](const unsigned short* index) {
         for (std::size_t slot = home;; slot = (slot + 1) & (kIndexSlots - 1)) {
-            const unsigned ring = index[slot];
-            if (!ring)
-                break;
-            if (_recent[ring - 1] == key)
+            const unsigned entry = index[slot];
+            if (!entry)
+                return false;
+            if (entry >> kPositionBits == tag &&
+                _recent[(entry & ((1u << kPositionBits) - 1)) - 1] == key)
                 return true;
         }
-    }
-    return false;
+    };
+    return found(_index.data() + _newerIndex) || found(_index.data() + (_newerIndex ^ kIndexSlots));
 }
 
 void ModeSEncapsulation::StreamTime::remember(unsigned long long key)
@@ -352,10 +368,11 @@ void ModeSEncapsulation::StreamTime::remember(unsigned long long key)
         _newerCount = 0;
     }
     unsigned short* index = _index.data() + _newerIndex;
-    std::size_t slot = indexSlot(key);
+    const unsigned long long hash = indexHash(key);
+    std::size_t slot = indexSlot(hash);
     while (index[slot])
         slot = (slot + 1) & (kIndexSlots - 1);
-    index[slot] = static_cast<unsigned short>(_recentNext + 1);
+    index[slot] = static_cast<unsigned short>(indexTag(hash) << kPositionBits | (_recentNext + 1));
     ++_newerCount;
     _recentNext = (_recentNext + 1) % kRecentFrames;
 }
