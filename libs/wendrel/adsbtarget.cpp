@@ -102,22 +102,12 @@ int ADSBTarget::cprNL(double latitude)
     return above == std::end(kNLTransitions) ? 1 : 59 - static_cast<int>(above - kNLTransitions);
 }
 
-unsigned ADSBTarget::statisticDfMsgCount(DFMessage::DownlinkFormat format) const
-{
-    return format < _dfCount.size() ? _dfCount[format] : 0;
-}
-
 unsigned ADSBTarget::statisticDfMsgCount() const
 {
     unsigned sum = 0;
     for (unsigned count : _dfCount)
         sum += count;
     return sum;
-}
-
-unsigned ADSBTarget::statisticADSBMsgCount(ADSBMessage::ADSBMessageType type) const
-{
-    return type < _adsbCount.size() ? _adsbCount[type] : 0;
 }
 
 void ADSBTarget::setCallsign(const std::string& callsign, Time t)
@@ -154,53 +144,6 @@ void ADSBTarget::setSquawk(unsigned squawk, Time t)
     const unsigned old = _squawk.value;
     if (_squawk.set(squawk, t) && old != 0)
         Log::log(Log::Info, kTag, "Squawk Change old = %.4o new = %.4o", old, squawk);
-}
-
-void ADSBTarget::setPosition(double lat, double lon, Time t)
-{
-    _latitude = lat;
-    _longitude = lon;
-    _positionLastUpdate = t;
-}
-
-void ADSBTarget::setSignalAmplitude(unsigned char amplitude, Time t)
-{
-    _signalAmplitude = amplitude;
-    _signalAmplitudeLastUpdate = t;
-}
-
-void ADSBTarget::setAltitudeBaro(int feet, Time t)
-{
-    _altitudeBaro = feet;
-    _altitudeBaroLastUpdate = t;
-}
-
-void ADSBTarget::setGroundSpeed(double knots, Time t)
-{
-    _groundSpeed = knots;
-    _groundSpeedLastUpdate = t;
-}
-
-void ADSBTarget::setHeading(double degrees, Time t)
-{
-    _heading = degrees;
-    _headingLastUpdate = t;
-    _headingValid = true;
-}
-
-void ADSBTarget::setVerticalRateBaro(int feetPerMinute, Time t)
-{
-    _verticalRateBaro = feetPerMinute;
-    _verticalRateLastUpdate = t;
-}
-
-void ADSBTarget::setGroundStatus(GroundStatus status, Time t)
-{
-    if (status != _groundStatus.value) {
-        _groundStatus.value = status;
-        _groundStatus.lc = t;
-    }
-    _groundStatus.lu = t;
 }
 
 void ADSBTarget::setSpi(bool spi, Time t)
@@ -249,12 +192,6 @@ void ADSBTarget::setMOPSVersionAssumed(Time t)
 void ADSBTarget::setNUCp(unsigned char value, Time t)
 {
     _nucp.set(value, t);
-}
-
-void ADSBTarget::setNUCr(unsigned char value, Time t)
-{
-    if (_mopsVersion == MOPSVersion0)
-        _nucr.set(value, t);
 }
 
 void ADSBTarget::setNIC(unsigned char value, Time t)
@@ -397,20 +334,6 @@ void ADSBTarget::updateQualityIndicators(unsigned char tc, Time t)
     setNUCp(q.nucp, t);
     setNIC(q.nic, t);
     setPIC(q.pic, t);
-}
-
-void ADSBTarget::increaseStatistic(DFMessage::DownlinkFormat format, Time t)
-{
-    if (format < _dfCount.size())
-        ++_dfCount[format];
-    _statisticLastUpdate = t;
-}
-
-void ADSBTarget::increaseStatistic(ADSBMessage::ADSBMessageType type, Time t)
-{
-    if (type < _adsbCount.size())
-        ++_adsbCount[type];
-    _statisticLastUpdate = t;
 }
 
 void ADSBTarget::resetStatistic()

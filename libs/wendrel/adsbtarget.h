@@ -141,10 +141,16 @@ public:
     Time silLastUpdate() const { return _sil.lu; }
     Time silLastChange() const { return _sil.lc; }
 
-    unsigned statisticDfMsgCount(DFMessage::DownlinkFormat format) const;
+    unsigned statisticDfMsgCount(DFMessage::DownlinkFormat format) const
+    {
+        return format < _dfCount.size() ? _dfCount[format] : 0;
+    }
     // The sum over all downlink formats.
     unsigned statisticDfMsgCount() const;
-    unsigned statisticADSBMsgCount(ADSBMessage::ADSBMessageType type) const;
+    unsigned statisticADSBMsgCount(ADSBMessage::ADSBMessageType type) const
+    {
+        return type < _adsbCount.size() ? _adsbCount[type] : 0;
+    }
     bool statisticValid() const { return _statisticLastUpdate != 0; }
     Time statisticLastUpdate() const { return _statisticLastUpdate; }
 
@@ -154,13 +160,46 @@ public:
     void setEmitterCategory(unsigned char category, Time t);
     void setEmitterCategory(unsigned char category, Time t, Time tChange);
     void setSquawk(unsigned squawk, Time t);
-    void setPosition(double lat, double lon, Time t);
-    void setSignalAmplitude(unsigned char amplitude, Time t);
-    void setAltitudeBaro(int feet, Time t);
-    void setGroundSpeed(double knots, Time t);
-    void setHeading(double degrees, Time t);
-    void setVerticalRateBaro(int feetPerMinute, Time t);
-    void setGroundStatus(GroundStatus status, Time t);
+    void setPosition(double lat, double lon, Time t)
+    {
+        _latitude = lat;
+        _longitude = lon;
+        _positionLastUpdate = t;
+    }
+    void setSignalAmplitude(unsigned char amplitude, Time t)
+    {
+        _signalAmplitude = amplitude;
+        _signalAmplitudeLastUpdate = t;
+    }
+    void setAltitudeBaro(int feet, Time t)
+    {
+        _altitudeBaro = feet;
+        _altitudeBaroLastUpdate = t;
+    }
+    void setGroundSpeed(double knots, Time t)
+    {
+        _groundSpeed = knots;
+        _groundSpeedLastUpdate = t;
+    }
+    void setHeading(double degrees, Time t)
+    {
+        _heading = degrees;
+        _headingLastUpdate = t;
+        _headingValid = true;
+    }
+    void setVerticalRateBaro(int feetPerMinute, Time t)
+    {
+        _verticalRateBaro = feetPerMinute;
+        _verticalRateLastUpdate = t;
+    }
+    void setGroundStatus(GroundStatus status, Time t)
+    {
+        if (status != _groundStatus.value) {
+            _groundStatus.value = status;
+            _groundStatus.lc = t;
+        }
+        _groundStatus.lu = t;
+    }
     void setSpi(bool spi, Time t);
     void setAlert(bool alert, Time t);
     // A different version clears the quality indicators, which it defines.
@@ -169,7 +208,11 @@ public:
     void setMOPSVersionAssumed(Time t);
     void setNUCp(unsigned char value, Time t);
     // Ignored unless the MOPS version is 0.
-    void setNUCr(unsigned char value, Time t);
+    void setNUCr(unsigned char value, Time t)
+    {
+        if (_mopsVersion == MOPSVersion0)
+            _nucr.set(value, t);
+    }
     void setNIC(unsigned char value, Time t);
     void setPIC(unsigned char value, Time t);
     void setNACp(unsigned char value, Time t);
@@ -182,8 +225,18 @@ public:
     // position's type code.
     void updateQualityIndicators(unsigned char typeCode, Time t);
 
-    void increaseStatistic(DFMessage::DownlinkFormat format, Time t);
-    void increaseStatistic(ADSBMessage::ADSBMessageType type, Time t);
+    void increaseStatistic(DFMessage::DownlinkFormat format, Time t)
+    {
+        if (format < _dfCount.size())
+            ++_dfCount[format];
+        _statisticLastUpdate = t;
+    }
+    void increaseStatistic(ADSBMessage::ADSBMessageType type, Time t)
+    {
+        if (type < _adsbCount.size())
+            ++_adsbCount[type];
+        _statisticLastUpdate = t;
+    }
     void resetStatistic();
 
     // Global airborne CPR decoding of the stored even and odd frames. The
