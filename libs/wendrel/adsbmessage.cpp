@@ -102,13 +102,6 @@ ADSBMessage::ADSBMessage(ADSBMessageType type)
 {
 }
 
-ADSBMessage::ADSBMessage(ADSBMessageType type, unsigned long long timeStamp)
-    : _type(type), _timeStamp(timeStamp)
-{
-}
-
-ADSBMessage::~ADSBMessage() = default;
-
 ADSBMessage::ADSBMessageType ADSBMessage::typeByCode(unsigned char code)
 {
     if (code == 0 || code > kTypeOfCode.size())

@@ -125,8 +125,11 @@ public:
 
     explicit ADSBMessage(ADSBMessageType type);
     // With the time stamp (ms since the epoch) already known: no clock is read.
-    ADSBMessage(ADSBMessageType type, unsigned long long timeStamp);
-    virtual ~ADSBMessage();
+    ADSBMessage(ADSBMessageType type, unsigned long long timeStamp)
+        : _type(type), _timeStamp(timeStamp)
+    {
+    }
+    virtual ~ADSBMessage() = default;
     ADSBMessage(const ADSBMessage&) = delete;
     ADSBMessage& operator=(const ADSBMessage&) = delete;
 
