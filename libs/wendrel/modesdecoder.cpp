@@ -163,13 +163,15 @@ void ModeSDecoder::rateAllCall(ModeSMessage& message, long long now)
         message.setConfidence(ModeSMessage::ConfidenceNone);
         return;
     }
-    const bool addressKnown = addressFresh(message.icaoAddress(), now);
+    // Found once: nothing is added to the book before the entry is written.
+    long long* seen = _addressBook.find(message.icaoAddress());
+    const bool addressKnown = seen && *seen + _addressTimeout >= now;
     Interrogator& entry = _interrogatorBook[ii];
     const bool interrogatorKnown = entry.count && entry.lastSeen + _interrogatorTimeout >= now;
     const unsigned int count = entry.count;
 
     if (addressKnown && interrogatorKnown) {
-        _addressBook[message.icaoAddress()] = now;
+        *seen = now;
         entry.lastSeen = now;
         entry.count = count + 1;
         message.setConfidence(entry.count >= _interrogatorCountThreshold || ii == 0
@@ -177,7 +179,7 @@ void ModeSDecoder::rateAllCall(ModeSMessage& message, long long now)
                                   : ModeSMessage::ConfidenceMedium);
     } else if (addressKnown) {
         message.setConfidence(ModeSMessage::ConfidenceLow);
-        _addressBook[message.icaoAddress()] = now;
+        *seen = now;
         entry = Interrogator{now, 1};
     } else if (!interrogatorKnown) {
         message.setConfidence(ModeSMessage::ConfidenceNone);
