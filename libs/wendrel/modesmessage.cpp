@@ -32,27 +32,9 @@ std::string ModeSMessage::description() const
     return "Mode-S " + modeSMsgTypeName() + " Format Message";
 }
 
-bool ModeSMessage::decode(const std::string& data)
+unsigned int ModeSMessage::parityOf(const std::string& data, unsigned bits)
 {
-    // The two message lengths copied as constants, without a call.
-    switch (data.size()) {
-    case 7:
-        _data = std::string(data.data(), 7);
-        break;
-    case 14:
-        _data = std::string(data.data(), 14);
-        break;
-    default:
-        _data = data;
-        break;
-    }
-    if (_data.size() < size()) {
-        _valid = false;
-        return false;
-    }
-    _calculatedParity = detail::parity(_data, bits());
-    _valid = decodeImpl();
-    return _valid;
+    return detail::parity(data, bits);
 }
 
 bool ModeSMessage::decode(const char* data, unsigned long long size)

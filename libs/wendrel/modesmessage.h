@@ -53,7 +53,30 @@ public:
 
     // Keeps all given bytes, computes the parity over bits() and decodes the
     // fields. Fewer bytes than the message needs: false, nothing else changes.
-    bool decode(const std::string& data);
+    bool decode(const std::string& data)
+    {
+        // Inline, so that where the class is known its length and fields are
+        // reached without a virtual call; the two message lengths are copied
+        // as constants.
+        switch (data.size()) {
+        case 7:
+            _data = std::string(data.data(), 7);
+            break;
+        case 14:
+            _data = std::string(data.data(), 14);
+            break;
+        default:
+            _data = data;
+            break;
+        }
+        if (_data.size() < size()) {
+            _valid = false;
+            return false;
+        }
+        _calculatedParity = parityOf(_data, bits());
+        _valid = decodeImpl();
+        return _valid;
+    }
     bool decode(const char* data, unsigned long long size);
 
     bool valid() const { return _valid; }
@@ -97,6 +120,8 @@ public:
     static const std::string& downlinkName();
 
 protected:
+    // CRC-24 of the first `bits` bits.
+    static unsigned int parityOf(const std::string& data, unsigned bits);
     // Decodes the fields from data(); the parity is already computed.
     virtual bool decodeImpl() = 0;
 
