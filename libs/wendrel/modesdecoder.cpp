@@ -335,13 +335,19 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decodeSquitter(unsigned int format,
                                                            unsigned& repairedBits)
 {
     const long long now = static_cast<long long>(stamp / 1000);
+    // Each decoded through its own class, which the compiler then knows.
     std::shared_ptr<DFMessage> squitter;
-    if (format == DFMessage::DF17)
-        squitter = detail::makePooled<DF17Message>(stamp);
-    else
-        squitter = detail::makePooled<DF18Message>(stamp);
-    if (squitter->decode(data))
-        return squitter;
+    if (format == DFMessage::DF17) {
+        auto df17 = detail::makePooled<DF17Message>(stamp);
+        if (df17->decode(data))
+            return df17;
+        squitter = std::move(df17);
+    } else {
+        auto df18 = detail::makePooled<DF18Message>(stamp);
+        if (df18->decode(data))
+            return df18;
+        squitter = std::move(df18);
+    }
 
     const unsigned int expected =
         format == DFMessage::DF17 ? static_cast<DF17Message&>(*squitter).constFieldPI().parity()
