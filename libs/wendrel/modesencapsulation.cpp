@@ -587,32 +587,36 @@ ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned
     unsigned char frame[kBeastFastSpan] = {};
 
     while (n - i >= 2) {
-        // Find the next frame start: a single 0x1A followed by a type. A doubled
-        // 0x1A is an escaped data byte of a frame we are not in, so it is passed
-        // over as a pair.
+        // Records follow each other: most start right where the last ended.
         std::size_t s = i;
-        bool found = false;
-        while (s + 1 < n) {
-            if (p[s] != kEscape) {
-                // On to the next 0x1A; without one only the last byte stays.
-                const void* next = std::memchr(p + s + 1, kEscape, n - s - 1);
-                s = next ? static_cast<std::size_t>(static_cast<const unsigned char*>(next) - p)
-                         : n - 1;
+        const unsigned char next = p[i + 1];
+        if (p[i] != kEscape || next < kTypeModeAC || next > kTypeLong) {
+            // Find the next frame start: a single 0x1A followed by a type. A
+            // doubled 0x1A is an escaped data byte of a frame we are not in, so
+            // it is passed over as a pair.
+            bool found = false;
+            while (s + 1 < n) {
+                if (p[s] != kEscape) {
+                    // On to the next 0x1A; without one only the last byte stays.
+                    const void* at = std::memchr(p + s + 1, kEscape, n - s - 1);
+                    s = at ? static_cast<std::size_t>(static_cast<const unsigned char*>(at) - p)
+                           : n - 1;
+                    continue;
+                }
+                const unsigned char type = p[s + 1];
+                if (type >= kTypeModeAC && type <= kTypeStatus) {
+                    found = true;
+                    break;
+                }
+                s += type == kEscape ? 2 : 1;
+            }
+            i = s;
+            if (!found)
+                break; // at most one byte is left, which may begin the next frame
+            if (p[s + 1] == kTypeStatus) {
+                i = s + 2; // the status record's body is passed over by the search
                 continue;
             }
-            const unsigned char type = p[s + 1];
-            if (type >= kTypeModeAC && type <= kTypeStatus) {
-                found = true;
-                break;
-            }
-            s += type == kEscape ? 2 : 1;
-        }
-        i = s;
-        if (!found)
-            break; // at most one byte is left, which may begin the next frame
-        if (p[s + 1] == kTypeStatus) {
-            i = s + 2; // the status record's body is passed over by the search
-            continue;
         }
 
         // Time stamp, signal level and message, escapes undone. A record
