@@ -82,6 +82,8 @@ struct BeastType
 };
 constexpr BeastType kBeastTypes[3] = {
     {2, 0xFFFFULL, 0}, {7, 0xFFFFFFFFFFFFFFULL, 0}, {14, ~0ULL, 0xFFFFFFFFFFFFULL}};
+// Indexed by type - kTypeModeAC.
+static_assert(kTypeShort == kTypeModeAC + 1 && kTypeLong == kTypeModeAC + 2);
 
 bool isMessageLength(std::size_t bytes)
 {
