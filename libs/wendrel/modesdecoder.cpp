@@ -402,8 +402,11 @@ std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType ty
     return decode(type, data ? std::string(data, size) : std::string(), timeStamp);
 }
 
-std::shared_ptr<ModeSMessage> ModeSDecoder::decode(ModeSMessage::ModeSMsgType type,
-                                                   const std::shared_ptr<ModeSEncapsulation>& frame)
+// The path of every received frame: flattened as well, so that it takes the
+// decoding inline instead of calling it.
+[[gnu::flatten]] std::shared_ptr<ModeSMessage>
+ModeSDecoder::decode(ModeSMessage::ModeSMsgType type,
+                     const std::shared_ptr<ModeSEncapsulation>& frame)
 {
     if (!frame)
         return {};
