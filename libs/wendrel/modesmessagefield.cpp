@@ -293,8 +293,7 @@ bool ModeSMessageFieldPayload::decodeImpl(const std::string& data, unsigned char
 {
     if (pos != 32)
         return false;
-    _data.clear();
-    _data.append(data.data() + 4, 7);
+    _data = std::string(data.data() + 4, 7); // a constant length: copied without a call
     return true;
 }
 
