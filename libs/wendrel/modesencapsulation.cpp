@@ -71,6 +71,11 @@ constexpr unsigned char kTypeStatus = 0x34; // receiver status, not a message
 constexpr std::size_t kBeastHeader = 7;     // 6 time stamp bytes + signal level
 // Bytes a record is read with in one go (the longest record is 21).
 constexpr std::size_t kBeastFastSpan = 32;
+// A record with escapes (twice the longest record at most): the bytes whose
+// escapes are found at once, and the room its bytes are gathered in. Its runs
+// are copied 32 bytes at a time from at most 40 bytes in, so 72 are read.
+constexpr std::size_t kBeastEscapedSpan = 64;
+constexpr std::size_t kBeastEscapedRead = 72;
 
 // What a record type gives: its message length and the masks that keep the
 // message's bytes of the two words it is read as (little-endian order).
@@ -139,6 +144,23 @@ bool hasEscape(const unsigned char* bytes, std::size_t count)
 #else
     return std::memchr(bytes, kEscape, count) != nullptr;
 #endif
+}
+
+// Bit k set where byte k of the 64 at `bytes` is 0x1A.
+unsigned long long escapeMask64(const unsigned char* bytes)
+{
+    unsigned long long mask = 0;
+#if defined(__SSE2__)
+    const __m128i escape = _mm_set1_epi8(static_cast<char>(kEscape));
+    for (int part = 3; part >= 0; --part) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+        mask = mask << 16 | static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, escape)));
+    }
+#else
+    for (int k = 63; k >= 0; --k)
+        mask = mask << 1 | (bytes[k] == kEscape);
+#endif
+    return mask;
 }
 
 // The 48-bit stamp at `p`, reading 8 bytes.
@@ -586,7 +608,7 @@ ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned
     const std::size_t n = buffer.size();
     std::size_t i = 0; // everything before i is consumed
     // A record whose escapes were undone, with room for the reads past its end.
-    unsigned char frame[kBeastFastSpan] = {};
+    unsigned char frame[kBeastEscapedSpan] = {};
 
     while (n - i >= 2) {
         // Records follow each other: most start right where the last ended.
@@ -630,6 +652,40 @@ ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned
         const unsigned char* record = p + j;
         if (n - j >= kBeastFastSpan && !hasEscape(record, need)) {
             j += need;
+        } else if (n - j >= kBeastEscapedRead) {
+            // The runs between escapes copied whole: the mask tells where each
+            // ends, and a run is never longer than the 32 bytes copied.
+            const unsigned long long escapes = escapeMask64(record);
+            std::size_t got = 0;
+            std::size_t k = 0; // bytes of the record read
+            bool broken = false;
+            while (got < need) {
+                std::memcpy(frame + got, record + k, 32);
+                const unsigned long long ahead = escapes >> k;
+                const std::size_t run = ahead ? static_cast<std::size_t>(std::countr_zero(ahead))
+                                              : kBeastEscapedSpan - k;
+                if (got + run >= need) {
+                    k += need - got;
+                    got = need;
+                    break;
+                }
+                got += run;
+                k += run;
+                if (!(escapes >> (k + 1) & 1)) {
+                    broken = true; // a new frame starts inside this one
+                    break;
+                }
+                frame[got++] = kEscape;
+                k += 2;
+            }
+            if (broken) {
+                if (Log::enabled(Log::Debug))
+                    Log::log(Log::Debug, tag(), "Truncated Beast frame dropped.");
+                i = j + k;
+                continue;
+            }
+            j += k;
+            record = frame;
         } else {
             std::size_t got = 0;
             bool incomplete = false;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <numeric>
 #include <random>
 #include <utility>
 #include <vector>
@@ -253,6 +254,43 @@ TEST_F(Framing, UnterminatedTextStaysBounded)
         EXPECT_EQ(frames[0]->data(), kShort);
         EXPECT_TRUE(buffer.empty());
     }
+}
+
+// Records full of escaped bytes (several 0x1A in a row too) and records cut
+// short by a new frame start, in a stream long enough to be read in runs: the
+// same frames whole as byte by byte.
+TEST_F(Framing, EscapedBeastRecordsReadWholeAsByteByByte)
+{
+    const unsigned long long today = kNow / kDay * kDay;
+    std::mt19937 random(11);
+    const auto byte = [&random] {
+        // Every third byte a 0x1A, so that runs of them occur.
+        return random() % 3 == 0 ? '\x1A' : static_cast<char>(random() % 256);
+    };
+    std::string stream;
+    std::vector<Expected> expected;
+    for (int i = 0; i < 400; ++i) {
+        const unsigned long long ms = 68548000 + 7ULL * static_cast<unsigned>(i);
+        const char type = "123"[random() % 3];
+        std::string message(type == '1' ? 2 : type == '2' ? 7 : 14, '\0');
+        for (char& c : message)
+            c = byte();
+        std::string record = beast(type, ms, message);
+        if (i % 9 == 4) {
+            // Cut inside the body, never between the two bytes of an escape.
+            std::size_t cut = 2 + random() % (record.size() - 3);
+            while (record[cut - 1] == '\x1A')
+                --cut;
+            stream += record.substr(0, cut);
+            continue;
+        }
+        stream += record;
+        expected.push_back({message, today + ms});
+    }
+    std::vector<std::size_t> everyByte(stream.size() - 1);
+    std::iota(everyByte.begin(), everyByte.end(), 1);
+    expectFrames(extractInPieces(stream, Format::Beast, {}), expected, "whole");
+    expectFrames(extractInPieces(stream, Format::Beast, everyByte), expected, "byte by byte");
 }
 
 TEST_F(Framing, BeastBufferEdges)
