@@ -3,10 +3,18 @@
 #include <QMetaObject>
 #include <QPainter>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace {
+
+// A turned or scaled picture is drawn in at most this many bands at once, each
+// of at least this many rows.
+constexpr int maxBands = 4;
+constexpr int minBandRows = 64;
 
 bool isTranslation(const QTransform& t)
 {
@@ -88,21 +96,37 @@ bool LayerCache::startJob(MapLayer& layer, const MapView& view, const Key& key)
     m_jobTransform = view.transform;
     m_jobMargin = QPointF(0.25 * view.window.width(), 0.25 * view.window.height());
     m_adopted = false;
+    const quint64 serial = ++m_jobSerial;
     QObject* context = m_context.data();
-    m_job = std::async(std::launch::async,
-                       [job = std::move(job), image = std::move(image), inImage, context,
-                        finished = m_finished, smooth = key.smooth]() mutable {
-                           prepare(image, inImage);
-                           QPainter painter(&image);
-                           painter.setTransform(inImage.transform);
-                           painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-                           job(&painter);
-                           painter.end();
-                           if (context && finished)
-                               QMetaObject::invokeMethod(context, finished, Qt::QueuedConnection);
-                           return image;
-                       });
+    // Told just before the picture is handed over: the GUI thread waits out the
+    // rest of this drawing, so that the repaint it asks for finds the picture.
+    auto done = [this, serial] {
+        if (serial == m_jobSerial && isRendering())
+            m_job.wait();
+        if (m_finished)
+            m_finished();
+    };
+    m_pendingJob = [job = std::move(job), image = std::move(image), inImage, context, done,
+                    smooth = key.smooth]() mutable {
+        prepare(image, inImage);
+        QPainter painter(&image);
+        painter.setTransform(inImage.transform);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        job(&painter);
+        painter.end();
+        if (context)
+            QMetaObject::invokeMethod(context, done, Qt::QueuedConnection);
+        return image;
+    };
     return true;
+}
+
+void LayerCache::startRendering()
+{
+    if (!m_pendingJob)
+        return;
+    m_job = std::async(std::launch::async, std::move(m_pendingJob));
+    m_pendingJob = nullptr;
 }
 
 void LayerCache::adoptJob(qint64 nowMs)
@@ -126,7 +150,8 @@ void LayerCache::adoptJob(qint64 nowMs)
 
 void LayerCache::finishRendering()
 {
-    if (m_job.valid() && !m_adopted) {
+    if (!m_adopted) {
+        startRendering();
         m_job.wait();
         adoptJob(m_renderTime);
     }
@@ -134,12 +159,61 @@ void LayerCache::finishRendering()
 
 void LayerCache::draw(QPainter* painter, const QTransform& shift) const
 {
+    if (shift.isIdentity()) {
+        painter->save();
+        painter->resetTransform();
+        painter->drawImage(QPointF(-m_margin.x(), -m_margin.y()), m_image);
+        painter->restore();
+        return;
+    }
+    drawKeptPicture(painter, shift, QPointF(-m_margin.x(), -m_margin.y()), m_image,
+                    QRect(QPoint(0, 0), m_image.size()));
+}
+
+void drawKeptPicture(QPainter* painter, const QTransform& transform, const QPointF& at,
+                     const QImage& image, const QRect& source)
+{
+    auto* target = painter->device() && painter->device()->devType() == QInternal::Image
+                       ? static_cast<QImage*>(painter->device())
+                       : nullptr;
+    const bool banded = target && transform.type() > QTransform::TxTranslate &&
+                        (target->format() == QImage::Format_ARGB32_Premultiplied ||
+                         target->format() == QImage::Format_RGB32) &&
+                        !painter->hasClipping() && painter->opacity() == 1.0 &&
+                        painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                        target->height() >= 4 * minBandRows;
     painter->save();
-    painter->setTransform(shift);
-    if (!shift.isIdentity())
-        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter->drawImage(QPointF(-m_margin.x(), -m_margin.y()), m_image);
+    painter->setTransform(transform);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (!banded) {
+        painter->drawImage(at, image, source);
+        painter->restore();
+        return;
+    }
+    const QTransform toDevice = painter->deviceTransform();
     painter->restore();
+    // Each band is an image of its own over the target's rows, with a painter
+    // of its own: the bands share no state but the picture they read.
+    const int bands = std::clamp(int(std::thread::hardware_concurrency()), 1, maxBands);
+    const int rows = (target->height() + bands - 1) / bands;
+    uchar* bits = const_cast<uchar*>(target->constBits());
+    const qsizetype stride = target->bytesPerLine();
+    auto band = [&](int part) {
+        const int top = part * rows;
+        const int height = std::min(rows, target->height() - top);
+        if (height <= 0)
+            return;
+        QImage rowsOf(bits + top * stride, target->width(), height, stride, target->format());
+        QPainter bandPainter(&rowsOf);
+        bandPainter.setTransform(toDevice * QTransform::fromTranslate(0, -top));
+        bandPainter.drawImage(at, image, source);
+    };
+    std::vector<std::future<void>> others;
+    for (int part = 1; part < bands; ++part)
+        others.push_back(std::async(std::launch::async, band, part));
+    band(0);
+    for (std::future<void>& other : others)
+        other.wait();
 }
 
 bool LayerCache::paint(QPainter* painter, MapLayer& layer, const MapView& view, qint64 nowMs,
@@ -147,6 +221,7 @@ bool LayerCache::paint(QPainter* painter, MapLayer& layer, const MapView& view, 
 {
     if (view.isEmpty())
         return true;
+    startRendering();
     adoptJob(nowMs);
     const Key key{view.window, view.devicePixelRatio, layer.generation(), smoothPixmaps};
     if (m_valid && key == m_key) {
@@ -154,16 +229,20 @@ bool LayerCache::paint(QPainter* painter, MapLayer& layer, const MapView& view, 
             draw(painter, QTransform());
             return !isRendering();
         }
-        const QTransform d = m_renderTransform.inverted() * view.transform;
-        if (isTranslation(d) && std::abs(d.dx()) <= m_margin.x() &&
-            std::abs(d.dy()) <= m_margin.y()) {
-            if (nowMs - m_renderTime >= shiftWindowMs && !isRendering() &&
-                !startJob(layer, view, key)) {
-                render(layer, view, key, nowMs);
-                draw(painter, QTransform());
-                return true;
-            }
-            draw(painter, QTransform::fromTranslate(d.dx(), d.dy()));
+        QTransform d = m_renderTransform.inverted() * view.transform;
+        const bool translation = isTranslation(d);
+        if (translation)
+            d = QTransform::fromTranslate(d.dx(), d.dy());
+        // A short pan is right to the pixel: shown shifted for a while.
+        if (translation && std::abs(d.dx()) <= m_margin.x() && std::abs(d.dy()) <= m_margin.y() &&
+            nowMs - m_renderTime < shiftWindowMs) {
+            draw(painter, d);
+            return false;
+        }
+        // Any other move, zoom or turn shows the kept picture moved, scaled or
+        // turned with the view until the picture of the view has been drawn.
+        if (isRendering() || startJob(layer, view, key)) {
+            draw(painter, d);
             return false;
         }
     }
