@@ -274,6 +274,9 @@ void GeoVideoMap::addRadials(const VideoProcessor::Radial& radial,
     if (m_radialEmittedMs < 0 || now - m_radialEmittedMs >= throttleMs) {
         m_radialEmittedMs = now;
         emit pictureChanged();
+    } else {
+        // Shown by the next repaint, whoever asks for it, not by a kept one.
+        invalidate();
     }
 }
 
@@ -485,10 +488,12 @@ void GeoVideoMap::paintLayer(QPainter* painter, const MapView& mapView)
     const QTransform& transform = mapView.transform;
     const View view{transform,   painter->window(),   sensorPoint,
                     m_cellRange, m_azimuthResolution, m_cellCount};
-    if (!isRendering()) {
+    m_waiting = false;
+    if (!jobUnderWay()) {
         const qint64 now = m_clock->elapsedMs();
         if (!m_lookupValid || view != m_view) {
             if (m_lookupBuiltMs >= 0 && now - m_lookupBuiltMs < throttleMs && m_imageValid) {
+                m_waiting = true;
                 if (!m_repaintTimer.isActive())
                     m_repaintTimer.start();
             } else {

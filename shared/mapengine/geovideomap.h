@@ -90,7 +90,8 @@ public:
     // Draws the last finished picture and has the one for this view made on
     // another thread when the view or the video changed.
     void paintLayer(QPainter* painter, const MapView& view) override;
-    bool isRendering() const override { return m_job.valid() || m_pendingJob; }
+    // Also while a view change waits for the repaint timer.
+    bool isRendering() const override { return jobUnderWay() || m_waiting; }
     void startRendering() override;
     void finishRendering() override;
 
@@ -141,6 +142,7 @@ private:
     void drawImage(QPainter* painter, const QTransform& transform);
     // The layer's own drawing, all on the calling thread.
     void paintDirect(QPainter* painter, const QTransform& transform);
+    bool jobUnderWay() const { return m_job.valid() || m_pendingJob; }
     // Sets up the making of a picture for the view, its table too when asked.
     void prepareRendering(const View& view, bool newLookup);
     // Takes a finished picture, waiting for it when asked; true when taken.
@@ -191,5 +193,6 @@ private:
     quint64 m_jobRampVersion = 0;
     quint64 m_jobRadialCount = 0;
     quint64 m_jobSerial = 0;
-    QImage m_spare; // the picture shown before the last, refilled by the next job
+    QImage m_spare;         // the picture shown before the last, refilled by the next job
+    bool m_waiting = false; // the last paint showed an old picture until the repaint timer
 };
