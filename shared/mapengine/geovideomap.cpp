@@ -49,34 +49,37 @@ void makeLookup(const QTransform& t, const QRect& window, double cellRange, quin
     const int width = imageRect.width();
     const int height = imageRect.height();
     lookup.resize(qsizetype(width) * height);
-    qint32* entry = lookup.data();
+    qint32* const entries = lookup.data();
+    const QRect area = imageRect;
     const double cells = cellCount;
     // An affine inverse steps along a pixel row by adding its first column.
     const bool affine = inverse.isAffine();
     const double stepX = inverse.m11();
     const double stepY = inverse.m12();
-    for (int py = 0; py < height; ++py) {
-        const QPointF start =
-            inverse.map(QPointF(imageRect.left() + 0.5, imageRect.top() + py + 0.5));
-        for (int px = 0; px < width; ++px) {
-            QPointF p(start.x() + px * stepX, start.y() + px * stepY);
-            if (!affine)
-                p = inverse.map(QPointF(imageRect.left() + px + 0.5, imageRect.top() + py + 0.5));
-            const double x = p.x();
-            const double y = p.y();
-            const double distance = std::sqrt(x * x + y * y) / cellRange;
-            qint32 value = -1;
-            if (distance < cells) {
-                double a = std::atan2(x, y) * degreesPerRadian;
-                if (a < 0)
-                    a += 360;
-                const quint32 row = quint32(rows * a / 360);
-                if (row < rows)
-                    value = qint32(row << 16) | qint32(distance);
+    inRowSlices(height, [&](int firstRow, int endRow) {
+        qint32* entry = entries + qsizetype(firstRow) * width;
+        for (int py = firstRow; py < endRow; ++py) {
+            const QPointF start = inverse.map(QPointF(area.left() + 0.5, area.top() + py + 0.5));
+            for (int px = 0; px < width; ++px) {
+                QPointF p(start.x() + px * stepX, start.y() + px * stepY);
+                if (!affine)
+                    p = inverse.map(QPointF(area.left() + px + 0.5, area.top() + py + 0.5));
+                const double x = p.x();
+                const double y = p.y();
+                const double distance = std::sqrt(x * x + y * y) / cellRange;
+                qint32 value = -1;
+                if (distance < cells) {
+                    double a = std::atan2(x, y) * degreesPerRadian;
+                    if (a < 0)
+                        a += 360;
+                    const quint32 row = quint32(rows * a / 360);
+                    if (row < rows)
+                        value = qint32(row << 16) | qint32(distance);
+                }
+                *entry++ = value;
             }
-            *entry++ = value;
         }
-    }
+    });
 }
 
 // Colours the pixels of `imageRect` through the table and the ramp into the
@@ -92,20 +95,27 @@ void fillPicture(QImage& image, const QRect& imageRect, const QList<qint32>& loo
     const qsizetype top = ramp.size() - 1;
     const QRgb* colours = ramp.constData();
     const uchar* cells = reinterpret_cast<const uchar*>(grid.constData());
-    const qint32* entry = lookup.constData();
+    const qint32* entries = lookup.constData();
     const int width = imageRect.width();
-    for (int y = 0; y < imageRect.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const qint32 e = *entry++;
-            if (e < 0) {
-                line[x] = 0;
-                continue;
+    // The pixels are reached from here on: scanLine() on each thread would
+    // write the image's own bookkeeping from all of them.
+    uchar* const pixels = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    inRowSlices(imageRect.height(), [&](int firstRow, int endRow) {
+        const qint32* entry = entries + qsizetype(firstRow) * width;
+        for (int y = firstRow; y < endRow; ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(pixels + y * stride);
+            for (int x = 0; x < width; ++x) {
+                const qint32 e = *entry++;
+                if (e < 0) {
+                    line[x] = 0;
+                    continue;
+                }
+                const qsizetype v = cells[qsizetype(e >> 16) * cellCount + (e & 0xffff)];
+                line[x] = colours[std::min(v, top)];
             }
-            const qsizetype v = cells[qsizetype(e >> 16) * cellCount + (e & 0xffff)];
-            line[x] = colours[std::min(v, top)];
         }
-    }
+    });
 }
 
 } // namespace

@@ -11,10 +11,10 @@
 
 namespace {
 
-// A turned or scaled picture is drawn in at most this many bands at once, each
-// of at least this many rows.
-constexpr int maxBands = 4;
-constexpr int minBandRows = 64;
+// Work on rows is shared by at most this many threads, each taking at least
+// this many rows.
+constexpr int maxSlices = 4;
+constexpr int minSliceRows = 64;
 
 bool isTranslation(const QTransform& t)
 {
@@ -180,8 +180,7 @@ void drawKeptPicture(QPainter* painter, const QTransform& transform, const QPoin
                         (target->format() == QImage::Format_ARGB32_Premultiplied ||
                          target->format() == QImage::Format_RGB32) &&
                         !painter->hasClipping() && painter->opacity() == 1.0 &&
-                        painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
-                        target->height() >= 4 * minBandRows;
+                        painter->compositionMode() == QPainter::CompositionMode_SourceOver;
     painter->save();
     painter->setTransform(transform);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -194,24 +193,27 @@ void drawKeptPicture(QPainter* painter, const QTransform& transform, const QPoin
     painter->restore();
     // Each band is an image of its own over the target's rows, with a painter
     // of its own: the bands share no state but the picture they read.
-    const int bands = std::clamp(int(std::thread::hardware_concurrency()), 1, maxBands);
-    const int rows = (target->height() + bands - 1) / bands;
     uchar* bits = const_cast<uchar*>(target->constBits());
     const qsizetype stride = target->bytesPerLine();
-    auto band = [&](int part) {
-        const int top = part * rows;
-        const int height = std::min(rows, target->height() - top);
-        if (height <= 0)
-            return;
-        QImage rowsOf(bits + top * stride, target->width(), height, stride, target->format());
+    inRowSlices(target->height(), [&](int top, int end) {
+        QImage rowsOf(bits + top * stride, target->width(), end - top, stride, target->format());
         QPainter bandPainter(&rowsOf);
         bandPainter.setTransform(toDevice * QTransform::fromTranslate(0, -top));
         bandPainter.drawImage(at, image, source);
-    };
+    });
+}
+
+void inRowSlices(int count, const std::function<void(int, int)>& rows)
+{
+    const int slices = std::clamp(
+        std::min(int(std::thread::hardware_concurrency()), count / minSliceRows), 1, maxSlices);
+    const int step = (count + slices - 1) / slices;
     std::vector<std::future<void>> others;
-    for (int part = 1; part < bands; ++part)
-        others.push_back(std::async(std::launch::async, band, part));
-    band(0);
+    for (int slice = 1; slice < slices; ++slice) {
+        others.push_back(std::async(std::launch::async, rows, slice * step,
+                                    std::min(count, (slice + 1) * step)));
+    }
+    rows(0, std::min(count, step));
     for (std::future<void>& other : others)
         other.wait();
 }

@@ -21,6 +21,10 @@ class QPainter;
 void drawKeptPicture(QPainter* painter, const QTransform& transform, const QPointF& at,
                      const QImage& image, const QRect& source);
 
+// Runs rows(first, end) over [0, count) in slices on several threads, the
+// calling thread taking the first, and returns when all are done.
+void inRowSlices(int count, const std::function<void(int, int)>& rows);
+
 // The picture of one layer, one and a half times the window, kept between
 // frames. While the view only pans by less than a quarter window it is drawn
 // shifted; after the shift window, and at once after any other change of the
