@@ -522,11 +522,11 @@ void GeoVideoMap::prepareRendering(const View& view, bool newLookup)
 {
     if (!m_rampValid)
         buildRamp();
+    // A table that cannot be built stays empty, as when drawn at once.
     QTransform toDevice;
-    if (newLookup && localTransform(&toDevice))
+    const bool build = newLookup && localTransform(&toDevice);
+    if (build)
         toDevice *= view.transform;
-    else if (newLookup)
-        newLookup = false; // a table that cannot be built stays empty
     m_jobView = view;
     m_jobGeometryVersion = m_geometryVersion;
     m_jobRampVersion = m_rampVersion;
@@ -537,10 +537,10 @@ void GeoVideoMap::prepareRendering(const View& view, bool newLookup)
     m_spare = QImage();
     // The grid and the ramp go as shared copies: the GUI thread's next radial
     // copies the grid before it writes.
-    m_pendingJob = [this, serial, start = std::move(start), newLookup, toDevice,
-                    window = view.window, cellRange = m_cellRange, cellCount = m_cellCount,
-                    rows = m_azimuthResolution, grid = m_grid, ramp = m_ramp]() mutable {
-        if (newLookup)
+    m_pendingJob = [this, serial, start = std::move(start), build, toDevice, window = view.window,
+                    cellRange = m_cellRange, cellCount = m_cellCount, rows = m_azimuthResolution,
+                    grid = m_grid, ramp = m_ramp]() mutable {
+        if (build)
             makeLookup(toDevice, window, cellRange, cellCount, rows, start.lookup, start.imageRect);
         fillPicture(start.image, start.imageRect, start.lookup, grid, cellCount, ramp);
         // Posted just before the result is set: the GUI thread waits out the
