@@ -4,17 +4,20 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
-#include <vector>
 
 namespace {
 
-// Work on rows is shared by at most this many threads, each taking at least
-// this many rows.
+// Work on rows is shared by at most this many threads, in chunks of this many rows.
 constexpr int maxSlices = 4;
-constexpr int minSliceRows = 64;
+constexpr int sliceRows = 96;
 
 bool isTranslation(const QTransform& t)
 {
@@ -203,19 +206,58 @@ void drawKeptPicture(QPainter* painter, const QTransform& transform, const QPoin
     });
 }
 
+// The rows go in chunks to whichever thread asks next, the caller among them:
+// on a busy machine a helper that is not yet running leaves its share to the
+// others instead of holding the caller up. A helper that starts after the last
+// chunk was taken finds nothing to do and never touches `rows`, so the caller
+// waits for the chunks, not for the helpers.
 void inRowSlices(int count, const std::function<void(int, int)>& rows)
 {
-    const int slices = std::clamp(
-        std::min(int(std::thread::hardware_concurrency()), count / minSliceRows), 1, maxSlices);
-    const int step = (count + slices - 1) / slices;
-    std::vector<std::future<void>> others;
-    for (int slice = 1; slice < slices; ++slice) {
-        others.push_back(std::async(std::launch::async, rows, slice * step,
-                                    std::min(count, (slice + 1) * step)));
+    struct Shared
+    {
+        const std::function<void(int, int)>* rows;
+        int count;
+        int chunks;
+        std::atomic<int> next{0};
+        std::mutex mutex;
+        std::condition_variable allDone;
+        int done = 0; // chunks finished, under the mutex
+    };
+    const int chunks = (count + sliceRows - 1) / sliceRows;
+    const int helpers =
+        std::min(std::clamp(int(std::thread::hardware_concurrency()), 1, maxSlices), chunks) - 1;
+    if (helpers <= 0) {
+        if (count > 0)
+            rows(0, count);
+        return;
     }
-    rows(0, std::min(count, step));
-    for (std::future<void>& other : others)
-        other.wait();
+    auto shared = std::make_shared<Shared>();
+    shared->rows = &rows;
+    shared->count = count;
+    shared->chunks = chunks;
+    auto work = [shared] {
+        int ran = 0;
+        for (int chunk = shared->next++; chunk < shared->chunks; chunk = shared->next++) {
+            (*shared->rows)(chunk * sliceRows, std::min(shared->count, (chunk + 1) * sliceRows));
+            ++ran;
+        }
+        if (ran == 0)
+            return;
+        std::lock_guard lock(shared->mutex);
+        shared->done += ran;
+        if (shared->done == shared->chunks)
+            shared->allDone.notify_all();
+    };
+    for (int helper = 0; helper < helpers; ++helper) {
+        try {
+            std::thread(work).detach();
+        } catch (const std::system_error&) {
+            break; // the caller takes the rows left
+        }
+    }
+    work();
+    std::unique_lock lock(shared->mutex);
+    shared->allDone.wait(lock, [&] { return shared->done == shared->chunks; });
 }
 
 bool LayerCache::paint(QPainter* painter, MapLayer& layer, const MapView& view, qint64 nowMs,

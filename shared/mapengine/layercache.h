@@ -21,8 +21,8 @@ class QPainter;
 void drawKeptPicture(QPainter* painter, const QTransform& transform, const QPointF& at,
                      const QImage& image, const QRect& source);
 
-// Runs rows(first, end) over [0, count) in slices on several threads, the
-// calling thread taking the first, and returns when all are done.
+// Runs rows(first, end) over [0, count) in chunks on several threads, the
+// calling thread among them, and returns when all are done.
 void inRowSlices(int count, const std::function<void(int, int)>& rows);
 
 // The picture of one layer, one and a half times the window, kept between
