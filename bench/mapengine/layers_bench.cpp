@@ -4,8 +4,9 @@
 // frames per second in real time (pictures drawn on other threads meanwhile),
 // the frame of a settled view, the time of one full-HD image blit in the same
 // run to read a loaded machine by, what a kept picture of the track layer would
-// add to each frame, the radar video layer's frames and the build of a
-// 10,000-vector weather picture.
+// add to each frame, the radar video layer's frames, the GUI thread's frame after
+// a zoom, rotation or pan step with video and the wait for the pictures of the
+// new view, and the build of a 10,000-vector weather picture.
 #include "geomapdisplay.h"
 #include "geovideomap.h"
 #include "geoweathermap.h"
@@ -328,6 +329,98 @@ void video()
                 "radar video frame, 2,048 x 1,000", median(radials), median(views));
 }
 
+// The canvas's frame right after one view step, with the 100,000-vertex static
+// map and a full sweep of radar video (2,048 radials of 1,000 cells of 150 m,
+// the disc filling the window): the GUI thread's time of that frame, the time
+// until the pictures drawn beside it for the new view have arrived, and the
+// frame that shows them. Each step comes 250 ms after the last, past every
+// throttle, so every one draws anew.
+void viewSteps()
+{
+    MercatorProjector projector;
+    GeoMapDisplay display(&projector);
+    auto clock = QSharedPointer<ManualClock>::create();
+    display.setClock(clock);
+    for (int g = 0; g < 4; ++g) {
+        auto style = display.styleForClass(QStringLiteral("class%1").arg(g));
+        style->pen = QPen(QColor::fromHsv(g * 80, 200, 200), 1);
+        style->brush = QBrush(QColor::fromHsv(g * 80, 80, 240, 60));
+    }
+    const auto map = display.addStaticMap(bigMap(), true);
+    GeoVideoMap& video = *display.videoMap();
+    auto smr = QSharedPointer<SmrSensorInfo>::create();
+    smr->setAcp(2048);
+    smr->setLocation(centre);
+    video.setSensor(smr);
+    video.setThreshold(0);
+    video.setVisibility(true);
+    VideoProcessor::Radial radial;
+    radial.cellRange = 150;
+    radial.cellCount = 1000;
+    radial.valueMask = 255;
+    radial.amplitudes = QByteArray(1000, char(200));
+    for (int k = 0; k < 2048; ++k) {
+        radial.startAzimuth = k * 360.0 / 2048;
+        radial.endAzimuth = (k + 1) * 360.0 / 2048;
+        video.addRadials(radial, centre);
+    }
+
+    const QPointF middle = project(projector, centre);
+    QImage frame(screen, QImage::Format_ARGB32_Premultiplied);
+    auto paint = [&](const QTransform& transform) {
+        return timeMs([&] {
+            QPainter painter(&frame);
+            painter.setTransform(transform);
+            display.paint(&painter, MapView::make(transform, QRect(QPoint(0, 0), screen), 1.0));
+        });
+    };
+    auto settle = [&](const QTransform& transform) {
+        paint(transform);
+        display.finishRendering();
+        paint(transform);
+        paint(transform);
+    };
+
+    std::printf("\none view step, %lld vertices and a full sweep of video\n", 250LL * 4 * 100);
+    const QPointF c(screen.width() / 2.0, screen.height() / 2.0);
+    auto about = [&](const QTransform& d) {
+        return QTransform::fromTranslate(-c.x(), -c.y()) * d *
+               QTransform::fromTranslate(c.x(), c.y());
+    };
+    const struct
+    {
+        const char* name;
+        QTransform step;
+    } steps[] = {
+        {"zoom step (1.25)", about(QTransform::fromScale(1.25, 1.25))},
+        {"rotation step (10 degrees)", about(QTransform().rotate(10))},
+        {"pan step (300 pixels)", QTransform::fromTranslate(300, 120)},
+    };
+    for (const auto& s : steps) {
+        std::vector<double> frames, arrivals, shown;
+        QTransform current = view(middle, 150, 0);
+        settle(current);
+        for (int i = 0; i < 15; ++i) {
+            clock->advanceMs(250);
+            // Out and back, so that the view stays over the map.
+            current = i % 2 ? current * s.step.inverted() : current * s.step;
+            const auto start = Clock::now();
+            frames.push_back(paint(current));
+            display.finishRendering();
+            arrivals.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            shown.push_back(paint(current));
+            settle(current);
+        }
+        const double frameMedian = median(frames);
+        std::printf("%-34s GUI thread median %6.2f ms, worst %6.2f ms (%s 16.7 ms); "
+                    "finished pictures after %6.2f ms, shown in a frame of %6.2f ms\n",
+                    s.name, frameMedian, *std::max_element(frames.begin(), frames.end()),
+                    frameMedian < frameMs ? "under" : "NOT under", median(arrivals), median(shown));
+    }
+    std::printf("%-34s median %6.2f ms\n", "full-HD image blit, same run", blitMs());
+}
+
 void weather()
 {
     MercatorProjector projector;
@@ -364,6 +457,7 @@ int main(int argc, char** argv)
     panAtSixtyFps();
     trackPictureCost();
     video();
+    viewSteps();
     weather();
     return 0;
 }

@@ -232,6 +232,8 @@ void GeoMapDisplay::finishRendering()
     for (const LayerEntry& entry : m_entries) {
         if (entry.cache)
             entry.cache->finishRendering();
+        else
+            entry.layer->finishRendering();
     }
 }
 
@@ -767,11 +769,19 @@ bool GeoMapDisplay::paintLayers(QPainter* painter, const MapView& view)
         // The tiles, the weather and the static maps scale pixmaps; the layers above do not.
         if (layer.zOrder() <= MapLayerOrder::staticMaps)
             painter->setRenderHint(QPainter::SmoothPixmapTransform, smoothPixmapTransform);
-        if (entry.cache)
+        if (entry.cache) {
             final = entry.cache->paint(painter, layer, view, now, smoothPixmapTransform) && final;
-        else
+        } else {
             layer.paintLayer(painter, view);
+            final = !layer.isRendering() && final;
+        }
         painter->restore();
+    }
+    for (const LayerEntry& entry : m_entries) {
+        if (entry.cache)
+            entry.cache->startRendering();
+        else
+            entry.layer->startRendering();
     }
     return final;
 }

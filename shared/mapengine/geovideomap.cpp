@@ -1,11 +1,14 @@
 #include "geovideomap.h"
 
+#include "layercache.h"
 #include "projector.h"
 #include "units.h"
 
+#include <QMetaObject>
 #include <QPainter>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -17,6 +20,103 @@ constexpr quint32 maxAzimuthResolution = 8192;
 // keeps changing, per this many milliseconds.
 constexpr qint64 throttleMs = 200;
 constexpr double degreesPerRadian = 57.29577951308232;
+
+// The pixel table of the video disc inside `window`, t taking the sensor's
+// local plane (metres east and north) to device pixels: per pixel (row << 16)
+// | cell, or -1 outside the video. Reads only its arguments, so any thread may
+// build it.
+void makeLookup(const QTransform& t, const QRect& window, double cellRange, quint32 cellCount,
+                quint32 rows, QList<qint32>& lookup, QRect& imageRect)
+{
+    lookup.clear();
+    imageRect = QRect();
+    const double r = cellCount * cellRange;
+    bool invertible = false;
+    const QTransform inverse = t.inverted(&invertible);
+    if (!invertible)
+        return;
+
+    const QPointF c = t.map(QPointF(0, 0));
+    const double hx = r * std::hypot(t.m11(), t.m12());
+    const double hy = r * std::hypot(t.m21(), t.m22());
+    if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(hx) || !std::isfinite(hy))
+        return;
+    const QRectF disc = QRectF(c.x() - hx, c.y() - hy, 2 * hx, 2 * hy) & QRectF(window);
+    if (disc.isEmpty())
+        return;
+    imageRect = disc.toAlignedRect();
+
+    const int width = imageRect.width();
+    const int height = imageRect.height();
+    lookup.resize(qsizetype(width) * height);
+    qint32* const entries = lookup.data();
+    const QRect area = imageRect;
+    const double cells = cellCount;
+    // An affine inverse steps along a pixel row by adding its first column.
+    const bool affine = inverse.isAffine();
+    const double stepX = inverse.m11();
+    const double stepY = inverse.m12();
+    inRowSlices(height, [&](int firstRow, int endRow) {
+        qint32* entry = entries + qsizetype(firstRow) * width;
+        for (int py = firstRow; py < endRow; ++py) {
+            const QPointF start = inverse.map(QPointF(area.left() + 0.5, area.top() + py + 0.5));
+            for (int px = 0; px < width; ++px) {
+                QPointF p(start.x() + px * stepX, start.y() + px * stepY);
+                if (!affine)
+                    p = inverse.map(QPointF(area.left() + px + 0.5, area.top() + py + 0.5));
+                const double x = p.x();
+                const double y = p.y();
+                const double distance = std::sqrt(x * x + y * y) / cellRange;
+                qint32 value = -1;
+                if (distance < cells) {
+                    double a = std::atan2(x, y) * degreesPerRadian;
+                    if (a < 0)
+                        a += 360;
+                    const quint32 row = quint32(rows * a / 360);
+                    if (row < rows)
+                        value = qint32(row << 16) | qint32(distance);
+                }
+                *entry++ = value;
+            }
+        }
+    });
+}
+
+// Colours the pixels of `imageRect` through the table and the ramp into the
+// top-left part of `image`, which grows when it is too small.
+void fillPicture(QImage& image, const QRect& imageRect, const QList<qint32>& lookup,
+                 const QByteArray& grid, quint32 cellCount, const QList<QRgb>& ramp)
+{
+    if (imageRect.isEmpty() || lookup.isEmpty())
+        return;
+    if (image.width() < imageRect.width() || image.height() < imageRect.height())
+        image = QImage(imageRect.size(), QImage::Format_ARGB32_Premultiplied);
+
+    const qsizetype top = ramp.size() - 1;
+    const QRgb* colours = ramp.constData();
+    const uchar* cells = reinterpret_cast<const uchar*>(grid.constData());
+    const qint32* entries = lookup.constData();
+    const int width = imageRect.width();
+    // The pixels are reached from here on: scanLine() on each thread would
+    // write the image's own bookkeeping from all of them.
+    uchar* const pixels = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    inRowSlices(imageRect.height(), [&](int firstRow, int endRow) {
+        const qint32* entry = entries + qsizetype(firstRow) * width;
+        for (int y = firstRow; y < endRow; ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(pixels + y * stride);
+            for (int x = 0; x < width; ++x) {
+                const qint32 e = *entry++;
+                if (e < 0) {
+                    line[x] = 0;
+                    continue;
+                }
+                const qsizetype v = cells[qsizetype(e >> 16) * cellCount + (e & 0xffff)];
+                line[x] = colours[std::min(v, top)];
+            }
+        }
+    });
+}
 
 } // namespace
 
@@ -31,6 +131,12 @@ GeoVideoMap::GeoVideoMap(QObject* parent, Projector* projector)
     m_repaintTimer.setObjectName(QStringLiteral("videoRepaintTimer"));
     connect(&m_repaintTimer, &QTimer::timeout, this, &GeoVideoMap::pictureChanged);
     connect(this, &GeoVideoMap::pictureChanged, this, &GeoVideoMap::contentChanged);
+}
+
+GeoVideoMap::~GeoVideoMap()
+{
+    if (m_job.valid())
+        m_job.wait();
 }
 
 void GeoVideoMap::setClock(PipelineClockPtr clock)
@@ -66,6 +172,14 @@ void GeoVideoMap::resetGrid()
     m_imageValid = m_lookupValid = m_rampValid = m_overflowWarned = false;
     m_cellRange = 0;
     m_valueMask = 0;
+    dropPictures();
+}
+
+void GeoVideoMap::dropPictures()
+{
+    ++m_geometryVersion;
+    m_lookup.clear();
+    m_imageRect = QRect();
 }
 
 void GeoVideoMap::clearVideo()
@@ -103,6 +217,7 @@ void GeoVideoMap::addRadials(const VideoProcessor::Radial& radial,
         m_valueMask = 0;
         m_cellCount = 0;
         m_grid.clear();
+        dropPictures();
     }
     if (radial.cellRange != m_cellRange) {
         m_cellRange = radial.cellRange;
@@ -110,10 +225,12 @@ void GeoVideoMap::addRadials(const VideoProcessor::Radial& radial,
         m_cellCount = 0;
         m_grid.clear();
         m_imageValid = m_lookupValid = false;
+        dropPictures();
     }
     if (radial.valueMask != m_valueMask) {
         m_valueMask = radial.valueMask;
         m_rampValid = m_imageValid = false;
+        ++m_rampVersion;
     }
 
     // A radial may claim more cells than it carries; only those held are stored.
@@ -167,6 +284,9 @@ void GeoVideoMap::addRadials(const VideoProcessor::Radial& radial,
     if (m_radialEmittedMs < 0 || now - m_radialEmittedMs >= throttleMs) {
         m_radialEmittedMs = now;
         emit pictureChanged();
+    } else {
+        // Shown by the next repaint, whoever asks for it, not by a kept one.
+        invalidate();
     }
 }
 
@@ -190,6 +310,7 @@ void GeoVideoMap::expireVideo()
 void GeoVideoMap::rampChanged()
 {
     m_rampValid = m_imageValid = false;
+    ++m_rampVersion;
     emit pictureChanged();
 }
 
@@ -260,104 +381,49 @@ QRgb GeoVideoMap::colorOf(quint8 amplitude)
     return m_ramp[std::min<qsizetype>(amplitude, m_ramp.size() - 1)];
 }
 
-void GeoVideoMap::buildLookup(const QTransform& transform, const QRect& window)
+bool GeoVideoMap::localTransform(QTransform* local) const
 {
-    m_lookup.clear();
-    m_imageRect = QRect();
-    const double r = m_cellCount * m_cellRange;
+    const double r = range();
     if (!(r > 0) || !std::isfinite(r))
-        return;
-
-    // The local plane of the sensor (metres east and north) as the projector
-    // sees it: an affine fit from the sensor and two points at the full range.
+        return false;
+    // An affine fit from the sensor and two points at the full range.
     const QGeoCoordinate east = m_sensorLocation.atDistanceAndAzimuth(r, 90);
     const QGeoCoordinate north = m_sensorLocation.atDistanceAndAzimuth(r, 0);
     double x0, y0, xe, ye, xn, yn;
     if (!m_projector->forward(x0, y0, m_sensorLocation.latitude(), m_sensorLocation.longitude()) ||
         !m_projector->forward(xe, ye, east.latitude(), east.longitude()) ||
         !m_projector->forward(xn, yn, north.latitude(), north.longitude()))
-        return;
-    const QTransform local((xe - x0) / r, (ye - y0) / r, (xn - x0) / r, (yn - y0) / r, x0, y0);
-    const QTransform t = local * transform;
-    bool invertible = false;
-    const QTransform inverse = t.inverted(&invertible);
-    if (!invertible)
-        return;
+        return false;
+    *local = QTransform((xe - x0) / r, (ye - y0) / r, (xn - x0) / r, (yn - y0) / r, x0, y0);
+    return true;
+}
 
-    const QPointF c = t.map(QPointF(0, 0));
-    const double hx = r * std::hypot(t.m11(), t.m12());
-    const double hy = r * std::hypot(t.m21(), t.m22());
-    if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(hx) || !std::isfinite(hy))
-        return;
-    const QRectF disc = QRectF(c.x() - hx, c.y() - hy, 2 * hx, 2 * hy) & QRectF(window);
-    if (disc.isEmpty())
-        return;
-    m_imageRect = disc.toAlignedRect();
-
-    const int width = m_imageRect.width();
-    const int height = m_imageRect.height();
-    m_lookup.resize(qsizetype(width) * height);
-    qint32* entry = m_lookup.data();
-    const double cells = m_cellCount;
-    // An affine inverse steps along a pixel row by adding its first column.
-    const bool affine = inverse.isAffine();
-    const double stepX = inverse.m11();
-    const double stepY = inverse.m12();
-    for (int py = 0; py < height; ++py) {
-        const QPointF start =
-            inverse.map(QPointF(m_imageRect.left() + 0.5, m_imageRect.top() + py + 0.5));
-        for (int px = 0; px < width; ++px) {
-            QPointF p(start.x() + px * stepX, start.y() + px * stepY);
-            if (!affine)
-                p = inverse.map(
-                    QPointF(m_imageRect.left() + px + 0.5, m_imageRect.top() + py + 0.5));
-            const double x = p.x();
-            const double y = p.y();
-            const double distance = std::sqrt(x * x + y * y) / m_cellRange;
-            qint32 value = -1;
-            if (distance < cells) {
-                double a = std::atan2(x, y) * degreesPerRadian;
-                if (a < 0)
-                    a += 360;
-                const quint32 row = quint32(m_azimuthResolution * a / 360);
-                if (row < m_azimuthResolution)
-                    value = qint32(row << 16) | qint32(distance);
-            }
-            *entry++ = value;
-        }
-    }
+void GeoVideoMap::buildLookup(const QTransform& transform, const QRect& window)
+{
+    m_lookup.clear();
+    m_imageRect = QRect();
+    QTransform local;
+    if (localTransform(&local))
+        makeLookup(local * transform, window, m_cellRange, m_cellCount, m_azimuthResolution,
+                   m_lookup, m_imageRect);
 }
 
 void GeoVideoMap::fillImage()
 {
-    if (m_imageRect.isEmpty() || m_lookup.isEmpty())
-        return;
     if (!m_rampValid)
         buildRamp();
-    if (m_image.width() < m_imageRect.width() || m_image.height() < m_imageRect.height())
-        m_image = QImage(m_imageRect.size(), QImage::Format_ARGB32_Premultiplied);
-
-    const qsizetype top = m_ramp.size() - 1;
-    const QRgb* ramp = m_ramp.constData();
-    const uchar* grid = reinterpret_cast<const uchar*>(m_grid.constData());
-    const qint32* entry = m_lookup.constData();
-    const int width = m_imageRect.width();
-    for (int y = 0; y < m_imageRect.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const qint32 e = *entry++;
-            if (e < 0) {
-                line[x] = 0;
-                continue;
-            }
-            const qsizetype v = grid[qsizetype(e >> 16) * m_cellCount + (e & 0xffff)];
-            line[x] = ramp[std::min(v, top)];
-        }
-    }
+    fillPicture(m_image, m_imageRect, m_lookup, m_grid, m_cellCount, m_ramp);
 }
 
 void GeoVideoMap::drawImage(QPainter* painter, const QTransform& transform)
 {
+    if (m_imageRect.isEmpty() || m_lookup.isEmpty() || m_image.isNull())
+        return;
+    if (!transform.isIdentity()) {
+        drawKeptPicture(painter, transform, m_imageRect.topLeft(), m_image,
+                        QRect(0, 0, m_imageRect.width(), m_imageRect.height()));
+        return;
+    }
     painter->save();
     painter->setTransform(transform);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -374,18 +440,19 @@ bool GeoVideoMap::isShown(const MapView&) const
 void GeoVideoMap::paint(QPainter* painter)
 {
     const MapView view = MapView::of(painter);
-    if (isShown(view))
-        paintLayer(painter, view);
+    if (!isShown(view))
+        return;
+    finishRendering();
+    paintDirect(painter, view.transform);
 }
 
-void GeoVideoMap::paintLayer(QPainter* painter, const MapView& mapView)
+void GeoVideoMap::paintDirect(QPainter* painter, const QTransform& transform)
 {
     QPointF sensorPoint;
     if (!m_projector->forward(sensorPoint.rx(), sensorPoint.ry(), m_sensorLocation.latitude(),
                               m_sensorLocation.longitude()))
         return;
 
-    const QTransform& transform = mapView.transform;
     const View view{transform,   painter->window(),   sensorPoint,
                     m_cellRange, m_azimuthResolution, m_cellCount};
     const qint64 now = m_clock->elapsedMs();
@@ -393,8 +460,7 @@ void GeoVideoMap::paintLayer(QPainter* painter, const MapView& mapView)
         if (m_lookupBuiltMs >= 0 && now - m_lookupBuiltMs < throttleMs && m_imageValid) {
             // The view moves faster than the table can follow: the last image
             // moves with the map until the repaint timer asks for a fresh one.
-            if (!m_imageRect.isEmpty() && !m_lookup.isEmpty() && !m_image.isNull())
-                drawImage(painter, m_imageTransform.inverted() * transform);
+            drawImage(painter, m_imageTransform.inverted() * transform);
             if (!m_repaintTimer.isActive())
                 m_repaintTimer.start();
             return;
@@ -414,6 +480,116 @@ void GeoVideoMap::paintLayer(QPainter* painter, const MapView& mapView)
     }
 
     m_imageTransform = transform;
-    if (!m_imageRect.isEmpty() && !m_lookup.isEmpty())
-        drawImage(painter, QTransform());
+    drawImage(painter, QTransform());
+}
+
+// The same steps as the direct drawing, but the table and the picture are made
+// on another thread while the last picture follows the view; when it is done
+// the layer asks for a repaint, which shows it.
+void GeoVideoMap::paintLayer(QPainter* painter, const MapView& mapView)
+{
+    startRendering();
+    adoptRendering(false);
+    QPointF sensorPoint;
+    if (!m_projector->forward(sensorPoint.rx(), sensorPoint.ry(), m_sensorLocation.latitude(),
+                              m_sensorLocation.longitude()))
+        return;
+
+    const QTransform& transform = mapView.transform;
+    const View view{transform,   painter->window(),   sensorPoint,
+                    m_cellRange, m_azimuthResolution, m_cellCount};
+    m_waiting = false;
+    if (!jobUnderWay()) {
+        const qint64 now = m_clock->elapsedMs();
+        if (!m_lookupValid || view != m_view) {
+            if (m_lookupBuiltMs >= 0 && now - m_lookupBuiltMs < throttleMs && m_imageValid) {
+                m_waiting = true;
+                if (!m_repaintTimer.isActive())
+                    m_repaintTimer.start();
+            } else {
+                m_lookupBuiltMs = now;
+                prepareRendering(view, true);
+            }
+        } else if (!m_imageValid || m_imageRadialCount != m_radialCount) {
+            prepareRendering(view, false);
+        }
+    }
+    drawImage(painter, transform == m_imageTransform ? QTransform()
+                                                     : m_imageTransform.inverted() * transform);
+}
+
+void GeoVideoMap::prepareRendering(const View& view, bool newLookup)
+{
+    if (!m_rampValid)
+        buildRamp();
+    // A table that cannot be built stays empty, as when drawn at once.
+    QTransform toDevice;
+    const bool build = newLookup && localTransform(&toDevice);
+    if (build)
+        toDevice *= view.transform;
+    m_jobView = view;
+    m_jobGeometryVersion = m_geometryVersion;
+    m_jobRampVersion = m_rampVersion;
+    m_jobRadialCount = m_radialCount;
+    const quint64 serial = ++m_jobSerial;
+    Rendering start{newLookup ? QList<qint32>() : m_lookup, newLookup ? QRect() : m_imageRect,
+                    std::move(m_spare)};
+    m_spare = QImage();
+    // The grid and the ramp go as shared copies: the GUI thread's next radial
+    // copies the grid before it writes.
+    m_pendingJob = [this, serial, start = std::move(start), build, toDevice, window = view.window,
+                    cellRange = m_cellRange, cellCount = m_cellCount, rows = m_azimuthResolution,
+                    grid = m_grid, ramp = m_ramp]() mutable {
+        if (build)
+            makeLookup(toDevice, window, cellRange, cellCount, rows, start.lookup, start.imageRect);
+        fillPicture(start.image, start.imageRect, start.lookup, grid, cellCount, ramp);
+        // Posted just before the result is set: the GUI thread waits out the
+        // rest of this job, not a later one.
+        QMetaObject::invokeMethod(
+            this,
+            [this, serial] {
+                if (serial == m_jobSerial && adoptRendering(true))
+                    contentChanged();
+            },
+            Qt::QueuedConnection);
+        return std::move(start);
+    };
+}
+
+void GeoVideoMap::startRendering()
+{
+    if (!m_pendingJob)
+        return;
+    m_job = std::async(std::launch::async, std::move(m_pendingJob));
+    m_pendingJob = nullptr;
+}
+
+bool GeoVideoMap::adoptRendering(bool wait)
+{
+    if (wait)
+        startRendering();
+    if (!m_job.valid() ||
+        (!wait && m_job.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
+        return false;
+    Rendering done = m_job.get();
+    if (m_jobGeometryVersion != m_geometryVersion) {
+        m_spare = std::move(done.image);
+        return false;
+    }
+    m_spare = std::move(m_image);
+    m_image = std::move(done.image);
+    m_lookup = std::move(done.lookup);
+    m_imageRect = done.imageRect;
+    m_view = m_jobView;
+    m_lookupValid = true;
+    m_imageTransform = m_jobView.transform;
+    m_imageRadialCount = m_jobRadialCount;
+    m_imageValid = m_jobRampVersion == m_rampVersion;
+    return true;
+}
+
+void GeoVideoMap::finishRendering()
+{
+    if (adoptRendering(true))
+        contentChanged();
 }

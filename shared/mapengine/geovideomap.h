@@ -18,6 +18,9 @@
 #include <QTimer>
 #include <QTransform>
 
+#include <functional>
+#include <future>
+
 class Projector;
 class QPainter;
 
@@ -25,7 +28,9 @@ class QPainter;
 // amplitude of every cell of a polar grid (azimuth rows × range cells) around
 // the sensor and paints it through a per-pixel lookup table (rebuilt only when
 // the view changes, at most once per 200 ms while it keeps changing) and a
-// colour ramp from a low to a high colour above a display threshold.
+// colour ramp from a low to a high colour above a display threshold. In the
+// compositor the table and the picture are made on another thread: the last
+// finished picture follows the view until the new one has arrived.
 class GeoVideoMap : public MapLayer
 {
     Q_OBJECT
@@ -35,6 +40,8 @@ public:
     static constexpr quint32 maxCellCount = 4096;
 
     GeoVideoMap(QObject* parent, Projector* projector);
+    // A picture being made reads nothing of the layer, but tells it when done.
+    ~GeoVideoMap() override;
 
     // A surface movement radar becomes the grid's origin, its pulse count the
     // number of rows; any other sensor, or none, leaves the layer without video.
@@ -80,10 +87,16 @@ public:
     void setClock(PipelineClockPtr clock);
 
     bool isShown(const MapView& view) const override;
+    // Draws the last finished picture and has the one for this view made on
+    // another thread when the view or the video changed.
     void paintLayer(QPainter* painter, const MapView& view) override;
+    // Also while a view change waits for the repaint timer.
+    bool isRendering() const override { return jobUnderWay() || m_waiting; }
+    void startRendering() override;
+    void finishRendering() override;
 
 public slots:
-    // Draws the video; the painter carries the canvas's view.
+    // Draws the video at once; the painter carries the canvas's view.
     void paint(QPainter* painter);
 
 signals:
@@ -107,14 +120,33 @@ private:
         bool operator==(const View&) const = default;
     };
 
+    // What another thread makes: the pixel table of a view and the picture.
+    struct Rendering
+    {
+        QList<qint32> lookup;
+        QRect imageRect;
+        QImage image;
+    };
+
     void resetGrid();
+    // The grid's geometry changed: no picture made so far may be shown.
+    void dropPictures();
     // Colours, opacities or threshold changed: the ramp and the picture follow.
     void rampChanged();
     void restartExpiry();
     void buildRamp();
+    // The sensor's local plane (metres east and north) to map coordinates.
+    bool localTransform(QTransform* local) const;
     void buildLookup(const QTransform& transform, const QRect& window);
     void fillImage();
     void drawImage(QPainter* painter, const QTransform& transform);
+    // The layer's own drawing, all on the calling thread.
+    void paintDirect(QPainter* painter, const QTransform& transform);
+    bool jobUnderWay() const { return m_job.valid() || m_pendingJob; }
+    // Sets up the making of a picture for the view, its table too when asked.
+    void prepareRendering(const View& view, bool newLookup);
+    // Takes a finished picture, waiting for it when asked; true when taken.
+    bool adoptRendering(bool wait);
 
     Projector* m_projector;
     QColor m_highColor{0xff, 0xff, 0x00};
@@ -147,4 +179,20 @@ private:
     quint64 m_radialCount = 0;
     quint64 m_imageRadialCount = 0;
     bool m_imageValid = false;
+
+    // Raised when the grid's geometry or the colours change; a picture made
+    // before a geometry change is dropped, one made before a colour change is
+    // shown and made again.
+    quint64 m_geometryVersion = 0;
+    quint64 m_rampVersion = 0;
+    // One picture at a time is made on a thread of its own.
+    std::function<Rendering()> m_pendingJob; // set up, not started yet
+    std::future<Rendering> m_job;
+    View m_jobView;
+    quint64 m_jobGeometryVersion = 0;
+    quint64 m_jobRampVersion = 0;
+    quint64 m_jobRadialCount = 0;
+    quint64 m_jobSerial = 0;
+    QImage m_spare;         // the picture shown before the last, refilled by the next job
+    bool m_waiting = false; // the last paint showed an old picture until the repaint timer
 };

@@ -3,10 +3,21 @@
 #include <QMetaObject>
 #include <QPainter>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace {
+
+// Work on rows is shared by at most this many threads, in chunks of this many rows.
+constexpr int maxSlices = 4;
+constexpr int sliceRows = 96;
 
 bool isTranslation(const QTransform& t)
 {
@@ -88,21 +99,37 @@ bool LayerCache::startJob(MapLayer& layer, const MapView& view, const Key& key)
     m_jobTransform = view.transform;
     m_jobMargin = QPointF(0.25 * view.window.width(), 0.25 * view.window.height());
     m_adopted = false;
+    const quint64 serial = ++m_jobSerial;
     QObject* context = m_context.data();
-    m_job = std::async(std::launch::async,
-                       [job = std::move(job), image = std::move(image), inImage, context,
-                        finished = m_finished, smooth = key.smooth]() mutable {
-                           prepare(image, inImage);
-                           QPainter painter(&image);
-                           painter.setTransform(inImage.transform);
-                           painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-                           job(&painter);
-                           painter.end();
-                           if (context && finished)
-                               QMetaObject::invokeMethod(context, finished, Qt::QueuedConnection);
-                           return image;
-                       });
+    // Told just before the picture is handed over: the GUI thread waits out the
+    // rest of this drawing, so that the repaint it asks for finds the picture.
+    auto done = [this, serial] {
+        if (serial == m_jobSerial && isRendering())
+            m_job.wait();
+        if (m_finished)
+            m_finished();
+    };
+    m_pendingJob = [job = std::move(job), image = std::move(image), inImage, context, done,
+                    smooth = key.smooth]() mutable {
+        prepare(image, inImage);
+        QPainter painter(&image);
+        painter.setTransform(inImage.transform);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        job(&painter);
+        painter.end();
+        if (context)
+            QMetaObject::invokeMethod(context, done, Qt::QueuedConnection);
+        return image;
+    };
     return true;
+}
+
+void LayerCache::startRendering()
+{
+    if (!m_pendingJob)
+        return;
+    m_job = std::async(std::launch::async, std::move(m_pendingJob));
+    m_pendingJob = nullptr;
 }
 
 void LayerCache::adoptJob(qint64 nowMs)
@@ -126,7 +153,8 @@ void LayerCache::adoptJob(qint64 nowMs)
 
 void LayerCache::finishRendering()
 {
-    if (m_job.valid() && !m_adopted) {
+    if (!m_adopted) {
+        startRendering();
         m_job.wait();
         adoptJob(m_renderTime);
     }
@@ -134,12 +162,102 @@ void LayerCache::finishRendering()
 
 void LayerCache::draw(QPainter* painter, const QTransform& shift) const
 {
+    if (shift.isIdentity()) {
+        painter->save();
+        painter->resetTransform();
+        painter->drawImage(QPointF(-m_margin.x(), -m_margin.y()), m_image);
+        painter->restore();
+        return;
+    }
+    drawKeptPicture(painter, shift, QPointF(-m_margin.x(), -m_margin.y()), m_image,
+                    QRect(QPoint(0, 0), m_image.size()));
+}
+
+void drawKeptPicture(QPainter* painter, const QTransform& transform, const QPointF& at,
+                     const QImage& image, const QRect& source)
+{
+    auto* target = painter->device() && painter->device()->devType() == QInternal::Image
+                       ? static_cast<QImage*>(painter->device())
+                       : nullptr;
+    const bool banded = target && transform.type() > QTransform::TxTranslate &&
+                        (target->format() == QImage::Format_ARGB32_Premultiplied ||
+                         target->format() == QImage::Format_RGB32) &&
+                        !painter->hasClipping() && painter->opacity() == 1.0 &&
+                        painter->compositionMode() == QPainter::CompositionMode_SourceOver;
     painter->save();
-    painter->setTransform(shift);
-    if (!shift.isIdentity())
-        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter->drawImage(QPointF(-m_margin.x(), -m_margin.y()), m_image);
+    painter->setTransform(transform);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (!banded) {
+        painter->drawImage(at, image, source);
+        painter->restore();
+        return;
+    }
+    const QTransform toDevice = painter->deviceTransform();
     painter->restore();
+    // Each band is an image of its own over the target's rows, with a painter
+    // of its own: the bands share no state but the picture they read.
+    uchar* bits = const_cast<uchar*>(target->constBits());
+    const qsizetype stride = target->bytesPerLine();
+    inRowSlices(target->height(), [&](int top, int end) {
+        QImage rowsOf(bits + top * stride, target->width(), end - top, stride, target->format());
+        QPainter bandPainter(&rowsOf);
+        bandPainter.setTransform(toDevice * QTransform::fromTranslate(0, -top));
+        bandPainter.drawImage(at, image, source);
+    });
+}
+
+// The rows go in chunks to whichever thread asks next, the caller among them:
+// on a busy machine a helper that is not yet running leaves its share to the
+// others instead of holding the caller up. A helper that starts after the last
+// chunk was taken finds nothing to do and never touches `rows`, so the caller
+// waits for the chunks, not for the helpers.
+void inRowSlices(int count, const std::function<void(int, int)>& rows)
+{
+    struct Shared
+    {
+        const std::function<void(int, int)>* rows;
+        int count;
+        int chunks;
+        std::atomic<int> next{0};
+        std::mutex mutex;
+        std::condition_variable allDone;
+        int done = 0; // chunks finished, under the mutex
+    };
+    const int chunks = (count + sliceRows - 1) / sliceRows;
+    const int helpers =
+        std::min(std::clamp(int(std::thread::hardware_concurrency()), 1, maxSlices), chunks) - 1;
+    if (helpers <= 0) {
+        if (count > 0)
+            rows(0, count);
+        return;
+    }
+    auto shared = std::make_shared<Shared>();
+    shared->rows = &rows;
+    shared->count = count;
+    shared->chunks = chunks;
+    auto work = [shared] {
+        int ran = 0;
+        for (int chunk = shared->next++; chunk < shared->chunks; chunk = shared->next++) {
+            (*shared->rows)(chunk * sliceRows, std::min(shared->count, (chunk + 1) * sliceRows));
+            ++ran;
+        }
+        if (ran == 0)
+            return;
+        std::lock_guard lock(shared->mutex);
+        shared->done += ran;
+        if (shared->done == shared->chunks)
+            shared->allDone.notify_all();
+    };
+    for (int helper = 0; helper < helpers; ++helper) {
+        try {
+            std::thread(work).detach();
+        } catch (const std::system_error&) {
+            break; // the caller takes the rows left
+        }
+    }
+    work();
+    std::unique_lock lock(shared->mutex);
+    shared->allDone.wait(lock, [&] { return shared->done == shared->chunks; });
 }
 
 bool LayerCache::paint(QPainter* painter, MapLayer& layer, const MapView& view, qint64 nowMs,
@@ -147,6 +265,7 @@ bool LayerCache::paint(QPainter* painter, MapLayer& layer, const MapView& view, 
 {
     if (view.isEmpty())
         return true;
+    startRendering();
     adoptJob(nowMs);
     const Key key{view.window, view.devicePixelRatio, layer.generation(), smoothPixmaps};
     if (m_valid && key == m_key) {
@@ -154,16 +273,20 @@ bool LayerCache::paint(QPainter* painter, MapLayer& layer, const MapView& view, 
             draw(painter, QTransform());
             return !isRendering();
         }
-        const QTransform d = m_renderTransform.inverted() * view.transform;
-        if (isTranslation(d) && std::abs(d.dx()) <= m_margin.x() &&
-            std::abs(d.dy()) <= m_margin.y()) {
-            if (nowMs - m_renderTime >= shiftWindowMs && !isRendering() &&
-                !startJob(layer, view, key)) {
-                render(layer, view, key, nowMs);
-                draw(painter, QTransform());
-                return true;
-            }
-            draw(painter, QTransform::fromTranslate(d.dx(), d.dy()));
+        QTransform d = m_renderTransform.inverted() * view.transform;
+        const bool translation = isTranslation(d);
+        if (translation)
+            d = QTransform::fromTranslate(d.dx(), d.dy());
+        // A short pan is right to the pixel: shown shifted for a while.
+        if (translation && std::abs(d.dx()) <= m_margin.x() && std::abs(d.dy()) <= m_margin.y() &&
+            nowMs - m_renderTime < shiftWindowMs) {
+            draw(painter, d);
+            return false;
+        }
+        // Any other move, zoom or turn shows the kept picture moved, scaled or
+        // turned with the view until the picture of the view has been drawn.
+        if (isRendering() || startJob(layer, view, key)) {
+            draw(painter, d);
             return false;
         }
     }

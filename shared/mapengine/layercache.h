@@ -14,12 +14,24 @@
 
 class QPainter;
 
+// Draws the `source` part of a kept picture at `at` through `transform` instead
+// of the painter's own, without smoothing. A turned or scaled picture costs many
+// times a straight one: on a plain 32-bit image without clip it is drawn in
+// horizontal bands by several threads at once.
+void drawKeptPicture(QPainter* painter, const QTransform& transform, const QPointF& at,
+                     const QImage& image, const QRect& source);
+
+// Runs rows(first, end) over [0, count) in chunks on several threads, the
+// calling thread among them, and returns when all are done.
+void inRowSlices(int count, const std::function<void(int, int)>& rows);
+
 // The picture of one layer, one and a half times the window, kept between
 // frames. While the view only pans by less than a quarter window it is drawn
-// shifted; after the shift window it is drawn again, on another thread where the
-// layer offers a background job (the shifted picture shows meanwhile), else at
-// once. Any other change of the view, or a new generation of the layer, draws it
-// again at once.
+// shifted; after the shift window, and at once after any other change of the
+// view (a zoom, a turn, a longer move), it is drawn again on another thread
+// where the layer offers a background job, the kept picture following the view
+// meanwhile; without such a job it is drawn again at once. A new generation of
+// the layer, or another window or pixel ratio, draws it again at once.
 class LayerCache
 {
 public:
@@ -33,6 +45,9 @@ public:
     // false when what it drew is provisional (shifted, or a drawing is pending).
     bool paint(QPainter* painter, MapLayer& layer, const MapView& view, qint64 nowMs,
                bool smoothPixmaps);
+    // Starts the background drawing that paint set up; paint starts one left
+    // waiting by an earlier frame itself.
+    void startRendering();
     // Waits for a background drawing and takes its picture when it still fits.
     void finishRendering();
     // Forgets the picture (the next paint draws it anew).
@@ -41,7 +56,7 @@ public:
     QSize size() const { return m_image.size(); }
     QPointF margin() const { return m_margin; }
     qint64 renderCount() const { return m_renderCount; }
-    bool isRendering() const { return m_job.valid() && !m_adopted; }
+    bool isRendering() const { return !m_adopted; }
 
     // For this long after a drawing the picture is shifted rather than drawn again.
     static constexpr qint64 shiftWindowMs = 200;
@@ -61,7 +76,7 @@ private:
     // Makes `image` a clear picture of that view.
     static void prepare(QImage& image, const MapView& inImage);
     void render(MapLayer& layer, const MapView& view, const Key& key, qint64 nowMs);
-    // False when the layer offers no background job.
+    // Sets up a background drawing; false when the layer offers no background job.
     bool startJob(MapLayer& layer, const MapView& view, const Key& key);
     void adoptJob(qint64 nowMs);
     void draw(QPainter* painter, const QTransform& shift) const;
@@ -78,8 +93,10 @@ private:
     qint64 m_renderCount = 0;
 
     // A thread of its own per drawing: at most one runs, a few times a second.
+    std::function<QImage()> m_pendingJob; // set up, not started yet
     std::future<QImage> m_job;
     bool m_adopted = true;
+    quint64 m_jobSerial = 0;
     Key m_jobKey;
     QTransform m_jobTransform;
     QPointF m_jobMargin;

@@ -60,6 +60,14 @@ public:
     virtual std::function<void(QPainter*)> backgroundJob(const MapView&) { return {}; }
     // While true the picture changes with time alone and is not kept between frames.
     virtual bool isTransient() const { return false; }
+    // A layer that makes its own pictures on another thread: one is being made,
+    // so what it painted last is provisional.
+    virtual bool isRendering() const { return false; }
+    // Starts the work that paintLayer set up for another thread; the compositor
+    // calls it once the frame is painted, so that the work does not slow it down.
+    virtual void startRendering() {}
+    // Waits for such a picture and takes it.
+    virtual void finishRendering() {}
 
 public slots:
     void setVisibility(bool vs);

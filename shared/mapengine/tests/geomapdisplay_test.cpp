@@ -91,7 +91,15 @@ struct Compositor
         return image;
     }
 
-    QRgb centre(const QTransform& transform) { return paint(transform).pixel(100, 100); }
+    // The picture once everything drawn beside the GUI thread for this view is in.
+    QImage settledPaint(const QTransform& transform, double ratio = 1.0)
+    {
+        paint(transform, ratio);
+        display.finishRendering();
+        return paint(transform, ratio);
+    }
+
+    QRgb centre(const QTransform& transform) { return settledPaint(transform).pixel(100, 100); }
 
     // Both tile layers read only their offline trees in `dir`: FAA charts at the
     // bottom, OpenAIP on top.
@@ -300,6 +308,8 @@ TEST(GeoMapDisplay, PanShiftsCachedPicture)
         c.paint(panned);
         EXPECT_EQ(c.display.staticRenderCount(), 2) << "same view, same picture";
         c.paint(c.view(10, rotation));
+        EXPECT_EQ(c.display.staticRenderCount(), 2) << "a zoom renders beside the GUI thread";
+        c.display.finishRendering();
         EXPECT_EQ(c.display.staticRenderCount(), 3) << "a zoom renders anew";
     }
 }
@@ -545,14 +555,14 @@ void showEveryLayer(Compositor& c, const QTemporaryDir& dir)
     video.setVisibility(true);
 }
 
-// Pixels of `shown` whose colour `expected` has nowhere within one pixel: a
-// shifted picture may round half pixels (a few mixed colours where two rounded
-// edges meet), a stale one is off by the whole move (hundreds).
-int pixelsAstray(const QImage& shown, const QImage& expected)
+// Pixels of `shown` inside `area` whose colour `expected` has nowhere within
+// one pixel: a shifted picture may round half pixels (a few mixed colours where
+// two rounded edges meet), a stale one is off by the whole move (hundreds).
+int pixelsAstray(const QImage& shown, const QImage& expected, const QRect& area)
 {
     int astray = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
             bool found = false;
             for (int dy = -1; dy <= 1 && !found; ++dy)
                 for (int dx = -1; dx <= 1 && !found; ++dx)
@@ -567,38 +577,44 @@ int pixelsAstray(const QImage& shown, const QImage& expected)
 // After the view moves, pans a little, turns or zooms, the settled picture is
 // the one a fresh compositor draws for that view: no layer is left behind in a
 // kept picture, at both pixel ratios, north up and rotated. A pan inside the
-// shift window is right to a pixel before anything is drawn again; the radar
-// video, which follows a pan with its own picture of the old window until its
-// repaint timer runs, is left out of that check.
+// shift window is right to a pixel before anything is drawn again, where the
+// old window showed (the radar video's picture covers the window alone); a turn or a
+// zoom first shows the kept pictures turned or scaled, drawing nothing on the
+// GUI thread.
 TEST(GeoMapDisplay, EveryLayerMovesWithTheView)
 {
     QTemporaryDir dir;
+    const QRgb magenta = qRgb(255, 0, 255);
+    const QRgb video = qRgb(10, 20, 30);
     for (const double ratio : {1.0, 1.5}) {
         for (const double rotation : {0.0, 30.0}) {
-            const bool video = rotation == 0;
             Compositor c;
             showEveryLayer(c, dir);
-            c.display.videoMap()->setVisibility(video);
             const QTransform start = c.view(20, rotation);
-            c.paint(start, ratio);
-            c.paint(start, ratio);
+            c.settledPaint(start, ratio);
             const struct
             {
                 const char* name;
                 QTransform view;
                 bool shifted; // drawn from the shifted pictures at first
+                QPoint move;  // since the step before
             } steps[] = {
-                {"pan", start * QTransform::fromTranslate(37, -21), true},
-                {"small pan", start * QTransform::fromTranslate(40, -19), true},
+                {"pan", start * QTransform::fromTranslate(37, -21), true, {37, -21}},
+                {"small pan", start * QTransform::fromTranslate(40, -19), true, {3, 2}},
                 {"turn",
                  start * QTransform::fromTranslate(-100, -100) * QTransform().rotate(25) *
                      QTransform::fromTranslate(100, 100),
-                 false},
-                {"zoom", c.view(16, rotation), false},
-                {"back", start, false},
+                 false,
+                 {}},
+                {"zoom", c.view(16, rotation), false, {}},
+                {"back", start, false, {}},
             };
             for (const auto& step : steps) {
+                const qint64 renders = c.display.staticRenderCount();
                 const QImage first = c.paint(step.view, ratio);
+                EXPECT_EQ(c.display.staticRenderCount(), renders) << step.name;
+                EXPECT_GT(countColour(first, magenta), 10) << step.name;
+                EXPECT_GT(countColour(first, video), 10) << step.name;
                 c.clock->advanceMs(250);
                 c.paint(step.view, ratio);
                 c.display.finishRendering();
@@ -607,12 +623,13 @@ TEST(GeoMapDisplay, EveryLayerMovesWithTheView)
 
                 Compositor fresh;
                 showEveryLayer(fresh, dir);
-                fresh.display.videoMap()->setVisibility(video);
-                const QImage expected = fresh.paint(step.view, ratio);
+                const QImage expected = fresh.settledPaint(step.view, ratio);
                 EXPECT_EQ(settled, expected)
                     << step.name << " ratio " << ratio << " rotation " << rotation;
-                if (step.shifted && !video) {
-                    EXPECT_LT(pixelsAstray(first, expected), 16)
+                if (step.shifted) {
+                    const QRect window(QPoint(0, 0), c.size * ratio);
+                    const QRect shown = window.translated(step.move * ratio) & window;
+                    EXPECT_LT(pixelsAstray(first, expected, shown), 16)
                         << step.name << " ratio " << ratio << " rotation " << rotation;
                 }
             }
@@ -628,8 +645,7 @@ TEST(GeoMapDisplay, EachLayerHidesAndShows)
     Compositor c;
     showEveryLayer(c, dir);
     const QTransform view = c.view(20, 30);
-    c.paint(view);
-    const QImage all = c.paint(view);
+    const QImage all = c.settledPaint(view);
     const QList<MapLayer*> layers = c.display.layers();
     ASSERT_EQ(layers.size(), 6);
     for (qsizetype i = 0; i < layers.size(); ++i) {
@@ -643,7 +659,7 @@ TEST(GeoMapDisplay, EachLayerHidesAndShows)
         Compositor fresh;
         showEveryLayer(fresh, dir);
         fresh.display.layers()[i]->setVisibility(false);
-        EXPECT_EQ(hidden, fresh.paint(view)) << "layer " << i;
+        EXPECT_EQ(hidden, fresh.settledPaint(view)) << "layer " << i;
 
         layers[i]->setVisibility(true);
         c.paint(view);
