@@ -675,17 +675,18 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     // Bands write the pixels of the painter's image themselves: only where trail
     // dots may be written directly, and only when the frame is busy enough to pay
     // for the threads.
-    // Dots and spans are kept in 16 bits.
     if (!m_directTarget || !m_uniqueSerials || m_snapshot->tracks.size() < bandedTracks ||
-        m_directTarget->width() > 32767 || m_directTarget->height() > 32767 ||
         view.type() > QTransform::TxShear || m_vectorPen.color().alpha() != 255 ||
         (m_showTrail && m_trailPen.color().alpha() != 255))
         return false;
     const bool detail = m_resolution <= detailResolution;
     const bool labels = m_showLabel && detail && anyLabelItem();
     m_frame.clear();
+    m_frame.view = view;
     m_frame.trailPixel = m_trailPen.color().rgba64().toArgb32();
+    m_frame.trailWidth = m_trailPen.width();
     m_frame.vectorPixel = m_vectorPen.color().rgba64().toArgb32();
+    m_frame.vectorWidth = m_vectorPen.widthF();
     m_frame.hints = painter->renderHints();
 
     m_frameTracks.clear();
@@ -699,7 +700,6 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     m_frame.items.resize(count);
     m_frame.rows.resize(count);
     m_frameSymbolKeys.resize(count);
-    m_frameUnkept.assign(count, 0);
     // Several runs of tracks per thread, so that a thread slowed by others'
     // work leaves its last runs to the rest.
     const int workers = BandWorkers::workers();
@@ -733,18 +733,20 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
         bindWorkspaces(m_workspaces.front()->source, workers);
     }
 
-    m_frame.parts.resize(size_t(parts));
     m_partLines.resize(size_t(parts));
     std::atomic<qsizetype> newlyDrawn = 0;
     m_bandWorkers.run(parts, [&](int part, int worker) {
         const auto [from, to] = partOf(part);
-        m_frame.parts[size_t(part)].clear();
+        std::vector<QLineF>& lines = m_partLines[size_t(part)];
+        lines.clear();
+        // Each item keeps a pointer into its part's lines: they must not move.
+        lines.reserve((to - from) * size_t(m_vectorRange));
         LabelWorkspace* ws = labels ? m_workspaces[size_t(worker)].get() : nullptr;
         if (ws)
             ws->claim();
         int drawn = 0;
         for (size_t i = from; i < to; ++i)
-            buildFrameItem(i, part, detail, view, ws, drawn);
+            buildFrameItem(i, detail, view, lines, ws, drawn);
         if (ws && ws->painter.isActive())
             ws->painter.end();
         newlyDrawn += drawn;
@@ -758,13 +760,10 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
         TrackFrameItem& item = m_frame.items[i];
         item.symbol = symbolImage(m_frameSymbolKeys[i], item.symbolOffset, 1);
         if (item.symbol) {
-            // What smoothing may add about an image at a fraction of a pixel.
-            const double y = item.symbolOrigin.y() + item.symbolOffset.y();
-            item.symbolTop = int(std::floor(std::clamp(y, -farPixels, farPixels))) - 2;
-            item.symbolBottom =
-                int(std::ceil(std::clamp(y + item.symbol->height(), -farPixels, farPixels))) + 2;
+            item.symbolTop = item.symbolOrigin.y() + item.symbolOffset.y();
+            item.symbolBottom = item.symbolTop + item.symbol->height();
         }
-        if (m_frameUnkept[i])
+        if (item.leader && !item.label)
             unkept.append(m_frameTracks[i]);
         m_frame.measure(i);
     }
@@ -781,36 +780,44 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     return true;
 }
 
-void GeoTrackDisplay::buildFrameItem(size_t i, int part, bool detail, const QTransform& view,
-                                     LabelWorkspace* ws, int& newlyDrawn)
+void GeoTrackDisplay::buildFrameItem(size_t i, bool detail, const QTransform& view,
+                                     std::vector<QLineF>& lines, LabelWorkspace* ws,
+                                     int& newlyDrawn)
 {
     const SnapshotTrack& track = *m_frameTracks[i];
     TrackFrameItem& item = m_frame.items[i];
-    TrackFramePart& pixels = m_frame.parts[size_t(part)];
-    const QSize window = m_directTarget->size();
     item = TrackFrameItem();
-    item.part = part;
-    item.firstDot = qsizetype(pixels.dots.size());
-    item.firstRun = qsizetype(pixels.runs.size());
     if (m_showTrail && detail && !track.trailDots.isEmpty()) {
-        pixels.addDots(track.trailDots.constData(),
-                       std::min<qsizetype>(track.trailDots.size(), m_trailDots), view,
-                       m_trailPen.width(), window);
-        item.dots = qsizetype(pixels.dots.size()) - item.firstDot;
+        item.trail = track.trailDots.constData();
+        item.trailDots = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
+        // The rows the trail reaches, so that the bands skip trails outside them.
+        item.trailTop = std::numeric_limits<double>::max();
+        item.trailBottom = -item.trailTop;
+        for (qsizetype k = 0; k < item.trailDots; ++k) {
+            const QPointF& d = item.trail[k];
+            const double y = view.m12() * d.x() + view.m22() * d.y() + view.dy();
+            item.trailTop = std::min(item.trailTop, y);
+            item.trailBottom = std::max(item.trailBottom, y);
+        }
     }
     const QPointF at = view.map(track.mapPoint);
+    item.at = at;
     const bool heading = track.headingValid && std::isfinite(track.heading);
     if (m_showVector && detail && heading) {
-        std::vector<QLineF>& lines = m_partLines[size_t(part)];
-        lines.clear();
+        const size_t first = lines.size();
         double angle = 0;
         if (vectorLines(track, view, lines, angle)) {
-            // Into window pixels: vectors are drawn unturned.
+            item.lines = lines.data() + first;
+            item.lineCount = qsizetype(lines.size() - first);
+            item.linesTop = item.linesBottom = at.y();
+            // Into window pixels: the bands draw all vectors unturned.
             const QTransform turn = QTransform::fromTranslate(at.x(), at.y()).rotate(angle);
-            for (QLineF& l : lines)
+            for (size_t k = first; k < lines.size(); ++k) {
+                QLineF& l = lines[k];
                 l = turn.map(l);
-            pixels.addLines(lines.data(), qsizetype(lines.size()), m_vectorPen.widthF(), window);
-            item.vectorRuns = int(qsizetype(pixels.runs.size()) - item.firstRun);
+                item.linesTop = std::min({item.linesTop, l.y1(), l.y2()});
+                item.linesBottom = std::max({item.linesBottom, l.y1(), l.y2()});
+            }
         }
     }
     if (ws) {
@@ -827,14 +834,10 @@ void GeoTrackDisplay::buildFrameItem(size_t i, int part, bool detail, const QTra
                 const QPointF corner = at + QPointF(r.left() - p, r.top() - p);
                 item.labelAt =
                     QPoint(int(std::floor(corner.x() + 0.5)), int(std::floor(corner.y() + 0.5)));
-                item.labelBottom = item.labelAt.y() + image->height();
-            } else {
-                m_frameUnkept[i] = 1;
+                item.labelBottom = item.labelAt.y() + m_frameLabels[i]->imageSize.height();
             }
-            const QLineF leader(at, at + QPointF(leaderEnd(r)));
-            const qsizetype before = qsizetype(pixels.runs.size());
-            pixels.addLines(&leader, 1, m_vectorPen.widthF(), window);
-            item.leaderRuns = int(qsizetype(pixels.runs.size()) - before);
+            item.leader = true;
+            item.leaderEnd = leaderEnd(r);
         }
     }
     item.symbolOrigin = at;
@@ -1128,8 +1131,10 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     const int p = m_showBackground ? m_labelPadding : 0;
     const QSize pixels(int(std::ceil((label.size.width() + 2 * p) * pixelRatio)),
                        int(std::ceil((label.size.height() + p) * pixelRatio)));
-    const bool whole = label.image.isNull() || label.image.size() != pixels ||
-                       label.image.devicePixelRatio() != pixelRatio || label.changedLines == ~0u ||
+    // The image's size and ratio as kept with the label: most labels are only
+    // checked, and their images' data is not touched.
+    const bool whole = label.imageSize.isEmpty() || label.imageSize != pixels ||
+                       label.imageRatio != pixelRatio || label.changedLines == ~0u ||
                        label.imageStyle != m_labelStyle || label.imageSelected != selected;
     if (!whole && label.changedLines == 0)
         return label.image;
@@ -1137,6 +1142,7 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     label.changedLines = 0;
     label.imageStyle = m_labelStyle;
     label.imageSelected = selected;
+    label.imageSize = QSize();
     if (qint64(pixels.width()) * pixels.height() > maxLabelImagePixels) {
         label.image = QImage();
         return label.image;
@@ -1148,6 +1154,8 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
         return label.image;
     }
     label.image.setDevicePixelRatio(pixelRatio);
+    label.imageSize = pixels;
+    label.imageRatio = pixelRatio;
 
     if (ws.fillRow.size() < size_t(pixels.width()) || ws.fillRow.front() != m_labelFillPixel)
         ws.fillRow.assign(std::max(ws.fillRow.size(), size_t(pixels.width())), m_labelFillPixel);
@@ -1245,8 +1253,10 @@ void GeoTrackDisplay::releaseHiddenLabelImages()
     // what is on screen, not the snapshot.
     if (m_labelImagesDrawn < m_labelCache.size()) {
         for (LabelCacheEntry& entry : m_labelCache)
-            if (entry.lastPaint != m_labelPaint && !entry.image.isNull())
+            if (entry.lastPaint != m_labelPaint && !entry.image.isNull()) {
                 entry.image = QImage();
+                entry.imageSize = QSize();
+            }
     }
     ++m_labelPaint;
     m_labelImagesDrawn = 0;

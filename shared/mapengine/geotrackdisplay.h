@@ -75,6 +75,8 @@ struct LabelCacheEntry
     // Held only while the track is drawn; off-screen tracks keep just their lines.
     QImage image;
     quint64 imageStyle = 0; // label style generation the image was drawn with
+    QSize imageSize;        // of the image, empty while it is null
+    double imageRatio = 0;  // the image's device pixel ratio
     bool imageSelected = false;
     // Lines whose text changed since the image was drawn, one bit each; all bits
     // when the label's size or line count changed.
@@ -253,9 +255,9 @@ private:
     bool placeLabel(LabelCacheEntry& label, const SnapshotTrack& track, double pixelRatio,
                     LabelWorkspace& ws, QRect& rect, const QImage*& image, bool& counted) const;
     // Works out the frame item `i` of m_frameTracks: its rows, lines, label and
-    // symbol key. Touches only the item, its part, the track's label entry and the workspace.
-    void buildFrameItem(size_t i, int part, bool detail, const QTransform& view, LabelWorkspace* ws,
-                        int& newlyDrawn);
+    // symbol key. Touches only the item, the track's label entry, `lines` and the workspace.
+    void buildFrameItem(size_t i, bool detail, const QTransform& view, std::vector<QLineF>& lines,
+                        LabelWorkspace* ws, int& newlyDrawn);
     // End of the leader from the track to the label's box.
     QPoint leaderEnd(const QRect& rect) const;
     // Writes the label's lines into `lines`, alert line first; returns how many.
@@ -336,12 +338,10 @@ private:
     // the others by the band workers.
     std::vector<std::unique_ptr<LabelWorkspace>> m_workspaces;
     // The tracks of a frame drawn in bands, their label entries, their symbol
-    // keys, whether their labels are too large to keep, and each part's speed
-    // vector lines as they are worked out.
+    // keys and each part's speed vector lines.
     std::vector<const SnapshotTrack*> m_frameTracks;
     std::vector<LabelCacheEntry*> m_frameLabels;
     std::vector<int> m_frameSymbolKeys;
-    std::vector<char> m_frameUnkept;
     std::vector<std::vector<QLineF>> m_partLines;
     // A background pixel as a fill with the label background gives it, and the
     // label style it was taken for.

@@ -11,9 +11,8 @@ namespace {
 constexpr double farPixels = 1e6;
 // Bands lower than this cost more in per-band work than they gain.
 constexpr int minBandRows = 32;
-// Bands for each thread: smaller bands keep their pixels in the thread's cache
-// and even out threads that other work slows down.
-constexpr int bandsPerWorker = 2;
+// What a band's painter may draw beyond a shape's computed rows: pen width and rounding.
+constexpr double rowSlack = 4;
 
 // floor for values within farPixels, without a call to the library.
 int floorNear(double v)
@@ -38,6 +37,11 @@ inline QRect dotRect(const QPointF& p, int width)
     const int top = floorNear(p.y() - half + 0.5);
     const int bottom = floorNear(p.y() + half + 0.5);
     return QRect(left, top, right - left, bottom - top);
+}
+
+bool reaches(double first, double last, int top, int bottom)
+{
+    return last + rowSlack >= top && first - rowSlack < bottom;
 }
 
 template <typename Span>
@@ -130,22 +134,15 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
     }
 }
 
-// Writes the runs' spans that lie in the rows [top, bottom), window row `top` at `rows`.
-void writeRuns(uchar* rows, qsizetype stride, int top, int bottom, const TrackFramePart& part,
-               qsizetype first, int count, quint32 pixel)
+// A row as an int, its painters' overreach included; far rows kept far.
+int rowBelow(double y)
 {
-    for (qsizetype r = first; r < first + count; ++r) {
-        const TrackFrameRun& run = part.runs[size_t(r)];
-        const int from = std::max(top, run.first);
-        const int to = std::min(bottom, run.first + run.rows);
-        const TrackFrameSpan* spans = part.spans.data() + run.span - run.first;
-        for (int row = from; row < to; ++row) {
-            auto* out = reinterpret_cast<quint32*>(rows + (row - top) * stride);
-            const TrackFrameSpan span = spans[row];
-            for (int x = span.from; x <= span.to; ++x)
-                out[x] = pixel;
-        }
-    }
+    return floorNear(std::clamp(y - rowSlack, -farPixels, farPixels));
+}
+
+int rowAbove(double y)
+{
+    return ceilNear(std::clamp(y + rowSlack, -farPixels, farPixels));
 }
 
 void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
@@ -167,38 +164,36 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
         return painter;
     };
     uchar* const rows = bits + top * stride;
-    const quint32 trailPixel = frame.trailPixel;
     for (size_t i = 0; i < frame.items.size(); ++i) {
         const TrackFrameRows& reach = frame.rows[i];
         if (reach.last < top || reach.first >= bottom)
             continue;
         const TrackFrameItem& item = frame.items[i];
-        const TrackFramePart& part = frame.parts[size_t(item.part)];
-        const TrackFrameDot* dots = part.dots.data() + item.firstDot;
-        for (qsizetype k = 0; k < item.dots; ++k) {
-            const TrackFrameDot dot = dots[k];
-            if (dot.bottom < top || dot.top >= bottom)
-                continue;
-            const int last = std::min<int>(dot.bottom, bottom - 1);
-            for (int row = std::max<int>(dot.top, top); row <= last; ++row) {
-                auto* line = reinterpret_cast<quint32*>(rows + (row - top) * stride);
-                for (int x = dot.left; x <= dot.right; ++x)
-                    line[x] = trailPixel;
-            }
-        }
-        writeRuns(rows, stride, top, bottom, part, item.firstRun, item.vectorRuns,
-                  frame.vectorPixel);
-        if (item.label && item.labelAt.y() < bottom && item.labelBottom > top) {
+        if (item.trail && reaches(item.trailTop, item.trailBottom, top, bottom))
+            writeTrailDots(rows, stride, target.width(), top, bottom, item.trail, item.trailDots,
+                           frame.view, frame.trailPixel, frame.trailWidth);
+        if (item.lineCount > 0 && reaches(item.linesTop, item.linesBottom, top, bottom))
+            writeLines(rows, stride, target.width(), top, bottom, item.lines, item.lineCount,
+                       frame.vectorPixel, frame.vectorWidth);
+        if (item.label && reaches(item.labelAt.y(), item.labelBottom, top, bottom)) {
             QPainter& p = begun();
             p.resetTransform();
             p.drawImage(item.labelAt, *item.label);
         }
-        writeRuns(rows, stride, top, bottom, part, item.firstRun + item.vectorRuns, item.leaderRuns,
-                  frame.vectorPixel);
-        if (item.symbol && item.symbolTop < bottom && item.symbolBottom > top) {
-            QPainter& p = begun();
-            p.setTransform(QTransform::fromTranslate(item.symbolOrigin.x(), item.symbolOrigin.y()));
-            p.drawImage(item.symbolOffset, *item.symbol);
+        if (item.leader) {
+            const QLineF leader(item.at, item.at + QPointF(item.leaderEnd));
+            if (reaches(std::min(leader.y1(), leader.y2()), std::max(leader.y1(), leader.y2()), top,
+                        bottom))
+                writeLines(rows, stride, target.width(), top, bottom, &leader, 1, frame.vectorPixel,
+                           frame.vectorWidth);
+        }
+        if (item.symbol) {
+            if (reaches(item.symbolTop, item.symbolBottom, top, bottom)) {
+                QPainter& p = begun();
+                p.setTransform(
+                    QTransform::fromTranslate(item.symbolOrigin.x(), item.symbolOrigin.y()));
+                p.drawImage(item.symbolOffset, *item.symbol);
+            }
         }
     }
 }
@@ -208,71 +203,23 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
 void TrackFrame::measure(size_t i)
 {
     const TrackFrameItem& item = items[i];
-    const TrackFramePart& part = parts[size_t(item.part)];
-    int first = std::numeric_limits<int>::max(), last = std::numeric_limits<int>::min();
-    auto add = [&](int top, int bottom) {
+    double first = farPixels, last = -farPixels;
+    auto add = [&](double top, double bottom) {
         first = std::min(first, top);
         last = std::max(last, bottom);
     };
-    for (qsizetype k = item.firstDot; k < item.firstDot + item.dots; ++k)
-        add(part.dots[size_t(k)].top, part.dots[size_t(k)].bottom);
-    for (qsizetype r = item.firstRun; r < item.firstRun + item.vectorRuns + item.leaderRuns; ++r)
-        add(part.runs[size_t(r)].first, part.runs[size_t(r)].first + part.runs[size_t(r)].rows - 1);
+    if (item.trail && item.trailTop <= item.trailBottom)
+        add(item.trailTop, item.trailBottom);
+    if (item.lineCount > 0)
+        add(item.linesTop, item.linesBottom);
     if (item.label)
-        add(item.labelAt.y(), item.labelBottom - 1);
+        add(item.labelAt.y(), item.labelBottom);
+    if (item.leader)
+        add(std::min(item.at.y(), item.at.y() + item.leaderEnd.y()),
+            std::max(item.at.y(), item.at.y() + item.leaderEnd.y()));
     if (item.symbol)
-        add(item.symbolTop, item.symbolBottom - 1);
-    rows[i] = first <= last ? TrackFrameRows{first, last} : TrackFrameRows{};
-}
-
-void TrackFramePart::addDots(const QPointF* points, qsizetype n, const QTransform& view,
-                             int penWidth, QSize window)
-{
-    const int lastColumn = window.width() - 1;
-    const int lastRow = window.height() - 1;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QPointF& d = points[i];
-        // The affine map spelled out as QTransform::map computes it, without a call per dot.
-        const QPointF p(view.m11() * d.x() + view.m21() * d.y() + view.dx(),
-                        view.m12() * d.x() + view.m22() * d.y() + view.dy());
-        if (!(std::fabs(p.x()) < farPixels && std::fabs(p.y()) < farPixels))
-            continue;
-        const QRect dot = dotRect(p, penWidth);
-        const int left = std::max(dot.left(), 0);
-        const int right = std::min(dot.right(), lastColumn);
-        const int top = std::max(dot.top(), 0);
-        const int bottom = std::min(dot.bottom(), lastRow);
-        if (left <= right && top <= bottom)
-            dots.push_back({qint16(left), qint16(right), qint16(top), qint16(bottom)});
-    }
-}
-
-void TrackFramePart::addLines(const QLineF* lines, qsizetype n, double penWidth, QSize window)
-{
-    const int lastColumn = window.width() - 1;
-    for (qsizetype i = 0; i < n; ++i) {
-        TrackFrameRun run;
-        run.span = qsizetype(spans.size());
-        int next = 0;
-        bool started = false;
-        lineSpans(lines[i], penWidth, 0, window.height(), [&](int row, int from, int to) {
-            if (!started) {
-                run.first = next = row;
-                started = true;
-            }
-            for (; next < row; ++next)
-                spans.push_back({1, 0});
-            from = std::max(from, 0);
-            to = std::min(to, lastColumn);
-            spans.push_back(from <= to ? TrackFrameSpan{qint16(from), qint16(to)}
-                                       : TrackFrameSpan{1, 0});
-            ++next;
-        });
-        if (started) {
-            run.rows = next - run.first;
-            runs.push_back(run);
-        }
-    }
+        add(item.symbolTop, item.symbolBottom);
+    rows[i] = first <= last ? TrackFrameRows{rowBelow(first), rowAbove(last)} : TrackFrameRows{};
 }
 
 QRect trailDot(const QPointF& p, int width)
@@ -312,6 +259,20 @@ void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int botto
                 line[x] = pixel;
         }
     }
+}
+
+void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, const QLineF* lines,
+                qsizetype n, quint32 pixel, double penWidth)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        lineSpans(lines[i], penWidth, top, bottom, [=](int row, int from, int to) {
+            // Captured by value: the pixel writes cannot alias them, so the
+            // bounds are not read again for each pixel.
+            auto* out = reinterpret_cast<quint32*>(bits + (row - top) * stride);
+            const int end = std::min(to, width - 1);
+            for (int x = std::max(from, 0); x <= end; ++x)
+                out[x] = pixel;
+        });
 }
 
 BandWorkers::~BandWorkers()
@@ -384,7 +345,9 @@ void BandWorkers::work(int worker)
 void paintTrackFrame(QImage& target, const TrackFrame& frame, BandWorkers& workers)
 {
     const int height = target.height();
-    const int bands = std::clamp(height / minBandRows, 1, BandWorkers::workers() * bandsPerWorker);
+    // One band a thread: more bands cost more in work done again in each than
+    // their smaller pixel rows gain.
+    const int bands = std::clamp(height / minBandRows, 1, BandWorkers::workers());
     workers.run(bands, [&](int b, int) {
         paintBand(target, int(qint64(height) * b / bands), int(qint64(height) * (b + 1) / bands),
                   frame);

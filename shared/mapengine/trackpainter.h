@@ -16,75 +16,33 @@
 #include <thread>
 #include <vector>
 
-// A trail dot as the pixels it covers, clipped to the window: columns left …
-// right, rows top … bottom.
-struct TrackFrameDot
-{
-    qint16 left, right, top, bottom;
-};
-
-// The pixels of one row a line covers, columns from … to, clipped to the
-// window; empty when from > to.
-struct TrackFrameSpan
-{
-    qint16 from, to;
-};
-
-// A line rasterised once for the whole window: the spans of the rows first …
-// first + rows - 1, one a row, from `span` on.
-struct TrackFrameRun
-{
-    int first = 0;
-    int rows = 0;
-    qsizetype span = 0;
-};
-
-// The dots, lines and spans of a run of a frame's items, worked out by one thread.
-struct TrackFramePart
-{
-    std::vector<TrackFrameDot> dots;
-    std::vector<TrackFrameRun> runs;
-    std::vector<TrackFrameSpan> spans;
-
-    void clear()
-    {
-        dots.clear();
-        runs.clear();
-        spans.clear();
-    }
-    // Appends the trail's dots as a square-capped pen of the width draws them,
-    // mapped by `view`, an affine map, into a window of the size.
-    void addDots(const QPointF* dots, qsizetype n, const QTransform& view, int penWidth,
-                 QSize window);
-    // Appends a run for each line as a square-capped pen of the width draws it
-    // without antialiasing into a window of the size: the pixels whose centres
-    // the pen's rectangle covers.
-    void addLines(const QLineF* lines, qsizetype n, double penWidth, QSize window);
-};
-
 // One track as the track layer draws it in a frame, worked out once in window
 // pixels so that several painters can draw it, each into its own band of rows.
 // Drawn in this order: trail, speed vector, label with its leader, symbol.
-// Dots and runs are those of the item's part, from the first ones on.
 struct TrackFrameItem
 {
-    int part = 0;
-    qsizetype firstDot = 0;
-    qsizetype dots = 0;
-    qsizetype firstRun = 0;
-    int vectorRuns = 0; // the speed vector's lines
-    int leaderRuns = 0; // then the leader's
-    const QImage* label = nullptr;
+    const QPointF* trail = nullptr; // map plane; null when no trail is drawn
+    qsizetype trailDots = 0;
+    double trailTop = 0; // rows the trail's dots lie in, window pixels
+    double trailBottom = 0;
+    const QLineF* lines = nullptr; // the speed vector, window pixels
+    qsizetype lineCount = 0;
+    double linesTop = 0; // rows the vector's lines reach, window pixels
+    double linesBottom = 0;
+    const QImage* label = nullptr; // null when no label is drawn
     QPoint labelAt;
     int labelBottom = 0; // the row below the label's image
+    QPointF at;          // the track in the window, where the leader starts
+    QPoint leaderEnd;    // from `at`
+    bool leader = false;
     const QImage* symbol = nullptr;
     QPointF symbolOrigin;
-    QPoint symbolOffset; // from symbolOrigin
-    int symbolTop = 0;   // the rows of the symbol's image
-    int symbolBottom = 0;
+    QPoint symbolOffset;  // from symbolOrigin
+    double symbolTop = 0; // rows of the symbol's image, window pixels
+    double symbolBottom = 0;
 };
 
-// The rows an item may write, first to last.
+// The rows an item may write, first to last, its painters' overreach included.
 struct TrackFrameRows
 {
     int first = 0;
@@ -96,9 +54,11 @@ struct TrackFrame
 {
     std::vector<TrackFrameItem> items;
     std::vector<TrackFrameRows> rows; // of each item, set by measure()
-    std::vector<TrackFramePart> parts;
-    quint32 trailPixel = 0;  // an opaque colour
+    QTransform view;                  // map plane to window, for the trail dots
+    quint32 trailPixel = 0;           // an opaque colour
+    int trailWidth = 1;
     quint32 vectorPixel = 0; // speed vectors and leaders, an opaque colour
+    double vectorWidth = 1;
     QPainter::RenderHints hints;
 
     void clear()
@@ -122,6 +82,14 @@ QRect trailDot(const QPointF& p, int width);
 void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int bottom,
                     const QPointF* dots, qsizetype n, const QTransform& view, quint32 pixel,
                     int penWidth);
+
+// Writes lines as a square-capped pen of the width draws them without
+// antialiasing (the pixels whose centres the pen's rectangle covers) into the
+// rows [top, bottom) of a 32-bit image, window row `top` at `bits`; the colour
+// must be opaque. Each row depends on the whole line only, not on the rows
+// written, so that bands of one picture join without a seam.
+void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, const QLineF* lines,
+                qsizetype n, quint32 pixel, double penWidth);
 
 // A few threads that run the parts of one job at a time beside the calling
 // thread, started with the first job that needs them. The hand-over uses the
