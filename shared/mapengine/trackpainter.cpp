@@ -96,9 +96,10 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
     int activeCount = 0;
     Side a{}, b{};
     double change = -std::numeric_limits<double>::infinity();
-    for (int row = first; row <= last; ++row) {
-        const double y = row + 0.5;
-        if (y >= change) {
+    int row = first;
+    while (row <= last) {
+        if (row + 0.5 >= change) {
+            const double y = row + 0.5;
             activeCount = 0;
             change = std::numeric_limits<double>::infinity();
             for (int e = 0; e < count; ++e) {
@@ -113,24 +114,36 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
             a = active[0];
             b = active[1];
         }
-        double left = farPixels, right = -farPixels;
+        // The rows up to the next corner, whose centres lie below `change`.
+        // At least the current row, whatever the rounding of change - 0.5.
+        const int stop = change > last + 0.5 ? last : std::max(row, ceilNear(change - 0.5) - 1);
+        // Columns are kept near the window, where they convert to int.
+        auto spanOf = [&](int r, double left, double right) {
+            const int from = ceilNear(std::clamp(left, -farPixels, farPixels) - 0.5);
+            const int to = ceilNear(std::clamp(right, -farPixels, farPixels) - 0.5) - 1;
+            if (from <= to)
+                span(r, from, to);
+        };
         if (activeCount == 2) {
-            const double xa = a.x + (y - a.y) * a.slope;
-            const double xb = b.x + (y - b.y) * b.slope;
-            left = std::min(std::min(left, xa), xb);
-            right = std::max(std::max(right, xa), xb);
+            for (; row <= stop; ++row) {
+                const double y = row + 0.5;
+                const double xa = a.x + (y - a.y) * a.slope;
+                const double xb = b.x + (y - b.y) * b.slope;
+                spanOf(row, std::min(xa, xb), std::max(xa, xb));
+            }
         } else {
-            for (int k = 0; k < activeCount; ++k) {
-                const Side& side = active[k];
-                const double x = side.x + (y - side.y) * side.slope;
-                left = std::min(left, x);
-                right = std::max(right, x);
+            for (; row <= stop; ++row) {
+                const double y = row + 0.5;
+                double left = farPixels, right = -farPixels;
+                for (int k = 0; k < activeCount; ++k) {
+                    const Side& side = active[k];
+                    const double x = side.x + (y - side.y) * side.slope;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+                spanOf(row, left, right);
             }
         }
-        const int from = ceilNear(left - 0.5);
-        const int to = ceilNear(right - 0.5) - 1;
-        if (from <= to)
-            span(row, from, to);
     }
 }
 
