@@ -1374,4 +1374,36 @@ TEST_F(GeoTrackDisplayPixels, BusyFrameDrawnInBandsLooksLikeOneDrawnTrackByTrack
     }
 }
 
+// Two tracks of a busy frame with one serial share a label entry: such a
+// frame is drawn as a quiet one is, on the calling thread, each track with its
+// own label.
+TEST_F(GeoTrackDisplayPixels, BusyFrameWithASerialTwiceDrawnTrackByTrack)
+{
+    const QTransform view = viewTransform(centre, resolution, 0);
+    QList<SnapshotTrack> tracks = busySky(view, 120);
+    tracks[1].serial = tracks[0].serial;
+    auto setUp = [](GeoTrackDisplay& layer) {
+        layer.showTrail(true);
+        layer.showVector(true);
+    };
+    GeoTrackDisplay busy;
+    ASSERT_TRUE(useKnownFont(busy));
+    setUp(busy);
+    busy.setSnapshot(snapshotOf(tracks));
+    const QImage drawn = paintLayer(busy, view);
+
+    QImage wanted(screen, QImage::Format_RGB32);
+    wanted.fill(Qt::black);
+    for (qsizetype first = 0; first < tracks.size(); first += 30) {
+        GeoTrackDisplay few;
+        ASSERT_TRUE(useKnownFont(few));
+        setUp(few);
+        few.setSnapshot(snapshotOf(tracks.mid(first, 30)));
+        QPainter painter(&wanted);
+        painter.setTransform(view);
+        few.paint(&painter);
+    }
+    EXPECT_EQ(differences(drawn, wanted), "");
+}
+
 } // namespace
