@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -754,14 +755,29 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     m_workspaces.front()->claim();
     m_labelImagesDrawn += newlyDrawn;
 
-    // Symbol images are made here, when first needed.
+    // Symbol images are made here, when first needed, and each key looked up once.
+    struct Resolved
+    {
+        const QImage* image = nullptr;
+        QPoint offset;
+        int height = 0;
+        bool done = false;
+    };
+    std::array<Resolved, 360 + SymbolCount> resolved{};
     QVarLengthArray<const SnapshotTrack*, 4> unkept;
     for (size_t i = 0; i < count; ++i) {
         TrackFrameItem& item = m_frame.items[i];
-        item.symbol = symbolImage(m_frameSymbolKeys[i], item.symbolOffset, 1);
+        Resolved& symbol = resolved[size_t(m_frameSymbolKeys[i])];
+        if (!symbol.done) {
+            symbol.image = symbolImage(m_frameSymbolKeys[i], symbol.offset, 1);
+            symbol.height = symbol.image ? symbol.image->height() : 0;
+            symbol.done = true;
+        }
+        item.symbol = symbol.image;
         if (item.symbol) {
+            item.symbolOffset = symbol.offset;
             item.symbolTop = item.symbolOrigin.y() + item.symbolOffset.y();
-            item.symbolBottom = item.symbolTop + item.symbol->height();
+            item.symbolBottom = item.symbolTop + symbol.height;
         }
         if (item.leader && !item.label)
             unkept.append(m_frameTracks[i]);
