@@ -255,7 +255,8 @@ private:
     bool placeLabel(LabelCacheEntry& label, const SnapshotTrack& track, double pixelRatio,
                     LabelWorkspace& ws, QRect& rect, const QImage*& image, bool& counted) const;
     // Works out the frame item `i` of m_frameTracks: its rows, lines, label and
-    // symbol key. Touches only the item, the track's label entry, `lines` and the workspace.
+    // symbol key. Touches only the item, its symbol key, the track's label entry, `lines`
+    // and the workspace.
     void buildFrameItem(size_t i, bool detail, const QTransform& view, std::vector<QLineF>& lines,
                         LabelWorkspace* ws, int& newlyDrawn);
     // End of the leader from the track to the label's box.
