@@ -711,31 +711,15 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     };
 
     if (labels) {
-        // Entries are looked up on all threads; new ones are made here, which
-        // moves the others, and then all are looked up again.
-        m_frameLabels.resize(count);
-        std::atomic<bool> missing = false;
-        m_bandWorkers.run(parts, [&](int part, int) {
-            const auto [from, to] = partOf(part);
-            for (size_t i = from; i < to; ++i) {
-                const auto entry = std::as_const(m_labelCache).constFind(m_frameTracks[i]->serial);
-                if (entry == m_labelCache.cend())
-                    missing.store(true, std::memory_order_relaxed);
-                else
-                    m_frameLabels[i] = const_cast<LabelCacheEntry*>(&*entry);
-            }
-        });
-        if (missing) {
-            for (size_t i = 0; i < count; ++i)
-                m_labelCache[m_frameTracks[i]->serial];
-            for (size_t i = 0; i < count; ++i)
-                m_frameLabels[i] = &m_labelCache[m_frameTracks[i]->serial];
-        }
+        m_frameLabels.assign(count, nullptr);
         bindWorkspaces(m_workspaces.front()->source, workers);
     }
 
     m_partLines.resize(size_t(parts));
     std::atomic<qsizetype> newlyDrawn = 0;
+    // Label entries are looked up on all threads; a track without one yet
+    // leaves its label for later.
+    std::atomic<bool> missing = false;
     m_bandWorkers.run(parts, [&](int part, int worker) {
         const auto [from, to] = partOf(part);
         std::vector<QLineF>& lines = m_partLines[size_t(part)];
@@ -746,12 +730,45 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
         if (ws)
             ws->claim();
         int drawn = 0;
+        bool without = false;
         for (size_t i = from; i < to; ++i)
-            buildFrameItem(i, detail, view, lines, ws, drawn);
+            buildFrameItem(i, detail, view, lines, ws, drawn, without);
         if (ws && ws->painter.isActive())
             ws->painter.end();
         newlyDrawn += drawn;
+        if (without)
+            missing = true;
     });
+    if (missing) {
+        // New entries are made here, which moves the others: all are looked
+        // up again, and the new labels placed on all threads.
+        m_frameNewLabels.assign(count, 0);
+        for (size_t i = 0; i < count; ++i) {
+            if (!m_frameLabels[i]) {
+                m_labelCache[m_frameTracks[i]->serial];
+                m_frameNewLabels[i] = 1;
+            }
+        }
+        for (size_t i = 0; i < count; ++i) {
+            LabelCacheEntry& entry = m_labelCache[m_frameTracks[i]->serial];
+            m_frameLabels[i] = &entry;
+            if (m_frame.items[i].label)
+                m_frame.items[i].label = &entry.image;
+        }
+        m_bandWorkers.run(parts, [&](int part, int worker) {
+            const auto [from, to] = partOf(part);
+            LabelWorkspace& ws = *m_workspaces[size_t(worker)];
+            ws.claim();
+            int drawn = 0;
+            for (size_t i = from; i < to; ++i) {
+                if (m_frameNewLabels[i])
+                    placeFrameLabel(i, ws, drawn);
+            }
+            if (ws.painter.isActive())
+                ws.painter.end();
+            newlyDrawn += drawn;
+        });
+    }
     m_workspaces.front()->claim();
     m_labelImagesDrawn += newlyDrawn;
 
@@ -798,7 +815,7 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
 
 void GeoTrackDisplay::buildFrameItem(size_t i, bool detail, const QTransform& view,
                                      std::vector<QLineF>& lines, LabelWorkspace* ws,
-                                     int& newlyDrawn)
+                                     int& newlyDrawn, bool& withoutEntry)
 {
     const SnapshotTrack& track = *m_frameTracks[i];
     TrackFrameItem& item = m_frame.items[i];
@@ -837,27 +854,39 @@ void GeoTrackDisplay::buildFrameItem(size_t i, bool detail, const QTransform& vi
         }
     }
     if (ws) {
-        QRect r;
-        const QImage* image = nullptr;
-        bool counted = false;
-        if (placeLabel(*m_frameLabels[i], track, 1, *ws, r, image, counted)) {
-            if (!counted)
-                ++newlyDrawn;
-            if (image) {
-                item.label = image;
-                const int p = m_showBackground ? m_labelPadding : 0;
-                // Whole pixels, where a fill of the box would have snapped to.
-                const QPointF corner = at + QPointF(r.left() - p, r.top() - p);
-                item.labelAt =
-                    QPoint(int(std::floor(corner.x() + 0.5)), int(std::floor(corner.y() + 0.5)));
-                item.labelBottom = item.labelAt.y() + m_frameLabels[i]->imageSize.height();
-            }
-            item.leader = true;
-            item.leaderEnd = leaderEnd(r);
+        // Only looked up: no entry is made or moved while the threads work.
+        const auto entry = std::as_const(m_labelCache).constFind(track.serial);
+        if (entry == m_labelCache.cend()) {
+            withoutEntry = true;
+        } else {
+            m_frameLabels[i] = const_cast<LabelCacheEntry*>(&*entry);
+            placeFrameLabel(i, *ws, newlyDrawn);
         }
     }
     item.symbolOrigin = at;
     m_frameSymbolKeys[i] = symbolKey(track, item.symbolOrigin, heading);
+}
+
+void GeoTrackDisplay::placeFrameLabel(size_t i, LabelWorkspace& ws, int& newlyDrawn)
+{
+    TrackFrameItem& item = m_frame.items[i];
+    QRect r;
+    const QImage* image = nullptr;
+    bool counted = false;
+    if (!placeLabel(*m_frameLabels[i], *m_frameTracks[i], 1, ws, r, image, counted))
+        return;
+    if (!counted)
+        ++newlyDrawn;
+    if (image) {
+        item.label = image;
+        const int p = m_showBackground ? m_labelPadding : 0;
+        // Whole pixels, where a fill of the box would have snapped to.
+        const QPointF corner = item.at + QPointF(r.left() - p, r.top() - p);
+        item.labelAt = QPoint(int(std::floor(corner.x() + 0.5)), int(std::floor(corner.y() + 0.5)));
+        item.labelBottom = item.labelAt.y() + m_frameLabels[i]->imageSize.height();
+    }
+    item.leader = true;
+    item.leaderEnd = leaderEnd(r);
 }
 
 void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,

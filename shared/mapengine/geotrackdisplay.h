@@ -255,10 +255,13 @@ private:
     bool placeLabel(LabelCacheEntry& label, const SnapshotTrack& track, double pixelRatio,
                     LabelWorkspace& ws, QRect& rect, const QImage*& image, bool& counted) const;
     // Works out the frame item `i` of m_frameTracks: its rows, lines, label and
-    // symbol key. Touches only the item, its symbol key, the track's label entry, `lines`
-    // and the workspace.
+    // symbol key. Touches only the item, its symbol key and label entry, the
+    // track's label entry, `lines` and the workspace. A track without a label
+    // entry yet sets `withoutEntry` and is left without its label.
     void buildFrameItem(size_t i, bool detail, const QTransform& view, std::vector<QLineF>& lines,
-                        LabelWorkspace* ws, int& newlyDrawn);
+                        LabelWorkspace* ws, int& newlyDrawn, bool& withoutEntry);
+    // Places the label of frame item `i` with its entry; thread-safe as buildFrameItem.
+    void placeFrameLabel(size_t i, LabelWorkspace& ws, int& newlyDrawn);
     // End of the leader from the track to the label's box.
     QPoint leaderEnd(const QRect& rect) const;
     // Writes the label's lines into `lines`, alert line first; returns how many.
@@ -342,6 +345,7 @@ private:
     // keys and each part's speed vector lines.
     std::vector<const SnapshotTrack*> m_frameTracks;
     std::vector<LabelCacheEntry*> m_frameLabels;
+    std::vector<char> m_frameNewLabels; // tracks whose label entries this frame made
     std::vector<int> m_frameSymbolKeys;
     std::vector<std::vector<QLineF>> m_partLines;
     // A background pixel as a fill with the label background gives it, and the

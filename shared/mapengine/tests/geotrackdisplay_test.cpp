@@ -1406,4 +1406,32 @@ TEST_F(GeoTrackDisplayPixels, BusyFrameWithASerialTwiceDrawnTrackByTrack)
     EXPECT_EQ(differences(drawn, wanted), "");
 }
 
+// New tracks in a busy frame get their label entries while the others keep
+// theirs, which the table then moves: the frame looks like one drawn by a
+// layer that never saw the tracks before.
+TEST_F(GeoTrackDisplayPixels, BusyFrameWithNewTracksLooksLikeAFreshOne)
+{
+    const QTransform view = viewTransform(centre, resolution, 33);
+    const QList<SnapshotTrack> all = busySky(view, 600);
+    QList<SnapshotTrack> before;
+    for (qsizetype i = 0; i < all.size(); i += 6)
+        before.append(all[i]);
+    GeoTrackDisplay kept, fresh;
+    ASSERT_TRUE(useKnownFont(kept));
+    ASSERT_TRUE(useKnownFont(fresh));
+    for (GeoTrackDisplay* layer : {&kept, &fresh}) {
+        layer->showTrail(true);
+        layer->showVector(true);
+    }
+    kept.setSnapshot(snapshotOf(before));
+    paintLayer(kept, view);
+    kept.setSnapshot(snapshotOf(all));
+    fresh.setSnapshot(snapshotOf(all));
+    EXPECT_EQ(differences(paintLayer(kept, view), paintLayer(fresh, view)), "");
+    const SnapshotTrack& added = all[1];
+    const QPointF at = view.map(added.mapPoint);
+    EXPECT_EQ(kept.labelAt(view, int(at.x()) + 31, int(at.y()) - 29),
+              fresh.labelAt(view, int(at.x()) + 31, int(at.y()) - 29));
+}
+
 } // namespace
