@@ -39,8 +39,6 @@ constexpr double cullMarginPixels = 500;
 constexpr double farPixels = 1e6;
 // From this many tracks on a frame is drawn in bands by several threads.
 constexpr qsizetype bandedTracks = 64;
-// From this many changed labels on a frame's labels are laid out by several threads.
-constexpr size_t parallelLabels = 32;
 // A label larger than this is drawn line by line instead of from an image.
 constexpr qint64 maxLabelImagePixels = 1 << 20;
 
