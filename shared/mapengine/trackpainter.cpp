@@ -47,7 +47,10 @@ bool reaches(double first, double last, int top, int bottom)
 template <typename Span>
 void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span span)
 {
-    const double length = line.length();
+    // A square root rather than hypot, which costs more than the rest of a short
+    // tick: a line long enough for the squares to overflow ends far beyond the
+    // rows drawn, and is dropped as below.
+    const double length = std::sqrt(line.dx() * line.dx() + line.dy() * line.dy());
     if (!std::isfinite(length))
         return;
     // Along and across the line, half a pen wide; a point is a square.
