@@ -8,7 +8,8 @@
 // then the cost of each part alone (trails, vectors, labels, symbols) for 4,096
 // tracks; last what the canvas adds while trails show: clearing its image and
 // blitting it to the widget. ORVEX_BENCH_FRAMES sets the frames of a run
-// (default 50), fewer for profiling.
+// (default 50), fewer for profiling; ORVEX_BENCH_SAVE names a folder where the
+// last frame of each run is saved, to compare what two builds draw.
 #include "geotrackdisplay.h"
 
 #include <QFontDatabase>
@@ -145,6 +146,11 @@ void run(const char* name, int trackCount, double rotation, Parts parts = {})
         layerSum += layerMs;
         worst = std::max(worst, ms);
     }
+    if (const QString folder = qEnvironmentVariable("ORVEX_BENCH_SAVE"); !folder.isEmpty())
+        image.save(
+            QStringLiteral("%1/%2-%3.png")
+                .arg(folder, QString::fromLatin1(name).replace(QLatin1Char(' '), QLatin1Char('-')))
+                .arg(trackCount));
     std::printf("%-14s %5d tracks: first frame %.1f ms; median %.1f ms, worst %.1f ms per frame; "
                 "track layer %.0f%% of the frame; full-HD blit %.2f ms\n",
                 name, trackCount, first, median(times), worst, 100 * layerSum / sum, median(blits));

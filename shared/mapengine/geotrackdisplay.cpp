@@ -11,6 +11,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -37,8 +39,6 @@ constexpr double cullMarginPixels = 500;
 constexpr double farPixels = 1e6;
 // From this many tracks on a frame is drawn in bands by several threads.
 constexpr qsizetype bandedTracks = 64;
-// From this many changed labels on a frame's labels are laid out by several threads.
-constexpr size_t parallelLabels = 32;
 // A label larger than this is drawn line by line instead of from an image.
 constexpr qint64 maxLabelImagePixels = 1 << 20;
 
@@ -205,47 +205,6 @@ void GeoTrackDisplay::bindWorkspaces(const QFont& font, int count)
         ws->font = fontOfItsOwn(font);
     }
     m_workspaces.front()->claim();
-}
-
-void GeoTrackDisplay::prepareLabelsInParallel(const QRectF& cull)
-{
-    // Every entry made first: while the threads fill them, the table stays as it is.
-    m_changedLabels.clear();
-    for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
-        if (track.mapPointValid && cull.contains(track.mapPoint))
-            m_labelCache[track.serial];
-    }
-    for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
-        if (!track.mapPointValid || !cull.contains(track.mapPoint))
-            continue;
-        LabelCacheEntry& entry = m_labelCache[track.serial];
-        const bool selected = m_selectedTrackId != 0 && m_selectedTrackId == track.serial;
-        if (entry.source.settings != m_labelSettings ||
-            labelValues(entry.source) != labelValues(track) || entry.image.isNull() ||
-            entry.changedLines != 0 || entry.imageStyle != m_labelStyle ||
-            entry.imageSelected != selected)
-            m_changedLabels.emplace_back(&track, &entry);
-    }
-    if (m_changedLabels.size() < parallelLabels)
-        return; // laid out as they are drawn
-    const int parts = int(std::max(1u, std::thread::hardware_concurrency()));
-    bindWorkspaces(m_workspaces.front()->source, parts);
-    m_bandWorkers.run(parts, [&](int part) {
-        LabelWorkspace& ws = *m_workspaces[size_t(part)];
-        ws.claim();
-        // Every parts-th label: neighbours in the list take about as long.
-        for (size_t i = size_t(part); i < m_changedLabels.size(); i += size_t(parts)) {
-            const auto [track, entry] = m_changedLabels[i];
-            prepareLabel(*entry, *track, ws);
-            if (!entry->texts.isEmpty())
-                labelImage(*entry, m_selectedTrackId != 0 && m_selectedTrackId == track->serial, 1,
-                           ws);
-        }
-        if (ws.painter.isActive())
-            ws.painter.end();
-    });
-    m_workspaces.front()->claim();
-    m_changedLabels.clear();
 }
 
 QStringList GeoTrackDisplay::labelLines(const SnapshotTrack& t) const
@@ -577,6 +536,7 @@ void GeoTrackDisplay::setSnapshot(QSharedPointer<Snapshot> snapshot)
     serials.reserve(m_snapshot->tracks.size());
     for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks))
         serials.insert(track.serial);
+    m_uniqueSerials = serials.size() == m_snapshot->tracks.size();
     m_trackLabelOffsets.removeIf([&](auto it) { return !serials.contains(it.key()); });
     m_labelCache.removeIf([&](auto it) { return !serials.contains(it.key()); });
 }
@@ -603,15 +563,15 @@ quint64 GeoTrackDisplay::labelAt(const QTransform& transform, int x, int y) cons
     for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
         if (!track.mapPointValid)
             continue;
-        const auto rect = m_labelRects.constFind(track.serial);
-        if (rect == m_labelRects.cend())
+        const auto label = m_labelCache.constFind(track.serial);
+        if (label == m_labelCache.cend() || label->rectPaint != m_rectPaint)
             continue;
         const QPointF p = transform.map(track.mapPoint);
         const double dx = std::trunc(x - p.x());
         const double dy = std::trunc(y - p.y());
         if (!nearWindow({dx, dy}))
             continue;
-        if (rect->contains(QPoint(int(dx), int(dy))))
+        if (label->rect.contains(QPoint(int(dx), int(dy))))
             return track.serial;
     }
     return 0;
@@ -668,12 +628,9 @@ void GeoTrackDisplay::paint(QPainter* painter)
     const double det = std::fabs(view.m11() * view.m22() - view.m12() * view.m21());
     m_resolution = 1 / std::sqrt(det);
     m_rotation = std::atan2(view.m21(), view.m11()) * 180 / M_PI;
-    m_labelRects.clear();
+    ++m_rectPaint; // the rectangles of the last paint are forgotten
     if (!m_snapshot || !std::isfinite(m_resolution) || !view.isInvertible())
         return;
-
-    // One rectangle per drawn label: reserving keeps the frame from growing the table.
-    m_labelRects.reserve(m_snapshot->tracks.size());
 
     painter->save();
     painter->setFont(m_labelFont);
@@ -717,14 +674,13 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     // Bands write the pixels of the painter's image themselves: only where trail
     // dots may be written directly, and only when the frame is busy enough to pay
     // for the threads.
-    if (!m_directTarget || m_snapshot->tracks.size() < bandedTracks ||
+    if (!m_directTarget || !m_uniqueSerials || m_snapshot->tracks.size() < bandedTracks ||
         view.type() > QTransform::TxShear || m_vectorPen.color().alpha() != 255 ||
         (m_showTrail && m_trailPen.color().alpha() != 255))
         return false;
     const bool detail = m_resolution <= detailResolution;
     const bool labels = m_showLabel && detail && anyLabelItem();
     m_frame.clear();
-    m_frame.items.reserve(size_t(m_snapshot->tracks.size()));
     m_frame.view = view;
     m_frame.trailPixel = m_trailPen.color().rgba64().toArgb32();
     m_frame.trailWidth = m_trailPen.width();
@@ -732,86 +688,203 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     m_frame.vectorWidth = m_vectorPen.widthF();
     m_frame.hints = painter->renderHints();
 
-    if (labels)
-        prepareLabelsInParallel(cull);
-    // Labels too large to keep as images are drawn over the bands.
-    QVarLengthArray<const SnapshotTrack*, 4> unkept;
+    m_frameTracks.clear();
     for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
-        if (!track.mapPointValid || !cull.contains(track.mapPoint))
-            continue;
-        TrackFrameItem& item = m_frame.items.emplace_back();
-        if (m_showTrail && detail && !track.trailDots.isEmpty()) {
-            item.trail = &track.trailDots;
-            item.trailDots = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
-        }
-        const QPointF at = view.map(track.mapPoint);
-        item.at = at;
-        const bool heading = track.headingValid && std::isfinite(track.heading);
-        if (m_showVector && detail && heading) {
-            item.firstLine = qsizetype(m_frame.lines.size());
-            double angle = 0;
-            if (vectorLines(track, view, m_frame.lines, angle)) {
-                item.lineCount = qsizetype(m_frame.lines.size()) - item.firstLine;
-                item.linesTop = item.linesBottom = at.y();
-                // Into window pixels: the bands draw all vectors unturned.
-                const QTransform turn = QTransform::fromTranslate(at.x(), at.y()).rotate(angle);
-                for (qsizetype i = item.firstLine; i < qsizetype(m_frame.lines.size()); ++i) {
-                    QLineF& l = m_frame.lines[size_t(i)];
-                    l = turn.map(l);
-                    item.linesTop = std::min({item.linesTop, l.y1(), l.y2()});
-                    item.linesBottom = std::max({item.linesBottom, l.y1(), l.y2()});
-                }
-            }
-        }
-        if (labels) {
-            QRect r;
-            const QImage* image = nullptr;
-            const LabelCacheEntry& label = placedLabel(painter, track, r, image);
-            if (!label.texts.isEmpty()) {
-                if (image) {
-                    item.label = *image;
-                    const int p = m_showBackground ? m_labelPadding : 0;
-                    // Whole pixels, where a fill of the box would have snapped to.
-                    const QPointF corner = at + QPointF(r.left() - p, r.top() - p);
-                    item.labelAt = QPoint(int(std::floor(corner.x() + 0.5)),
-                                          int(std::floor(corner.y() + 0.5)));
-                } else {
-                    unkept.append(&track);
-                }
-                item.leader = true;
-                item.leaderEnd = leaderEnd(r);
-            }
-        }
-        item.symbolOrigin = at;
-        item.symbol = symbolImage(track, item.symbolOrigin, item.symbolOffset, heading, 1);
+        if (track.mapPointValid && cull.contains(track.mapPoint))
+            m_frameTracks.push_back(&track);
     }
-    // The rows each trail reaches, so that the bands skip trails outside them.
-    const int parts = int(std::max(1u, std::thread::hardware_concurrency()));
-    m_bandWorkers.run(parts, [&](int part) {
-        for (size_t i = size_t(part); i < m_frame.items.size(); i += size_t(parts)) {
-            TrackFrameItem& item = m_frame.items[i];
-            if (!item.trail)
-                continue;
-            item.trailTop = std::numeric_limits<double>::max();
-            item.trailBottom = -item.trailTop;
-            const QPointF* dots = item.trail->constData();
-            for (qsizetype k = 0; k < item.trailDots; ++k) {
-                const double y = view.m12() * dots[k].x() + view.m22() * dots[k].y() + view.dy();
-                item.trailTop = std::min(item.trailTop, y);
-                item.trailBottom = std::max(item.trailBottom, y);
+    const size_t count = m_frameTracks.size();
+    if (count == 0)
+        return true;
+    m_frame.items.resize(count);
+    m_frame.rows.resize(count);
+    m_frameSymbolKeys.resize(count);
+    // Several runs of tracks per thread, so that a thread slowed by others'
+    // work leaves its last runs to the rest.
+    const int workers = BandWorkers::workers();
+    const int parts = int(std::min(count, size_t(workers) * 4));
+    auto partOf = [&](int part) {
+        return std::pair(count * size_t(part) / size_t(parts),
+                         count * size_t(part + 1) / size_t(parts));
+    };
+
+    if (labels) {
+        m_frameLabels.assign(count, nullptr);
+        bindWorkspaces(m_workspaces.front()->source, workers);
+    }
+
+    m_partLines.resize(size_t(parts));
+    std::atomic<qsizetype> newlyDrawn = 0;
+    // Label entries are looked up on all threads; a track without one yet
+    // leaves its label for later.
+    std::atomic<bool> missing = false;
+    m_bandWorkers.run(parts, [&](int part, int worker) {
+        const auto [from, to] = partOf(part);
+        std::vector<QLineF>& lines = m_partLines[size_t(part)];
+        lines.clear();
+        // Each item keeps a pointer into its part's lines: they must not move.
+        lines.reserve((to - from) * size_t(m_vectorRange));
+        LabelWorkspace* ws = labels ? m_workspaces[size_t(worker)].get() : nullptr;
+        if (ws)
+            ws->claim();
+        int drawn = 0;
+        bool without = false;
+        for (size_t i = from; i < to; ++i)
+            buildFrameItem(i, detail, view, lines, ws, drawn, without);
+        if (ws && ws->painter.isActive())
+            ws->painter.end();
+        newlyDrawn += drawn;
+        if (without)
+            missing = true;
+    });
+    if (missing) {
+        // New entries are made here, which moves the others: all are looked
+        // up again, and the new labels placed on all threads.
+        m_frameNewLabels.assign(count, 0);
+        for (size_t i = 0; i < count; ++i) {
+            if (!m_frameLabels[i]) {
+                m_labelCache[m_frameTracks[i]->serial];
+                m_frameNewLabels[i] = 1;
             }
         }
-    });
+        for (size_t i = 0; i < count; ++i) {
+            LabelCacheEntry& entry = m_labelCache[m_frameTracks[i]->serial];
+            m_frameLabels[i] = &entry;
+            if (m_frame.items[i].label)
+                m_frame.items[i].label = &entry.image;
+        }
+        m_bandWorkers.run(parts, [&](int part, int worker) {
+            const auto [from, to] = partOf(part);
+            LabelWorkspace& ws = *m_workspaces[size_t(worker)];
+            ws.claim();
+            int drawn = 0;
+            for (size_t i = from; i < to; ++i) {
+                if (m_frameNewLabels[i])
+                    placeFrameLabel(i, ws, drawn);
+            }
+            if (ws.painter.isActive())
+                ws.painter.end();
+            newlyDrawn += drawn;
+        });
+    }
+    m_workspaces.front()->claim();
+    m_labelImagesDrawn += newlyDrawn;
+
+    // Symbol images are made here, when first needed, and each key looked up once.
+    struct Resolved
+    {
+        const QImage* image = nullptr;
+        QPoint offset;
+        int height = 0;
+        bool done = false;
+    };
+    std::array<Resolved, 360 + SymbolCount> resolved{};
+    QVarLengthArray<const SnapshotTrack*, 4> unkept;
+    for (size_t i = 0; i < count; ++i) {
+        TrackFrameItem& item = m_frame.items[i];
+        Resolved& symbol = resolved[size_t(m_frameSymbolKeys[i])];
+        if (!symbol.done) {
+            symbol.image = symbolImage(m_frameSymbolKeys[i], symbol.offset, 1);
+            symbol.height = symbol.image ? symbol.image->height() : 0;
+            symbol.done = true;
+        }
+        item.symbol = symbol.image;
+        if (item.symbol) {
+            item.symbolOffset = symbol.offset;
+            item.symbolTop = item.symbolOrigin.y() + item.symbolOffset.y();
+            item.symbolBottom = item.symbolTop + symbol.height;
+        }
+        if (item.leader && !item.label)
+            unkept.append(m_frameTracks[i]);
+        m_frame.measure(i);
+    }
     paintTrackFrame(*m_directTarget, m_frame, m_bandWorkers);
+    // Labels too large to keep as images are drawn over the bands.
     for (const SnapshotTrack* track : unkept) {
-        painter->setTransform(QTransform::fromTranslate(view.map(track->mapPoint).x(),
-                                                        view.map(track->mapPoint).y()));
+        const QPointF at = view.map(track->mapPoint);
+        painter->setTransform(QTransform::fromTranslate(at.x(), at.y()));
         paintLabel(painter, *track);
     }
     // Label images stay with their labels only.
     m_frame.clear();
     painter->setTransform(view);
     return true;
+}
+
+void GeoTrackDisplay::buildFrameItem(size_t i, bool detail, const QTransform& view,
+                                     std::vector<QLineF>& lines, LabelWorkspace* ws,
+                                     int& newlyDrawn, bool& withoutEntry)
+{
+    const SnapshotTrack& track = *m_frameTracks[i];
+    TrackFrameItem& item = m_frame.items[i];
+    item = TrackFrameItem();
+    if (m_showTrail && detail && !track.trailDots.isEmpty()) {
+        item.trail = track.trailDots.constData();
+        item.trailDots = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
+        // The rows the trail reaches, so that the bands skip trails outside them.
+        item.trailTop = std::numeric_limits<double>::max();
+        item.trailBottom = -item.trailTop;
+        for (qsizetype k = 0; k < item.trailDots; ++k) {
+            const QPointF& d = item.trail[k];
+            const double y = view.m12() * d.x() + view.m22() * d.y() + view.dy();
+            item.trailTop = std::min(item.trailTop, y);
+            item.trailBottom = std::max(item.trailBottom, y);
+        }
+    }
+    const QPointF at = view.map(track.mapPoint);
+    item.at = at;
+    const bool heading = track.headingValid && std::isfinite(track.heading);
+    if (m_showVector && detail && heading) {
+        const size_t first = lines.size();
+        double angle = 0;
+        if (vectorLines(track, view, lines, angle)) {
+            item.lines = lines.data() + first;
+            item.lineCount = qsizetype(lines.size() - first);
+            item.linesTop = item.linesBottom = at.y();
+            // Into window pixels: the bands draw all vectors unturned.
+            const QTransform turn = QTransform::fromTranslate(at.x(), at.y()).rotate(angle);
+            for (size_t k = first; k < lines.size(); ++k) {
+                QLineF& l = lines[k];
+                l = turn.map(l);
+                item.linesTop = std::min({item.linesTop, l.y1(), l.y2()});
+                item.linesBottom = std::max({item.linesBottom, l.y1(), l.y2()});
+            }
+        }
+    }
+    if (ws) {
+        // Only looked up: no entry is made or moved while the threads work.
+        const auto entry = std::as_const(m_labelCache).constFind(track.serial);
+        if (entry == m_labelCache.cend()) {
+            withoutEntry = true;
+        } else {
+            m_frameLabels[i] = const_cast<LabelCacheEntry*>(&*entry);
+            placeFrameLabel(i, *ws, newlyDrawn);
+        }
+    }
+    item.symbolOrigin = at;
+    m_frameSymbolKeys[i] = symbolKey(track, item.symbolOrigin, heading);
+}
+
+void GeoTrackDisplay::placeFrameLabel(size_t i, LabelWorkspace& ws, int& newlyDrawn)
+{
+    TrackFrameItem& item = m_frame.items[i];
+    QRect r;
+    const QImage* image = nullptr;
+    bool counted = false;
+    if (!placeLabel(*m_frameLabels[i], *m_frameTracks[i], 1, ws, r, image, counted))
+        return;
+    if (!counted)
+        ++newlyDrawn;
+    if (image) {
+        item.label = image;
+        const int p = m_showBackground ? m_labelPadding : 0;
+        // Whole pixels, where a fill of the box would have snapped to.
+        const QPointF corner = item.at + QPointF(r.left() - p, r.top() - p);
+        item.labelAt = QPoint(int(std::floor(corner.x() + 0.5)), int(std::floor(corner.y() + 0.5)));
+        item.labelBottom = item.labelAt.y() + m_frameLabels[i]->imageSize.height();
+    }
+    item.leader = true;
+    item.leaderEnd = leaderEnd(r);
 }
 
 void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
@@ -837,30 +910,38 @@ void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,
     paintSymbol(painter, track, at, heading, pixelRatio);
 }
 
-const QImage* GeoTrackDisplay::symbolImage(const SnapshotTrack& track, QPointF& origin,
-                                           QPoint& offset, bool heading, double pixelRatio)
+int GeoTrackDisplay::symbolKey(const SnapshotTrack& track, QPointF& origin, bool heading) const
 {
     if (m_targetTypeSymbol && heading) {
-        const QImage& turned = turnedAircraft(track.heading + m_rotation, pixelRatio);
-        if (turned.isNull())
-            return nullptr;
         // Whole pixels keep the blit a plain copy; the symbol moves by at most half a pixel.
         origin = QPointF(std::floor(origin.x() + 0.5), std::floor(origin.y() + 0.5));
-        offset = QPoint(-m_turnedAircraftHalf, -m_turnedAircraftHalf);
-        return &turned;
+        const int index = int(std::lround(std::fmod(track.heading + m_rotation, 360.0)));
+        return (index % 360 + 360) % 360;
     }
     static constexpr Symbol bySensorType[] = {Unknown,  Psr,  Ssr,  PsrSsr, ModeS,
                                               PsrModeS, Adsb, Mlat, Smr};
-    const Symbol symbol =
-        track.sensorType >= 1 && track.sensorType <= 8 ? bySensorType[track.sensorType] : Unknown;
+    return 360 + (track.sensorType >= 1 && track.sensorType <= 8 ? bySensorType[track.sensorType]
+                                                                 : Unknown);
+}
+
+const QImage* GeoTrackDisplay::symbolImage(int key, QPoint& offset, double pixelRatio)
+{
+    if (key < 360) {
+        const QImage& turned = turnedAircraft(key, pixelRatio);
+        if (turned.isNull())
+            return nullptr;
+        offset = QPoint(-m_turnedAircraftHalf, -m_turnedAircraftHalf);
+        return &turned;
+    }
+    const int symbol = key - 360;
     QImage& image = m_frameSymbols[symbol];
     if (image.isNull()) {
-        const QPixmap& pixmap = m_symbols[symbol].pixmap(pixelRatio);
+        const QPixmap& pixmap = m_symbols[size_t(symbol)].pixmap(pixelRatio);
         if (pixmap.isNull())
             return nullptr;
         image = pixmap.toImage();
     }
-    const QSize size = m_symbols[symbol].size();
+    const QSize size = m_symbols[size_t(symbol)].size();
     offset = QPoint(-(size.width() / 2), -(size.height() / 2));
     return &image;
 }
@@ -870,14 +951,14 @@ void GeoTrackDisplay::paintSymbol(QPainter* painter, const SnapshotTrack& track,
 {
     QPointF origin = at;
     QPoint offset;
-    const QImage* image = symbolImage(track, origin, offset, heading, pixelRatio);
+    const QImage* image = symbolImage(symbolKey(track, origin, heading), offset, pixelRatio);
     if (!image)
         return;
     painter->setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
     painter->drawImage(offset, *image);
 }
 
-const QImage& GeoTrackDisplay::turnedAircraft(double degrees, double pixelRatio)
+const QImage& GeoTrackDisplay::turnedAircraft(int index, double pixelRatio)
 {
     SymbolIcon& icon = m_symbols[Aircraft];
     const QPixmap& source = icon.pixmap(pixelRatio);
@@ -895,8 +976,6 @@ const QImage& GeoTrackDisplay::turnedAircraft(double degrees, double pixelRatio)
     if (key == 0)
         return none;
 
-    int index = int(std::lround(std::fmod(degrees, 360.0)));
-    index = (index % 360 + 360) % 360;
     QImage& turned = m_turnedAircraft[size_t(index)];
     if (turned.isNull()) {
         // Drawn exactly as an untouched symbol would be: the icon's pixmap turned
@@ -1095,8 +1174,10 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     const int p = m_showBackground ? m_labelPadding : 0;
     const QSize pixels(int(std::ceil((label.size.width() + 2 * p) * pixelRatio)),
                        int(std::ceil((label.size.height() + p) * pixelRatio)));
-    const bool whole = label.image.isNull() || label.image.size() != pixels ||
-                       label.image.devicePixelRatio() != pixelRatio || label.changedLines == ~0u ||
+    // The image's size and ratio as kept with the label: most labels are only
+    // checked, and their images' data is not touched.
+    const bool whole = label.imageSize.isEmpty() || label.imageSize != pixels ||
+                       label.imageRatio != pixelRatio || label.changedLines == ~0u ||
                        label.imageStyle != m_labelStyle || label.imageSelected != selected;
     if (!whole && label.changedLines == 0)
         return label.image;
@@ -1104,6 +1185,7 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     label.changedLines = 0;
     label.imageStyle = m_labelStyle;
     label.imageSelected = selected;
+    label.imageSize = QSize();
     if (qint64(pixels.width()) * pixels.height() > maxLabelImagePixels) {
         label.image = QImage();
         return label.image;
@@ -1115,6 +1197,8 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
         return label.image;
     }
     label.image.setDevicePixelRatio(pixelRatio);
+    label.imageSize = pixels;
+    label.imageRatio = pixelRatio;
 
     if (ws.fillRow.size() < size_t(pixels.width()) || ws.fillRow.front() != m_labelFillPixel)
         ws.fillRow.assign(std::max(ws.fillRow.size(), size_t(pixels.width())), m_labelFillPixel);
@@ -1212,35 +1296,34 @@ void GeoTrackDisplay::releaseHiddenLabelImages()
     // what is on screen, not the snapshot.
     if (m_labelImagesDrawn < m_labelCache.size()) {
         for (LabelCacheEntry& entry : m_labelCache)
-            if (entry.lastPaint != m_labelPaint && !entry.image.isNull())
+            if (entry.lastPaint != m_labelPaint && !entry.image.isNull()) {
                 entry.image = QImage();
+                entry.imageSize = QSize();
+            }
     }
     ++m_labelPaint;
     m_labelImagesDrawn = 0;
 }
 
-LabelCacheEntry& GeoTrackDisplay::placedLabel(QPainter* painter, const SnapshotTrack& track,
-                                              QRect& rect, const QImage*& image)
+bool GeoTrackDisplay::placeLabel(LabelCacheEntry& label, const SnapshotTrack& track,
+                                 double pixelRatio, LabelWorkspace& ws, QRect& rect,
+                                 const QImage*& image, bool& counted) const
 {
-    const QPoint offset = labelOffsetFor(track.serial);
-    LabelCacheEntry& label = m_labelCache[track.serial];
-    LabelWorkspace& ws = *m_workspaces.front();
     prepareLabel(label, track, ws);
     image = nullptr;
     if (label.texts.isEmpty())
-        return label;
+        return false;
+    const QPoint offset = labelOffsetFor(track.serial);
     rect = QRect(offset.x(), -offset.y(), label.size.width(), label.size.height());
     const bool selected = m_selectedTrackId != 0 && m_selectedTrackId == track.serial;
-    const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    if (label.lastPaint != m_labelPaint) {
-        label.lastPaint = m_labelPaint;
-        ++m_labelImagesDrawn;
-    }
+    counted = label.lastPaint == m_labelPaint;
+    label.lastPaint = m_labelPaint;
     const QImage& kept = labelImage(label, selected, pixelRatio, ws);
     if (!kept.isNull())
         image = &kept;
-    m_labelRects.insert(track.serial, rect);
-    return label;
+    label.rect = rect;
+    label.rectPaint = m_rectPaint;
+    return true;
 }
 
 QPoint GeoTrackDisplay::leaderEnd(const QRect& r) const
@@ -1255,13 +1338,16 @@ void GeoTrackDisplay::paintLabel(QPainter* painter, const SnapshotTrack& track)
 {
     QRect r;
     const QImage* image = nullptr;
-    const LabelCacheEntry& label = placedLabel(painter, track, r, image);
-    if (label.texts.isEmpty())
+    bool counted = false;
+    const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    LabelCacheEntry& label = m_labelCache[track.serial];
+    if (!placeLabel(label, track, pixelRatio, *m_workspaces.front(), r, image, counted))
         return;
+    if (!counted)
+        ++m_labelImagesDrawn;
 
     const int p = m_showBackground ? m_labelPadding : 0;
     const bool selected = m_selectedTrackId != 0 && m_selectedTrackId == track.serial;
-    const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     if (image) {
         // Blitted pixel for pixel at whole device pixels, where a fill of the box
         // would have snapped to.

@@ -75,11 +75,16 @@ struct LabelCacheEntry
     // Held only while the track is drawn; off-screen tracks keep just their lines.
     QImage image;
     quint64 imageStyle = 0; // label style generation the image was drawn with
+    QSize imageSize;        // of the image, empty while it is null
+    double imageRatio = 0;  // the image's device pixel ratio
     bool imageSelected = false;
     // Lines whose text changed since the image was drawn, one bit each; all bits
     // when the label's size or line count changed.
     quint32 changedLines = 0;
     quint64 lastPaint = 0; // the paint that last drew the label
+    // Where the label was last drawn, about its track, and the paint that drew it there.
+    QRect rect;
+    quint64 rectPaint = 0;
 };
 
 // The track layer: symbols, trails, speed vectors and labels of the latest
@@ -231,19 +236,32 @@ private:
     // it has none.
     bool vectorLines(const SnapshotTrack& track, const QTransform& view, std::vector<QLineF>& lines,
                      double& turn) const;
-    // The symbol image and where its top left corner goes from `origin`, which
-    // becomes the point to translate to; null when there is none.
-    const QImage* symbolImage(const SnapshotTrack& track, QPointF& origin, QPoint& offset,
-                              bool heading, double pixelRatio);
+    // Which symbol the track shows (see symbolImage), and `origin` moved to the
+    // point to translate to. Touches nothing: worked out on several threads.
+    int symbolKey(const SnapshotTrack& track, QPointF& origin, bool heading) const;
+    // The image of a symbol key and where its top left corner goes from the
+    // point to translate to; null when there is none.
+    const QImage* symbolImage(int key, QPoint& offset, double pixelRatio);
     void paintSymbol(QPainter* painter, const SnapshotTrack& track, const QPointF& at, bool heading,
                      double pixelRatio);
-    // The aircraft symbol turned by whole degrees clockwise.
-    const QImage& turnedAircraft(double degrees, double pixelRatio);
+    // The aircraft symbol turned by `index` whole degrees clockwise.
+    const QImage& turnedAircraft(int index, double pixelRatio);
     void paintLabel(QPainter* painter, const SnapshotTrack& track);
-    // Where the label goes from the track in window pixels, laid out and its image
-    // brought up to date; null texts when the track has no label.
-    LabelCacheEntry& placedLabel(QPainter* painter, const SnapshotTrack& track, QRect& rect,
-                                 const QImage*& image);
+    // Lays the label out, brings its image up to date and notes it as drawn at
+    // `rect` about the track in window pixels; false when the track has no label.
+    // `image` is null when the label is drawn line by line. Touches only the
+    // entry and the workspace: labels are placed on several threads. `counted`
+    // tells whether the label was already drawn in this paint.
+    bool placeLabel(LabelCacheEntry& label, const SnapshotTrack& track, double pixelRatio,
+                    LabelWorkspace& ws, QRect& rect, const QImage*& image, bool& counted) const;
+    // Works out the frame item `i` of m_frameTracks: its rows, lines, label and
+    // symbol key. Touches only the item, its symbol key and label entry, the
+    // track's label entry, `lines` and the workspace. A track without a label
+    // entry yet sets `withoutEntry` and is left without its label.
+    void buildFrameItem(size_t i, bool detail, const QTransform& view, std::vector<QLineF>& lines,
+                        LabelWorkspace* ws, int& newlyDrawn, bool& withoutEntry);
+    // Places the label of frame item `i` with its entry; thread-safe as buildFrameItem.
+    void placeFrameLabel(size_t i, LabelWorkspace& ws, int& newlyDrawn);
     // End of the leader from the track to the label's box.
     QPoint leaderEnd(const QRect& rect) const;
     // Writes the label's lines into `lines`, alert line first; returns how many.
@@ -263,9 +281,6 @@ private:
                         QPointF topLeft, int first, int last, LabelWorkspace& ws) const;
     // At least `count` workspaces, all for the font; the first one for the calling thread.
     void bindWorkspaces(const QFont& font, int count);
-    // Lays out and draws the images of the labels inside the cull rectangle that
-    // changed, on several threads when there are many.
-    void prepareLabelsInParallel(const QRectF& cull);
     // Drops the images of labels the paint just ended did not draw.
     void releaseHiddenLabelImages();
     bool anyLabelItem() const;
@@ -307,11 +322,14 @@ private:
     quint64 m_selectedTrackId = 0;
     QPen m_selectedPen{Qt::green};
     QHash<quint64, QPoint> m_trackLabelOffsets;
-    QHash<quint64, QRect> m_labelRects;
     QHash<quint64, LabelCacheEntry> m_labelCache;
     const Projector* m_projector = nullptr;
     double m_resolution = 1.0;
     double m_rotation = 0;
+    // Whether every track of the snapshot has a serial of its own: only then is
+    // a frame worked out on several threads, each label entry by one.
+    bool m_uniqueSerials = true;
+    quint64 m_rectPaint = 1; // counts paints, for the label rectangles they drew
 
     quint64 m_labelSettings = 1;      // bumped when label items change
     quint64 m_labelStyle = 1;         // bumped when label colours or the background change
@@ -323,8 +341,13 @@ private:
     // Where labels are laid out and drawn: the first one on the calling thread,
     // the others by the band workers.
     std::vector<std::unique_ptr<LabelWorkspace>> m_workspaces;
-    // Labels of the paint that changed, with their entries.
-    std::vector<std::pair<const SnapshotTrack*, LabelCacheEntry*>> m_changedLabels;
+    // The tracks of a frame drawn in bands, their label entries, their symbol
+    // keys and each part's speed vector lines.
+    std::vector<const SnapshotTrack*> m_frameTracks;
+    std::vector<LabelCacheEntry*> m_frameLabels;
+    std::vector<char> m_frameNewLabels; // tracks whose label entries this frame made
+    std::vector<int> m_frameSymbolKeys;
+    std::vector<std::vector<QLineF>> m_partLines;
     // A background pixel as a fill with the label background gives it, and the
     // label style it was taken for.
     quint32 m_labelFillPixel = 0;

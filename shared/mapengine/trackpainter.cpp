@@ -47,7 +47,10 @@ bool reaches(double first, double last, int top, int bottom)
 template <typename Span>
 void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span span)
 {
-    const double length = line.length();
+    // A square root rather than hypot, which costs more than the rest of a short
+    // tick: a line long enough for the squares to overflow ends far beyond the
+    // rows drawn, and is dropped as below.
+    const double length = std::sqrt(line.dx() * line.dx() + line.dy() * line.dy());
     if (!std::isfinite(length))
         return;
     // Along and across the line, half a pen wide; a point is a square.
@@ -96,9 +99,10 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
     int activeCount = 0;
     Side a{}, b{};
     double change = -std::numeric_limits<double>::infinity();
-    for (int row = first; row <= last; ++row) {
-        const double y = row + 0.5;
-        if (y >= change) {
+    int row = first;
+    while (row <= last) {
+        if (row + 0.5 >= change) {
+            const double y = row + 0.5;
             activeCount = 0;
             change = std::numeric_limits<double>::infinity();
             for (int e = 0; e < count; ++e) {
@@ -113,25 +117,48 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
             a = active[0];
             b = active[1];
         }
-        double left = farPixels, right = -farPixels;
+        // The rows up to the next corner, whose centres lie below `change`.
+        // At least the current row, whatever the rounding of change - 0.5.
+        const int stop = change > last + 0.5 ? last : std::max(row, ceilNear(change - 0.5) - 1);
+        // Columns are kept near the window, where they convert to int.
+        auto spanOf = [&](int r, double left, double right) {
+            const int from = ceilNear(std::clamp(left, -farPixels, farPixels) - 0.5);
+            const int to = ceilNear(std::clamp(right, -farPixels, farPixels) - 0.5) - 1;
+            if (from <= to)
+                span(r, from, to);
+        };
         if (activeCount == 2) {
-            const double xa = a.x + (y - a.y) * a.slope;
-            const double xb = b.x + (y - b.y) * b.slope;
-            left = std::min(std::min(left, xa), xb);
-            right = std::max(std::max(right, xa), xb);
+            for (; row <= stop; ++row) {
+                const double y = row + 0.5;
+                const double xa = a.x + (y - a.y) * a.slope;
+                const double xb = b.x + (y - b.y) * b.slope;
+                spanOf(row, std::min(xa, xb), std::max(xa, xb));
+            }
         } else {
-            for (int k = 0; k < activeCount; ++k) {
-                const Side& side = active[k];
-                const double x = side.x + (y - side.y) * side.slope;
-                left = std::min(left, x);
-                right = std::max(right, x);
+            for (; row <= stop; ++row) {
+                const double y = row + 0.5;
+                double left = farPixels, right = -farPixels;
+                for (int k = 0; k < activeCount; ++k) {
+                    const Side& side = active[k];
+                    const double x = side.x + (y - side.y) * side.slope;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+                spanOf(row, left, right);
             }
         }
-        const int from = ceilNear(left - 0.5);
-        const int to = ceilNear(right - 0.5) - 1;
-        if (from <= to)
-            span(row, from, to);
     }
+}
+
+// A row as an int, its painters' overreach included; far rows kept far.
+int rowBelow(double y)
+{
+    return floorNear(std::clamp(y - rowSlack, -farPixels, farPixels));
+}
+
+int rowAbove(double y)
+{
+    return ceilNear(std::clamp(y + rowSlack, -farPixels, farPixels));
 }
 
 void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
@@ -140,24 +167,34 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
     // constBits: the buffer the caller's painter writes; bits() could detach from it.
     uchar* const bits = const_cast<uchar*>(target.constBits());
     // The whole picture, clipped to the band: what crosses into other bands is
-    // placed as on the whole window.
-    QImage picture(bits, target.width(), target.height(), stride, target.format());
-    QPainter painter(&picture);
-    painter.setRenderHints(frame.hints);
-    painter.setClipRect(QRect(0, top, target.width(), bottom - top));
+    // placed as on the whole window. The painter is begun only for a band that needs one.
+    QImage picture;
+    QPainter painter;
+    auto begun = [&]() -> QPainter& {
+        if (!painter.isActive()) {
+            picture = QImage(bits, target.width(), target.height(), stride, target.format());
+            painter.begin(&picture);
+            painter.setRenderHints(frame.hints);
+            painter.setClipRect(QRect(0, top, target.width(), bottom - top));
+        }
+        return painter;
+    };
     uchar* const rows = bits + top * stride;
-    for (const TrackFrameItem& item : frame.items) {
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const TrackFrameRows& reach = frame.rows[i];
+        if (reach.last < top || reach.first >= bottom)
+            continue;
+        const TrackFrameItem& item = frame.items[i];
         if (item.trail && reaches(item.trailTop, item.trailBottom, top, bottom))
-            writeTrailDots(rows, stride, target.width(), top, bottom, item.trail->constData(),
-                           item.trailDots, frame.view, frame.trailPixel, frame.trailWidth);
+            writeTrailDots(rows, stride, target.width(), top, bottom, item.trail, item.trailDots,
+                           frame.view, frame.trailPixel, frame.trailWidth);
         if (item.lineCount > 0 && reaches(item.linesTop, item.linesBottom, top, bottom))
-            writeLines(rows, stride, target.width(), top, bottom,
-                       frame.lines.data() + item.firstLine, item.lineCount, frame.vectorPixel,
-                       frame.vectorWidth);
-        if (!item.label.isNull() &&
-            reaches(item.labelAt.y(), item.labelAt.y() + item.label.height(), top, bottom)) {
-            painter.resetTransform();
-            painter.drawImage(item.labelAt, item.label);
+            writeLines(rows, stride, target.width(), top, bottom, item.lines, item.lineCount,
+                       frame.vectorPixel, frame.vectorWidth);
+        if (item.label && reaches(item.labelAt.y(), item.labelBottom, top, bottom)) {
+            QPainter& p = begun();
+            p.resetTransform();
+            p.drawImage(item.labelAt, *item.label);
         }
         if (item.leader) {
             const QLineF leader(item.at, item.at + QPointF(item.leaderEnd));
@@ -167,17 +204,39 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
                            frame.vectorWidth);
         }
         if (item.symbol) {
-            const double y = item.symbolOrigin.y() + item.symbolOffset.y();
-            if (reaches(y, y + item.symbol->height(), top, bottom)) {
-                painter.setTransform(
+            if (reaches(item.symbolTop, item.symbolBottom, top, bottom)) {
+                QPainter& p = begun();
+                p.setTransform(
                     QTransform::fromTranslate(item.symbolOrigin.x(), item.symbolOrigin.y()));
-                painter.drawImage(item.symbolOffset, *item.symbol);
+                p.drawImage(item.symbolOffset, *item.symbol);
             }
         }
     }
 }
 
 } // namespace
+
+void TrackFrame::measure(size_t i)
+{
+    const TrackFrameItem& item = items[i];
+    double first = farPixels, last = -farPixels;
+    auto add = [&](double top, double bottom) {
+        first = std::min(first, top);
+        last = std::max(last, bottom);
+    };
+    if (item.trail && item.trailTop <= item.trailBottom)
+        add(item.trailTop, item.trailBottom);
+    if (item.lineCount > 0)
+        add(item.linesTop, item.linesBottom);
+    if (item.label)
+        add(item.labelAt.y(), item.labelBottom);
+    if (item.leader)
+        add(std::min(item.at.y(), item.at.y() + item.leaderEnd.y()),
+            std::max(item.at.y(), item.at.y() + item.leaderEnd.y()));
+    if (item.symbol)
+        add(item.symbolTop, item.symbolBottom);
+    rows[i] = first <= last ? TrackFrameRows{rowBelow(first), rowAbove(last)} : TrackFrameRows{};
+}
 
 QRect trailDot(const QPointF& p, int width)
 {
@@ -243,13 +302,18 @@ BandWorkers::~BandWorkers()
         thread.join();
 }
 
-void BandWorkers::run(int parts, const std::function<void(int)>& part)
+int BandWorkers::workers()
 {
-    const int helpers = std::min(parts, std::max(1, int(std::thread::hardware_concurrency()))) - 1;
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+void BandWorkers::run(int parts, const std::function<void(int, int)>& part)
+{
+    const int helpers = std::min(parts, workers()) - 1;
     {
         const std::lock_guard lock(m_mutex);
         while (int(m_threads.size()) < helpers)
-            m_threads.emplace_back([this] { work(); });
+            m_threads.emplace_back([this, worker = int(m_threads.size()) + 1] { work(worker); });
         m_part = &part;
         m_parts = parts;
         m_next = 0;
@@ -257,28 +321,28 @@ void BandWorkers::run(int parts, const std::function<void(int)>& part)
         ++m_job;
     }
     m_wake.notify_all();
-    runParts();
+    runParts(0);
     std::unique_lock lock(m_mutex);
     m_done.wait(lock, [this] { return m_finished == m_parts; });
     m_part = nullptr;
 }
 
-bool BandWorkers::runParts()
+bool BandWorkers::runParts(int worker)
 {
     std::unique_lock lock(m_mutex);
     bool last = false;
     while (m_part && m_next < m_parts) {
         const int index = m_next++;
-        const std::function<void(int)>& part = *m_part;
+        const std::function<void(int, int)>& part = *m_part;
         lock.unlock();
-        part(index);
+        part(index, worker);
         lock.lock();
         last = ++m_finished == m_parts;
     }
     return last;
 }
 
-void BandWorkers::work()
+void BandWorkers::work(int worker)
 {
     quint64 seen = 0;
     for (;;) {
@@ -289,7 +353,7 @@ void BandWorkers::work()
                 return;
             seen = m_job;
         }
-        if (runParts())
+        if (runParts(worker))
             m_done.notify_one();
     }
 }
@@ -297,9 +361,10 @@ void BandWorkers::work()
 void paintTrackFrame(QImage& target, const TrackFrame& frame, BandWorkers& workers)
 {
     const int height = target.height();
-    const int threads = std::max(1, int(std::thread::hardware_concurrency()));
-    const int bands = std::clamp(height / minBandRows, 1, threads);
-    workers.run(bands, [&](int b) {
+    // One band a thread: more bands cost more in work done again in each than
+    // their smaller pixel rows gain.
+    const int bands = std::clamp(height / minBandRows, 1, BandWorkers::workers());
+    workers.run(bands, [&](int b, int) {
         paintBand(target, int(qint64(height) * b / bands), int(qint64(height) * (b + 1) / bands),
                   frame);
     });

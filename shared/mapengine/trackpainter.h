@@ -21,31 +21,41 @@
 // Drawn in this order: trail, speed vector, label with its leader, symbol.
 struct TrackFrameItem
 {
-    const QList<QPointF>* trail = nullptr; // map plane; null when no trail is drawn
+    const QPointF* trail = nullptr; // map plane; null when no trail is drawn
     qsizetype trailDots = 0;
     double trailTop = 0; // rows the trail's dots lie in, window pixels
     double trailBottom = 0;
-    qsizetype firstLine = 0; // of the speed vector in TrackFrame::lines
+    const QLineF* lines = nullptr; // the speed vector, window pixels
     qsizetype lineCount = 0;
     double linesTop = 0; // rows the vector's lines reach, window pixels
     double linesBottom = 0;
-    QImage label; // null when no label is drawn
+    const QImage* label = nullptr; // null when no label is drawn
     QPoint labelAt;
-    QPointF at;       // the track in the window, where the leader starts
-    QPoint leaderEnd; // from `at`
+    int labelBottom = 0; // the row below the label's image
+    QPointF at;          // the track in the window, where the leader starts
+    QPoint leaderEnd;    // from `at`
     bool leader = false;
     const QImage* symbol = nullptr;
     QPointF symbolOrigin;
-    QPoint symbolOffset; // from symbolOrigin
+    QPoint symbolOffset;  // from symbolOrigin
+    double symbolTop = 0; // rows of the symbol's image, window pixels
+    double symbolBottom = 0;
+};
+
+// The rows an item may write, first to last, its painters' overreach included.
+struct TrackFrameRows
+{
+    int first = 0;
+    int last = -1;
 };
 
 // Everything of a frame the bands need; only read while they draw.
 struct TrackFrame
 {
     std::vector<TrackFrameItem> items;
-    std::vector<QLineF> lines; // speed vectors, window pixels
-    QTransform view;           // map plane to window, for the trail dots
-    quint32 trailPixel = 0;    // an opaque colour
+    std::vector<TrackFrameRows> rows; // of each item, set by measure()
+    QTransform view;                  // map plane to window, for the trail dots
+    quint32 trailPixel = 0;           // an opaque colour
     int trailWidth = 1;
     quint32 vectorPixel = 0; // speed vectors and leaders, an opaque colour
     double vectorWidth = 1;
@@ -54,8 +64,10 @@ struct TrackFrame
     void clear()
     {
         items.clear();
-        lines.clear();
+        rows.clear();
     }
+    // Notes the rows item `i` reaches, once it is complete.
+    void measure(size_t i);
 };
 
 // The pixels a square-capped point of a wide pen covers: it is stroked as a
@@ -90,20 +102,24 @@ public:
     BandWorkers& operator=(const BandWorkers&) = delete;
     ~BandWorkers();
 
-    // Runs part(0) … part(parts - 1), the calling thread taking its share, and
-    // returns when all are done.
-    void run(int parts, const std::function<void(int)>& part);
+    // Runs part(0, worker) … part(parts - 1, worker), the calling thread taking
+    // its share, and returns when all are done. `worker` tells the threads
+    // apart: 0 for the caller, 1 … workers() - 1 for the others, so that each
+    // may keep things of its own between jobs.
+    void run(int parts, const std::function<void(int part, int worker)>& part);
+    // The threads a job may use, the caller included.
+    static int workers();
 
 private:
-    void work();
+    void work(int worker);
     // Takes and runs parts until none is left; true when it ran the last one.
-    bool runParts();
+    bool runParts(int worker);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;
     std::vector<std::thread> m_threads;
-    const std::function<void(int)>* m_part = nullptr;
+    const std::function<void(int, int)>* m_part = nullptr;
     int m_parts = 0;
     int m_next = 0;     // the next part to take
     int m_finished = 0; // parts done

@@ -1374,4 +1374,64 @@ TEST_F(GeoTrackDisplayPixels, BusyFrameDrawnInBandsLooksLikeOneDrawnTrackByTrack
     }
 }
 
+// Two tracks of a busy frame with one serial share a label entry: such a
+// frame is drawn as a quiet one is, on the calling thread, each track with its
+// own label.
+TEST_F(GeoTrackDisplayPixels, BusyFrameWithASerialTwiceDrawnTrackByTrack)
+{
+    const QTransform view = viewTransform(centre, resolution, 0);
+    QList<SnapshotTrack> tracks = busySky(view, 120);
+    tracks[1].serial = tracks[0].serial;
+    auto setUp = [](GeoTrackDisplay& layer) {
+        layer.showTrail(true);
+        layer.showVector(true);
+    };
+    GeoTrackDisplay busy;
+    ASSERT_TRUE(useKnownFont(busy));
+    setUp(busy);
+    busy.setSnapshot(snapshotOf(tracks));
+    const QImage drawn = paintLayer(busy, view);
+
+    QImage wanted(screen, QImage::Format_RGB32);
+    wanted.fill(Qt::black);
+    for (qsizetype first = 0; first < tracks.size(); first += 30) {
+        GeoTrackDisplay few;
+        ASSERT_TRUE(useKnownFont(few));
+        setUp(few);
+        few.setSnapshot(snapshotOf(tracks.mid(first, 30)));
+        QPainter painter(&wanted);
+        painter.setTransform(view);
+        few.paint(&painter);
+    }
+    EXPECT_EQ(differences(drawn, wanted), "");
+}
+
+// New tracks in a busy frame get their label entries while the others keep
+// theirs, which the table then moves: the frame looks like one drawn by a
+// layer that never saw the tracks before.
+TEST_F(GeoTrackDisplayPixels, BusyFrameWithNewTracksLooksLikeAFreshOne)
+{
+    const QTransform view = viewTransform(centre, resolution, 33);
+    const QList<SnapshotTrack> all = busySky(view, 600);
+    QList<SnapshotTrack> before;
+    for (qsizetype i = 0; i < all.size(); i += 6)
+        before.append(all[i]);
+    GeoTrackDisplay kept, fresh;
+    ASSERT_TRUE(useKnownFont(kept));
+    ASSERT_TRUE(useKnownFont(fresh));
+    for (GeoTrackDisplay* layer : {&kept, &fresh}) {
+        layer->showTrail(true);
+        layer->showVector(true);
+    }
+    kept.setSnapshot(snapshotOf(before));
+    paintLayer(kept, view);
+    kept.setSnapshot(snapshotOf(all));
+    fresh.setSnapshot(snapshotOf(all));
+    EXPECT_EQ(differences(paintLayer(kept, view), paintLayer(fresh, view)), "");
+    const SnapshotTrack& added = all[1];
+    const QPointF at = view.map(added.mapPoint);
+    EXPECT_EQ(kept.labelAt(view, int(at.x()) + 31, int(at.y()) - 29),
+              fresh.labelAt(view, int(at.x()) + 31, int(at.y()) - 29));
+}
+
 } // namespace
