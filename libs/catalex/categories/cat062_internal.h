@@ -111,13 +111,12 @@ void prepare(Value& value)
     Constants(value);
 }
 
-// Fills a compound value of item `id` by its layout: the entries of the split, the
-// count, then every announced subfield of the first `count` through
-// Decode(value, n, subfield) on zeroed groups. The value holds zeros, its absent state
-// or an earlier item's value (kept), of which only what was written is cleared: the
-// entries past the new count and the decoded groups; else anything. An item that does not split
-// leaves the absent state (the primary subfield invalid, or an announced subfield that does not
-// fit).
+// Fills a compound value of item `id` by its layout: the entries of the split and their
+// count, then each announced subfield of the first `count` through Decode(value, n,
+// subfield) into its zeroed group. kept: the value holds zeros, its absent state or an
+// earlier item's value, of which the entries up to its count and the decoded groups are
+// cleared; otherwise it is cleared whole first. An item that does not split leaves the
+// absent state (invalid primary subfield, or an announced subfield that does not fit).
 template <uint32_t id, unsigned count, typename Value, void (*Constants)(Value&), auto Decode,
           size_t N>
 void fill_compound(Value& value, const ast_dataitem_t& item, bool kept,
@@ -139,9 +138,9 @@ void fill_compound(Value& value, const ast_dataitem_t& item, bool kept,
                     (held - listed) * sizeof(ast_subfield_t));
     std::memcpy(static_cast<void*>(value.subfields), kListed<id>.data(),
                 listed * sizeof(ast_subfield_t));
-    if (value.present != 0)
-        std::memset(static_cast<void*>(&value.subfield_count), 0,
-                    sizeof(Value) - offsetof(Value, subfield_count));
+    // The decoded groups go whatever present says: the caller may have changed it.
+    std::memset(static_cast<void*>(&value.subfield_count), 0,
+                sizeof(Value) - offsetof(Value, subfield_count));
     // Only the announced subfields are sized, in bit order; bits beyond the layout are
     // passed over.
     uint64_t position = primary.octets;
