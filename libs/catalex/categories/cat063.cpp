@@ -220,8 +220,6 @@ ast_timeofday_t ast_datarecord_063_get_timeofday(ast_datarecord_t record)
 
 namespace {
 
-using Cat = ast_cat063_t;
-
 // item number, member, the exported decoder and its body inline
 #define AST_063_MEMBERS(X)                                                                         \
     X(10, i063_010, ast_dataitem_data_source_identifier_decode, data_source_identifier)            \
@@ -230,54 +228,7 @@ using Cat = ast_cat063_t;
     X(50, i063_050, ast_dataitem_data_source_identifier_decode, data_source_identifier)            \
     X(60, i063_060, ast_dataitem_063_060_decode, decode_060)
 
-constexpr catalex::flat::Fills<Cat> fills()
-{
-    catalex::flat::Fills<Cat> out;
-#define AST_063_FILL(number, member, decode, body)                                                 \
-    out.add(number, catalex::flat::by_value<Cat, &Cat::member, decode>);
-    AST_063_MEMBERS(AST_063_FILL)
-#undef AST_063_FILL
-    return out;
-}
-constexpr catalex::flat::Fills<Cat> kFills = fills();
-
-#define AST_063_NUMBER(number, member, decode, body) number,
-constexpr unsigned kNumbers[] = {AST_063_MEMBERS(AST_063_NUMBER)};
-#undef AST_063_NUMBER
-constexpr catalex::service::Places kPlaces = catalex::service::places_of(kNumbers);
-
 // One status message per sensor and period: a skipped item is worth a warning.
-Cat* disassemble_into(const ast_datarecord_t* record, Cat* out)
-{
-    return catalex::service::disassemble_into<Cat, kPlaces>(
-        record, out, 63, AST_LOG_WARNING,
-        [](Cat& flat, unsigned place, const ast_dataitem_t& item, uint64_t& written) -> bool {
-            switch (place) {
-#define AST_063_CASE(number, member, decode, body)                                                 \
-    case kPlaces[number]:                                                                          \
-        catalex::service::put<Cat, kFills, number, &Cat::member, body>(flat, item, written);       \
-        return true;
-                AST_063_MEMBERS(AST_063_CASE)
-#undef AST_063_CASE
-            case 0:
-                return false;
-            default:
-                __builtin_unreachable();
-            }
-        });
-}
+AST_SERVICE_RECORD_LEVEL(063, 63, AST_LOG_WARNING, AST_063_MEMBERS)
 
 } // namespace
-
-extern "C" ast_cat063_t ast_datarecord_063_disassemble(ast_datarecord_t record)
-{
-    ast_cat063_t flat;
-    disassemble_into(&record, &flat);
-    return flat;
-}
-
-extern "C" ast_cat063_t* ast_datarecord_063_disassemble_into(const ast_datarecord_t* record,
-                                                             ast_cat063_t* out)
-{
-    return disassemble_into(record, out);
-}

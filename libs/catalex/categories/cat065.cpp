@@ -210,8 +210,6 @@ ast_timeofday_t ast_datarecord_065_get_timeofday(ast_datarecord_t record)
 
 namespace {
 
-using Cat = ast_cat065_t;
-
 // item number, member, the exported decoder and its body inline
 #define AST_065_MEMBERS(X)                                                                         \
     X(0, i065_000, ast_dataitem_message_type_decode, message_type)                                 \
@@ -221,54 +219,7 @@ using Cat = ast_cat065_t;
     X(30, i065_030, ast_dataitem_time_of_day_decode, time_of_day)                                  \
     X(40, i065_040, ast_dataitem_065_040_decode, decode_040)
 
-constexpr catalex::flat::Fills<Cat> fills()
-{
-    catalex::flat::Fills<Cat> out;
-#define AST_065_FILL(number, member, decode, body)                                                 \
-    out.add(number, catalex::flat::by_value<Cat, &Cat::member, decode>);
-    AST_065_MEMBERS(AST_065_FILL)
-#undef AST_065_FILL
-    return out;
-}
-constexpr catalex::flat::Fills<Cat> kFills = fills();
-
-#define AST_065_NUMBER(number, member, decode, body) number,
-constexpr unsigned kNumbers[] = {AST_065_MEMBERS(AST_065_NUMBER)};
-#undef AST_065_NUMBER
-constexpr catalex::service::Places kPlaces = catalex::service::places_of(kNumbers);
-
 // One status message per period: a skipped item is worth a warning.
-Cat* disassemble_into(const ast_datarecord_t* record, Cat* out)
-{
-    return catalex::service::disassemble_into<Cat, kPlaces>(
-        record, out, 65, AST_LOG_WARNING,
-        [](Cat& flat, unsigned place, const ast_dataitem_t& item, uint64_t& written) -> bool {
-            switch (place) {
-#define AST_065_CASE(number, member, decode, body)                                                 \
-    case kPlaces[number]:                                                                          \
-        catalex::service::put<Cat, kFills, number, &Cat::member, body>(flat, item, written);       \
-        return true;
-                AST_065_MEMBERS(AST_065_CASE)
-#undef AST_065_CASE
-            case 0:
-                return false;
-            default:
-                __builtin_unreachable();
-            }
-        });
-}
+AST_SERVICE_RECORD_LEVEL(065, 65, AST_LOG_WARNING, AST_065_MEMBERS)
 
 } // namespace
-
-extern "C" ast_cat065_t ast_datarecord_065_disassemble(ast_datarecord_t record)
-{
-    ast_cat065_t flat;
-    disassemble_into(&record, &flat);
-    return flat;
-}
-
-extern "C" ast_cat065_t* ast_datarecord_065_disassemble_into(const ast_datarecord_t* record,
-                                                             ast_cat065_t* out)
-{
-    return disassemble_into(record, out);
-}
