@@ -6,6 +6,7 @@
 
 #include "../core/items_common.h"
 #include "../core/registry_internal.h"
+#include "compound_split.h"
 
 #include <algorithm>
 #include <array>
@@ -65,44 +66,6 @@ inline constexpr ast_subfield_size_t kI062_500[] = {
 
 } // namespace layouts
 
-// The primary subfield of a compound item: its octets, and the subfields it announces,
-// subfield k under bit 64 - k (those past subfield 63 left out).
-struct Primary
-{
-    uint64_t octets = 0;
-    uint64_t announced = 0;
-    bool valid = false;
-};
-
-inline Primary read_primary(const uint8_t* data, uint64_t length)
-{
-    Primary primary;
-    unsigned any = 0;
-    for (uint64_t n = 0;; ++n) {
-        if (n >= length)
-            return {};
-        const uint8_t octet = data[n];
-        any |= octet & 0xFEu;
-        if (n < 9)
-            primary.announced |= static_cast<uint64_t>(octet >> 1) << (57 - 7 * n);
-        if ((octet & 1) == 0) {
-            primary.octets = n + 1;
-            break;
-        }
-    }
-    primary.valid = any != 0 || (ast_library_options() & AST_OPTION_ACCEPT_EMPTY_FSPEC) != 0;
-    return primary;
-}
-
-// The entries of a split before any subfield is sized: each listed, none announced.
-template <uint32_t id>
-inline constexpr auto kListed = [] {
-    std::array<ast_subfield_t, AST_MAX_SUBFIELDS> entries{};
-    for (uint32_t k = 1; k <= AST_MAX_SUBFIELDS; ++k)
-        entries[k - 1] = ast_subfield_t{0, nullptr, 0, id * 1000 + k, 1};
-    return entries;
-}();
-
 // The absent state of a compound value is zero apart from its constants (the LSBs).
 template <typename Value, void (*Constants)(Value&)>
 void prepare(Value& value)
@@ -125,49 +88,14 @@ void fill_compound(Value& value, const ast_dataitem_t& item, bool kept,
     static_assert(N <= AST_MAX_SUBFIELDS && count <= N);
     if (!kept)
         std::memset(static_cast<void*>(&value), 0, sizeof value);
-    const Primary primary =
-        item.valid == 1 && item.data != nullptr ? read_primary(item.data, item.length) : Primary{};
-    if (!primary.valid) {
+    // The decoded groups go whatever present says: the caller may have changed it.
+    std::memset(static_cast<void*>(&value.subfield_count + 1), 0,
+                sizeof(Value) - offsetof(Value, subfield_count) - sizeof value.subfield_count);
+    uint64_t sized = 0;
+    if (!compound::split_over<id, compound::Empty::refused>(value, item, layout, &sized)) {
         prepare<Value, Constants>(value);
         return;
     }
-    const uint64_t listed = std::min<uint64_t>(N, 7 * primary.octets);
-    const uint64_t held = std::min<uint64_t>(value.subfield_count, AST_MAX_SUBFIELDS);
-    if (held > listed)
-        std::memset(static_cast<void*>(value.subfields + listed), 0,
-                    (held - listed) * sizeof(ast_subfield_t));
-    std::memcpy(static_cast<void*>(value.subfields), kListed<id>.data(),
-                listed * sizeof(ast_subfield_t));
-    // The decoded groups go whatever present says: the caller may have changed it.
-    std::memset(static_cast<void*>(&value.subfield_count), 0,
-                sizeof(Value) - offsetof(Value, subfield_count));
-    // Only the announced subfields are sized, in bit order; bits beyond the layout are
-    // passed over.
-    uint64_t position = primary.octets;
-    uint64_t sized = 0; // subfield k under bit k - 1
-    for (uint64_t bits = primary.announced; bits != 0;) {
-        const unsigned from_top = static_cast<unsigned>(__builtin_clzll(bits));
-        bits &= ~(uint64_t{1} << (63 - from_top));
-        if (from_top >= listed)
-            break;
-        const ast_subfield_size_t& entry = layout[from_top];
-        const uint64_t remaining = item.length - position;
-        const uint64_t length = entry.kind == ast_subfield_size_kind::fixed
-                                    ? entry.octets
-                                    : ast_subfield_size_of(entry, item.data + position, remaining);
-        // An item built too short for what it announces is refused rather than read past.
-        if (length > remaining || (length == 0 && entry.kind != ast_subfield_size_kind::spare)) {
-            prepare<Value, Constants>(value);
-            return;
-        }
-        ast_subfield_t& sf = value.subfields[from_top];
-        sf.present = 1;
-        sf.data = item.data + position;
-        sf.length = length;
-        position += length;
-        sized |= uint64_t{1} << from_top;
-    }
-    value.subfield_count = listed;
     Constants(value);
     for (uint64_t bits = sized & ((uint64_t{1} << count) - 1); bits != 0; bits &= bits - 1) {
         const unsigned n = static_cast<unsigned>(__builtin_ctzll(bits)) + 1;
