@@ -676,7 +676,11 @@ namespace {
 using Flat = ast_cat004_t;
 using catalex::flat::Fills;
 
-void no_constants(...) {}
+// The constants of a compound value's absent state: none, or I004/120's LSB.
+template <typename Value>
+void no_constants(Value&)
+{
+}
 void constants_120(ast_dataitem_004_120_t& value)
 {
     value.duration_lsb = 1.0 / 128.0;
@@ -685,13 +689,14 @@ void constants_120(ast_dataitem_004_120_t& value)
 // A compound member filled over whatever an earlier record left in it (zeros, its absent
 // state or an earlier split whose count the caller left alone): the split goes over the
 // entries, the decoded groups are cleared and decoded again.
-template <uint32_t id, typename Value, void (*Groups)(Value&), auto Constants, size_t N>
-void fill_compound(Value& value, const ast_dataitem_t& item, const ast_subfield_size_t (&layout)[N])
+template <uint32_t id, typename Value, const auto& Layout, void (*Groups)(Value&),
+          void (*Constants)(Value&) = no_constants<Value>>
+void fill_compound(Value& value, const ast_dataitem_t& item)
 {
     std::memset(static_cast<void*>(&value.subfield_count + 1), 0,
                 sizeof(Value) - offsetof(Value, subfield_count) - sizeof value.subfield_count);
     uint64_t sized = 0;
-    if (!catalex::compound::split_over<id, catalex::compound::Empty::kept>(value, item, layout,
+    if (!catalex::compound::split_over<id, catalex::compound::Empty::kept>(value, item, Layout,
                                                                            &sized)) {
         std::memset(static_cast<void*>(&value), 0, sizeof value);
         Constants(value);
@@ -699,27 +704,6 @@ void fill_compound(Value& value, const ast_dataitem_t& item, const ast_subfield_
     }
     Constants(value);
     Groups(value);
-}
-
-void fill_100(ast_dataitem_004_100_t& value, const ast_dataitem_t& item)
-{
-    fill_compound<kId100, ast_dataitem_004_100_t, decode_100_groups, no_constants>(value, item,
-                                                                                   kI004_100);
-}
-void fill_120(ast_dataitem_004_120_t& value, const ast_dataitem_t& item)
-{
-    fill_compound<kId120, ast_dataitem_004_120_t, decode_120_groups, constants_120>(value, item,
-                                                                                    kI004_120);
-}
-void fill_170(ast_dataitem_004_170_t& value, const ast_dataitem_t& item)
-{
-    fill_compound<kId170, ast_dataitem_004_170_t, decode_170_groups, no_constants>(value, item,
-                                                                                   kI004_170);
-}
-void fill_171(ast_dataitem_004_170_t& value, const ast_dataitem_t& item)
-{
-    fill_compound<kId171, ast_dataitem_004_170_t, decode_170_groups, no_constants>(value, item,
-                                                                                   kI004_171);
 }
 
 // The member of item Number: its row of the fill table and its step in the walk.
@@ -767,10 +751,15 @@ using Compound = InPlace<Number, Field, Write, catalex::flat::clear_compound<Fla
     X(ByValue<40, &Flat::i004_040, ast_dataitem_004_040_decode>)                                   \
     X(InPlace<60, &Flat::i004_060, decode_060,                                                     \
               catalex::flat::clear_member<Flat, &Flat::i004_060>>)                                 \
-    X(Compound<100, &Flat::i004_100, fill_100>)                                                    \
-    X(Compound<120, &Flat::i004_120, fill_120>)                                                    \
-    X(Compound<170, &Flat::i004_170, fill_170>)                                                    \
-    X(Compound<171, &Flat::i004_171, fill_171>)
+    X(Compound<100, &Flat::i004_100,                                                               \
+               fill_compound<kId100, ast_dataitem_004_100_t, kI004_100, decode_100_groups>>)       \
+    X(Compound<120, &Flat::i004_120,                                                               \
+               fill_compound<kId120, ast_dataitem_004_120_t, kI004_120, decode_120_groups,         \
+                             constants_120>>)                                                      \
+    X(Compound<170, &Flat::i004_170,                                                               \
+               fill_compound<kId170, ast_dataitem_004_170_t, kI004_170, decode_170_groups>>)       \
+    X(Compound<171, &Flat::i004_171,                                                               \
+               fill_compound<kId171, ast_dataitem_004_170_t, kI004_171, decode_170_groups>>)
 
 constexpr Fills<Flat> fills()
 {
