@@ -8,6 +8,7 @@
 #include "../core/flat_record.h"
 #include "../core/items_common.h"
 #include "../core/registry_internal.h"
+#include "service_flat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -444,33 +445,29 @@ ast_msgtype_value_t ast_datarecord_002_get_msgtype(ast_datarecord_t record)
 
 namespace {
 
-using catalex::flat::member;
+// item number, member, the exported decoder and its body inline
+#define AST_002_MEMBERS(X)                                                                         \
+    X(0, i002_000, ast_dataitem_message_type_decode, message_type)                                 \
+    X(10, i002_010, ast_dataitem_data_source_identifier_decode, data_source_identifier)            \
+    X(20, i002_020, ast_dataitem_sector_number_decode, catalex::service::sector_number)            \
+    X(30, i002_030, ast_dataitem_time_of_day_decode, time_of_day)                                  \
+    X(41, i002_041, ast_dataitem_antenna_rotation_period_decode,                                   \
+      catalex::service::antenna_rotation_period)
 
-constexpr catalex::flat::Member<ast_cat002_t> kMembers[] = {
-    member<ast_cat002_t, &ast_cat002_t::i002_000, ast_dataitem_message_type_decode>(0, true),
-    member<ast_cat002_t, &ast_cat002_t::i002_010, ast_dataitem_data_source_identifier_decode>(10,
-                                                                                              true),
-    member<ast_cat002_t, &ast_cat002_t::i002_020, ast_dataitem_sector_number_decode>(20, true),
-    member<ast_cat002_t, &ast_cat002_t::i002_030, ast_dataitem_time_of_day_decode>(30, true),
-    member<ast_cat002_t, &ast_cat002_t::i002_041, ast_dataitem_antenna_rotation_period_decode>(
-        41, true),
+// The site status items (I002/050, 901, 902) have no member: skipped at DEBUG.
+AST_SERVICE_RECORD_LEVEL(002, 2, AST_LOG_DEBUG, AST_002_MEMBERS)
+
+// The members as rows, for the assembly, which carries them all.
+constexpr catalex::flat::Member<ServiceFlat> kMembers[] = {
+#define AST_002_MEMBER(number, field, decode, body)                                                \
+    catalex::flat::member<ServiceFlat, &ServiceFlat::field, decode>(number, true),
+    AST_002_MEMBERS(AST_002_MEMBER)
+#undef AST_002_MEMBER
 };
-constexpr auto kFills = catalex::flat::fills_of(kMembers);
 
 } // namespace
 
 extern "C" {
-
-ast_cat002_t ast_datarecord_002_disassemble(ast_datarecord_t record)
-{
-    return catalex::flat::disassemble(record, 2, kFills);
-}
-
-ast_cat002_t* ast_datarecord_002_disassemble_into(const ast_datarecord_t* record, ast_cat002_t* out)
-{
-    return catalex::flat::refill_at(record, out, 2, kFills,
-                                    catalex::flat::unmapped_at(AST_LOG_DEBUG));
-}
 
 ast_datarecord_t ast_datarecord_002_assemble(uint8_t* buffer, size_t size, ast_cat002_t cat002,
                                              ast_uap_t uap)

@@ -8,7 +8,10 @@
 // one small function per item operation, then the record level: getters and disassembly.
 #include "../core/access_internal.h"
 #include "../core/registry_internal.h"
+#include "compound_split.h"
 #include "module_common.h"
+
+#include <cstring>
 
 using namespace catalex::items;
 using namespace catalex::module;
@@ -230,6 +233,76 @@ const ast_subfield_t* present_subfield(const Value& value, uint64_t n)
     return sf.defined == 1 && sf.present == 1 && sf.data != nullptr ? &sf : nullptr;
 }
 
+// ---- decoders' bodies, shared by the exported decoders and the disassembly ----
+
+inline ast_dataitem_004_040_t decode_040(const ast_dataitem_t& item)
+{
+    ast_dataitem_004_040_t value{};
+    if (!item_has_length(item, 2))
+        return value;
+    value.alert_id = static_cast<uint32_t>(item.data[0] << 8 | item.data[1]);
+    value.present = 1;
+    return value;
+}
+
+// Writes every octet of value: the structure's member is made in place, not copied.
+void decode_060(ast_dataitem_004_060_t& value, const ast_dataitem_t& item)
+{
+    std::memset(static_cast<void*>(&value), 0, sizeof value);
+    if (item.valid != 1 || item.data == nullptr || item.length < 1)
+        return;
+    // The count says how many functions the item has room for; the value holds 64.
+    value.function_count = std::min<uint64_t>(7 * item.length, AST_004_MAX_FUNCTIONS);
+    for (int k = 0; k < 7; ++k) {
+        value.types[k] = kStatusFunctions[k];
+        value.status[k] = (item.data[0] >> (7 - k)) & 1;
+    }
+    if (item.length > 1)
+        ast_log(AST_LOG_DEBUG, "Unimplemented octects detected in I004/060");
+    value.present = 1;
+}
+
+// What the compound values decode from their split, into zeroed groups; present then 1.
+void decode_100_groups(ast_dataitem_004_100_t& value)
+{
+    if (const ast_subfield_t* an = present_subfield(value, 1); an != nullptr && an->length >= 6) {
+        for (int k = 0; k < 8; ++k) {
+            const int bit = 6 * k; // from the top of the 48 bits
+            const uint32_t pair = static_cast<uint32_t>(
+                an->data[bit / 8] << 8 | (bit / 8 + 1 < 6 ? an->data[bit / 8 + 1] : 0));
+            value.area_name[k] = ast_icao_char_to_ascii((pair >> (10 - bit % 8)) & 0x3F);
+        }
+        value.area_name_present = 1;
+    }
+    value.present = 1;
+}
+
+void decode_120_groups(ast_dataitem_004_120_t& value)
+{
+    if (const ast_subfield_t* cc = present_subfield(value, 2); cc != nullptr) {
+        const uint8_t o = cc->data[0];
+        value.tab = o >> 4;
+        value.prop = (o >> 1) & 7;
+        value.cs = o & 1;
+        value.classification_present = 1;
+    }
+    if (const ast_subfield_t* cd = present_subfield(value, 4); cd != nullptr && cd->length >= 3) {
+        catalex::bits::read_uint_be(&value.duration_raw, cd->data, 3);
+        value.duration = value.duration_raw * value.duration_lsb;
+        value.duration_present = 1;
+    }
+    value.present = 1;
+}
+
+void decode_170_groups(ast_dataitem_004_170_t& value)
+{
+    if (const ast_subfield_t* m3 = present_subfield(value, 2); m3 != nullptr && m3->length >= 2) {
+        value.mode_3a = static_cast<uint32_t>((m3->data[0] << 8 | m3->data[1]) & 0xFFF);
+        value.mode_3a_present = 1;
+    }
+    value.present = 1;
+}
+
 constexpr ast_item_row_t kRows[] = {
     {0, ast_dataitem_get_size_fixed_1_byte, ast_dataitem_004_000_get_summary,
      ast_dataitem_004_000_get_detail_html, ast_dataitem_004_000_encode_ex,
@@ -343,12 +416,7 @@ void ast_dataitem_004_040_init(ast_dataitem_004_040_t* value)
 
 ast_dataitem_004_040_t ast_dataitem_004_040_decode(ast_dataitem_t item)
 {
-    ast_dataitem_004_040_t value{};
-    if (!item_has_length(item, 2))
-        return value;
-    value.alert_id = static_cast<uint32_t>(item.data[0] << 8 | item.data[1]);
-    value.present = 1;
-    return value;
+    return decode_040(item);
 }
 
 ast_dataitem_t ast_dataitem_004_040_encode(uint8_t* buffer, size_t size,
@@ -384,18 +452,8 @@ void ast_dataitem_004_060_init(ast_dataitem_004_060_t* value)
 
 ast_dataitem_004_060_t ast_dataitem_004_060_decode(ast_dataitem_t item)
 {
-    ast_dataitem_004_060_t value{};
-    if (item.valid != 1 || item.data == nullptr || item.length < 1)
-        return value;
-    // The count says how many functions the item has room for; the value holds 64.
-    value.function_count = std::min<uint64_t>(7 * item.length, AST_004_MAX_FUNCTIONS);
-    for (int k = 0; k < 7; ++k) {
-        value.types[k] = kStatusFunctions[k];
-        value.status[k] = (item.data[0] >> (7 - k)) & 1;
-    }
-    if (item.length > 1)
-        ast_log(AST_LOG_DEBUG, "Unimplemented octects detected in I004/060");
-    value.present = 1;
+    ast_dataitem_004_060_t value;
+    decode_060(value, item);
     return value;
 }
 
@@ -465,16 +523,7 @@ ast_dataitem_004_100_t ast_dataitem_004_100_decode(ast_dataitem_t item)
         value = ast_dataitem_004_100_t{};
         return value;
     }
-    if (const ast_subfield_t* an = present_subfield(value, 1); an != nullptr && an->length >= 6) {
-        for (int k = 0; k < 8; ++k) {
-            const int bit = 6 * k; // from the top of the 48 bits
-            const uint32_t pair = static_cast<uint32_t>(
-                an->data[bit / 8] << 8 | (bit / 8 + 1 < 6 ? an->data[bit / 8 + 1] : 0));
-            value.area_name[k] = ast_icao_char_to_ascii((pair >> (10 - bit % 8)) & 0x3F);
-        }
-        value.area_name_present = 1;
-    }
-    value.present = 1;
+    decode_100_groups(value);
     return value;
 }
 
@@ -495,19 +544,7 @@ ast_dataitem_004_120_t ast_dataitem_004_120_decode(ast_dataitem_t item)
         ast_dataitem_004_120_init(&value);
         return value;
     }
-    if (const ast_subfield_t* cc = present_subfield(value, 2); cc != nullptr) {
-        const uint8_t o = cc->data[0];
-        value.tab = o >> 4;
-        value.prop = (o >> 1) & 7;
-        value.cs = o & 1;
-        value.classification_present = 1;
-    }
-    if (const ast_subfield_t* cd = present_subfield(value, 4); cd != nullptr && cd->length >= 3) {
-        catalex::bits::read_uint_be(&value.duration_raw, cd->data, 3);
-        value.duration = value.duration_raw * value.duration_lsb;
-        value.duration_present = 1;
-    }
-    value.present = 1;
+    decode_120_groups(value);
     return value;
 }
 
@@ -525,11 +562,7 @@ ast_dataitem_004_170_t ast_dataitem_004_170_decode(ast_dataitem_t item)
         value = ast_dataitem_004_170_t{};
         return value;
     }
-    if (const ast_subfield_t* m3 = present_subfield(value, 2); m3 != nullptr && m3->length >= 2) {
-        value.mode_3a = static_cast<uint32_t>((m3->data[0] << 8 | m3->data[1]) & 0xFFF);
-        value.mode_3a_present = 1;
-    }
-    value.present = 1;
+    decode_170_groups(value);
     return value;
 }
 
@@ -640,33 +673,135 @@ ast_tracknum_value_t ast_datarecord_004_get_tracknum(ast_datarecord_t record)
 
 namespace {
 
-template <auto Member, auto Decode>
-constexpr Filler<ast_cat004_t> member = fill<ast_cat004_t, Member, Decode>;
+using Flat = ast_cat004_t;
+using catalex::flat::Fills;
 
-constexpr MemberRow<ast_cat004_t> kMembers[] = {
-    {0, member<&ast_cat004_t::i004_000, ast_dataitem_message_type_decode>},
-    {10, member<&ast_cat004_t::i004_010, ast_dataitem_data_source_identifier_decode>},
-    {20, member<&ast_cat004_t::i004_020, ast_dataitem_time_of_day_decode>},
-    {30, member<&ast_cat004_t::i004_030, ast_dataitem_track_number_decode>},
-    {35, member<&ast_cat004_t::i004_035, ast_dataitem_track_number_decode>},
-    {40, member<&ast_cat004_t::i004_040, ast_dataitem_004_040_decode>},
-    {60, member<&ast_cat004_t::i004_060, ast_dataitem_004_060_decode>},
-    {100, member<&ast_cat004_t::i004_100, ast_dataitem_004_100_decode>},
-    {120, member<&ast_cat004_t::i004_120, ast_dataitem_004_120_decode>},
-    {170, member<&ast_cat004_t::i004_170, ast_dataitem_004_170_decode>},
-    {171, member<&ast_cat004_t::i004_171, ast_dataitem_004_170_decode>},
+// The constants of a compound value's absent state: none, or I004/120's LSB.
+template <typename Value>
+void no_constants(Value&)
+{
+}
+void constants_120(ast_dataitem_004_120_t& value)
+{
+    value.duration_lsb = 1.0 / 128.0;
+}
+
+// A compound member filled over whatever an earlier record left in it (zeros, its absent
+// state or an earlier split whose count the caller left alone): the split goes over the
+// entries, the decoded groups are cleared and decoded again.
+template <uint32_t id, typename Value, const auto& Layout, void (*Groups)(Value&),
+          void (*Constants)(Value&) = no_constants<Value>>
+void fill_compound(Value& value, const ast_dataitem_t& item)
+{
+    std::memset(static_cast<void*>(&value.subfield_count + 1), 0,
+                sizeof(Value) - offsetof(Value, subfield_count) - sizeof value.subfield_count);
+    uint64_t sized = 0;
+    if (!catalex::compound::split_over<id, catalex::compound::Empty::kept>(value, item, Layout,
+                                                                           &sized)) {
+        std::memset(static_cast<void*>(&value), 0, sizeof value);
+        Constants(value);
+        return;
+    }
+    Constants(value);
+    Groups(value);
+}
+
+// The member of item Number: its row of the fill table and its step in the walk.
+// A member made by value from its decoder (whose body the walk has inline).
+template <unsigned Number, auto Field, auto Decode>
+struct ByValue
+{
+    static constexpr unsigned number = Number;
+    static constexpr catalex::flat::Fill<Flat> fill = catalex::flat::by_value<Flat, Field, Decode>;
+    template <const Fills<Flat>& F>
+    [[gnu::always_inline]] static void step(Flat& flat, const ast_dataitem_t& item,
+                                            uint64_t& written, uint64_t& pending)
+    {
+        catalex::flat::inline_fill<Flat, F, Number, Field, Decode>(flat, item, written, pending);
+    }
 };
-constexpr auto kFillers = fillers(kMembers);
+
+// A member Write(member, item) makes over whatever it held; Clear empties it when a
+// record lacks the item.
+template <unsigned Number, auto Field, auto Write, auto Clear>
+struct InPlace
+{
+    static constexpr unsigned number = Number;
+    static constexpr catalex::flat::Fill<Flat> fill = {
+        [](Flat& flat, const ast_dataitem_t& item) { Write(flat.*Field, item); }, Clear, true};
+    template <const Fills<Flat>& F>
+    [[gnu::always_inline]] static void step(Flat& flat, const ast_dataitem_t& item,
+                                            uint64_t& written, uint64_t& pending)
+    {
+        catalex::flat::inline_step<Flat, F, Number>(flat, written, pending);
+        Write(flat.*Field, item);
+    }
+};
+
+template <unsigned Number, auto Field, auto Write>
+using Compound = InPlace<Number, Field, Write, catalex::flat::clear_compound<Flat, Field>>;
+
+// The members in structure order, which gives each its bit of `written`.
+#define AST_004_MEMBERS(X)                                                                         \
+    X(ByValue<0, &Flat::i004_000, ast_dataitem_message_type_decode>)                               \
+    X(ByValue<10, &Flat::i004_010, ast_dataitem_data_source_identifier_decode>)                    \
+    X(ByValue<20, &Flat::i004_020, ast_dataitem_time_of_day_decode>)                               \
+    X(ByValue<30, &Flat::i004_030, ast_dataitem_track_number_decode>)                              \
+    X(ByValue<35, &Flat::i004_035, ast_dataitem_track_number_decode>)                              \
+    X(ByValue<40, &Flat::i004_040, ast_dataitem_004_040_decode>)                                   \
+    X(InPlace<60, &Flat::i004_060, decode_060,                                                     \
+              catalex::flat::clear_member<Flat, &Flat::i004_060>>)                                 \
+    X(Compound<100, &Flat::i004_100,                                                               \
+               fill_compound<kId100, ast_dataitem_004_100_t, kI004_100, decode_100_groups>>)       \
+    X(Compound<120, &Flat::i004_120,                                                               \
+               fill_compound<kId120, ast_dataitem_004_120_t, kI004_120, decode_120_groups,         \
+                             constants_120>>)                                                      \
+    X(Compound<170, &Flat::i004_170,                                                               \
+               fill_compound<kId170, ast_dataitem_004_170_t, kI004_170, decode_170_groups>>)       \
+    X(Compound<171, &Flat::i004_171,                                                               \
+               fill_compound<kId171, ast_dataitem_004_170_t, kI004_171, decode_170_groups>>)
+
+constexpr Fills<Flat> fills()
+{
+    Fills<Flat> out;
+#define AST_004_FILL(...) out.add(__VA_ARGS__::number, __VA_ARGS__::fill);
+    AST_004_MEMBERS(AST_004_FILL)
+#undef AST_004_FILL
+    return out;
+}
+constexpr Fills<Flat> kFills = fills();
+
+// Every member's fill inline in the walk, in one switch over the item numbers.
+struct FillInline
+{
+    [[gnu::always_inline]] bool operator()(Flat& flat, uint32_t number, const ast_dataitem_t& item,
+                                           uint64_t& written, uint64_t& pending) const
+    {
+        switch (number) {
+#define AST_004_CASE(...)                                                                          \
+    case __VA_ARGS__::number:                                                                      \
+        __VA_ARGS__::template step<kFills>(flat, item, written, pending);                          \
+        return true;
+            AST_004_MEMBERS(AST_004_CASE)
+#undef AST_004_CASE
+        default:
+            return false;
+        }
+    }
+};
 
 } // namespace
 
 extern "C" ast_cat004_t ast_datarecord_004_disassemble(ast_datarecord_t record)
 {
-    return disassemble<ast_cat004_t>(record, 4, kFillers, log_unmapped_debug);
+    ast_cat004_t flat;
+    std::memset(static_cast<void*>(&flat), 0, sizeof flat);
+    catalex::flat::refill(flat, record, 4, kFills, log_unmapped_debug, FillInline{});
+    return flat;
 }
 
-extern "C" ast_cat004_t* ast_datarecord_004_disassemble_into(const ast_datarecord_t* record,
-                                                             ast_cat004_t* out)
+extern "C" [[gnu::flatten]] ast_cat004_t*
+ast_datarecord_004_disassemble_into(const ast_datarecord_t* record, ast_cat004_t* out)
 {
-    return catalex::flat::refill_at(record, out, 4, kFillers, log_unmapped_debug);
+    return catalex::flat::refill_at(record, out, 4, kFills, log_unmapped_debug, FillInline{});
 }

@@ -658,7 +658,7 @@ constexpr uint8_t kWireOfArc[] = {2, 0, 1, 3};
 
 ast_dataitem_021_040_t ast_dataitem_021_040_decode(ast_dataitem_t item)
 {
-    return decode_040(item);
+    return decode_040(of_id(item, kId040));
 }
 
 ast_dataitem_t ast_dataitem_021_040_encode(uint8_t* buffer, size_t size,
@@ -752,7 +752,7 @@ void ast_dataitem_021_090_init(ast_dataitem_021_090_t* value)
 
 ast_dataitem_021_090_t ast_dataitem_021_090_decode(ast_dataitem_t item)
 {
-    return decode_090(item);
+    return decode_090(of_id(item, kId090));
 }
 
 ast_dataitem_t ast_dataitem_021_090_encode(uint8_t* buffer, size_t size,
@@ -883,7 +883,7 @@ void ast_dataitem_021_400_init(ast_dataitem_021_400_t* value)
 
 ast_dataitem_021_400_t ast_dataitem_021_400_decode(ast_dataitem_t item)
 {
-    return decode_400(item);
+    return decode_400(of_id(item, kId400));
 }
 
 void ast_dataitem_021_400_get_summary(char* text, size_t size, ast_dataitem_t item)
@@ -906,7 +906,7 @@ void ast_dataitem_021_200_init(ast_dataitem_021_200_t* value)
 
 ast_dataitem_021_200_t ast_dataitem_021_200_decode(ast_dataitem_t item)
 {
-    return decode_200(item);
+    return decode_200(of_id(item, kId200));
 }
 
 ast_dataitem_t ast_dataitem_021_200_encode(uint8_t* buffer, size_t size,

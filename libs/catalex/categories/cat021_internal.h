@@ -8,6 +8,8 @@
 #include "../core/items_inline.h"
 #include "module_common.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -150,21 +152,51 @@ ast_dataitem_t encode_octet_value(uint8_t* buffer, size_t size, const Value* val
 }
 
 // ---- decoders the disassembly makes inline ----
+// Their bodies take the id as given: the disassembly's walk dispatched on it, and the
+// exported decoders check it (of_id).
+
+inline ast_dataitem_t of_id(const ast_dataitem_t& item, uint32_t id)
+{
+    return item.id == id ? item : ast_dataitem_t{};
+}
+
+inline bool has_octets(const ast_dataitem_t& item)
+{
+    return item.valid == 1 && item.data != nullptr && item.length > 0;
+}
 
 // Altitude reporting capability: the wire numbers 0 (25 ft), 1 (100 ft), 2 (unknown),
 // 3 (invalid) as 1, 2, 0, 3.
 inline constexpr int32_t kArcOfWire[] = {1, 2, 0, 3};
 
+// The fields of I021/040's first octet for each of its values, the FX bit left out.
+struct TargetReportFirst
+{
+    int32_t atp;
+    int32_t arc;
+    uint8_t rc;
+    uint8_t rab;
+};
+inline constexpr auto kTargetReportFirst = [] {
+    std::array<TargetReportFirst, 128> fields{};
+    for (unsigned o = 0; o < fields.size(); ++o) {
+        const unsigned o1 = o << 1;
+        fields[o] = {std::min(static_cast<int32_t>(o1 >> 5), 4), kArcOfWire[(o1 >> 3) & 3],
+                     static_cast<uint8_t>((o1 >> 2) & 1), static_cast<uint8_t>((o1 >> 1) & 1)};
+    }
+    return fields;
+}();
+
 inline ast_dataitem_021_040_t decode_040(const ast_dataitem_t& item)
 {
     ast_dataitem_021_040_t value{};
-    if (!item_is(item, kId040))
+    if (!has_octets(item))
         return value;
-    const uint8_t o1 = item.data[0];
-    value.atp = std::min(o1 >> 5, 4);
-    value.arc = kArcOfWire[(o1 >> 3) & 3];
-    value.rc = (o1 >> 2) & 1;
-    value.rab = (o1 >> 1) & 1;
+    const TargetReportFirst& first = kTargetReportFirst[item.data[0] >> 1];
+    value.atp = first.atp;
+    value.arc = first.arc;
+    value.rc = first.rc;
+    value.rab = first.rab;
     if (item.length >= 2) {
         const uint8_t o2 = item.data[1];
         value.dcr = o2 >> 7;
@@ -190,7 +222,7 @@ inline ast_dataitem_021_040_t decode_040(const ast_dataitem_t& item)
 inline ast_dataitem_021_090_t decode_090(const ast_dataitem_t& item)
 {
     ast_dataitem_021_090_t value{};
-    if (!item_is(item, kId090))
+    if (!has_octets(item))
         return value;
     const uint8_t* o = item.data;
     value.nucr_nacv = o[0] >> 5;
@@ -218,7 +250,7 @@ inline ast_dataitem_021_090_t decode_090(const ast_dataitem_t& item)
 inline ast_dataitem_021_200_t decode_200(const ast_dataitem_t& item)
 {
     ast_dataitem_021_200_t value{};
-    if (!fixed_item_is(item, kId200, 1))
+    if (!catalex::items::item_has_length(item, 1))
         return value;
     const uint8_t o = item.data[0];
     value.icf = o >> 7;
@@ -232,35 +264,134 @@ inline ast_dataitem_021_200_t decode_200(const ast_dataitem_t& item)
 
 inline ast_dataitem_021_145_t decode_145(const ast_dataitem_t& item)
 {
+    if (!catalex::items::item_has_length(item, 2)) {
+        ast_dataitem_021_145_t none{};
+        none.lsb = kLevelLsb;
+        return none;
+    }
     ast_dataitem_021_145_t value{};
-    value.lsb = kLevelLsb;
-    if (!fixed_item_is(item, kId145, 2))
-        return value;
-    value.raw = int16_of(item.data);
-    value.value = value.raw * 25;
     value.present = 1;
+    value.raw = int16_of(item.data);
+    value.lsb = kLevelLsb;
+    value.value = value.raw * 25;
     return value;
 }
 
+// Here and in time_of_day the absent value is made apart from the filled one: the
+// compiler then leaves out the zero stores that the fields overwrite.
 inline ast_dataitem_021_160_t decode_160(const ast_dataitem_t& item)
 {
+    if (!catalex::items::item_has_length(item, 4)) {
+        ast_dataitem_021_160_t none{};
+        none.ground_speed_lsb = kSpeedLsb;
+        none.track_angle_lsb = kAngleLsb;
+        return none;
+    }
     ast_dataitem_021_160_t value{};
-    value.ground_speed_lsb = kSpeedLsb;
-    value.track_angle_lsb = kAngleLsb;
-    if (!fixed_item_is(item, kId160, 4))
-        return value;
+    value.present = 1;
     value.re = item.data[0] >> 7;
     value.ground_speed_raw = static_cast<int32_t>(uint16_of(item.data) & 0x7FFF);
+    value.ground_speed_lsb = kSpeedLsb;
     value.ground_speed = value.ground_speed_raw * kSpeedLsb;
     value.track_angle_raw = uint16_of(item.data + 2);
+    value.track_angle_lsb = kAngleLsb;
     value.track_angle = value.track_angle_raw * kAngleLsb;
-    value.present = 1;
     return value;
 }
 
 inline ast_dataitem_021_400_t decode_400(const ast_dataitem_t& item)
 {
-    return octet_value<ast_dataitem_021_400_t>(item, kId400);
+    return octet_value<ast_dataitem_021_400_t>(item, item.id);
+}
+
+inline ast_dataitem_021_140_t decode_140(const ast_dataitem_t& item)
+{
+    ast_dataitem_021_140_t value{};
+    value.lsb = kGeoAltitudeLsb;
+    if (!catalex::items::item_has_length(item, 2))
+        return value;
+    value.raw = int16_of(item.data);
+    value.value = value.raw * kGeoAltitudeLsb;
+    value.present = 1;
+    return value;
+}
+
+// Common items as the library's exported decoders make them, for the walk to have them
+// inline: the high-resolution position of I021/130 (3 octets a coordinate, 180/2^23
+// degrees), the target address of I021/080 and the vertical rates of I021/155 and I021/157 (RE,
+// then 15 bits of 6.25 ft/min).
+inline ast_dataitem_position_wgs84_t position_wgs84_low(const ast_dataitem_t& item)
+{
+    constexpr double kLsb = 180.0 / 8388608.0;
+    ast_dataitem_position_wgs84_t value{};
+    value.latitude_lsb = kLsb;
+    value.longitude_lsb = kLsb;
+    if (!catalex::items::item_has_length(item, 6))
+        return value;
+    value.raw_latitude = sign_extend(
+        static_cast<uint32_t>(item.data[0] << 16 | item.data[1] << 8 | item.data[2]), 24);
+    value.raw_longitude = sign_extend(
+        static_cast<uint32_t>(item.data[3] << 16 | item.data[4] << 8 | item.data[5]), 24);
+    value.latitude = value.raw_latitude * kLsb;
+    value.longitude = value.raw_longitude * kLsb;
+    value.present = 1;
+    return value;
+}
+
+// The time of day (1/128 s).
+inline ast_dataitem_time_of_day_t time_of_day(const ast_dataitem_t& item)
+{
+    constexpr double kLsb = 1.0 / 128.0;
+    if (!catalex::items::item_has_length(item, 3)) {
+        ast_dataitem_time_of_day_t none{};
+        none.lsb = kLsb;
+        return none;
+    }
+    const uint8_t* d = item.data;
+    const uint32_t raw = static_cast<uint32_t>(d[0] << 16 | d[1] << 8 | d[2]);
+    // 24 bits of 1/128 s reach 36.4 hours; times past 24 h are shown as they are.
+    const uint32_t hour = raw / catalex::items::kTicksPerHour;
+    const uint32_t seconds = (raw - hour * catalex::items::kTicksPerHour) >> 7;
+    const uint32_t minute = seconds / 60;
+    ast_dataitem_time_of_day_t value{};
+    value.present = 1;
+    value.raw = raw;
+    value.lsb = kLsb;
+    value.hour = hour;
+    value.minute = minute;
+    value.second = seconds - minute * 60;
+    value.millisecond = (raw & 127) * 1000 >> 7;
+    return value;
+}
+
+// The target address, written field by field (a copy of the three octets would go
+// through the stack).
+inline ast_dataitem_target_address_t aircraft_address(const ast_dataitem_t& item)
+{
+    ast_dataitem_target_address_t value{};
+    if (!catalex::items::item_has_length(item, 3))
+        return value;
+    const uint8_t* d = item.data;
+    value.present = 1;
+    value.octets[0] = d[0];
+    value.octets[1] = d[1];
+    value.octets[2] = d[2];
+    value.address = static_cast<uint32_t>(d[0] << 16 | d[1] << 8 | d[2]);
+    return value;
+}
+
+inline ast_dataitem_vertical_rate_t vertical_rate(const ast_dataitem_t& item)
+{
+    constexpr double kLsb = 6.25;
+    ast_dataitem_vertical_rate_t value{};
+    value.lsb = kLsb;
+    if (!catalex::items::item_has_length(item, 2))
+        return value;
+    value.range_exceeded = item.data[0] >> 7;
+    value.raw = sign_extend(uint16_of(item.data), 15);
+    value.rate = value.raw * kLsb;
+    value.present = 1;
+    return value;
 }
 
 } // namespace catalex::cat021
@@ -268,6 +399,7 @@ inline ast_dataitem_021_400_t decode_400(const ast_dataitem_t& item)
 namespace catalex::items {
 CATALEX_VISIBLE(ast_dataitem_021_040_decode, catalex::cat021::decode_040)
 CATALEX_VISIBLE(ast_dataitem_021_090_decode, catalex::cat021::decode_090)
+CATALEX_VISIBLE(ast_dataitem_021_140_decode, catalex::cat021::decode_140)
 CATALEX_VISIBLE(ast_dataitem_021_145_decode, catalex::cat021::decode_145)
 CATALEX_VISIBLE(ast_dataitem_021_160_decode, catalex::cat021::decode_160)
 CATALEX_VISIBLE(ast_dataitem_021_200_decode, catalex::cat021::decode_200)

@@ -43,14 +43,7 @@ void ast_dataitem_021_140_init(ast_dataitem_021_140_t* value)
 
 ast_dataitem_021_140_t ast_dataitem_021_140_decode(ast_dataitem_t item)
 {
-    ast_dataitem_021_140_t value;
-    ast_dataitem_021_140_init(&value);
-    if (!fixed_item_is(item, kId140, 2))
-        return value;
-    value.raw = int16_of(item.data);
-    value.value = value.raw * kGeoAltitudeLsb;
-    value.present = 1;
-    return value;
+    return decode_140(of_id(item, kId140));
 }
 
 ast_dataitem_t ast_dataitem_021_140_encode(uint8_t* buffer, size_t size,
@@ -101,7 +94,7 @@ void ast_dataitem_021_145_init(ast_dataitem_021_145_t* value)
 
 ast_dataitem_021_145_t ast_dataitem_021_145_decode(ast_dataitem_t item)
 {
-    return decode_145(item);
+    return decode_145(of_id(item, kId145));
 }
 
 ast_dataitem_t ast_dataitem_021_145_encode(uint8_t* buffer, size_t size,
@@ -407,7 +400,7 @@ void ast_dataitem_021_160_init(ast_dataitem_021_160_t* value)
 
 ast_dataitem_021_160_t ast_dataitem_021_160_decode(ast_dataitem_t item)
 {
-    return decode_160(item);
+    return decode_160(of_id(item, kId160));
 }
 
 ast_dataitem_t ast_dataitem_021_160_encode(uint8_t* buffer, size_t size,

@@ -220,23 +220,23 @@ constexpr uint8_t kWriteBit = std::is_same_v<Flat, ast_cat021_t>        ? kAny
     X(15, i021_015, ast_dataitem_service_id_decode, kV2)                                           \
     X(16, i021_016, ast_dataitem_021_016_decode, kNone)                                            \
     X(20, i021_020, ast_dataitem_021_020_decode, kAll)                                             \
-    X(30, i021_030, ast_dataitem_time_of_day_decode, kV02)                                         \
+    X(30, i021_030, catalex::cat021::time_of_day, kV02)                                            \
     X(32, i021_032, ast_dataitem_021_032_decode, kV02)                                             \
     X(40, i021_040, ast_dataitem_021_040_decode, kV2)                                              \
     X(903, i021_903, ast_dataitem_021_A03_decode, kV02)                                            \
     X(70, i021_070, ast_dataitem_mode_3a_code_decode, kV2 | kV026)                                 \
-    X(71, i021_071, ast_dataitem_time_of_day_decode, kV2)                                          \
-    X(72, i021_072, ast_dataitem_time_of_day_decode, kV2)                                          \
-    X(73, i021_073, ast_dataitem_time_of_day_decode, kV2)                                          \
+    X(71, i021_071, catalex::cat021::time_of_day, kV2)                                             \
+    X(72, i021_072, catalex::cat021::time_of_day, kV2)                                             \
+    X(73, i021_073, catalex::cat021::time_of_day, kV2)                                             \
     X(74, i021_074, ast_dataitem_time_of_day_high_decode, kNone)                                   \
-    X(75, i021_075, ast_dataitem_time_of_day_decode, kV2)                                          \
+    X(75, i021_075, catalex::cat021::time_of_day, kV2)                                             \
     X(76, i021_076, ast_dataitem_time_of_day_high_decode, kNone)                                   \
-    X(77, i021_077, ast_dataitem_time_of_day_decode, kV2)                                          \
-    X(80, i021_080, ast_dataitem_target_address_decode, kAll)                                      \
+    X(77, i021_077, catalex::cat021::time_of_day, kV2)                                             \
+    X(80, i021_080, aircraft_address, kAll)                                                        \
     X(90, i021_090, ast_dataitem_021_090_decode, kV2)                                              \
     X(905, i021_905, ast_dataitem_021_A05_decode, kV02)                                            \
     X(95, i021_095, ast_dataitem_021_095_decode, kV02)                                             \
-    X(130, i021_130, ast_dataitem_position_wgs84_low_decode, kV2 | kV023)                          \
+    X(130, i021_130, position_wgs84_low, kV2 | kV023)                                              \
     X(902, i021_902, ast_dataitem_position_wgs84_decode, kAny | kV026)                             \
     X(131, i021_131, ast_dataitem_position_wgs84_decode, kV2)                                      \
     X(904, i021_904, ast_dataitem_021_A04_decode, kAny | kV026)                                    \
@@ -247,9 +247,9 @@ constexpr uint8_t kWriteBit = std::is_same_v<Flat, ast_cat021_t>        ? kAny
     X(150, i021_150, ast_dataitem_021_150_decode, kAll)                                            \
     X(151, i021_151, ast_dataitem_021_151_decode, kAll & ~kAny)                                    \
     X(152, i021_152, ast_dataitem_021_152_decode, kAll & ~kAny)                                    \
-    X(155, i021_155, ast_dataitem_vertical_rate_decode, kV2)                                       \
+    X(155, i021_155, vertical_rate, kV2)                                                           \
     X(909, i021_909, ast_dataitem_vertical_rate_no_re_decode, kV02)                                \
-    X(157, i021_157, ast_dataitem_vertical_rate_decode, kV2)                                       \
+    X(157, i021_157, vertical_rate, kV2)                                                           \
     X(910, i021_910, ast_dataitem_vertical_rate_no_re_decode, kV02)                                \
     X(160, i021_160, ast_dataitem_021_160_decode, kV2)                                             \
     X(911, i021_911, ast_dataitem_021_A11_decode, kV02)                                            \
@@ -312,44 +312,115 @@ constexpr auto kWrites = kLayout<Flat>.writes;
 template <typename Flat>
 constexpr size_t kWriteCount = kLayout<Flat>.write_count;
 
-// Every member's decoder inline in the walk, in one switch over the item numbers.
+// Item number -> the place of its row in the member list, from 1; 0 for an item without
+// a member in the structure.
 template <typename Flat>
-struct FillInline
+constexpr auto kPlaces = [] {
+    std::array<uint8_t, 1000> places{};
+    uint8_t row = 1;
+#define AST_021_MEMBER_PLACE(number, member, decode, writers)                                      \
+    if constexpr (requires(Flat f) { f.member; })                                                  \
+        places[number] = row;                                                                      \
+    ++row;
+    AST_021_MEMBERS(AST_021_MEMBER_PLACE)
+#undef AST_021_MEMBER_PLACE
+    return places;
+}();
+
+// The case labels of the clears: a member's bit, or for an item without a member in the
+// structure a number no bit takes.
+template <typename Flat>
+constexpr unsigned bit_label(unsigned number)
 {
-    [[gnu::always_inline]] bool operator()(Flat& flat, uint32_t number, const ast_dataitem_t& item,
-                                           uint64_t& written, uint64_t& pending) const
-    {
-        switch (number) {
-#define AST_021_MEMBER_CASE(number, member, decode, writers)                                       \
-    case number:                                                                                   \
-        if constexpr (requires(Flat f) { f.member; }) {                                            \
-            catalex::flat::inline_fill<Flat, kFills<Flat>, number, &Flat::member, decode>(         \
-                flat, item, written, pending);                                                     \
-            return true;                                                                           \
-        }                                                                                          \
-        return false;
-            AST_021_MEMBERS(AST_021_MEMBER_CASE)
-#undef AST_021_MEMBER_CASE
-        default:
-            return false;
-        }
+    const uint64_t mask = kFills<Flat>.slot[number].mask;
+    return mask != 0 ? static_cast<unsigned>(__builtin_ctzll(mask)) : 1000 + number;
+}
+
+// A member of the earlier result that this record lacks, zero again: stores of the
+// member's size inline, where the fill table's clear is a call.
+template <typename Flat>
+[[gnu::always_inline]] inline void clear_bit(Flat& flat, unsigned bit)
+{
+    switch (bit) {
+#define AST_021_MEMBER_CLEAR(number, member, decode, writers)                                      \
+    case bit_label<Flat>(number):                                                                  \
+        if constexpr (requires(Flat f) { f.member; })                                              \
+            std::memset(static_cast<void*>(&flat.member), 0, sizeof flat.member);                  \
+        return;
+        AST_021_MEMBERS(AST_021_MEMBER_CLEAR)
+#undef AST_021_MEMBER_CLEAR
+    default:
+        __builtin_unreachable();
     }
-};
+}
+
+// The walk of the fill table (catalex::flat::refill) for CAT021, with every member's
+// decoder inline and the clears inline. Each fill overwrites its member whole, so none is
+// cleared before its fill.
+template <typename Flat>
+[[gnu::flatten]] Flat* disassemble_into(const ast_datarecord_t* record, Flat* out)
+{
+    static_assert(kFills<Flat>.clear_first == 0);
+    if (out == nullptr)
+        return nullptr;
+    Flat& flat = *out;
+    if (record == nullptr) {
+        std::memset(static_cast<void*>(&flat), 0, sizeof flat);
+        return out;
+    }
+    uint64_t dirty = flat.written;
+    // Bits no disassembly sets: memory that never held a result.
+    if ((dirty & ~kFills<Flat>.members) != 0) [[unlikely]] {
+        std::memset(static_cast<void*>(&flat), 0, sizeof flat);
+        dirty = 0;
+    }
+    uint64_t written = 0;
+    uint64_t pending = 0; // nothing to clear before a fill
+    const bool ours = record->valid == 1 && record->category == 21;
+    const uint64_t count =
+        ours ? std::min<uint64_t>(record->item_count, AST_MAX_ITEMS_PER_RECORD) : 0;
+    // One indirect jump per item through a table of the fills' addresses by place (a
+    // switch's table of offsets takes two instructions more).
+#define AST_021_FILL_ADDRESS(number, member, decode, writers) &&fill_##number,
+    static const void* const kFill[] = {&&unmapped, AST_021_MEMBERS(AST_021_FILL_ADDRESS)};
+#undef AST_021_FILL_ADDRESS
+    const ast_dataitem_t* item = record->items;
+    const ast_dataitem_t* const end = item + count;
+    if (item == end)
+        goto done;
+next:
+    if (const uint32_t number = item->id - 21000; number < 1000)
+        goto* kFill[kPlaces<Flat>[number]];
+unmapped:
+    catalex::module::log_unmapped_debug(item->id);
+    if (++item != end)
+        goto next;
+    goto done;
+#define AST_021_FILL(number, member, decode, writers)                                              \
+    fill_##number                                                                                  \
+        : if constexpr (requires(Flat f) { f.member; })                                            \
+              catalex::flat::inline_fill<Flat, kFills<Flat>, number, &Flat::member, decode>(       \
+                  flat, *item, written, pending);                                                  \
+    if (++item != end)                                                                             \
+        goto next;                                                                                 \
+    goto done;
+    AST_021_MEMBERS(AST_021_FILL)
+#undef AST_021_FILL
+done:
+    for (dirty &= ~written; dirty != 0; dirty &= dirty - 1)
+        clear_bit(flat, static_cast<unsigned>(__builtin_ctzll(dirty)));
+    flat.written = written;
+    flat.valid = ours ? 1 : 0;
+    return out;
+}
 
 template <typename Flat>
 Flat disassemble(const ast_datarecord_t& record)
 {
     Flat flat;
-    catalex::flat::disassemble_into(flat, record, 21, kFills<Flat>,
-                                    catalex::module::log_unmapped_debug);
+    std::memset(static_cast<void*>(&flat), 0, sizeof flat);
+    disassemble_into(&record, &flat);
     return flat;
-}
-
-template <typename Flat>
-[[gnu::flatten]] Flat* disassemble_into(const ast_datarecord_t* record, Flat* out)
-{
-    return catalex::flat::refill_at(record, out, 21, kFills<Flat>,
-                                    catalex::module::log_unmapped_debug, FillInline<Flat>{});
 }
 
 template <typename Flat>

@@ -10,49 +10,7 @@
 
 namespace {
 
-using enum ast_subfield_size_kind;
-
-// Compound items: the subfields each bit of the primary subfield announces, in order,
-// as short code and size.
-constexpr ast_subfield_size_t kI062_110[] = {
-    {"SUM", fixed, 1}, {"PMN", fixed, 4}, {"POS", fixed, 6}, {"GA", fixed, 2},
-    {"EM1", fixed, 2}, {"TOS", fixed, 1}, {"XP", fixed, 1},
-};
-constexpr ast_subfield_size_t kI062_290[] = {
-    {"TRK", fixed, 1}, {"PSR", fixed, 1}, {"SSR", fixed, 1}, {"MDS", fixed, 1}, {"ADS", fixed, 2},
-    {"ES", fixed, 1},  {"VDL", fixed, 1}, {"UAT", fixed, 1}, {"LOP", fixed, 1}, {"MLT", fixed, 1},
-};
-constexpr ast_subfield_size_t kI062_295[] = {
-    {"MFL", fixed, 1}, {"MD1", fixed, 1}, {"MD2", fixed, 1}, {"MDA", fixed, 1}, {"MD4", fixed, 1},
-    {"MD5", fixed, 1}, {"MHG", fixed, 1}, {"IAS", fixed, 1}, {"TAS", fixed, 1}, {"SAL", fixed, 1},
-    {"FSS", fixed, 1}, {"TID", fixed, 1}, {"COM", fixed, 1}, {"SAB", fixed, 1}, {"ACS", fixed, 1},
-    {"BVR", fixed, 1}, {"GVR", fixed, 1}, {"RAN", fixed, 1}, {"TAR", fixed, 1}, {"TAN", fixed, 1},
-    {"GSP", fixed, 1}, {"VUN", fixed, 1}, {"MET", fixed, 1}, {"EMC", fixed, 1}, {"POS", fixed, 1},
-    {"GAL", fixed, 1}, {"PUN", fixed, 1}, {"MB", fixed, 1},  {"IAR", fixed, 1}, {"MAC", fixed, 1},
-    {"BPS", fixed, 1},
-};
-constexpr ast_subfield_size_t kI062_340[] = {
-    {"SID", fixed, 2}, {"POS", fixed, 4}, {"HEI", fixed, 2},
-    {"MDC", fixed, 2}, {"MDA", fixed, 2}, {"TYP", fixed, 1},
-};
-constexpr ast_subfield_size_t kI062_380[] = {
-    {"ADR", fixed, 3}, {"ID", fixed, 6},  {"MHG", fixed, 2}, {"IAS", fixed, 2}, {"TAS", fixed, 2},
-    {"SAL", fixed, 2}, {"FSS", fixed, 2}, {"TIS", fx, 1},    {"TID", rep, 15},  {"COM", fixed, 2},
-    {"SAB", fixed, 2}, {"ACS", fixed, 7}, {"BVR", fixed, 2}, {"GVR", fixed, 2}, {"RAN", fixed, 2},
-    {"TAR", fixed, 2}, {"TAN", fixed, 2}, {"GSP", fixed, 2}, {"VUN", fixed, 1}, {"MET", fixed, 8},
-    {"EMC", fixed, 1}, {"POS", fixed, 6}, {"GAL", fixed, 2}, {"PUN", fixed, 1}, {"MB", rep, 8},
-    {"IAR", fixed, 2}, {"MAC", fixed, 2}, {"BPS", fixed, 2},
-};
-constexpr ast_subfield_size_t kI062_390[] = {
-    {"TAG", fixed, 2}, {"CSN", fixed, 7}, {"IFI", fixed, 4}, {"FCT", fixed, 1}, {"TAC", fixed, 4},
-    {"WTC", fixed, 1}, {"DEP", fixed, 4}, {"DST", fixed, 4}, {"RDS", fixed, 3}, {"CFL", fixed, 2},
-    {"CTL", fixed, 2}, {"TOD", rep, 4},   {"AST", fixed, 6}, {"STS", fixed, 1}, {"STD", fixed, 7},
-    {"STA", fixed, 7}, {"PEM", fixed, 2}, {"PEC", fixed, 7},
-};
-constexpr ast_subfield_size_t kI062_500[] = {
-    {"APC", fixed, 4}, {"COV", fixed, 2}, {"APW", fixed, 4}, {"AGA", fixed, 1},
-    {"ABA", fixed, 1}, {"ATV", fixed, 2}, {"AA", fixed, 2},  {"ARC", fixed, 1},
-};
+using namespace catalex::cat062::layouts;
 
 // Subfield titles, in the same order.
 constexpr const char* kI062_110Titles[] = {

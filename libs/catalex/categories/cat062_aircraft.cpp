@@ -606,8 +606,8 @@ void detail(char* text, size_t size, const Value& v, unsigned n)
 
 AST_062_IN_PLACE_ITEM(380, ast_dataitem_062_380_t, constants, summary, detail)
 
-void catalex::cat062::fill_380(ast_dataitem_062_380_t& value, const ast_dataitem_t& item,
-                               bool zeroed)
+void catalex::cat062::fill_380(ast_dataitem_062_380_t& value, const ast_dataitem_t& item, bool kept)
 {
-    fill_compound<kId380, 28, Value, constants>(value, item, zeroed, decode_subfield);
+    fill_compound<kId380, 28, Value, constants, decode_subfield>(value, item, kept,
+                                                                 layouts::kI062_380);
 }

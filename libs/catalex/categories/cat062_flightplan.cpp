@@ -370,8 +370,9 @@ void sigma(ast_dataitem_062_sigma_t& s, uint32_t raw)
     s.value = raw * s.lsb;
 }
 
-void decode_accuracy_subfield(Accuracy& v, unsigned n, const uint8_t* d)
+void decode_accuracy_subfield(Accuracy& v, unsigned n, const ast_subfield_t& sf)
 {
+    const uint8_t* d = sf.data;
     switch (n) {
     case 1:
         v.apc.present = 1;
@@ -573,17 +574,14 @@ void ast_dataitem_062_510_get_detail_html(char* text, size_t size, ast_dataitem_
 
 } // extern "C"
 
-void catalex::cat062::fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item,
-                               bool zeroed)
+void catalex::cat062::fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item, bool kept)
 {
-    fill_compound<kId390, 18, Plan, plan_constants>(value, item, zeroed, decode_plan_subfield);
+    fill_compound<kId390, 18, Plan, plan_constants, decode_plan_subfield>(value, item, kept,
+                                                                          layouts::kI062_390);
 }
 
-void catalex::cat062::fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item,
-                               bool zeroed)
+void catalex::cat062::fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item, bool kept)
 {
-    fill_compound<kId500, 8, Accuracy, accuracy_constants>(
-        value, item, zeroed, [](Accuracy& v, unsigned n, const ast_subfield_t& sf) {
-            decode_accuracy_subfield(v, n, sf.data);
-        });
+    fill_compound<kId500, 8, Accuracy, accuracy_constants, decode_accuracy_subfield>(
+        value, item, kept, layouts::kI062_500);
 }

@@ -6,8 +6,11 @@
 
 #include "../core/items_common.h"
 #include "../core/registry_internal.h"
+#include "compound_split.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 namespace catalex::cat062 {
@@ -15,50 +18,90 @@ namespace catalex::cat062 {
 // The category's record getters, for its registry row.
 extern const ast_datarecord_getters_t kGetters;
 
-// Splits the item by the layout of the compound item `id`, whatever id the view carries,
-// straight into the value's entries (the tracker splits several such items per record);
-// false when the primary subfield is invalid or an announced subfield does not fit.
-template <uint32_t id, typename Value>
-bool split_into(Value& value, const ast_dataitem_t& item)
+namespace layouts {
+
+using enum ast_subfield_size_kind;
+
+// Compound items: the subfields each bit of the primary subfield announces, in order,
+// as short code and size.
+inline constexpr ast_subfield_size_t kI062_110[] = {
+    {"SUM", fixed, 1}, {"PMN", fixed, 4}, {"POS", fixed, 6}, {"GA", fixed, 2},
+    {"EM1", fixed, 2}, {"TOS", fixed, 1}, {"XP", fixed, 1},
+};
+inline constexpr ast_subfield_size_t kI062_290[] = {
+    {"TRK", fixed, 1}, {"PSR", fixed, 1}, {"SSR", fixed, 1}, {"MDS", fixed, 1}, {"ADS", fixed, 2},
+    {"ES", fixed, 1},  {"VDL", fixed, 1}, {"UAT", fixed, 1}, {"LOP", fixed, 1}, {"MLT", fixed, 1},
+};
+inline constexpr ast_subfield_size_t kI062_295[] = {
+    {"MFL", fixed, 1}, {"MD1", fixed, 1}, {"MD2", fixed, 1}, {"MDA", fixed, 1}, {"MD4", fixed, 1},
+    {"MD5", fixed, 1}, {"MHG", fixed, 1}, {"IAS", fixed, 1}, {"TAS", fixed, 1}, {"SAL", fixed, 1},
+    {"FSS", fixed, 1}, {"TID", fixed, 1}, {"COM", fixed, 1}, {"SAB", fixed, 1}, {"ACS", fixed, 1},
+    {"BVR", fixed, 1}, {"GVR", fixed, 1}, {"RAN", fixed, 1}, {"TAR", fixed, 1}, {"TAN", fixed, 1},
+    {"GSP", fixed, 1}, {"VUN", fixed, 1}, {"MET", fixed, 1}, {"EMC", fixed, 1}, {"POS", fixed, 1},
+    {"GAL", fixed, 1}, {"PUN", fixed, 1}, {"MB", fixed, 1},  {"IAR", fixed, 1}, {"MAC", fixed, 1},
+    {"BPS", fixed, 1},
+};
+inline constexpr ast_subfield_size_t kI062_340[] = {
+    {"SID", fixed, 2}, {"POS", fixed, 4}, {"HEI", fixed, 2},
+    {"MDC", fixed, 2}, {"MDA", fixed, 2}, {"TYP", fixed, 1},
+};
+inline constexpr ast_subfield_size_t kI062_380[] = {
+    {"ADR", fixed, 3}, {"ID", fixed, 6},  {"MHG", fixed, 2}, {"IAS", fixed, 2}, {"TAS", fixed, 2},
+    {"SAL", fixed, 2}, {"FSS", fixed, 2}, {"TIS", fx, 1},    {"TID", rep, 15},  {"COM", fixed, 2},
+    {"SAB", fixed, 2}, {"ACS", fixed, 7}, {"BVR", fixed, 2}, {"GVR", fixed, 2}, {"RAN", fixed, 2},
+    {"TAR", fixed, 2}, {"TAN", fixed, 2}, {"GSP", fixed, 2}, {"VUN", fixed, 1}, {"MET", fixed, 8},
+    {"EMC", fixed, 1}, {"POS", fixed, 6}, {"GAL", fixed, 2}, {"PUN", fixed, 1}, {"MB", rep, 8},
+    {"IAR", fixed, 2}, {"MAC", fixed, 2}, {"BPS", fixed, 2},
+};
+inline constexpr ast_subfield_size_t kI062_390[] = {
+    {"TAG", fixed, 2}, {"CSN", fixed, 7}, {"IFI", fixed, 4}, {"FCT", fixed, 1}, {"TAC", fixed, 4},
+    {"WTC", fixed, 1}, {"DEP", fixed, 4}, {"DST", fixed, 4}, {"RDS", fixed, 3}, {"CFL", fixed, 2},
+    {"CTL", fixed, 2}, {"TOD", rep, 4},   {"AST", fixed, 6}, {"STS", fixed, 1}, {"STD", fixed, 7},
+    {"STA", fixed, 7}, {"PEM", fixed, 2}, {"PEC", fixed, 7},
+};
+inline constexpr ast_subfield_size_t kI062_500[] = {
+    {"APC", fixed, 4}, {"COV", fixed, 2}, {"APW", fixed, 4}, {"AGA", fixed, 1},
+    {"ABA", fixed, 1}, {"ATV", fixed, 2}, {"AA", fixed, 2},  {"ARC", fixed, 1},
+};
+
+} // namespace layouts
+
+// The absent state of a compound value is zero apart from its constants (the LSBs).
+template <typename Value, void (*Constants)(Value&)>
+void prepare(Value& value)
 {
-    if (item.valid != 1 || item.data == nullptr || item.length == 0)
-        return false;
-    // The layouts are constants of the category tables.
-    static const ast_compound_layout_t* const layout = ast_compound_layout_of(id);
-    const ast_fspec_t primary = ast_fspec_decode(item.data, item.length);
-    if (layout == nullptr || primary.valid != 1)
-        return false;
-    const uint64_t listed = std::min<uint64_t>(
-        {layout->count, primary.frn_count, static_cast<uint64_t>(AST_MAX_SUBFIELDS)});
-    for (uint64_t k = 1; k <= listed; ++k)
-        value.subfields[k - 1] =
-            ast_subfield_t{0, nullptr, 0, static_cast<uint32_t>(id * 1000 + k), 1};
-    // Only the announced subfields are sized, in bit order: bits 8 to 2 of each primary
-    // octet, from the top; bits beyond the layout are passed over.
-    uint64_t position = primary.octets;
-    for (uint64_t octet = 0; octet < primary.octets; ++octet)
-        for (unsigned bits = item.data[octet] & 0xFEu; bits != 0;) {
-            const unsigned from_top = static_cast<unsigned>(__builtin_clz(bits)) - 24;
-            bits &= ~(0x80u >> from_top);
-            const uint64_t k = 7 * octet + from_top + 1;
-            if (k > listed)
-                break;
-            const ast_subfield_size_t& layout_entry = layout->subfields[k - 1];
-            const uint64_t remaining = item.length - position;
-            const uint64_t length =
-                ast_subfield_size_of(layout_entry, item.data + position, remaining);
-            // An item built too short for what it announces is refused rather than read past.
-            if (length > remaining ||
-                (length == 0 && layout_entry.kind != ast_subfield_size_kind::spare))
-                return false;
-            ast_subfield_t& entry = value.subfields[k - 1];
-            entry.present = 1;
-            entry.data = item.data + position;
-            entry.length = length;
-            position += length;
-        }
-    value.subfield_count = listed;
-    return true;
+    std::memset(static_cast<void*>(&value), 0, sizeof value);
+    Constants(value);
+}
+
+// Fills a compound value of item `id` by its layout: the entries of the split and their
+// count, then each announced subfield of the first `count` through Decode(value, n,
+// subfield) into its zeroed group. kept: the value holds zeros, its absent state or an
+// earlier item's value, of which the entries up to its count and the decoded groups are
+// cleared; otherwise it is cleared whole first. An item that does not split leaves the
+// absent state (invalid primary subfield, or an announced subfield that does not fit).
+template <uint32_t id, unsigned count, typename Value, void (*Constants)(Value&), auto Decode,
+          size_t N>
+void fill_compound(Value& value, const ast_dataitem_t& item, bool kept,
+                   const ast_subfield_size_t (&layout)[N])
+{
+    static_assert(N <= AST_MAX_SUBFIELDS && count <= N);
+    if (!kept)
+        std::memset(static_cast<void*>(&value), 0, sizeof value);
+    // The decoded groups go whatever present says: the caller may have changed it.
+    std::memset(static_cast<void*>(&value.subfield_count + 1), 0,
+                sizeof(Value) - offsetof(Value, subfield_count) - sizeof value.subfield_count);
+    uint64_t sized = 0;
+    if (!compound::split_over<id, compound::Empty::refused>(value, item, layout, &sized)) {
+        prepare<Value, Constants>(value);
+        return;
+    }
+    Constants(value);
+    for (uint64_t bits = sized & ((uint64_t{1} << count) - 1); bits != 0; bits &= bits - 1) {
+        const unsigned n = static_cast<unsigned>(__builtin_ctzll(bits)) + 1;
+        Decode(value, n, value.subfields[n - 1]);
+    }
+    value.present = 1;
 }
 
 // Subfield n (from 1) of a split value when the primary subfield announced it.
@@ -80,44 +123,16 @@ unsigned asked_subfield(const Value& value, uint32_t subfield_id)
     return value.present == 1 && announced(value, n) != nullptr ? n : 0;
 }
 
-// The absent state of a compound value is zero apart from its constants (the LSBs). A
-// value already zero, as a member of a flat structure just cleared, needs only the
-// constants: that spares the disassembly rewriting kilobytes per record.
-template <typename Value, void (*Constants)(Value&)>
-void prepare(Value& value, bool zeroed)
-{
-    if (!zeroed)
-        std::memset(&value, 0, sizeof value);
-    Constants(value);
-}
-
-// Fills a compound value of `count` subfields: the absent state, the split of item `id`,
-// then every announced subfield through decode(value, n, subfield); the absent state
-// again when the item does not split.
-template <uint32_t id, unsigned count, typename Value, void (*Constants)(Value&), typename Decode>
-void fill_compound(Value& value, const ast_dataitem_t& item, bool zeroed, Decode decode)
-{
-    prepare<Value, Constants>(value, zeroed);
-    if (!split_into<id>(value, item)) {
-        prepare<Value, Constants>(value, false);
-        return;
-    }
-    for (unsigned n = 1; n <= count; ++n)
-        if (const ast_subfield_t* sf = announced(value, n))
-            decode(value, n, *sf);
-    value.present = 1;
-}
-
-// The compound values filled in place: the absent state, then what the item holds (the
-// absent state again when it does not split). zeroed: the value holds zeros or its
-// absent state.
-void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, bool zeroed);
-void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item, bool zeroed);
-void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item, bool zeroed);
-void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item, bool zeroed);
-void fill_380(ast_dataitem_062_380_t& value, const ast_dataitem_t& item, bool zeroed);
-void fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item, bool zeroed);
-void fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item, bool zeroed);
+// The compound values filled in place with what the item holds (the absent state when it
+// does not split). kept: the value holds zeros, its absent state or an earlier item's
+// value, else anything (it is cleared first).
+void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, bool kept);
+void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item, bool kept);
+void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item, bool kept);
+void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item, bool kept);
+void fill_380(ast_dataitem_062_380_t& value, const ast_dataitem_t& item, bool kept);
+void fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item, bool kept);
+void fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item, bool kept);
 
 // The decode adapter of a value decoded in the caller's buffer.
 template <typename Value, Value* (*Decode)(Value*, ast_dataitem_t)>
@@ -152,7 +167,7 @@ void subfield_text(char* text, size_t size, const ast_dataitem_t& item, uint32_t
     extern "C" void ast_dataitem_062_##iii##_init(Value* value)                                    \
     {                                                                                              \
         if (value != nullptr)                                                                      \
-            catalex::cat062::prepare<Value, Constants>(*value, false);                             \
+            catalex::cat062::prepare<Value, Constants>(*value);                                    \
     }                                                                                              \
     extern "C" Value* ast_dataitem_062_##iii##_decode(Value* value, ast_dataitem_t item)           \
     {                                                                                              \

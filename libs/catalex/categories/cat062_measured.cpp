@@ -12,7 +12,6 @@ using namespace catalex::items;
 using catalex::cat062::announced;
 using catalex::cat062::asked_subfield;
 using catalex::cat062::prepare;
-using catalex::cat062::split_into;
 using catalex::cat062::table;
 using catalex::module::flag_text;
 using catalex::module::Line;
@@ -59,12 +58,13 @@ void constants_110(ast_dataitem_062_110_t& v)
     v.tos.lsb = 1.0 / 128.0;
 }
 
-void decode_110_into(ast_dataitem_062_110_t& v, const ast_dataitem_t& item)
+// One subfield's octets into its group; the sizes were checked by the split.
+void decode_110_subfield(ast_dataitem_062_110_t& v, unsigned n, const ast_subfield_t& sf)
 {
-    if (!split_into<kId110>(v, item))
-        return;
-    if (const ast_subfield_t* sf = announced(v, 1)) {
-        const uint8_t o = sf->data[0];
+    const uint8_t* d = sf.data;
+    switch (n) {
+    case 1: {
+        const uint8_t o = d[0];
         v.sum = {1,
                  uint8_t(o >> 7),
                  uint8_t((o >> 6) & 1),
@@ -74,45 +74,47 @@ void decode_110_into(ast_dataitem_062_110_t& v, const ast_dataitem_t& item)
                  uint8_t((o >> 2) & 1),
                  uint8_t((o >> 1) & 1),
                  uint8_t(o & 1)};
+        break;
     }
-    if (const ast_subfield_t* sf = announced(v, 2)) {
+    case 2:
         v.pmn.present = 1;
-        v.pmn.pin = unsigned_field(sf->data, 2, 2);
-        v.pmn.nat = sf->data[2] & 0x1F;
-        v.pmn.mis = sf->data[3] & 0x3F;
-    }
-    if (const ast_subfield_t* sf = announced(v, 3)) {
+        v.pmn.pin = unsigned_field(d, 2, 2);
+        v.pmn.nat = d[2] & 0x1F;
+        v.pmn.mis = d[3] & 0x3F;
+        break;
+    case 3:
         v.pos.present = 1;
-        v.pos.latitude_raw = signed_field(sf->data, 3, 0);
-        v.pos.longitude_raw = signed_field(sf->data + 3, 3, 0);
+        v.pos.latitude_raw = signed_field(d, 3, 0);
+        v.pos.longitude_raw = signed_field(d + 3, 3, 0);
         v.pos.latitude = v.pos.latitude_raw * kPositionLsb;
         v.pos.longitude = v.pos.longitude_raw * kPositionLsb;
-    }
-    if (const ast_subfield_t* sf = announced(v, 4)) {
+        break;
+    case 4:
         v.ga.present = 1;
-        v.ga.res = (sf->data[0] >> 6) & 1;
-        v.ga.raw = signed_field(sf->data, 2, 2);
+        v.ga.res = (d[0] >> 6) & 1;
+        v.ga.raw = signed_field(d, 2, 2);
         v.ga.altitude = v.ga.raw * 25;
-    }
-    if (const ast_subfield_t* sf = announced(v, 5)) {
+        break;
+    case 5:
         v.em1.present = 1;
-        v.em1.code = unsigned_field(sf->data, 2, 4);
-    }
-    if (const ast_subfield_t* sf = announced(v, 6)) {
+        v.em1.code = unsigned_field(d, 2, 4);
+        break;
+    case 6:
         v.tos.present = 1;
-        v.tos.raw = static_cast<int8_t>(sf->data[0]);
+        v.tos.raw = static_cast<int8_t>(d[0]);
         v.tos.offset = v.tos.raw * v.tos.lsb;
-    }
-    if (const ast_subfield_t* sf = announced(v, 7)) {
-        const uint8_t o = sf->data[0];
+        break;
+    default: {
+        const uint8_t o = d[0];
         v.xp = {1,
                 uint8_t((o >> 4) & 1),
                 uint8_t((o >> 3) & 1),
                 uint8_t((o >> 2) & 1),
                 uint8_t((o >> 1) & 1),
                 uint8_t(o & 1)};
+        break;
     }
-    v.present = 1;
+    }
 }
 
 // ---- I062/290 and I062/295: one age per subfield ----
@@ -161,38 +163,39 @@ void constants_340(ast_dataitem_062_340_t& v)
     v.hei.lsb = 25.0;
 }
 
-void decode_340_into(ast_dataitem_062_340_t& v, const ast_dataitem_t& item)
+void decode_340_subfield(ast_dataitem_062_340_t& v, unsigned n, const ast_subfield_t& sf)
 {
-    if (!split_into<kId340>(v, item))
-        return;
-    if (const ast_subfield_t* sf = announced(v, 1))
-        v.sid = {1, sf->data[0], sf->data[1]};
-    if (const ast_subfield_t* sf = announced(v, 2)) {
+    const uint8_t* d = sf.data;
+    switch (n) {
+    case 1:
+        v.sid = {1, d[0], d[1]};
+        break;
+    case 2:
         v.pos.present = 1;
-        v.pos.rho_raw = unsigned_field(sf->data, 2, 0);
-        v.pos.theta_raw = unsigned_field(sf->data + 2, 2, 0);
+        v.pos.rho_raw = unsigned_field(d, 2, 0);
+        v.pos.theta_raw = unsigned_field(d + 2, 2, 0);
         v.pos.rho = v.pos.rho_raw * kRhoLsb;
         v.pos.theta = v.pos.theta_raw * kThetaLsb;
-    }
-    if (const ast_subfield_t* sf = announced(v, 3)) {
+        break;
+    case 3:
         v.hei.present = 1;
-        v.hei.raw = signed_field(sf->data, 2, 0);
+        v.hei.raw = signed_field(d, 2, 0);
         v.hei.height = v.hei.raw * 25;
-    }
-    if (const ast_subfield_t* sf = announced(v, 4)) {
-        v.mdc = {1, uint8_t(sf->data[0] >> 7), uint8_t((sf->data[0] >> 6) & 1),
-                 signed_field(sf->data, 2, 2)};
-    }
-    if (const ast_subfield_t* sf = announced(v, 5)) {
-        v.mda = {1, uint8_t(sf->data[0] >> 7), uint8_t((sf->data[0] >> 6) & 1),
-                 uint8_t((sf->data[0] >> 5) & 1), unsigned_field(sf->data, 2, 4)};
-    }
-    if (const ast_subfield_t* sf = announced(v, 6)) {
-        const uint8_t o = sf->data[0];
+        break;
+    case 4:
+        v.mdc = {1, uint8_t(d[0] >> 7), uint8_t((d[0] >> 6) & 1), signed_field(d, 2, 2)};
+        break;
+    case 5:
+        v.mda = {1, uint8_t(d[0] >> 7), uint8_t((d[0] >> 6) & 1), uint8_t((d[0] >> 5) & 1),
+                 unsigned_field(d, 2, 4)};
+        break;
+    default: {
+        const uint8_t o = d[0];
         v.typ = {1, uint32_t(o >> 5), uint8_t((o >> 4) & 1), uint8_t((o >> 3) & 1),
                  uint8_t((o >> 2) & 1)};
+        break;
     }
-    v.present = 1;
+    }
 }
 
 constexpr const char* kReportTypeShort[] = {
@@ -227,7 +230,7 @@ extern "C" {
 void ast_dataitem_062_110_init(ast_dataitem_062_110_t* value)
 {
     if (value != nullptr)
-        prepare<ast_dataitem_062_110_t, constants_110>(*value, false);
+        prepare<ast_dataitem_062_110_t, constants_110>(*value);
 }
 
 ast_dataitem_062_110_t ast_dataitem_062_110_decode(ast_dataitem_t item)
@@ -301,7 +304,7 @@ void ast_subfield_062_110_get_detail_html(char* text, size_t size, ast_dataitem_
     void ast_dataitem_062_##iii##_init(ast_dataitem_062_##iii##_t* value)                          \
     {                                                                                              \
         if (value != nullptr)                                                                      \
-            prepare<ast_dataitem_062_##iii##_t, age_constants>(*value, false);                     \
+            prepare<ast_dataitem_062_##iii##_t, age_constants>(*value);                            \
     }                                                                                              \
     ast_dataitem_062_##iii##_t ast_dataitem_062_##iii##_decode(ast_dataitem_t item)                \
     {                                                                                              \
@@ -333,7 +336,7 @@ AST_062_AGES(295)
 void ast_dataitem_062_340_init(ast_dataitem_062_340_t* value)
 {
     if (value != nullptr)
-        prepare<ast_dataitem_062_340_t, constants_340>(*value, false);
+        prepare<ast_dataitem_062_340_t, constants_340>(*value);
 }
 
 ast_dataitem_062_340_t ast_dataitem_062_340_decode(ast_dataitem_t item)
@@ -451,32 +454,28 @@ void ast_subfield_062_340_get_detail_html(char* text, size_t size, ast_dataitem_
 
 namespace catalex::cat062 {
 
-void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, bool zeroed)
+void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, bool kept)
 {
-    prepare<ast_dataitem_062_110_t, constants_110>(value, zeroed);
-    decode_110_into(value, item);
-    if (!value.present)
-        ast_dataitem_062_110_init(&value);
+    fill_compound<kId110, 7, ast_dataitem_062_110_t, constants_110, decode_110_subfield>(
+        value, item, kept, layouts::kI062_110);
 }
 
-void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item, bool zeroed)
+void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item, bool kept)
 {
-    fill_compound<kId290, 10, ast_dataitem_062_290_t, age_constants>(
-        value, item, zeroed, decode_age<ast_dataitem_062_290_t>);
+    fill_compound<kId290, 10, ast_dataitem_062_290_t, age_constants,
+                  decode_age<ast_dataitem_062_290_t>>(value, item, kept, layouts::kI062_290);
 }
 
-void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item, bool zeroed)
+void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item, bool kept)
 {
-    fill_compound<kId295, 31, ast_dataitem_062_295_t, age_constants>(
-        value, item, zeroed, decode_age<ast_dataitem_062_295_t>);
+    fill_compound<kId295, 31, ast_dataitem_062_295_t, age_constants,
+                  decode_age<ast_dataitem_062_295_t>>(value, item, kept, layouts::kI062_295);
 }
 
-void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item, bool zeroed)
+void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item, bool kept)
 {
-    prepare<ast_dataitem_062_340_t, constants_340>(value, zeroed);
-    decode_340_into(value, item);
-    if (!value.present)
-        ast_dataitem_062_340_init(&value);
+    fill_compound<kId340, 6, ast_dataitem_062_340_t, constants_340, decode_340_subfield>(
+        value, item, kept, layouts::kI062_340);
 }
 
 } // namespace catalex::cat062

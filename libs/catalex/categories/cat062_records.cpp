@@ -24,13 +24,12 @@ constexpr Fill in_place = {
     [](Flat& flat, const ast_dataitem_t& item) { Decode(&(flat.*Member), item); },
     catalex::flat::clear_member<Flat, Member>};
 
-// A compound member, filled in place; not yet present, it is zero or in its absent state
-// and needs only its constants.
+// A compound member, filled in place over whatever an earlier record left in it: the
+// fill clears only what that record wrote, so the walk does not clear it first.
 template <auto Member, auto Compound>
-constexpr Fill filled = {[](Flat& flat, const ast_dataitem_t& item) {
-                             Compound(flat.*Member, item, (flat.*Member).present == 0);
-                         },
-                         catalex::flat::clear_compound<Flat, Member>};
+constexpr Fill filled = {
+    [](Flat& flat, const ast_dataitem_t& item) { Compound(flat.*Member, item, true); },
+    catalex::flat::clear_compound<Flat, Member>, true};
 
 struct Row
 {

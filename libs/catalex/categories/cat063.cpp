@@ -6,6 +6,10 @@
 #include "../core/flat_record.h"
 #include "../core/items_common.h"
 #include "../core/registry_internal.h"
+#include "service_flat.h"
+
+#include <array>
+#include <cstring>
 
 using namespace catalex::items;
 
@@ -93,6 +97,47 @@ const char* yes_no(int flag)
 
 AST_CATEGORY_OPS_WITH_GETTERS(063, 63, ast_dataitem_063_get_name, kRows, kGetters)
 
+namespace {
+
+// I063/060 with each value of its first octet decoded ahead, from a table: the connection
+// state and the NOGO flags.
+constexpr auto kFirstOctet = [] {
+    std::array<ast_dataitem_063_060_t, 256> values{};
+    for (unsigned o1 = 0; o1 < values.size(); ++o1) {
+        ast_dataitem_063_060_t& value = values[o1];
+        value.present = 1;
+        value.con = o1 >> 6;
+        value.psr = (o1 >> 5) & 1;
+        value.ssr = (o1 >> 4) & 1;
+        value.mds = (o1 >> 3) & 1;
+        value.ads = (o1 >> 2) & 1;
+        value.mlt = (o1 >> 1) & 1;
+    }
+    return values;
+}();
+
+// The exported decoder's body for an item of its id, written whole into value (padding
+// included): inline in the disassembly, which makes it in the structure's member.
+inline void decode_060(ast_dataitem_063_060_t& value, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0) {
+        std::memset(&value, 0, sizeof value);
+        return;
+    }
+    std::memcpy(&value, &kFirstOctet[item.data[0]], sizeof value);
+    if (item.length >= 2) {
+        const uint8_t o2 = item.data[1];
+        value.ops = o2 >> 7;
+        value.odp = (o2 >> 6) & 1;
+        value.oxt = (o2 >> 5) & 1;
+        value.msc = (o2 >> 4) & 1;
+        value.tsv = (o2 >> 3) & 1;
+        value.npw = (o2 >> 2) & 1;
+    }
+}
+
+} // namespace
+
 extern "C" {
 
 const char* ast_dataitem_063_get_name(uint32_t id)
@@ -116,25 +161,8 @@ void ast_dataitem_063_060_init(ast_dataitem_063_060_t* value)
 ast_dataitem_063_060_t ast_dataitem_063_060_decode(ast_dataitem_t item)
 {
     ast_dataitem_063_060_t value{};
-    if (item.valid != 1 || item.data == nullptr || item.id != kId060 || item.length == 0)
-        return value;
-    const uint8_t o1 = item.data[0];
-    value.con = o1 >> 6;
-    value.psr = (o1 >> 5) & 1;
-    value.ssr = (o1 >> 4) & 1;
-    value.mds = (o1 >> 3) & 1;
-    value.ads = (o1 >> 2) & 1;
-    value.mlt = (o1 >> 1) & 1;
-    if (item.length >= 2) {
-        const uint8_t o2 = item.data[1];
-        value.ops = o2 >> 7;
-        value.odp = (o2 >> 6) & 1;
-        value.oxt = (o2 >> 5) & 1;
-        value.msc = (o2 >> 4) & 1;
-        value.tsv = (o2 >> 3) & 1;
-        value.npw = (o2 >> 2) & 1;
-    }
-    value.present = 1;
+    if (item.id == kId060)
+        decode_060(value, item);
     return value;
 }
 
@@ -192,29 +220,15 @@ ast_timeofday_t ast_datarecord_063_get_timeofday(ast_datarecord_t record)
 
 namespace {
 
-using catalex::flat::member;
-using Cat = ast_cat063_t;
+// item number, member, the exported decoder and its body inline
+#define AST_063_MEMBERS(X)                                                                         \
+    X(10, i063_010, ast_dataitem_data_source_identifier_decode, data_source_identifier)            \
+    X(15, i063_015, ast_dataitem_service_id_decode, catalex::service::service_id)                  \
+    X(30, i063_030, ast_dataitem_time_of_day_decode, time_of_day)                                  \
+    X(50, i063_050, ast_dataitem_data_source_identifier_decode, data_source_identifier)            \
+    X(60, i063_060, ast_dataitem_063_060_decode, decode_060)
 
-constexpr catalex::flat::Member<Cat> kMembers[] = {
-    member<Cat, &Cat::i063_010, ast_dataitem_data_source_identifier_decode>(10, false),
-    member<Cat, &Cat::i063_015, ast_dataitem_service_id_decode>(15, false),
-    member<Cat, &Cat::i063_030, ast_dataitem_time_of_day_decode>(30, false),
-    member<Cat, &Cat::i063_050, ast_dataitem_data_source_identifier_decode>(50, false),
-    member<Cat, &Cat::i063_060, ast_dataitem_063_060_decode>(60, false),
-};
-constexpr auto kFills = catalex::flat::fills_of(kMembers);
+// One status message per sensor and period: a skipped item is worth a warning.
+AST_SERVICE_RECORD_LEVEL(063, 63, AST_LOG_WARNING, AST_063_MEMBERS)
 
 } // namespace
-
-extern "C" ast_cat063_t ast_datarecord_063_disassemble(ast_datarecord_t record)
-{
-    // One status message per sensor and period: a skipped item is worth a warning.
-    return catalex::flat::disassemble(record, 63, kFills, AST_LOG_WARNING);
-}
-
-extern "C" ast_cat063_t* ast_datarecord_063_disassemble_into(const ast_datarecord_t* record,
-                                                             ast_cat063_t* out)
-{
-    return catalex::flat::refill_at(record, out, 63, kFills,
-                                    catalex::flat::unmapped_at(AST_LOG_WARNING));
-}

@@ -5,6 +5,7 @@
 #include "../core/flat_record.h"
 #include "../core/items_common.h"
 #include "../core/registry_internal.h"
+#include "service_flat.h"
 
 using namespace catalex::items;
 
@@ -46,9 +47,29 @@ constexpr const char* kMessageTypes[] = {"MSG_TYPE:UNDEFINED", "MSG_TYPE:SDPS_ST
 constexpr const char* kStatusShort[] = {"STS:OPE", "STS:DGD", "STS:DIS", "STS:UKN"};
 constexpr const char* kStatusLong[] = {"OPERATIONAL", "DEGRADED", "NOT_CONNECTED", "UNKNOWN"};
 
-bool one_octet_item(const ast_dataitem_t& item, uint32_t id)
+// The decoders' bodies for an item of their id, inline in the disassembly.
+inline ast_dataitem_065_020_t decode_020(const ast_dataitem_t& item)
 {
-    return item.valid == 1 && item.data != nullptr && item.id == id && item.length == 1;
+    ast_dataitem_065_020_t value{};
+    if (!item_has_length(item, 1))
+        return value;
+    value.batch = item.data[0];
+    value.present = 1;
+    return value;
+}
+
+inline ast_dataitem_065_040_t decode_040(const ast_dataitem_t& item)
+{
+    ast_dataitem_065_040_t value{};
+    if (!item_has_length(item, 1))
+        return value;
+    const uint8_t o = item.data[0];
+    value.nogo = o >> 6;
+    value.ovl = (o >> 5) & 1;
+    value.tsv = (o >> 4) & 1;
+    value.pss = (o >> 2) & 3;
+    value.present = 1;
+    return value;
 }
 
 const char* yes_no(int flag)
@@ -117,12 +138,7 @@ void ast_dataitem_065_020_init(ast_dataitem_065_020_t* value)
 
 ast_dataitem_065_020_t ast_dataitem_065_020_decode(ast_dataitem_t item)
 {
-    ast_dataitem_065_020_t value{};
-    if (!one_octet_item(item, kId020))
-        return value;
-    value.batch = item.data[0];
-    value.present = 1;
-    return value;
+    return item.id == kId020 ? decode_020(item) : ast_dataitem_065_020_t{};
 }
 
 void ast_dataitem_065_020_get_summary(char* text, size_t size, ast_dataitem_t item)
@@ -146,16 +162,7 @@ void ast_dataitem_065_040_init(ast_dataitem_065_040_t* value)
 
 ast_dataitem_065_040_t ast_dataitem_065_040_decode(ast_dataitem_t item)
 {
-    ast_dataitem_065_040_t value{};
-    if (!one_octet_item(item, kId040))
-        return value;
-    const uint8_t o = item.data[0];
-    value.nogo = o >> 6;
-    value.ovl = (o >> 5) & 1;
-    value.tsv = (o >> 4) & 1;
-    value.pss = (o >> 2) & 3;
-    value.present = 1;
-    return value;
+    return item.id == kId040 ? decode_040(item) : ast_dataitem_065_040_t{};
 }
 
 void ast_dataitem_065_040_get_summary(char* text, size_t size, ast_dataitem_t item)
@@ -203,30 +210,16 @@ ast_timeofday_t ast_datarecord_065_get_timeofday(ast_datarecord_t record)
 
 namespace {
 
-using catalex::flat::member;
-using Cat = ast_cat065_t;
+// item number, member, the exported decoder and its body inline
+#define AST_065_MEMBERS(X)                                                                         \
+    X(0, i065_000, ast_dataitem_message_type_decode, message_type)                                 \
+    X(10, i065_010, ast_dataitem_data_source_identifier_decode, data_source_identifier)            \
+    X(15, i065_015, ast_dataitem_service_id_decode, catalex::service::service_id)                  \
+    X(20, i065_020, ast_dataitem_065_020_decode, decode_020)                                       \
+    X(30, i065_030, ast_dataitem_time_of_day_decode, time_of_day)                                  \
+    X(40, i065_040, ast_dataitem_065_040_decode, decode_040)
 
-constexpr catalex::flat::Member<Cat> kMembers[] = {
-    member<Cat, &Cat::i065_000, ast_dataitem_message_type_decode>(0, false),
-    member<Cat, &Cat::i065_010, ast_dataitem_data_source_identifier_decode>(10, false),
-    member<Cat, &Cat::i065_015, ast_dataitem_service_id_decode>(15, false),
-    member<Cat, &Cat::i065_020, ast_dataitem_065_020_decode>(20, false),
-    member<Cat, &Cat::i065_030, ast_dataitem_time_of_day_decode>(30, false),
-    member<Cat, &Cat::i065_040, ast_dataitem_065_040_decode>(40, false),
-};
-constexpr auto kFills = catalex::flat::fills_of(kMembers);
+// One status message per period: a skipped item is worth a warning.
+AST_SERVICE_RECORD_LEVEL(065, 65, AST_LOG_WARNING, AST_065_MEMBERS)
 
 } // namespace
-
-extern "C" ast_cat065_t ast_datarecord_065_disassemble(ast_datarecord_t record)
-{
-    // One status message per period: a skipped item is worth a warning.
-    return catalex::flat::disassemble(record, 65, kFills, AST_LOG_WARNING);
-}
-
-extern "C" ast_cat065_t* ast_datarecord_065_disassemble_into(const ast_datarecord_t* record,
-                                                             ast_cat065_t* out)
-{
-    return catalex::flat::refill_at(record, out, 65, kFills,
-                                    catalex::flat::unmapped_at(AST_LOG_WARNING));
-}

@@ -1,0 +1,118 @@
+// The split of a compound item straight into the entries of its typed value, for the
+// disassembly of the categories whose flat structures keep compound members (CAT004,
+// CAT062): the value may still hold an earlier record's split, of which only what that
+// split listed is cleared, and each announced subfield is sized once, in one pass over
+// the primary subfield.
+#ifndef CATALEX_CATEGORIES_COMPOUND_SPLIT_H
+#define CATALEX_CATEGORIES_COMPOUND_SPLIT_H
+
+#include "../core/internal.h"
+#include "../core/registry_internal.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace catalex::compound {
+
+// The primary subfield of a compound item: its octets, and the subfields it announces,
+// subfield k under bit 64 - k (those past subfield 63 left out). Valid as an FSPEC is.
+struct Primary
+{
+    uint64_t octets = 0;
+    uint64_t announced = 0;
+    bool valid = false;
+};
+
+inline Primary read_primary(const uint8_t* data, uint64_t length)
+{
+    Primary primary;
+    unsigned any = 0;
+    for (uint64_t n = 0;; ++n) {
+        if (n >= length)
+            return {};
+        const uint8_t octet = data[n];
+        any |= octet & 0xFEu;
+        if (n < 9)
+            primary.announced |= static_cast<uint64_t>(octet >> 1) << (57 - 7 * n);
+        if ((octet & 1) == 0) {
+            primary.octets = n + 1;
+            break;
+        }
+    }
+    primary.valid = any != 0 || (ast_library_options() & AST_OPTION_ACCEPT_EMPTY_FSPEC) != 0;
+    return primary;
+}
+
+// The entries of a split of item `id` before any subfield is sized: each listed, none
+// announced.
+template <uint32_t id>
+inline constexpr auto kListed = [] {
+    std::array<ast_subfield_t, AST_MAX_SUBFIELDS> entries{};
+    for (uint32_t k = 1; k <= AST_MAX_SUBFIELDS; ++k)
+        entries[k - 1] = ast_subfield_t{0, nullptr, 0, id * 1000 + k, 1};
+    return entries;
+}();
+
+// What a category's split does with an announced subfield its layout sizes to no octets
+// (an FX subfield that does not end in the item): refuse the item, or keep the entry.
+enum class Empty
+{
+    refused,
+    kept,
+};
+
+// Splits item `id` by its layout into value.subfields and value.subfield_count, which
+// hold zeros or an earlier split whose count the caller left alone. *sized gets subfield
+// k's bit k - 1 for each one announced and sized. False where the item does not split (an
+// invalid primary subfield, an announced subfield past the item's end): the entries are
+// then left half written, for the caller to clear.
+template <uint32_t id, Empty empty, typename Value, size_t N>
+bool split_over(Value& value, const ast_dataitem_t& item, const ast_subfield_size_t (&layout)[N],
+                uint64_t* sized)
+{
+    static_assert(N <= AST_MAX_SUBFIELDS);
+    const Primary primary =
+        item.valid == 1 && item.data != nullptr ? read_primary(item.data, item.length) : Primary{};
+    if (!primary.valid)
+        return false;
+    const uint64_t listed = std::min<uint64_t>(N, 7 * primary.octets);
+    const uint64_t held = std::min<uint64_t>(value.subfield_count, AST_MAX_SUBFIELDS);
+    if (held > listed)
+        std::memset(static_cast<void*>(value.subfields + listed), 0,
+                    (held - listed) * sizeof(ast_subfield_t));
+    std::memcpy(static_cast<void*>(value.subfields), kListed<id>.data(),
+                listed * sizeof(ast_subfield_t));
+    // Only the announced subfields are sized, in bit order; bits beyond the layout are
+    // passed over.
+    uint64_t position = primary.octets;
+    *sized = 0;
+    for (uint64_t bits = primary.announced; bits != 0;) {
+        const unsigned from_top = static_cast<unsigned>(__builtin_clzll(bits));
+        bits &= ~(uint64_t{1} << (63 - from_top));
+        if (from_top >= listed)
+            break;
+        const ast_subfield_size_t& entry = layout[from_top];
+        const uint64_t remaining = item.length - position;
+        const uint64_t length = entry.kind == ast_subfield_size_kind::fixed
+                                    ? entry.octets
+                                    : ast_subfield_size_of(entry, item.data + position, remaining);
+        // An item built too short for what it announces is refused rather than read past.
+        if (length > remaining)
+            return false;
+        if (empty == Empty::refused && length == 0 && entry.kind != ast_subfield_size_kind::spare)
+            return false;
+        ast_subfield_t& sf = value.subfields[from_top];
+        sf.present = 1;
+        sf.data = item.data + position;
+        sf.length = length;
+        position += length;
+        *sized |= uint64_t{1} << from_top;
+    }
+    value.subfield_count = listed;
+    return true;
+}
+
+} // namespace catalex::compound
+
+#endif
