@@ -34,6 +34,7 @@ void set_resolution(uint8_t res)
     ast_dataitem_240_048_decode(item_of(240048, octets));
 }
 
+// The structure points into the record's octets: they must outlive it.
 ast_cat240_t disassembled(const Octets& record)
 {
     const ast_datarecord_t r =
@@ -41,6 +42,7 @@ ast_cat240_t disassembled(const Octets& record)
     EXPECT_EQ(r.valid, 1) << kit::to_hex(record);
     return ast_datarecord_240_disassemble(r);
 }
+ast_cat240_t disassembled(Octets&&) = delete;
 
 // ---------------------------------------------------------------- titles and binding
 
@@ -382,7 +384,8 @@ TEST(Cat240Vector, BlockRefusals)
 {
     kit::Radial one;
     one.cells = {1};
-    ast_cat240_t c = disassembled(one.record());
+    const Octets oneOctets1 = one.record();
+    ast_cat240_t c = disassembled(oneOctets1);
     ASSERT_EQ(c.i240_050.present, 1);
     std::vector<int32_t> values(16);
 
@@ -418,7 +421,8 @@ TEST(Cat240Vector, ArrayTooSmallGivesTheCountNeeded)
 {
     kit::Radial radial;
     radial.cells.assign(1000, 3);
-    const ast_cat240_t c = disassembled(radial.record());
+    const Octets radialOctets2 = radial.record();
+    const ast_cat240_t c = disassembled(radialOctets2);
     std::vector<int32_t> values(999);
     ast_video_vector_t v = ast_datarecord_240_get_vector(&c, values.data(), values.size());
     EXPECT_EQ(v.status, 14u);
@@ -435,7 +439,8 @@ TEST(Cat240Vector, ArrayTooSmallGivesTheCountNeeded)
     kit::Radial empty;
     empty.counters_derived = false;
     empty.rep = 0;
-    const ast_cat240_t e = disassembled(empty.record());
+    const Octets emptyOctets3 = empty.record();
+    const ast_cat240_t e = disassembled(emptyOctets3);
     v = ast_datarecord_240_get_vector(&e, nullptr, 0);
     EXPECT_EQ(v.status, 14u);
     EXPECT_EQ(v.cell_count, 0u);
@@ -450,7 +455,8 @@ TEST(Cat240Vector, HeaderTimeAndCells)
     radial.counters_derived = false;
     radial.cells = {0, 16, 128, 255};
     radial.time_of_day = 128 * (3600 * 13 + 60 * 14 + 15) + 64;
-    const ast_cat240_t c = disassembled(radial.record());
+    const Octets radialOctets4 = radial.record();
+    const ast_cat240_t c = disassembled(radialOctets4);
     std::vector<int32_t> values(8, -1);
     const ast_video_vector_t v = ast_datarecord_240_get_vector(&c, values.data(), values.size());
     ASSERT_EQ(v.status, 0u);
@@ -476,7 +482,8 @@ TEST(Cat240Vector, HeaderTimeAndCells)
     // Without a time of day and a record header the radial is still good.
     radial.time_of_day.reset();
     radial.msg_index.reset();
-    const ast_cat240_t n = disassembled(radial.record());
+    const Octets radialOctets5 = radial.record();
+    const ast_cat240_t n = disassembled(radialOctets5);
     const ast_video_vector_t w = ast_datarecord_240_get_vector(&n, values.data(), values.size());
     EXPECT_EQ(w.status, 0u);
     EXPECT_EQ(w.tod_valid, 0);
@@ -492,7 +499,8 @@ TEST(Cat240Vector, CountersBoundTheCells)
     mono.resolution = 1;
     mono.counters_derived = false;
     mono.cells = {1, 0, 1, 0, 0, 1, 0, 1};
-    ast_cat240_t c = disassembled(mono.record());
+    const Octets monoOctets6 = mono.record();
+    ast_cat240_t c = disassembled(monoOctets6);
     ast_video_vector_t v = ast_datarecord_240_get_vector(&c, values.data(), values.size());
     ASSERT_EQ(v.status, 0u);
     EXPECT_EQ(v.cell_count, 32u);
@@ -506,7 +514,8 @@ TEST(Cat240Vector, CountersBoundTheCells)
     two.cells = {3, 2, 1, 3, 3, 3};
     two.counters = std::pair<uint16_t, uint32_t>(1, 3);
     std::fill(values.begin(), values.end(), -1);
-    c = disassembled(two.record());
+    const Octets twoOctets7 = two.record();
+    c = disassembled(twoOctets7);
     v = ast_datarecord_240_get_vector(&c, values.data(), values.size());
     ASSERT_EQ(v.status, 0u);
     EXPECT_EQ(v.cell_count, 3u);
@@ -518,7 +527,8 @@ TEST(Cat240Vector, CountersBoundTheCells)
     kit::LogCapture log;
     ast_cat240_log_rearm();
     two.counters = std::pair<uint16_t, uint32_t>(9, 3);
-    c = disassembled(two.record());
+    const Octets twoOctets8 = two.record();
+    c = disassembled(twoOctets8);
     v = ast_datarecord_240_get_vector(&c, values.data(), values.size());
     EXPECT_EQ(v.status, 0u);
     EXPECT_EQ(v.cell_count, 16u);
@@ -527,7 +537,8 @@ TEST(Cat240Vector, CountersBoundTheCells)
                         "size 4."),
               1u);
     two.counters = std::pair<uint16_t, uint32_t>(1, 5); // 5 cells in one 2-bit octet
-    c = disassembled(two.record());
+    const Octets twoOctets9 = two.record();
+    c = disassembled(twoOctets9);
     EXPECT_EQ(ast_datarecord_240_get_vector(&c, values.data(), values.size()).cell_count, 16u);
 }
 
