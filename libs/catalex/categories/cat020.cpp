@@ -762,31 +762,31 @@ uint64_t ast_dataitem_020_500_get_size(const uint8_t* octets, uint64_t remaining
 
 namespace {
 
-template <auto Member, auto Decode>
-constexpr Filler<ast_cat020_t> member = fill<ast_cat020_t, Member, Decode>;
+using catalex::flat::Row;
+using C = ast_cat020_t;
 
-constexpr MemberRow<ast_cat020_t> kMembers[] = {
-    {10, member<&ast_cat020_t::i020_010, ast_dataitem_data_source_identifier_decode>},
-    {20, member<&ast_cat020_t::i020_020, ast_dataitem_020_020_decode>},
-    {41, member<&ast_cat020_t::i020_041, ast_dataitem_position_wgs84_decode>},
-    {42, member<&ast_cat020_t::i020_042, ast_dataitem_position_cartesian_decode>},
-    {70, member<&ast_cat020_t::i020_070, ast_dataitem_mode_3a_code_decode>},
-    {90, member<&ast_cat020_t::i020_090, ast_dataitem_mode_c_code_decode>},
-    {105, member<&ast_cat020_t::i020_105, ast_dataitem_height_decode>},
-    {110, member<&ast_cat020_t::i020_110, ast_dataitem_height_decode>},
-    {140, member<&ast_cat020_t::i020_140, ast_dataitem_time_of_day_decode>},
-    {161, member<&ast_cat020_t::i020_161, ast_dataitem_track_number_decode>},
-    {170, member<&ast_cat020_t::i020_170, ast_dataitem_020_170_decode>},
-    {202, member<&ast_cat020_t::i020_202, ast_dataitem_velocity_cartesian_decode>},
-    {210, member<&ast_cat020_t::i020_210, ast_dataitem_020_210_decode>},
-    {220, member<&ast_cat020_t::i020_220, ast_dataitem_target_address_decode>},
-    {230, member<&ast_cat020_t::i020_230, ast_dataitem_020_230_decode>},
-    {245, member<&ast_cat020_t::i020_245, ast_dataitem_target_id_decode>},
-    {250, member<&ast_cat020_t::i020_250, ast_dataitem_modes_mb_decode>},
-    {400, member<&ast_cat020_t::i020_400, ast_dataitem_020_400_decode>},
-    {500, member<&ast_cat020_t::i020_500, ast_dataitem_020_500_decode>},
-};
-constexpr auto kFillers = fillers(kMembers);
+// item number, the member its decoder fills
+using Members =
+    catalex::flat::RowList<C, Row<10, &C::i020_010, ast_dataitem_data_source_identifier_decode>,
+                           Row<20, &C::i020_020, ast_dataitem_020_020_decode>,
+                           Row<41, &C::i020_041, ast_dataitem_position_wgs84_decode>,
+                           Row<42, &C::i020_042, ast_dataitem_position_cartesian_decode>,
+                           Row<70, &C::i020_070, ast_dataitem_mode_3a_code_decode>,
+                           Row<90, &C::i020_090, ast_dataitem_mode_c_code_decode>,
+                           Row<105, &C::i020_105, ast_dataitem_height_decode>,
+                           Row<110, &C::i020_110, ast_dataitem_height_decode>,
+                           Row<140, &C::i020_140, ast_dataitem_time_of_day_decode>,
+                           Row<161, &C::i020_161, ast_dataitem_track_number_decode>,
+                           Row<170, &C::i020_170, ast_dataitem_020_170_decode>,
+                           Row<202, &C::i020_202, ast_dataitem_velocity_cartesian_decode>,
+                           Row<210, &C::i020_210, ast_dataitem_020_210_decode>,
+                           Row<220, &C::i020_220, ast_dataitem_target_address_decode>,
+                           Row<230, &C::i020_230, ast_dataitem_020_230_decode>,
+                           Row<245, &C::i020_245, ast_dataitem_target_id_decode>,
+                           Row<250, &C::i020_250, ast_dataitem_modes_mb_decode>,
+                           Row<400, &C::i020_400, ast_dataitem_020_400_decode>,
+                           Row<500, &C::i020_500, ast_dataitem_020_500_decode>>;
+constexpr auto kFillers = Members::fills();
 
 // REF and SPF have no member and are passed over without a word.
 void log_unmapped_020(uint32_t id)
@@ -802,8 +802,9 @@ extern "C" ast_cat020_t ast_datarecord_020_disassemble(ast_datarecord_t record)
     return disassemble<ast_cat020_t>(record, 20, kFillers, log_unmapped_020);
 }
 
-extern "C" ast_cat020_t* ast_datarecord_020_disassemble_into(const ast_datarecord_t* record,
-                                                             ast_cat020_t* out)
+extern "C" [[gnu::flatten]] ast_cat020_t*
+ast_datarecord_020_disassemble_into(const ast_datarecord_t* record, ast_cat020_t* out)
 {
-    return catalex::flat::refill_at(record, out, 20, kFillers, log_unmapped_020);
+    return catalex::flat::refill_at(record, out, 20, kFillers, log_unmapped_020,
+                                    Members::Inline<kFillers>{});
 }

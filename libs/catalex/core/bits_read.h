@@ -18,6 +18,7 @@ inline bool field_args_ok(const void* octets, int n, int k)
 inline uint32_t gather(const uint8_t* octets, int n)
 {
     uint32_t v = 0;
+#pragma GCC unroll 4
     for (int i = 0; i < n; ++i)
         v = (v << 8) | octets[i];
     return v;

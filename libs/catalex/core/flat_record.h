@@ -138,9 +138,14 @@ void clear_padding([[maybe_unused]] Value* value)
 // itself, not in a temporary copied over it.
 // Flattened: a decoder the compiler sees is made in place, without a call or a copy of the
 // item.
+// A decoder with a store writes a well-formed item's fields straight into the member.
 template <typename Flat, auto Field, auto Decode>
 [[gnu::always_inline]] inline void fill_in_place(Flat& flat, const ast_dataitem_t& item)
 {
+    if constexpr (catalex::items::store<Decode> != nullptr) {
+        if (catalex::items::store<Decode>(flat.*Field, item)) [[likely]]
+            return;
+    }
     constexpr auto decode = catalex::items::visible<Decode>;
     using Value = decltype(decode(item));
     auto* member = ::new (static_cast<void*>(&(flat.*Field))) Value(decode(item));

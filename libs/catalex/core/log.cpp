@@ -128,6 +128,9 @@ bool ast_log_enabled(void)
 
 bool ast_log_enabled_at(int level)
 {
+    // Without a handler the answer needs no look at this thread's trial depth.
+    if (g_log_handler.load(kRelaxed) == nullptr)
+        return false;
     return handler_for(delivered_level(level)) != nullptr;
 }
 
