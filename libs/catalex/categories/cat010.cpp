@@ -884,6 +884,129 @@ ast_cartesianvel_t ast_datarecord_010_get_cartesianvel(ast_datarecord_t record)
 
 namespace {
 
+// Stores for the disassembly (see catalex::items::store): the fields of a well-formed
+// item, every one of them written.
+
+bool store_020(ast_dataitem_010_020_t& m, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return false;
+    const uint8_t o1 = item.data[0];
+    const uint8_t o2 = item.length >= 2 ? item.data[1] : 0;
+    const int lop = (o2 >> 3) & 3;
+    m.present = 1;
+    m.typ = o1 >> 5;
+    m.dcr = (o1 >> 4) & 1;
+    m.chain = (o1 & 0x08) ? 2 : 1;
+    m.gbs = (o1 >> 2) & 1;
+    m.crt = (o1 >> 1) & 1;
+    m.sim = o2 >> 7;
+    m.tst = (o2 >> 6) & 1;
+    m.rab = (o2 >> 5) & 1;
+    m.lop = lop == 3 ? 0 : lop;
+    m.tot = (o2 >> 1) & 3;
+    m.spi = item.length >= 3 ? item.data[2] >> 7 : 0;
+    return true;
+}
+
+bool store_040(ast_dataitem_010_040_t& m, const ast_dataitem_t& item)
+{
+    if (!well_formed(item, 4))
+        return false;
+    const int32_t rho = static_cast<int32_t>(catalex::bits::gather(item.data, 2));
+    const int32_t theta = static_cast<int32_t>(catalex::bits::gather(item.data + 2, 2));
+    m.present = 1;
+    m.rho_raw = rho;
+    m.rho_lsb = 1.0;
+    m.rho = rho;
+    m.theta_raw = theta;
+    m.theta_lsb = kThetaLsb;
+    m.theta = theta * kThetaLsb;
+    return true;
+}
+
+bool store_042(ast_dataitem_010_042_t& m, const ast_dataitem_t& item)
+{
+    if (!well_formed(item, 4))
+        return false;
+    const int32_t x = catalex::bits::sign_extend(catalex::bits::gather(item.data, 2), 16);
+    const int32_t y = catalex::bits::sign_extend(catalex::bits::gather(item.data + 2, 2), 16);
+    m.present = 1;
+    m.x_raw = x;
+    m.x_lsb = 1.0;
+    m.x = x;
+    m.y_raw = y;
+    m.y_lsb = 1.0;
+    m.y = y;
+    return true;
+}
+
+bool store_170(ast_dataitem_010_170_t& m, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return false;
+    const uint8_t o1 = item.data[0];
+    const uint8_t o2 = item.length >= 2 ? item.data[1] : 0;
+    const int dou = (o2 >> 3) & 7;
+    m.present = 1;
+    m.cnf = o1 >> 7;
+    m.tre = (o1 >> 6) & 1;
+    m.cst = (o1 >> 4) & 3;
+    m.mah = (o1 >> 3) & 1;
+    m.tcc = (o1 >> 2) & 1;
+    m.sth = (o1 >> 1) & 1;
+    m.tom = o2 >> 6;
+    m.dou = dou == 7 ? 0 : dou;
+    m.mrs = (o2 >> 1) & 3;
+    m.gho = item.length >= 3 ? item.data[2] >> 7 : 0;
+    return true;
+}
+
+bool store_270(ast_dataitem_010_270_t& m, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return false;
+    const uint64_t n = item.length;
+    const int32_t orientation = n >= 2 ? item.data[1] >> 1 : 0;
+    m.present = 1;
+    m.length = item.data[0] >> 1;
+    m.length_present = 1;
+    m.orientation_raw = orientation;
+    m.orientation_lsb = kOrientationLsb;
+    m.orientation = n >= 2 ? orientation * kOrientationLsb : 0.0;
+    m.orientation_present = n >= 2;
+    m.width = n >= 3 ? item.data[2] >> 1 : 0;
+    m.width_present = n >= 3;
+    return true;
+}
+
+bool store_550(ast_dataitem_010_550_t& m, const ast_dataitem_t& item)
+{
+    if (!well_formed(item, 1))
+        return false;
+    const uint8_t o = item.data[0];
+    m.present = 1;
+    m.nogo = o >> 6;
+    m.ovl = (o >> 5) & 1;
+    m.tsv = (o >> 4) & 1;
+    m.div = (o >> 3) & 1;
+    m.ttf = (o >> 2) & 1;
+    return true;
+}
+
+} // namespace
+
+namespace catalex::items {
+CATALEX_STORE(ast_dataitem_010_020_decode, store_020)
+CATALEX_STORE(ast_dataitem_010_040_decode, store_040)
+CATALEX_STORE(ast_dataitem_010_042_decode, store_042)
+CATALEX_STORE(ast_dataitem_010_170_decode, store_170)
+CATALEX_STORE(ast_dataitem_010_270_decode, store_270)
+CATALEX_STORE(ast_dataitem_010_550_decode, store_550)
+} // namespace catalex::items
+
+namespace {
+
 using catalex::flat::Row;
 using C = ast_cat010_t;
 

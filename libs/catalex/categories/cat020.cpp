@@ -10,7 +10,10 @@
 #include "../core/registry_internal.h"
 #include "module_common.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 using namespace catalex::items;
 using namespace catalex::module;
@@ -759,6 +762,132 @@ uint64_t ast_dataitem_020_500_get_size(const uint8_t* octets, uint64_t remaining
 } // extern "C"
 
 // ======================= record level =======================
+
+namespace {
+
+// Stores for the disassembly (see catalex::items::store): the fields of a well-formed
+// item, every one of them written.
+
+// Octet 1's seven technology flags (bits 8 to 2) as the octets after `present`, which
+// is 1: one store for the eight.
+constexpr std::array<uint64_t, 128> kTechnologyOctets = [] {
+    std::array<uint64_t, 128> out{};
+    for (unsigned flags = 0; flags < 128; ++flags) {
+        uint64_t octets = 1;
+        for (unsigned k = 0; k < 7; ++k)
+            octets |= uint64_t{(flags >> (6 - k)) & 1u} << (8 * (k + 1));
+        out[flags] = octets;
+    }
+    return out;
+}();
+
+bool store_020(ast_dataitem_020_020_t& m, const ast_dataitem_t& item)
+{
+    static_assert(offsetof(ast_dataitem_020_020_t, ot) == 7 &&
+                  __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return false;
+    std::memcpy(&m.present, &kTechnologyOctets[item.data[0] >> 1], 8);
+    const uint8_t o2 = item.length >= 2 ? item.data[1] : 0;
+    m.rab = o2 >> 7;
+    m.spi = (o2 >> 6) & 1;
+    m.chain = (o2 & 0x20) ? 2 : 1;
+    m.gbs = (o2 >> 4) & 1;
+    m.crt = (o2 >> 3) & 1;
+    m.sim = (o2 >> 2) & 1;
+    m.tst = (o2 >> 1) & 1;
+    return true;
+}
+
+bool store_170(ast_dataitem_020_170_t& m, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return false;
+    const uint8_t o1 = item.data[0];
+    constexpr int32_t kMode[] = {2, 0, 1, 3};
+    m.present = 1;
+    m.cnf = o1 >> 7;
+    m.tre = (o1 >> 6) & 1;
+    m.cst = (o1 >> 5) & 1;
+    m.cdm = kMode[(o1 >> 3) & 3];
+    m.mah = (o1 >> 2) & 1;
+    m.sth = (o1 >> 1) & 1;
+    m.gho = item.length >= 2 ? item.data[1] >> 7 : 0;
+    return true;
+}
+
+bool store_230(ast_dataitem_020_230_t& m, const ast_dataitem_t& item)
+{
+    if (!well_formed(item, 2))
+        return false;
+    const uint8_t o1 = item.data[0], o2 = item.data[1];
+    m.present = 1;
+    m.com = std::min(o1 >> 5, 5);
+    m.stat = (o1 >> 2) & 7;
+    m.mssc = o2 >> 7;
+    m.arc = (o2 >> 6) & 1;
+    m.aic = (o2 >> 5) & 1;
+    m.b1a = (o2 >> 4) & 1;
+    m.b1b = o2 & 0x0F;
+    return true;
+}
+
+// One subfield of I020/500: its raw values read from the octets (or zeros when the
+// primary does not announce it), each beside its LSB and scaled value.
+struct Accuracy
+{
+    int32_t* raw;
+    double* lsb;
+    double* value;
+};
+
+inline void store_accuracy(const Accuracy& field, double lsb, int32_t raw)
+{
+    *field.raw = raw;
+    *field.lsb = lsb;
+    *field.value = raw * lsb;
+}
+
+// Only the one-octet primary (the usual form); an extended one is the decoder's.
+bool store_500(ast_dataitem_020_500_t& m, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0 || (item.data[0] & 1))
+        return false;
+    const uint8_t primary = item.data[0];
+    const bool dop = primary & 0x80, sdp = primary & 0x40, sdh = primary & 0x20;
+    if (item.length < 1u + (dop ? 6 : 0) + (sdp ? 6 : 0) + (sdh ? 2 : 0))
+        return false;
+    const uint8_t* at = item.data + 1;
+    auto next = [&at](bool announced, bool is_signed) -> int32_t {
+        if (!announced)
+            return 0;
+        const uint32_t raw = catalex::bits::gather(at, 2);
+        at += 2;
+        return is_signed ? catalex::bits::sign_extend(raw, 16) : static_cast<int32_t>(raw);
+    };
+    m.present = 1;
+    m.dop_present = dop;
+    m.sdp_present = sdp;
+    m.sdh_present = sdh;
+    store_accuracy({&m.dop_x_raw, &m.dop_x_lsb, &m.dop_x}, kAccuracyLsb, next(dop, false));
+    store_accuracy({&m.dop_y_raw, &m.dop_y_lsb, &m.dop_y}, kAccuracyLsb, next(dop, false));
+    store_accuracy({&m.dop_xy_raw, &m.dop_xy_lsb, &m.dop_xy}, kAccuracyLsb, next(dop, false));
+    store_accuracy({&m.sigma_x_raw, &m.sigma_x_lsb, &m.sigma_x}, kAccuracyLsb, next(sdp, false));
+    store_accuracy({&m.sigma_y_raw, &m.sigma_y_lsb, &m.sigma_y}, kAccuracyLsb, next(sdp, false));
+    store_accuracy({&m.sigma_xy_raw, &m.sigma_xy_lsb, &m.sigma_xy}, kAccuracyLsb, next(sdp, true));
+    store_accuracy({&m.sigma_gh_raw, &m.sigma_gh_lsb, &m.sigma_gh}, kHeightAccuracyLsb,
+                   next(sdh, false));
+    return true;
+}
+
+} // namespace
+
+namespace catalex::items {
+CATALEX_STORE(ast_dataitem_020_020_decode, store_020)
+CATALEX_STORE(ast_dataitem_020_170_decode, store_170)
+CATALEX_STORE(ast_dataitem_020_230_decode, store_230)
+CATALEX_STORE(ast_dataitem_020_500_decode, store_500)
+} // namespace catalex::items
 
 namespace {
 

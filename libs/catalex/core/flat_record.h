@@ -14,6 +14,7 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 namespace catalex::flat {
 
@@ -313,6 +314,12 @@ struct Row
 {
 };
 
+template <unsigned Number, auto Field, auto Decode>
+constexpr unsigned number_of(Row<Number, Field, Decode>)
+{
+    return Number;
+}
+
 template <typename Flat, typename... Rows>
 struct RowList
 {
@@ -329,26 +336,50 @@ struct RowList
         return out;
     }
 
-    // The inline walk's step for the fills F made of this list.
+    // The inline walk's step for the fills F made of this list. An item number goes
+    // through a table to its row's position in the list, so that the rows are a dense
+    // switch (one indirect jump) rather than a search over sparse item numbers.
     template <const Fills<Flat>& F>
     struct Inline
     {
-        template <unsigned Number, auto Field, auto Decode>
+        static constexpr std::array<uint8_t, 1000> kPosition = [] {
+            static_assert(sizeof...(Rows) < 255);
+            std::array<uint8_t, 1000> out{};
+            uint8_t position = 0;
+            ((out[number_of(Rows{})] = ++position), ...);
+            return out;
+        }();
+
+        template <size_t Position, unsigned Number, auto Field, auto Decode>
         [[gnu::always_inline]] static bool one(Row<Number, Field, Decode>, Flat& flat,
-                                               uint32_t number, const ast_dataitem_t& item,
+                                               unsigned position, const ast_dataitem_t& item,
                                                uint64_t& written, uint64_t& pending)
         {
-            if (number != Number)
+            if (position != Position)
                 return false;
             inline_fill<Flat, F, Number, Field, Decode>(flat, item, written, pending);
             return true;
+        }
+
+        template <size_t... Positions>
+        [[gnu::always_inline]] static bool any(std::index_sequence<Positions...>, Flat& flat,
+                                               unsigned position, const ast_dataitem_t& item,
+                                               uint64_t& written, uint64_t& pending)
+        {
+            return (one<Positions + 1>(Rows{}, flat, position, item, written, pending) || ...);
         }
 
         [[gnu::always_inline]] bool operator()(Flat& flat, uint32_t number,
                                                const ast_dataitem_t& item, uint64_t& written,
                                                uint64_t& pending) const
         {
-            return (one(Rows{}, flat, number, item, written, pending) || ...);
+            if (number >= kPosition.size())
+                return false;
+            const unsigned position = kPosition[number];
+            // No range check before the jump: the table holds no other position.
+            if (position > sizeof...(Rows))
+                __builtin_unreachable();
+            return any(std::index_sequence_for<Rows...>{}, flat, position, item, written, pending);
         }
     };
 };
