@@ -1034,6 +1034,11 @@ using Members =
                            Row<550, &C::i010_550, ast_dataitem_010_550_decode>>;
 constexpr auto kFillers = Members::fills();
 
+// The standard profile's FRN order.
+using InOrder = catalex::flat::InOrder<C, kFillers, Members, 10, 0, 20, 140, 41, 40, 42, 200, 202,
+                                       161, 170, 60, 220, 245, 250, 300, 90, 91, 270, 550, 310, 500,
+                                       280, 131, 210, AST_ITEM_SPF, AST_ITEM_REF>;
+
 } // namespace
 
 extern "C" ast_cat010_t ast_datarecord_010_disassemble(ast_datarecord_t record)
@@ -1044,6 +1049,5 @@ extern "C" ast_cat010_t ast_datarecord_010_disassemble(ast_datarecord_t record)
 extern "C" [[gnu::flatten]] ast_cat010_t*
 ast_datarecord_010_disassemble_into(const ast_datarecord_t* record, ast_cat010_t* out)
 {
-    return catalex::flat::refill_at(record, out, 10, kFillers, log_unmapped_debug,
-                                    Members::Inline<kFillers>{});
+    return catalex::flat::refill_at(record, out, 10, kFillers, log_unmapped_debug, InOrder{});
 }

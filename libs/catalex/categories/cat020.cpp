@@ -917,6 +917,11 @@ using Members =
                            Row<500, &C::i020_500, ast_dataitem_020_500_decode>>;
 constexpr auto kFillers = Members::fills();
 
+// The standard profile's FRN order.
+using InOrder = catalex::flat::InOrder<C, kFillers, Members, 10, 20, 140, 41, 42, 161, 170, 70, 202,
+                                       90, 100, 220, 245, 110, 105, 210, 300, 310, 500, 400, 250,
+                                       230, 260, 30, 55, 50, AST_ITEM_REF, AST_ITEM_SPF>;
+
 // REF and SPF have no member and are passed over without a word.
 void log_unmapped_020(uint32_t id)
 {
@@ -934,6 +939,5 @@ extern "C" ast_cat020_t ast_datarecord_020_disassemble(ast_datarecord_t record)
 extern "C" [[gnu::flatten]] ast_cat020_t*
 ast_datarecord_020_disassemble_into(const ast_datarecord_t* record, ast_cat020_t* out)
 {
-    return catalex::flat::refill_at(record, out, 20, kFillers, log_unmapped_020,
-                                    Members::Inline<kFillers>{});
+    return catalex::flat::refill_at(record, out, 20, kFillers, log_unmapped_020, InOrder{});
 }

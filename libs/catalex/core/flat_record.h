@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -275,7 +276,13 @@ template <typename Flat, typename Unmapped, typename Inline = NoInlineFills>
     const uint64_t count =
         ours ? std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD) : 0;
     const uint32_t base = static_cast<uint32_t>(category) * 1000;
-    for (const ast_dataitem_t *item = record.items, *end = item + count; item != end; ++item) {
+    const ast_dataitem_t* item = record.items;
+    const ast_dataitem_t* const end = item + count;
+    if constexpr (requires {
+                      fill_inline.prefix(flat, item, end, base, written, pending, unmapped);
+                  })
+        item = fill_inline.prefix(flat, item, end, base, written, pending, unmapped);
+    for (; item != end; ++item) {
         const uint32_t number = item->id - base;
         if (fill_inline(flat, number, *item, written, pending))
             continue;
@@ -382,6 +389,67 @@ struct RowList
             return any(std::index_sequence_for<Rows...>{}, flat, position, item, written, pending);
         }
     };
+};
+
+// The walk of a record in the order of a profile's FRNs: Order lists the item numbers
+// of the category's profile (a number without a row is an item without a member). Each
+// FRN's item is taken when it is the record's next item: two instructions for an FRN the
+// record lacks instead of a search for every item it has. A record in another order goes
+// on from its first item out of that order through the table.
+template <typename Flat, const Fills<Flat>& F, typename List, unsigned... Order>
+struct InOrder;
+
+template <typename Flat, const Fills<Flat>& F, typename... Rows, unsigned... Order>
+struct InOrder<Flat, F, RowList<Flat, Rows...>, Order...>
+{
+    static constexpr std::array<uint8_t, 1000> kPosition = [] {
+        std::array<uint8_t, 1000> out{};
+        uint8_t position = 0;
+        ((out[number_of(Rows{})] = ++position), ...);
+        return out;
+    }();
+
+    template <unsigned Number, auto Field, auto Decode>
+    [[gnu::always_inline]] static void fill_row(Row<Number, Field, Decode>, Flat& flat,
+                                                const ast_dataitem_t& item, uint64_t& written,
+                                                uint64_t& pending)
+    {
+        inline_fill<Flat, F, Number, Field, Decode>(flat, item, written, pending);
+    }
+
+    template <unsigned Number, typename Unmapped>
+    [[gnu::always_inline]] static void
+    take(Flat& flat, const ast_dataitem_t*& item, const ast_dataitem_t* end, uint32_t& id,
+         uint32_t base, uint64_t& written, uint64_t& pending, Unmapped& unmapped)
+    {
+        static_assert(Number < 1000);
+        if (id != base + Number)
+            return;
+        constexpr unsigned position = kPosition[Number];
+        if constexpr (position == 0)
+            unmapped(id);
+        else
+            fill_row(std::tuple_element_t<position - 1, std::tuple<Rows...>>{}, flat, *item,
+                     written, pending);
+        ++item;
+        // No item has id 0: past the last one nothing matches.
+        id = item != end ? item->id : 0;
+    }
+
+    template <typename Unmapped>
+    [[gnu::always_inline]] const ast_dataitem_t*
+    prefix(Flat& flat, const ast_dataitem_t* item, const ast_dataitem_t* end, uint32_t base,
+           uint64_t& written, uint64_t& pending, Unmapped& unmapped) const
+    {
+        uint32_t id = item != end ? item->id : 0;
+        (take<Order>(flat, item, end, id, base, written, pending, unmapped), ...);
+        return item;
+    }
+
+    bool operator()(Flat&, uint32_t, const ast_dataitem_t&, uint64_t&, uint64_t&) const
+    {
+        return false;
+    }
 };
 
 // The `_into` forms: a null record clears the structure, a null structure gives null.
