@@ -804,7 +804,7 @@ bool store_170(ast_dataitem_020_170_t& m, const ast_dataitem_t& item)
     if (item.valid != 1 || item.data == nullptr || item.length == 0)
         return false;
     const uint8_t o1 = item.data[0];
-    constexpr int32_t kMode[] = {2, 0, 1, 3};
+    static constexpr int32_t kMode[] = {2, 0, 1, 3};
     m.present = 1;
     m.cnf = o1 >> 7;
     m.tre = (o1 >> 6) & 1;

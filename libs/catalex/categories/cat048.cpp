@@ -1368,7 +1368,15 @@ bool store_130(ast_dataitem_048_130_t& m, const ast_dataitem_t& item)
     if (item.valid != 1 || item.data == nullptr || item.length == 0 || (item.data[0] & 1))
         return false;
     const unsigned announced = item.data[0];
-    if (item.length < 1u + static_cast<unsigned>(__builtin_popcount(announced)))
+    // The octets the announced subfields take (no popcount instruction on every target).
+    static constexpr auto kOctets = [] {
+        std::array<uint8_t, 128> out{};
+        for (unsigned bits = 0; bits < 128; ++bits)
+            for (unsigned b = bits; b != 0; b &= b - 1)
+                ++out[bits];
+        return out;
+    }();
+    if (item.length < 1u + kOctets[announced >> 1])
         return false;
     const bool ids = m.subfield_count != kCount;
     uint64_t at = reinterpret_cast<uint64_t>(item.data + 1);
