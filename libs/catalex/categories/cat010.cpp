@@ -11,7 +11,10 @@
 #include "../core/registry_internal.h"
 #include "module_common.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 using namespace catalex::items;
 using namespace catalex::module;
@@ -887,24 +890,50 @@ namespace {
 // Stores for the disassembly (see catalex::items::store): the fields of a well-formed
 // item, every one of them written.
 
-bool store_020(ast_dataitem_010_020_t& m, const ast_dataitem_t& item)
+// The fields of one octet of an item, made once for each of its 256 values: a store
+// copies the octets they span from the table. Static, its padding is zero.
+template <typename Value, typename Set>
+constexpr std::array<Value, 256> by_octet(Set set)
+{
+    std::array<Value, 256> out{};
+    for (unsigned octet = 0; octet < 256; ++octet)
+        set(out[octet], static_cast<uint8_t>(octet));
+    return out;
+}
+
+// Copies the octets [begin, end) of the table's value.
+template <typename Value>
+[[gnu::always_inline]] inline void copy_span(Value& m, const Value& from, size_t begin, size_t end)
+{
+    std::memcpy(reinterpret_cast<unsigned char*>(&m) + begin,
+                reinterpret_cast<const unsigned char*>(&from) + begin, end - begin);
+}
+
+using I020 = ast_dataitem_010_020_t;
+constexpr auto k020First = by_octet<I020>([](I020& v, uint8_t o1) {
+    v.present = 1;
+    v.typ = o1 >> 5;
+    v.dcr = (o1 >> 4) & 1;
+    v.chain = (o1 & 0x08) ? 2 : 1;
+    v.gbs = (o1 >> 2) & 1;
+    v.crt = (o1 >> 1) & 1;
+});
+constexpr auto k020Second = by_octet<I020>([](I020& v, uint8_t o2) {
+    const int lop = (o2 >> 3) & 3;
+    v.sim = o2 >> 7;
+    v.tst = (o2 >> 6) & 1;
+    v.rab = (o2 >> 5) & 1;
+    v.lop = lop == 3 ? 0 : lop;
+    v.tot = (o2 >> 1) & 3;
+});
+
+bool store_020(I020& m, const ast_dataitem_t& item)
 {
     if (item.valid != 1 || item.data == nullptr || item.length == 0)
         return false;
-    const uint8_t o1 = item.data[0];
-    const uint8_t o2 = item.length >= 2 ? item.data[1] : 0;
-    const int lop = (o2 >> 3) & 3;
-    m.present = 1;
-    m.typ = o1 >> 5;
-    m.dcr = (o1 >> 4) & 1;
-    m.chain = (o1 & 0x08) ? 2 : 1;
-    m.gbs = (o1 >> 2) & 1;
-    m.crt = (o1 >> 1) & 1;
-    m.sim = o2 >> 7;
-    m.tst = (o2 >> 6) & 1;
-    m.rab = (o2 >> 5) & 1;
-    m.lop = lop == 3 ? 0 : lop;
-    m.tot = (o2 >> 1) & 3;
+    copy_span(m, k020First[item.data[0]], offsetof(I020, present), offsetof(I020, sim));
+    copy_span(m, k020Second[item.length >= 2 ? item.data[1] : 0], offsetof(I020, sim),
+              offsetof(I020, spi));
     m.spi = item.length >= 3 ? item.data[2] >> 7 : 0;
     return true;
 }
@@ -941,23 +970,30 @@ bool store_042(ast_dataitem_010_042_t& m, const ast_dataitem_t& item)
     return true;
 }
 
-bool store_170(ast_dataitem_010_170_t& m, const ast_dataitem_t& item)
+using I170 = ast_dataitem_010_170_t;
+constexpr auto k170First = by_octet<I170>([](I170& v, uint8_t o1) {
+    v.present = 1;
+    v.cnf = o1 >> 7;
+    v.tre = (o1 >> 6) & 1;
+    v.cst = (o1 >> 4) & 3;
+    v.mah = (o1 >> 3) & 1;
+    v.tcc = (o1 >> 2) & 1;
+    v.sth = (o1 >> 1) & 1;
+});
+constexpr auto k170Second = by_octet<I170>([](I170& v, uint8_t o2) {
+    const int dou = (o2 >> 3) & 7;
+    v.tom = o2 >> 6;
+    v.dou = dou == 7 ? 0 : dou;
+    v.mrs = (o2 >> 1) & 3;
+});
+
+bool store_170(I170& m, const ast_dataitem_t& item)
 {
     if (item.valid != 1 || item.data == nullptr || item.length == 0)
         return false;
-    const uint8_t o1 = item.data[0];
-    const uint8_t o2 = item.length >= 2 ? item.data[1] : 0;
-    const int dou = (o2 >> 3) & 7;
-    m.present = 1;
-    m.cnf = o1 >> 7;
-    m.tre = (o1 >> 6) & 1;
-    m.cst = (o1 >> 4) & 3;
-    m.mah = (o1 >> 3) & 1;
-    m.tcc = (o1 >> 2) & 1;
-    m.sth = (o1 >> 1) & 1;
-    m.tom = o2 >> 6;
-    m.dou = dou == 7 ? 0 : dou;
-    m.mrs = (o2 >> 1) & 3;
+    copy_span(m, k170First[item.data[0]], offsetof(I170, present), offsetof(I170, tom));
+    copy_span(m, k170Second[item.length >= 2 ? item.data[1] : 0], offsetof(I170, tom),
+              offsetof(I170, gho));
     m.gho = item.length >= 3 ? item.data[2] >> 7 : 0;
     return true;
 }

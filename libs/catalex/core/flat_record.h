@@ -417,14 +417,15 @@ struct InOrder<Flat, F, RowList<Flat, Rows...>, Order...>
         inline_fill<Flat, F, Number, Field, Decode>(flat, item, written, pending);
     }
 
+    // True once the record's last item is taken: the FRNs after it are not looked at.
     template <unsigned Number, typename Unmapped>
-    [[gnu::always_inline]] static void
+    [[gnu::always_inline]] static bool
     take(Flat& flat, const ast_dataitem_t*& item, const ast_dataitem_t* end, uint32_t& id,
          uint32_t base, uint64_t& written, uint64_t& pending, Unmapped& unmapped)
     {
         static_assert(Number < 1000);
         if (id != base + Number)
-            return;
+            return false;
         constexpr unsigned position = kPosition[Number];
         if constexpr (position == 0)
             unmapped(id);
@@ -432,8 +433,10 @@ struct InOrder<Flat, F, RowList<Flat, Rows...>, Order...>
             fill_row(std::tuple_element_t<position - 1, std::tuple<Rows...>>{}, flat, *item,
                      written, pending);
         ++item;
-        // No item has id 0: past the last one nothing matches.
-        id = item != end ? item->id : 0;
+        if (item == end)
+            return true;
+        id = item->id;
+        return false;
     }
 
     template <typename Unmapped>
@@ -441,8 +444,10 @@ struct InOrder<Flat, F, RowList<Flat, Rows...>, Order...>
     prefix(Flat& flat, const ast_dataitem_t* item, const ast_dataitem_t* end, uint32_t base,
            uint64_t& written, uint64_t& pending, Unmapped& unmapped) const
     {
-        uint32_t id = item != end ? item->id : 0;
-        (take<Order>(flat, item, end, id, base, written, pending, unmapped), ...);
+        if (item == end)
+            return item;
+        uint32_t id = item->id;
+        (take<Order>(flat, item, end, id, base, written, pending, unmapped) || ...);
         return item;
     }
 
