@@ -8,6 +8,7 @@
 #include "items_common.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace catalex::items {
@@ -46,10 +47,28 @@ inline ast_dataitem_time_of_day_t time_of_day(const ast_dataitem_t& item)
     return value;
 }
 
-// These items carry the full 16 bits, every other one 12.
+// These items carry the full 16 bits, every other one 12: I001/161, I004/030, I004/035,
+// I015/161 and I062/040. Their ids differ in their low six bits, so one look in a table
+// of 64 answers for any id.
+inline constexpr uint32_t kTrackNumber16[] = {1161, 4030, 4035, 15161, 62040};
+inline constexpr auto kTrackNumber16ByLowBits = [] {
+    std::array<uint32_t, 64> out{};
+    for (uint32_t& id : out)
+        id = UINT32_MAX;
+    for (uint32_t id : kTrackNumber16)
+        out[id % 64] = id;
+    return out;
+}();
+static_assert([] {
+    for (uint32_t id : kTrackNumber16)
+        if (kTrackNumber16ByLowBits[id % 64] != id)
+            return false;
+    return true;
+}());
+
 inline bool track_number_is_16_bit(uint32_t id)
 {
-    return id == 1161 || id == 4030 || id == 4035 || id == 15161 || id == 62040;
+    return kTrackNumber16ByLowBits[id % 64] == id;
 }
 
 inline ast_dataitem_track_number_t track_number(const ast_dataitem_t& item)
