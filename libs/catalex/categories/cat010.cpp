@@ -1003,6 +1003,26 @@ bool store_270(ast_dataitem_010_270_t& m, const ast_dataitem_t& item)
     if (item.valid != 1 || item.data == nullptr || item.length == 0)
         return false;
     const uint64_t n = item.length;
+    if (n >= 3) [[likely]] {
+        // All three octets, as a target's size usually comes.
+        static constexpr auto kDegrees = [] {
+            std::array<double, 128> out{};
+            for (int raw = 0; raw < 128; ++raw)
+                out[static_cast<size_t>(raw)] = raw * kOrientationLsb;
+            return out;
+        }();
+        const unsigned orientation = item.data[1] >> 1;
+        m.present = 1;
+        m.length = item.data[0] >> 1;
+        m.length_present = 1;
+        m.orientation_raw = static_cast<int32_t>(orientation);
+        m.orientation_lsb = kOrientationLsb;
+        m.orientation = kDegrees[orientation];
+        m.orientation_present = 1;
+        m.width = item.data[2] >> 1;
+        m.width_present = 1;
+        return true;
+    }
     const int32_t orientation = n >= 2 ? item.data[1] >> 1 : 0;
     m.present = 1;
     m.length = item.data[0] >> 1;
