@@ -1378,24 +1378,43 @@ bool store_130(ast_dataitem_048_130_t& m, const ast_dataitem_t& item)
     }();
     if (item.length < 1u + kOctets[announced >> 1])
         return false;
-    const bool ids = m.subfield_count != kCount;
-    uint64_t at = reinterpret_cast<uint64_t>(item.data + 1);
-    auto* entry = reinterpret_cast<unsigned char*>(m.subfields);
+    if (m.subfield_count == kCount) [[likely]] {
+        // An earlier result: its entries have their ids, and a radar announces the same
+        // characteristics plot after plot, so an entry is written only where it changes
+        // (its octet's address always).
+        const uint8_t* at = item.data + 1;
 #pragma GCC unroll 7
-    for (uint64_t n = 1; n <= kCount; ++n) {
-        // An entry as four words: present, data, length, then id and defined; the
-        // padding between them is zero.
-        const uint64_t present = (announced >> (8 - n)) & 1u;
-        const uint64_t data = at & (0 - present);
-        std::memcpy(entry, &present, 8);
-        std::memcpy(entry + 8, &data, 8);
-        std::memcpy(entry + 16, &present, 8);
-        if (ids) {
-            const uint64_t id = (kId130 * 1000 + n) | (uint64_t{1} << 32);
-            std::memcpy(entry + 24, &id, 8);
+        for (unsigned n = 0; n < kCount; ++n) {
+            ast_subfield_t& entry = m.subfields[n];
+            if (announced & (0x80u >> n)) {
+                entry.data = at++;
+                if (entry.present != 1) {
+                    entry.present = 1;
+                    entry.length = 1;
+                }
+            } else if (entry.present != 0) {
+                entry.present = 0;
+                entry.data = nullptr;
+                entry.length = 0;
+            }
         }
-        entry += sizeof(ast_subfield_t);
-        at += present;
+    } else {
+        uint64_t at = reinterpret_cast<uint64_t>(item.data + 1);
+        auto* entry = reinterpret_cast<unsigned char*>(m.subfields);
+#pragma GCC unroll 7
+        for (uint64_t n = 1; n <= kCount; ++n) {
+            // An entry as four words: present, data, length, then id and defined; the
+            // padding between them is zero.
+            const uint64_t present = (announced >> (8 - n)) & 1u;
+            const uint64_t data = at & (0 - present);
+            const uint64_t id = (kId130 * 1000 + n) | (uint64_t{1} << 32);
+            std::memcpy(entry, &present, 8);
+            std::memcpy(entry + 8, &data, 8);
+            std::memcpy(entry + 16, &present, 8);
+            std::memcpy(entry + 24, &id, 8);
+            entry += sizeof(ast_subfield_t);
+            at += present;
+        }
     }
     m.present = 1;
     m.subfield_count = kCount;
