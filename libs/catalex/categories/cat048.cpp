@@ -1329,17 +1329,12 @@ bool store_020(ast_dataitem_048_020_t& m, const ast_dataitem_t& item)
 
 bool store_040(ast_dataitem_048_040_t& m, const ast_dataitem_t& item)
 {
+    using T = ast_dataitem_048_040_t;
     if (!well_formed(item, 4))
         return false;
-    const int32_t rho = static_cast<int32_t>(catalex::bits::gather(item.data, 2));
-    const int32_t theta = static_cast<int32_t>(catalex::bits::gather(item.data + 2, 2));
     m.present = 1;
-    m.rho_raw = rho;
-    m.rho_lsb = kRhoLsb;
-    m.rho = rho * kRhoLsb;
-    m.theta_raw = theta;
-    m.theta_lsb = kThetaLsb;
-    m.theta = theta * kThetaLsb;
+    store_scaled_pair<2, false, &T::rho_raw, &T::rho_lsb, &T::rho, &T::theta_raw, &T::theta_lsb,
+                      &T::theta>(m, item.data, kRhoLsb, kThetaLsb);
     return true;
 }
 

@@ -459,73 +459,73 @@ inline bool store_target_id(ast_dataitem_target_id_t& m, const ast_dataitem_t& i
     return true;
 }
 
+// Two fields of Octets octets side by side from the given octets, each written as its raw
+// value, its LSB and their product: the shape of positions and velocities.
+template <int Octets, bool Signed, auto Raw1, auto Lsb1, auto Value1, auto Raw2, auto Lsb2,
+          auto Value2, typename Member>
+[[gnu::always_inline]] inline void store_scaled_pair(Member& m, const uint8_t* octets, double lsb1,
+                                                     double lsb2)
+{
+    const auto read = [](const uint8_t* at) {
+        const uint32_t field = catalex::bits::gather(at, Octets);
+        return Signed ? catalex::bits::sign_extend(field, 8 * Octets) : static_cast<int32_t>(field);
+    };
+    const int32_t first = read(octets);
+    const int32_t second = read(octets + Octets);
+    m.*Raw1 = first;
+    m.*Lsb1 = lsb1;
+    m.*Value1 = first * lsb1;
+    m.*Raw2 = second;
+    m.*Lsb2 = lsb2;
+    m.*Value2 = second * lsb2;
+}
+
 inline bool store_velocity_polar(ast_dataitem_velocity_polar_t& m, const ast_dataitem_t& item)
 {
+    using T = ast_dataitem_velocity_polar_t;
     if (!well_formed(item, 4))
         return false;
-    constexpr double kSpeedLsb = 0.2197265625;
-    constexpr double kHeadingLsb = 360.0 / 65536.0;
-    const uint32_t speed = catalex::bits::gather(item.data, 2);
-    const uint32_t heading = catalex::bits::gather(item.data + 2, 2);
     m.present = 1;
-    m.raw_ground_speed = speed;
-    m.ground_speed_lsb = kSpeedLsb;
-    m.ground_speed = speed * kSpeedLsb;
-    m.raw_heading = heading;
-    m.heading_lsb = kHeadingLsb;
-    m.heading = heading * kHeadingLsb;
+    store_scaled_pair<2, false, &T::raw_ground_speed, &T::ground_speed_lsb, &T::ground_speed,
+                      &T::raw_heading, &T::heading_lsb, &T::heading>(m, item.data, 0.2197265625,
+                                                                     360.0 / 65536.0);
     return true;
 }
 
 inline bool store_velocity_cartesian(ast_dataitem_velocity_cartesian_t& m,
                                      const ast_dataitem_t& item)
 {
+    using T = ast_dataitem_velocity_cartesian_t;
     if (!well_formed(item, 4))
         return false;
-    const int32_t vx = catalex::bits::sign_extend(catalex::bits::gather(item.data, 2), 16);
-    const int32_t vy = catalex::bits::sign_extend(catalex::bits::gather(item.data + 2, 2), 16);
     m.present = 1;
-    m.raw_vx = vx;
-    m.vx_lsb = 0.25;
-    m.vx = vx * 0.25;
-    m.raw_vy = vy;
-    m.vy_lsb = 0.25;
-    m.vy = vy * 0.25;
+    store_scaled_pair<2, true, &T::raw_vx, &T::vx_lsb, &T::vx, &T::raw_vy, &T::vy_lsb, &T::vy>(
+        m, item.data, 0.25, 0.25);
     return true;
 }
 
 inline bool store_position_wgs84(ast_dataitem_position_wgs84_t& m, const ast_dataitem_t& item)
 {
+    using T = ast_dataitem_position_wgs84_t;
     // The flipped item reads the host's option: the decoder's.
     if (!well_formed(item, 8) || item.id == kPositionFlippedItem)
         return false;
     const double lsb = wgs84_lsb(item.id);
-    const int32_t latitude = static_cast<int32_t>(catalex::bits::gather(item.data, 4));
-    const int32_t longitude = static_cast<int32_t>(catalex::bits::gather(item.data + 4, 4));
     m.present = 1;
-    m.raw_latitude = latitude;
-    m.latitude_lsb = lsb;
-    m.latitude = latitude * lsb;
-    m.raw_longitude = longitude;
-    m.longitude_lsb = lsb;
-    m.longitude = longitude * lsb;
+    store_scaled_pair<4, true, &T::raw_latitude, &T::latitude_lsb, &T::latitude, &T::raw_longitude,
+                      &T::longitude_lsb, &T::longitude>(m, item.data, lsb, lsb);
     return true;
 }
 
 inline bool store_position_cartesian(ast_dataitem_position_cartesian_t& m,
                                      const ast_dataitem_t& item)
 {
+    using T = ast_dataitem_position_cartesian_t;
     if (!well_formed(item, 6))
         return false;
-    const int32_t x = catalex::bits::sign_extend(catalex::bits::gather(item.data, 3), 24);
-    const int32_t y = catalex::bits::sign_extend(catalex::bits::gather(item.data + 3, 3), 24);
     m.present = 1;
-    m.raw_x = x;
-    m.x_lsb = 0.5;
-    m.x = x * 0.5;
-    m.raw_y = y;
-    m.y_lsb = 0.5;
-    m.y = y * 0.5;
+    store_scaled_pair<3, true, &T::raw_x, &T::x_lsb, &T::x, &T::raw_y, &T::y_lsb, &T::y>(
+        m, item.data, 0.5, 0.5);
     return true;
 }
 
