@@ -114,6 +114,73 @@ uint64_t accuracy_primary_octets(const ast_dataitem_t& item)
     return n;
 }
 
+// The fields of a well-formed item written straight into a value, every one of them:
+// the decoders below and the disassembly's stores (see catalex::items::store).
+
+// Octet 1's seven technology flags (bits 8 to 2) as the octets after `present`, which
+// is 1: one store for the eight.
+constexpr std::array<uint64_t, 128> kTechnologyOctets = [] {
+    std::array<uint64_t, 128> out{};
+    for (unsigned flags = 0; flags < 128; ++flags) {
+        uint64_t octets = 1;
+        for (unsigned k = 0; k < 7; ++k)
+            octets |= uint64_t{(flags >> (6 - k)) & 1u} << (8 * (k + 1));
+        out[flags] = octets;
+    }
+    return out;
+}();
+
+bool store_020(ast_dataitem_020_020_t& m, const ast_dataitem_t& item)
+{
+    static_assert(offsetof(ast_dataitem_020_020_t, ot) == 7 &&
+                  __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return false;
+    std::memcpy(&m.present, &kTechnologyOctets[item.data[0] >> 1], 8);
+    const uint8_t o2 = item.length >= 2 ? item.data[1] : 0;
+    m.rab = o2 >> 7;
+    m.spi = (o2 >> 6) & 1;
+    m.chain = (o2 & 0x20) ? 2 : 1;
+    m.gbs = (o2 >> 4) & 1;
+    m.crt = (o2 >> 3) & 1;
+    m.sim = (o2 >> 2) & 1;
+    m.tst = (o2 >> 1) & 1;
+    return true;
+}
+
+bool store_170(ast_dataitem_020_170_t& m, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return false;
+    const uint8_t o1 = item.data[0];
+    static constexpr int32_t kMode[] = {2, 0, 1, 3};
+    m.present = 1;
+    m.cnf = o1 >> 7;
+    m.tre = (o1 >> 6) & 1;
+    m.cst = (o1 >> 5) & 1;
+    m.cdm = kMode[(o1 >> 3) & 3];
+    m.mah = (o1 >> 2) & 1;
+    m.sth = (o1 >> 1) & 1;
+    m.gho = item.length >= 2 ? item.data[1] >> 7 : 0;
+    return true;
+}
+
+bool store_230(ast_dataitem_020_230_t& m, const ast_dataitem_t& item)
+{
+    if (!well_formed(item, 2))
+        return false;
+    const uint8_t o1 = item.data[0], o2 = item.data[1];
+    m.present = 1;
+    m.com = std::min(o1 >> 5, 5);
+    m.stat = (o1 >> 2) & 7;
+    m.mssc = o2 >> 7;
+    m.arc = (o2 >> 6) & 1;
+    m.aic = (o2 >> 5) & 1;
+    m.b1a = (o2 >> 4) & 1;
+    m.b1b = o2 & 0x0F;
+    return true;
+}
+
 constexpr ast_item_row_t kRows[] = {
     {10, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_data_source_identifier_get_summary,
      ast_dataitem_data_source_identifier_get_detail_html, ast_dataitem_020_010_encode_ex,
@@ -218,24 +285,8 @@ ast_dataitem_020_020_t ast_dataitem_020_020_decode(ast_dataitem_t item)
 {
     ast_dataitem_020_020_t value;
     ast_dataitem_020_020_init(&value);
-    if (!item_is(item, kId020))
-        return value;
-    const uint8_t o1 = item.data[0];
-    uint8_t* flags[] = {&value.ssr, &value.ms,  &value.hf, &value.vdl4,
-                        &value.uat, &value.dme, &value.ot};
-    for (int k = 0; k < 7; ++k)
-        *flags[k] = (o1 >> (7 - k)) & 1;
-    if (item.length >= 2) {
-        const uint8_t o2 = item.data[1];
-        value.rab = o2 >> 7;
-        value.spi = (o2 >> 6) & 1;
-        value.chain = (o2 & 0x20) ? 2 : 1;
-        value.gbs = (o2 >> 4) & 1;
-        value.crt = (o2 >> 3) & 1;
-        value.sim = (o2 >> 2) & 1;
-        value.tst = (o2 >> 1) & 1;
-    }
-    value.present = 1;
+    if (item_is(item, kId020))
+        store_020(value, item);
     return value;
 }
 
@@ -307,20 +358,8 @@ void ast_dataitem_020_170_init(ast_dataitem_020_170_t* value)
 ast_dataitem_020_170_t ast_dataitem_020_170_decode(ast_dataitem_t item)
 {
     ast_dataitem_020_170_t value{};
-    if (!item_is(item, kId170))
-        return value;
-    const uint8_t o1 = item.data[0];
-    value.cnf = o1 >> 7;
-    value.tre = (o1 >> 6) & 1;
-    value.cst = (o1 >> 5) & 1;
-    // Wire 00 maintaining, 01 climbing, 10 descending, 11 invalid.
-    constexpr int32_t kMode[] = {2, 0, 1, 3};
-    value.cdm = kMode[(o1 >> 3) & 3];
-    value.mah = (o1 >> 2) & 1;
-    value.sth = (o1 >> 1) & 1;
-    if (item.length >= 2)
-        value.gho = item.data[1] >> 7;
-    value.present = 1;
+    if (item_is(item, kId170))
+        store_170(value, item);
     return value;
 }
 
@@ -436,17 +475,8 @@ ast_dataitem_020_230_t ast_dataitem_020_230_decode(ast_dataitem_t item)
 {
     ast_dataitem_020_230_t value;
     ast_dataitem_020_230_init(&value);
-    if (!fixed_item_is(item, kId230, 2))
-        return value;
-    const uint8_t o1 = item.data[0], o2 = item.data[1];
-    value.com = std::min(o1 >> 5, 5);
-    value.stat = (o1 >> 2) & 7;
-    value.mssc = o2 >> 7;
-    value.arc = (o2 >> 6) & 1;
-    value.aic = (o2 >> 5) & 1;
-    value.b1a = (o2 >> 4) & 1;
-    value.b1b = o2 & 0x0F;
-    value.present = 1;
+    if (item_is(item, kId230))
+        store_230(value, item);
     return value;
 }
 
@@ -765,72 +795,7 @@ uint64_t ast_dataitem_020_500_get_size(const uint8_t* octets, uint64_t remaining
 
 namespace {
 
-// Stores for the disassembly (see catalex::items::store): the fields of a well-formed
-// item, every one of them written.
-
-// Octet 1's seven technology flags (bits 8 to 2) as the octets after `present`, which
-// is 1: one store for the eight.
-constexpr std::array<uint64_t, 128> kTechnologyOctets = [] {
-    std::array<uint64_t, 128> out{};
-    for (unsigned flags = 0; flags < 128; ++flags) {
-        uint64_t octets = 1;
-        for (unsigned k = 0; k < 7; ++k)
-            octets |= uint64_t{(flags >> (6 - k)) & 1u} << (8 * (k + 1));
-        out[flags] = octets;
-    }
-    return out;
-}();
-
-bool store_020(ast_dataitem_020_020_t& m, const ast_dataitem_t& item)
-{
-    static_assert(offsetof(ast_dataitem_020_020_t, ot) == 7 &&
-                  __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
-    if (item.valid != 1 || item.data == nullptr || item.length == 0)
-        return false;
-    std::memcpy(&m.present, &kTechnologyOctets[item.data[0] >> 1], 8);
-    const uint8_t o2 = item.length >= 2 ? item.data[1] : 0;
-    m.rab = o2 >> 7;
-    m.spi = (o2 >> 6) & 1;
-    m.chain = (o2 & 0x20) ? 2 : 1;
-    m.gbs = (o2 >> 4) & 1;
-    m.crt = (o2 >> 3) & 1;
-    m.sim = (o2 >> 2) & 1;
-    m.tst = (o2 >> 1) & 1;
-    return true;
-}
-
-bool store_170(ast_dataitem_020_170_t& m, const ast_dataitem_t& item)
-{
-    if (item.valid != 1 || item.data == nullptr || item.length == 0)
-        return false;
-    const uint8_t o1 = item.data[0];
-    static constexpr int32_t kMode[] = {2, 0, 1, 3};
-    m.present = 1;
-    m.cnf = o1 >> 7;
-    m.tre = (o1 >> 6) & 1;
-    m.cst = (o1 >> 5) & 1;
-    m.cdm = kMode[(o1 >> 3) & 3];
-    m.mah = (o1 >> 2) & 1;
-    m.sth = (o1 >> 1) & 1;
-    m.gho = item.length >= 2 ? item.data[1] >> 7 : 0;
-    return true;
-}
-
-bool store_230(ast_dataitem_020_230_t& m, const ast_dataitem_t& item)
-{
-    if (!well_formed(item, 2))
-        return false;
-    const uint8_t o1 = item.data[0], o2 = item.data[1];
-    m.present = 1;
-    m.com = std::min(o1 >> 5, 5);
-    m.stat = (o1 >> 2) & 7;
-    m.mssc = o2 >> 7;
-    m.arc = (o2 >> 6) & 1;
-    m.aic = (o2 >> 5) & 1;
-    m.b1a = (o2 >> 4) & 1;
-    m.b1b = o2 & 0x0F;
-    return true;
-}
+// The stores of I020/500 for the disassembly (see catalex::items::store).
 
 // One subfield of I020/500: its raw values read from the octets (or zeros when the
 // primary does not announce it), each beside its LSB and scaled value.
