@@ -795,10 +795,9 @@ uint64_t ast_dataitem_020_500_get_size(const uint8_t* octets, uint64_t remaining
 
 namespace {
 
-// The stores of I020/500 for the disassembly (see catalex::items::store).
-
-// One subfield of I020/500: its raw values read from the octets (or zeros when the
-// primary does not announce it), each beside its LSB and scaled value.
+// I020/500 for the disassembly (see catalex::items::store). One subfield of I020/500: its raw
+// values read from the octets (or zeros when the primary does not announce it), each beside its LSB
+// and scaled value.
 struct Accuracy
 {
     int32_t* raw;
