@@ -188,6 +188,65 @@ using catalex::module::flag_text;
 using catalex::module::item_is;
 using catalex::module::Line;
 
+// The fields of a well-formed item written straight into a value, every one of them:
+// the decoders below and the disassembly's stores (see catalex::items::store).
+
+bool store_020(ast_dataitem_048_020_t& m, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return false;
+    const uint8_t o1 = item.data[0];
+    const uint8_t o2 = item.length >= 2 ? item.data[1] : 0;
+    m.present = 1;
+    m.typ = o1 >> 5;
+    m.sim = (o1 >> 4) & 1;
+    m.rdp = (o1 & 0x08) ? 2 : 1;
+    m.spi = (o1 >> 2) & 1;
+    m.rab = (o1 >> 1) & 1;
+    m.tst = o2 >> 7;
+    m.me = (o2 >> 4) & 1;
+    m.mi = (o2 >> 3) & 1;
+    m.foe_fri = (o2 >> 1) & 3;
+    return true;
+}
+
+bool store_040(ast_dataitem_048_040_t& m, const ast_dataitem_t& item)
+{
+    using T = ast_dataitem_048_040_t;
+    if (!well_formed(item, 4))
+        return false;
+    m.present = 1;
+    store_scaled_pair<2, false, &T::rho_raw, &T::rho_lsb, &T::rho, &T::theta_raw, &T::theta_lsb,
+                      &T::theta>(m, item.data, kRhoLsb, kThetaLsb);
+    return true;
+}
+
+bool store_042(ast_dataitem_048_042_t& m, const ast_dataitem_t& item)
+{
+    if (!well_formed(item, 4))
+        return false;
+    m.present = 1;
+    m.x_raw = catalex::bits::sign_extend(catalex::bits::gather(item.data, 2), 16);
+    m.x_lsb = kCartesianLsb;
+    m.y_raw = catalex::bits::sign_extend(catalex::bits::gather(item.data + 2, 2), 16);
+    m.y_lsb = kCartesianLsb;
+    return true;
+}
+
+bool store_170(ast_dataitem_048_170_t& m, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return false;
+    const uint8_t o1 = item.data[0];
+    m.present = 1;
+    m.cnf = o1 >> 7;
+    m.rad = (o1 >> 5) & 3;
+    m.dou = (o1 >> 4) & 1;
+    m.mah = (o1 >> 3) & 1;
+    m.cdm = (o1 >> 1) & 3;
+    return true;
+}
+
 // item, size rule, summary, detail, encoder, decoder, subfields
 constexpr ast_item_row_t kRows[] = {
     {10, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_data_source_identifier_get_summary,
@@ -299,22 +358,8 @@ ast_dataitem_048_020_t ast_dataitem_048_020_decode(ast_dataitem_t item)
 {
     ast_dataitem_048_020_t value;
     ast_dataitem_048_020_init(&value);
-    if (!item_is(item, kId020))
-        return value;
-    const uint8_t o1 = item.data[0];
-    value.typ = o1 >> 5;
-    value.sim = (o1 >> 4) & 1;
-    value.rdp = (o1 & 0x08) ? 2 : 1;
-    value.spi = (o1 >> 2) & 1;
-    value.rab = (o1 >> 1) & 1;
-    if (item.length >= 2) {
-        const uint8_t o2 = item.data[1];
-        value.tst = o2 >> 7;
-        value.me = (o2 >> 4) & 1;
-        value.mi = (o2 >> 3) & 1;
-        value.foe_fri = static_cast<int32_t>(ast_iff_status_from_int((o2 >> 1) & 3));
-    }
-    value.present = 1;
+    if (item_is(item, kId020))
+        store_020(value, item);
     return value;
 }
 
@@ -458,13 +503,8 @@ ast_dataitem_048_040_t ast_dataitem_048_040_decode(ast_dataitem_t item)
 {
     ast_dataitem_048_040_t value;
     ast_dataitem_048_040_init(&value);
-    if (!fixed_item_is(item, kId040, 4))
-        return value;
-    value.rho_raw = item.data[0] << 8 | item.data[1];
-    value.theta_raw = item.data[2] << 8 | item.data[3];
-    value.rho = value.rho_raw * kRhoLsb;
-    value.theta = value.theta_raw * kThetaLsb;
-    value.present = 1;
+    if (item_is(item, kId040))
+        store_040(value, item);
     return value;
 }
 
@@ -527,23 +567,12 @@ void ast_dataitem_048_042_init(ast_dataitem_048_042_t* value)
     }
 }
 
-namespace {
-// This item is checked by length only, whatever id it carries.
-bool cartesian_usable(const ast_dataitem_t& item)
-{
-    return item_has_length(item, 4);
-}
-} // namespace
-
 ast_dataitem_048_042_t ast_dataitem_048_042_decode(ast_dataitem_t item)
 {
     ast_dataitem_048_042_t value;
     ast_dataitem_048_042_init(&value);
-    if (!cartesian_usable(item))
-        return value;
-    catalex::bits::read_int_be(&value.x_raw, item.data, 2);
-    catalex::bits::read_int_be(&value.y_raw, item.data + 2, 2);
-    value.present = 1;
+    // Checked by length only, whatever id it carries.
+    store_042(value, item);
     return value;
 }
 
@@ -863,15 +892,8 @@ ast_dataitem_048_170_t ast_dataitem_048_170_decode(ast_dataitem_t item)
     ast_dataitem_048_170_t value{};
     value.rad = 3;
     value.cdm = 3;
-    if (!item_is(item, kId170))
-        return value;
-    const uint8_t o1 = item.data[0];
-    value.cnf = o1 >> 7;
-    value.rad = (o1 >> 5) & 3;
-    value.dou = (o1 >> 4) & 1;
-    value.mah = (o1 >> 3) & 1;
-    value.cdm = (o1 >> 1) & 3;
-    value.present = 1;
+    if (item_is(item, kId170))
+        store_170(value, item);
     return value;
 }
 
@@ -1308,48 +1330,6 @@ namespace {
 // Stores for the disassembly (see catalex::items::store): the fields of a well-formed
 // item, every one of them written.
 
-bool store_020(ast_dataitem_048_020_t& m, const ast_dataitem_t& item)
-{
-    if (item.valid != 1 || item.data == nullptr || item.length == 0)
-        return false;
-    const uint8_t o1 = item.data[0];
-    const uint8_t o2 = item.length >= 2 ? item.data[1] : 0;
-    m.present = 1;
-    m.typ = o1 >> 5;
-    m.sim = (o1 >> 4) & 1;
-    m.rdp = (o1 & 0x08) ? 2 : 1;
-    m.spi = (o1 >> 2) & 1;
-    m.rab = (o1 >> 1) & 1;
-    m.tst = o2 >> 7;
-    m.me = (o2 >> 4) & 1;
-    m.mi = (o2 >> 3) & 1;
-    m.foe_fri = (o2 >> 1) & 3;
-    return true;
-}
-
-bool store_040(ast_dataitem_048_040_t& m, const ast_dataitem_t& item)
-{
-    using T = ast_dataitem_048_040_t;
-    if (!well_formed(item, 4))
-        return false;
-    m.present = 1;
-    store_scaled_pair<2, false, &T::rho_raw, &T::rho_lsb, &T::rho, &T::theta_raw, &T::theta_lsb,
-                      &T::theta>(m, item.data, kRhoLsb, kThetaLsb);
-    return true;
-}
-
-bool store_042(ast_dataitem_048_042_t& m, const ast_dataitem_t& item)
-{
-    if (!well_formed(item, 4))
-        return false;
-    m.present = 1;
-    m.x_raw = catalex::bits::sign_extend(catalex::bits::gather(item.data, 2), 16);
-    m.x_lsb = kCartesianLsb;
-    m.y_raw = catalex::bits::sign_extend(catalex::bits::gather(item.data + 2, 2), 16);
-    m.y_lsb = kCartesianLsb;
-    return true;
-}
-
 // The usual one-octet primary; an extended one is the decoder's. The entries' ids are
 // written only into a member that holds none yet: an earlier result has the same seven.
 bool store_130(ast_dataitem_048_130_t& m, const ast_dataitem_t& item)
@@ -1425,20 +1405,6 @@ bool store_130(ast_dataitem_048_130_t& m, const ast_dataitem_t& item)
     octet += srr;
     m.sam_present = sam;
     m.sam = sam ? static_cast<int8_t>(*octet) : 0;
-    return true;
-}
-
-bool store_170(ast_dataitem_048_170_t& m, const ast_dataitem_t& item)
-{
-    if (item.valid != 1 || item.data == nullptr || item.length == 0)
-        return false;
-    const uint8_t o1 = item.data[0];
-    m.present = 1;
-    m.cnf = o1 >> 7;
-    m.rad = (o1 >> 5) & 3;
-    m.dou = (o1 >> 4) & 1;
-    m.mah = (o1 >> 3) & 1;
-    m.cdm = (o1 >> 1) & 3;
     return true;
 }
 
