@@ -16,6 +16,63 @@
 
 namespace {
 
+// A value of more than 16 octets is made in memory, its padding zero on both sides;
+// a smaller one comes back in registers whose padding octets are left as they were, so
+// its fields are compared one by one.
+template <typename Value>
+bool same(const Value& a, const Value& b)
+{
+    static_assert(sizeof(Value) > 16 || std::has_unique_object_representations_v<Value>,
+                  "a small value with padding is compared field by field below");
+    return std::memcmp(&a, &b, sizeof(Value)) == 0;
+}
+
+bool same(const ast_dataitem_data_source_identifier_t& a,
+          const ast_dataitem_data_source_identifier_t& b)
+{
+    return a.present == b.present && a.sac == b.sac && a.sic == b.sic;
+}
+
+bool same(const ast_dataitem_track_number_t& a, const ast_dataitem_track_number_t& b)
+{
+    return a.present == b.present && a.track_number == b.track_number && a.is_12_bit == b.is_12_bit;
+}
+
+bool same(const ast_dataitem_mode_3a_code_t& a, const ast_dataitem_mode_3a_code_t& b)
+{
+    return a.present == b.present && a.not_validated == b.not_validated && a.garbled == b.garbled &&
+           a.smoothed == b.smoothed && a.changed == b.changed && a.code == b.code;
+}
+
+bool same(const ast_dataitem_mode_c_code_t& a, const ast_dataitem_mode_c_code_t& b)
+{
+    return a.present == b.present && a.validated == b.validated && a.garbled == b.garbled &&
+           a.value == b.value;
+}
+
+bool same(const ast_dataitem_message_type_t& a, const ast_dataitem_message_type_t& b)
+{
+    return a.present == b.present && a.message_type == b.message_type;
+}
+
+bool same(const ast_dataitem_048_170_t& a, const ast_dataitem_048_170_t& b)
+{
+    return a.present == b.present && a.cnf == b.cnf && a.rad == b.rad && a.dou == b.dou &&
+           a.mah == b.mah && a.cdm == b.cdm;
+}
+
+bool same(const ast_dataitem_020_170_t& a, const ast_dataitem_020_170_t& b)
+{
+    return a.present == b.present && a.cnf == b.cnf && a.tre == b.tre && a.cst == b.cst &&
+           a.cdm == b.cdm && a.mah == b.mah && a.sth == b.sth && a.gho == b.gho;
+}
+
+bool same(const ast_dataitem_010_550_t& a, const ast_dataitem_010_550_t& b)
+{
+    return a.present == b.present && a.nogo == b.nogo && a.ovl == b.ovl && a.tsv == b.tsv &&
+           a.div == b.div && a.ttf == b.ttf;
+}
+
 // The member Field must hold Decode's value of the record's last item of the id.
 template <auto Field, auto Decode, typename Flat>
 void expect_member(const Flat& flat, const ast_datarecord_t& record, uint32_t id)
@@ -29,18 +86,11 @@ void expect_member(const Flat& flat, const ast_datarecord_t& record, uint32_t id
     if (last == nullptr)
         return;
     using Value = std::remove_cvref_t<decltype(flat.*Field)>;
-    // Made in place and padding cleared: a value handed back in registers leaves
-    // its padding as they held it.
+    // Made in place: the largest values are kilobytes.
     static auto* expected = static_cast<Value*>(::operator new(sizeof(Value)));
-    static auto* actual = static_cast<Value*>(::operator new(sizeof(Value)));
     std::memset(static_cast<void*>(expected), 0, sizeof(Value));
     ::new (expected) Value(Decode(*last));
-    std::memcpy(static_cast<void*>(actual), &(flat.*Field), sizeof(Value));
-#if __has_builtin(__builtin_clear_padding)
-    __builtin_clear_padding(expected);
-    __builtin_clear_padding(actual);
-#endif
-    if (std::memcmp(expected, actual, sizeof(Value)) != 0)
+    if (!same(*expected, flat.*Field))
         __builtin_trap();
 }
 
