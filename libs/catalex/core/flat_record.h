@@ -139,8 +139,7 @@ void clear_padding([[maybe_unused]] Value* value)
 // The member Field, given the value Decode returns. The value is made in the member
 // itself, not in a temporary copied over it.
 // Flattened: a decoder the compiler sees is made in place, without a call or a copy of the
-// item.
-// A decoder with a store writes a well-formed item's fields straight into the member.
+// item. A decoder with a store writes a well-formed item's fields straight into the member.
 template <typename Flat, auto Field, auto Decode>
 [[gnu::always_inline]] inline void fill_in_place(Flat& flat, const ast_dataitem_t& item)
 {
@@ -327,6 +326,18 @@ constexpr unsigned number_of(Row<Number, Field, Decode>)
     return Number;
 }
 
+// Item number -> the row's position in the list, counted from 1; 0 for a number without
+// a row.
+template <typename... Rows>
+constexpr std::array<uint8_t, 1000> positions_of()
+{
+    static_assert(sizeof...(Rows) < 255);
+    std::array<uint8_t, 1000> out{};
+    uint8_t position = 0;
+    ((out[number_of(Rows{})] = ++position), ...);
+    return out;
+}
+
 template <typename Flat, typename... Rows>
 struct RowList
 {
@@ -349,13 +360,7 @@ struct RowList
     template <const Fills<Flat>& F>
     struct Inline
     {
-        static constexpr std::array<uint8_t, 1000> kPosition = [] {
-            static_assert(sizeof...(Rows) < 255);
-            std::array<uint8_t, 1000> out{};
-            uint8_t position = 0;
-            ((out[number_of(Rows{})] = ++position), ...);
-            return out;
-        }();
+        static constexpr std::array<uint8_t, 1000> kPosition = positions_of<Rows...>();
 
         template <size_t Position, unsigned Number, auto Field, auto Decode>
         [[gnu::always_inline]] static bool one(Row<Number, Field, Decode>, Flat& flat,
@@ -382,11 +387,8 @@ struct RowList
         {
             if (number >= kPosition.size())
                 return false;
-            const unsigned position = kPosition[number];
-            // No range check before the jump: the table holds no other position.
-            if (position > sizeof...(Rows))
-                __builtin_unreachable();
-            return any(std::index_sequence_for<Rows...>{}, flat, position, item, written, pending);
+            return any(std::index_sequence_for<Rows...>{}, flat, kPosition[number], item, written,
+                       pending);
         }
     };
 };
@@ -402,12 +404,7 @@ struct InOrder;
 template <typename Flat, const Fills<Flat>& F, typename... Rows, unsigned... Order>
 struct InOrder<Flat, F, RowList<Flat, Rows...>, Order...>
 {
-    static constexpr std::array<uint8_t, 1000> kPosition = [] {
-        std::array<uint8_t, 1000> out{};
-        uint8_t position = 0;
-        ((out[number_of(Rows{})] = ++position), ...);
-        return out;
-    }();
+    static constexpr std::array<uint8_t, 1000> kPosition = positions_of<Rows...>();
 
     template <unsigned Number, auto Field, auto Decode>
     [[gnu::always_inline]] static void fill_row(Row<Number, Field, Decode>, Flat& flat,

@@ -355,10 +355,10 @@ inline ast_dataitem_modes_mb_t modes_mb(const ast_dataitem_t& item)
 // ---- stores: a well-formed item written straight into its member ----
 // A store writes every named field of the member from the item's octets and returns
 // true, or returns false without writing for an item it leaves to the decoder (not
-// sized, another length, a value the decoder refuses). It writes no padding: the member
-// it finds (zeros or an earlier value of the same item) has none set, so the result
-// reads octet for octet as the decoder's, without the zeros and constants the decoder
-// writes first.
+// sized, another length, a value the decoder refuses). It sets no padding octet: the
+// member it finds (zeros or an earlier value of the same item) has none set, so the
+// result reads octet for octet as the decoder's, without the zeros and constants the
+// decoder writes first.
 
 inline bool well_formed(const ast_dataitem_t& item, uint64_t length)
 {
