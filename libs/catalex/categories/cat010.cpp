@@ -11,7 +11,10 @@
 #include "../core/registry_internal.h"
 #include "module_common.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 using namespace catalex::items;
 using namespace catalex::module;
@@ -124,6 +127,164 @@ const char* number_text(int32_t n, char (&buffer)[2])
 bool size_item_is(const ast_dataitem_t& item)
 {
     return item.valid == 1 && item.id == kId270 && (item.length == 0 || item.data != nullptr);
+}
+
+// The fields of a well-formed item written straight into a value, every one of them:
+// the decoders below and the disassembly's stores (see catalex::items::store).
+
+// The fields of one octet of an item, made once for each of its 256 values: a store
+// copies the octets they span from the table. Static, its padding is zero.
+template <typename Value, typename Set>
+constexpr std::array<Value, 256> by_octet(Set set)
+{
+    std::array<Value, 256> out{};
+    for (unsigned octet = 0; octet < 256; ++octet)
+        set(out[octet], static_cast<uint8_t>(octet));
+    return out;
+}
+
+// Copies the octets [begin, end) of the table's value.
+template <typename Value>
+[[gnu::always_inline]] inline void copy_span(Value& m, const Value& from, size_t begin, size_t end)
+{
+    std::memcpy(reinterpret_cast<unsigned char*>(&m) + begin,
+                reinterpret_cast<const unsigned char*>(&from) + begin, end - begin);
+}
+
+using I020 = ast_dataitem_010_020_t;
+constexpr auto k020First = by_octet<I020>([](I020& v, uint8_t o1) {
+    v.present = 1;
+    v.typ = o1 >> 5;
+    v.dcr = (o1 >> 4) & 1;
+    v.chain = (o1 & 0x08) ? 2 : 1;
+    v.gbs = (o1 >> 2) & 1;
+    v.crt = (o1 >> 1) & 1;
+});
+constexpr auto k020Second = by_octet<I020>([](I020& v, uint8_t o2) {
+    const int lop = (o2 >> 3) & 3;
+    v.sim = o2 >> 7;
+    v.tst = (o2 >> 6) & 1;
+    v.rab = (o2 >> 5) & 1;
+    v.lop = lop == 3 ? 0 : lop;
+    v.tot = (o2 >> 1) & 3;
+});
+
+bool store_020(I020& m, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return false;
+    copy_span(m, k020First[item.data[0]], offsetof(I020, present), offsetof(I020, sim));
+    copy_span(m, k020Second[item.length >= 2 ? item.data[1] : 0], offsetof(I020, sim),
+              offsetof(I020, spi));
+    m.spi = item.length >= 3 ? item.data[2] >> 7 : 0;
+    return true;
+}
+
+bool store_040(ast_dataitem_010_040_t& m, const ast_dataitem_t& item)
+{
+    using T = ast_dataitem_010_040_t;
+    if (!well_formed(item, 4))
+        return false;
+    m.present = 1;
+    store_scaled_pair<2, false, &T::rho_raw, &T::rho_lsb, &T::rho, &T::theta_raw, &T::theta_lsb,
+                      &T::theta>(m, item.data, 1.0, kThetaLsb);
+    return true;
+}
+
+bool store_042(ast_dataitem_010_042_t& m, const ast_dataitem_t& item)
+{
+    if (!well_formed(item, 4))
+        return false;
+    const int32_t x = catalex::bits::sign_extend(catalex::bits::gather(item.data, 2), 16);
+    const int32_t y = catalex::bits::sign_extend(catalex::bits::gather(item.data + 2, 2), 16);
+    m.present = 1;
+    m.x_raw = x;
+    m.x_lsb = 1.0;
+    m.x = x;
+    m.y_raw = y;
+    m.y_lsb = 1.0;
+    m.y = y;
+    return true;
+}
+
+using I170 = ast_dataitem_010_170_t;
+constexpr auto k170First = by_octet<I170>([](I170& v, uint8_t o1) {
+    v.present = 1;
+    v.cnf = o1 >> 7;
+    v.tre = (o1 >> 6) & 1;
+    v.cst = (o1 >> 4) & 3;
+    v.mah = (o1 >> 3) & 1;
+    v.tcc = (o1 >> 2) & 1;
+    v.sth = (o1 >> 1) & 1;
+});
+constexpr auto k170Second = by_octet<I170>([](I170& v, uint8_t o2) {
+    const int dou = (o2 >> 3) & 7;
+    v.tom = o2 >> 6;
+    v.dou = dou == 7 ? 0 : dou;
+    v.mrs = (o2 >> 1) & 3;
+});
+
+bool store_170(I170& m, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return false;
+    copy_span(m, k170First[item.data[0]], offsetof(I170, present), offsetof(I170, tom));
+    copy_span(m, k170Second[item.length >= 2 ? item.data[1] : 0], offsetof(I170, tom),
+              offsetof(I170, gho));
+    m.gho = item.length >= 3 ? item.data[2] >> 7 : 0;
+    return true;
+}
+
+bool store_270(ast_dataitem_010_270_t& m, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return false;
+    const uint64_t n = item.length;
+    if (n >= 3) [[likely]] {
+        // All three octets, as a target's size usually comes.
+        static constexpr auto kDegrees = [] {
+            std::array<double, 128> out{};
+            for (int raw = 0; raw < 128; ++raw)
+                out[static_cast<size_t>(raw)] = raw * kOrientationLsb;
+            return out;
+        }();
+        const unsigned orientation = item.data[1] >> 1;
+        m.present = 1;
+        m.length = item.data[0] >> 1;
+        m.length_present = 1;
+        m.orientation_raw = static_cast<int32_t>(orientation);
+        m.orientation_lsb = kOrientationLsb;
+        m.orientation = kDegrees[orientation];
+        m.orientation_present = 1;
+        m.width = item.data[2] >> 1;
+        m.width_present = 1;
+        return true;
+    }
+    const int32_t orientation = n >= 2 ? item.data[1] >> 1 : 0;
+    m.present = 1;
+    m.length = item.data[0] >> 1;
+    m.length_present = 1;
+    m.orientation_raw = orientation;
+    m.orientation_lsb = kOrientationLsb;
+    m.orientation = n >= 2 ? orientation * kOrientationLsb : 0.0;
+    m.orientation_present = n >= 2;
+    m.width = n >= 3 ? item.data[2] >> 1 : 0;
+    m.width_present = n >= 3;
+    return true;
+}
+
+bool store_550(ast_dataitem_010_550_t& m, const ast_dataitem_t& item)
+{
+    if (!well_formed(item, 1))
+        return false;
+    const uint8_t o = item.data[0];
+    m.present = 1;
+    m.nogo = o >> 6;
+    m.ovl = (o >> 5) & 1;
+    m.tsv = (o >> 4) & 1;
+    m.div = (o >> 3) & 1;
+    m.ttf = (o >> 2) & 1;
+    return true;
 }
 
 constexpr ast_item_row_t kRows[] = {
@@ -256,26 +417,8 @@ ast_dataitem_010_020_t ast_dataitem_010_020_decode(ast_dataitem_t item)
 {
     ast_dataitem_010_020_t value;
     ast_dataitem_010_020_init(&value);
-    if (!item_is(item, kId020))
-        return value;
-    const uint8_t o1 = item.data[0];
-    value.typ = o1 >> 5;
-    value.dcr = (o1 >> 4) & 1;
-    value.chain = (o1 & 0x08) ? 2 : 1;
-    value.gbs = (o1 >> 2) & 1;
-    value.crt = (o1 >> 1) & 1;
-    if (item.length >= 2) {
-        const uint8_t o2 = item.data[1];
-        value.sim = o2 >> 7;
-        value.tst = (o2 >> 6) & 1;
-        value.rab = (o2 >> 5) & 1;
-        const int lop = (o2 >> 3) & 3;
-        value.lop = lop == 3 ? 0 : lop;
-        value.tot = (o2 >> 1) & 3;
-    }
-    if (item.length >= 3)
-        value.spi = item.data[2] >> 7;
-    value.present = 1;
+    if (item_is(item, kId020))
+        store_020(value, item);
     return value;
 }
 
@@ -349,13 +492,7 @@ ast_dataitem_010_040_t ast_dataitem_010_040_decode(ast_dataitem_t item)
     ast_dataitem_010_040_t value;
     ast_dataitem_010_040_init(&value);
     // Checked by length only, whatever id it carries.
-    if (!item_has_length(item, 4))
-        return value;
-    value.rho_raw = item.data[0] << 8 | item.data[1];
-    value.theta_raw = item.data[2] << 8 | item.data[3];
-    value.rho = value.rho_raw;
-    value.theta = value.theta_raw * kThetaLsb;
-    value.present = 1;
+    store_040(value, item);
     return value;
 }
 
@@ -419,13 +556,7 @@ ast_dataitem_010_042_t ast_dataitem_010_042_decode(ast_dataitem_t item)
 {
     ast_dataitem_010_042_t value;
     ast_dataitem_010_042_init(&value);
-    if (!item_has_length(item, 4))
-        return value;
-    catalex::bits::read_int_be(&value.x_raw, item.data, 2);
-    catalex::bits::read_int_be(&value.y_raw, item.data + 2, 2);
-    value.x = value.x_raw;
-    value.y = value.y_raw;
-    value.present = 1;
+    store_042(value, item);
     return value;
 }
 
@@ -505,25 +636,8 @@ void ast_dataitem_010_170_init(ast_dataitem_010_170_t* value)
 ast_dataitem_010_170_t ast_dataitem_010_170_decode(ast_dataitem_t item)
 {
     ast_dataitem_010_170_t value{};
-    if (!item_is(item, kId170))
-        return value;
-    const uint8_t o1 = item.data[0];
-    value.cnf = o1 >> 7;
-    value.tre = (o1 >> 6) & 1;
-    value.cst = (o1 >> 4) & 3;
-    value.mah = (o1 >> 3) & 1;
-    value.tcc = (o1 >> 2) & 1;
-    value.sth = (o1 >> 1) & 1;
-    if (item.length >= 2) {
-        const uint8_t o2 = item.data[1];
-        value.tom = o2 >> 6;
-        const int dou = (o2 >> 3) & 7;
-        value.dou = dou == 7 ? 0 : dou;
-        value.mrs = (o2 >> 1) & 3;
-    }
-    if (item.length >= 3)
-        value.gho = item.data[2] >> 7;
-    value.present = 1;
+    if (item_is(item, kId170))
+        store_170(value, item);
     return value;
 }
 
@@ -710,15 +824,8 @@ void ast_dataitem_010_500_get_detail_html(char* text, size_t size, ast_dataitem_
 ast_dataitem_010_550_t ast_dataitem_010_550_decode(ast_dataitem_t item)
 {
     ast_dataitem_010_550_t value{};
-    if (!fixed_item_is(item, kId550, 1))
-        return value;
-    const uint8_t o = item.data[0];
-    value.nogo = o >> 6;
-    value.ovl = (o >> 5) & 1;
-    value.tsv = (o >> 4) & 1;
-    value.div = (o >> 3) & 1;
-    value.ttf = (o >> 2) & 1;
-    value.present = 1;
+    if (item_is(item, kId550))
+        store_550(value, item);
     return value;
 }
 
@@ -882,6 +989,15 @@ ast_cartesianvel_t ast_datarecord_010_get_cartesianvel(ast_datarecord_t record)
 
 // ======================= record level =======================
 
+namespace catalex::items {
+CATALEX_STORE(ast_dataitem_010_020_decode, store_020)
+CATALEX_STORE(ast_dataitem_010_040_decode, store_040)
+CATALEX_STORE(ast_dataitem_010_042_decode, store_042)
+CATALEX_STORE(ast_dataitem_010_170_decode, store_170)
+CATALEX_STORE(ast_dataitem_010_270_decode, store_270)
+CATALEX_STORE(ast_dataitem_010_550_decode, store_550)
+} // namespace catalex::items
+
 namespace {
 
 using catalex::flat::Row;
@@ -911,6 +1027,11 @@ using Members =
                            Row<550, &C::i010_550, ast_dataitem_010_550_decode>>;
 constexpr auto kFillers = Members::fills();
 
+// The standard profile's FRN order.
+using InOrder = catalex::flat::InOrder<C, kFillers, Members, 10, 0, 20, 140, 41, 40, 42, 200, 202,
+                                       161, 170, 60, 220, 245, 250, 300, 90, 91, 270, 550, 310, 500,
+                                       280, 131, 210, AST_ITEM_SPF, AST_ITEM_REF>;
+
 } // namespace
 
 extern "C" ast_cat010_t ast_datarecord_010_disassemble(ast_datarecord_t record)
@@ -921,6 +1042,5 @@ extern "C" ast_cat010_t ast_datarecord_010_disassemble(ast_datarecord_t record)
 extern "C" [[gnu::flatten]] ast_cat010_t*
 ast_datarecord_010_disassemble_into(const ast_datarecord_t* record, ast_cat010_t* out)
 {
-    return catalex::flat::refill_at(record, out, 10, kFillers, log_unmapped_debug,
-                                    Members::Inline<kFillers>{});
+    return catalex::flat::refill_at(record, out, 10, kFillers, log_unmapped_debug, InOrder{});
 }

@@ -10,7 +10,10 @@
 #include "../core/registry_internal.h"
 #include "module_common.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 using namespace catalex::items;
 using namespace catalex::module;
@@ -109,6 +112,73 @@ uint64_t accuracy_primary_octets(const ast_dataitem_t& item)
     while (n < item.length && (item.data[n - 1] & 1))
         ++n;
     return n;
+}
+
+// The fields of a well-formed item written straight into a value, every one of them:
+// the decoders below and the disassembly's stores (see catalex::items::store).
+
+// Octet 1's seven technology flags (bits 8 to 2) as the octets after `present`, which
+// is 1: one store for the eight.
+constexpr std::array<uint64_t, 128> kTechnologyOctets = [] {
+    std::array<uint64_t, 128> out{};
+    for (unsigned flags = 0; flags < 128; ++flags) {
+        uint64_t octets = 1;
+        for (unsigned k = 0; k < 7; ++k)
+            octets |= uint64_t{(flags >> (6 - k)) & 1u} << (8 * (k + 1));
+        out[flags] = octets;
+    }
+    return out;
+}();
+
+bool store_020(ast_dataitem_020_020_t& m, const ast_dataitem_t& item)
+{
+    static_assert(offsetof(ast_dataitem_020_020_t, ot) == 7 &&
+                  __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return false;
+    std::memcpy(&m.present, &kTechnologyOctets[item.data[0] >> 1], 8);
+    const uint8_t o2 = item.length >= 2 ? item.data[1] : 0;
+    m.rab = o2 >> 7;
+    m.spi = (o2 >> 6) & 1;
+    m.chain = (o2 & 0x20) ? 2 : 1;
+    m.gbs = (o2 >> 4) & 1;
+    m.crt = (o2 >> 3) & 1;
+    m.sim = (o2 >> 2) & 1;
+    m.tst = (o2 >> 1) & 1;
+    return true;
+}
+
+bool store_170(ast_dataitem_020_170_t& m, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return false;
+    const uint8_t o1 = item.data[0];
+    static constexpr int32_t kMode[] = {2, 0, 1, 3};
+    m.present = 1;
+    m.cnf = o1 >> 7;
+    m.tre = (o1 >> 6) & 1;
+    m.cst = (o1 >> 5) & 1;
+    m.cdm = kMode[(o1 >> 3) & 3];
+    m.mah = (o1 >> 2) & 1;
+    m.sth = (o1 >> 1) & 1;
+    m.gho = item.length >= 2 ? item.data[1] >> 7 : 0;
+    return true;
+}
+
+bool store_230(ast_dataitem_020_230_t& m, const ast_dataitem_t& item)
+{
+    if (!well_formed(item, 2))
+        return false;
+    const uint8_t o1 = item.data[0], o2 = item.data[1];
+    m.present = 1;
+    m.com = std::min(o1 >> 5, 5);
+    m.stat = (o1 >> 2) & 7;
+    m.mssc = o2 >> 7;
+    m.arc = (o2 >> 6) & 1;
+    m.aic = (o2 >> 5) & 1;
+    m.b1a = (o2 >> 4) & 1;
+    m.b1b = o2 & 0x0F;
+    return true;
 }
 
 constexpr ast_item_row_t kRows[] = {
@@ -215,24 +285,8 @@ ast_dataitem_020_020_t ast_dataitem_020_020_decode(ast_dataitem_t item)
 {
     ast_dataitem_020_020_t value;
     ast_dataitem_020_020_init(&value);
-    if (!item_is(item, kId020))
-        return value;
-    const uint8_t o1 = item.data[0];
-    uint8_t* flags[] = {&value.ssr, &value.ms,  &value.hf, &value.vdl4,
-                        &value.uat, &value.dme, &value.ot};
-    for (int k = 0; k < 7; ++k)
-        *flags[k] = (o1 >> (7 - k)) & 1;
-    if (item.length >= 2) {
-        const uint8_t o2 = item.data[1];
-        value.rab = o2 >> 7;
-        value.spi = (o2 >> 6) & 1;
-        value.chain = (o2 & 0x20) ? 2 : 1;
-        value.gbs = (o2 >> 4) & 1;
-        value.crt = (o2 >> 3) & 1;
-        value.sim = (o2 >> 2) & 1;
-        value.tst = (o2 >> 1) & 1;
-    }
-    value.present = 1;
+    if (item_is(item, kId020))
+        store_020(value, item);
     return value;
 }
 
@@ -304,20 +358,8 @@ void ast_dataitem_020_170_init(ast_dataitem_020_170_t* value)
 ast_dataitem_020_170_t ast_dataitem_020_170_decode(ast_dataitem_t item)
 {
     ast_dataitem_020_170_t value{};
-    if (!item_is(item, kId170))
-        return value;
-    const uint8_t o1 = item.data[0];
-    value.cnf = o1 >> 7;
-    value.tre = (o1 >> 6) & 1;
-    value.cst = (o1 >> 5) & 1;
-    // Wire 00 maintaining, 01 climbing, 10 descending, 11 invalid.
-    constexpr int32_t kMode[] = {2, 0, 1, 3};
-    value.cdm = kMode[(o1 >> 3) & 3];
-    value.mah = (o1 >> 2) & 1;
-    value.sth = (o1 >> 1) & 1;
-    if (item.length >= 2)
-        value.gho = item.data[1] >> 7;
-    value.present = 1;
+    if (item_is(item, kId170))
+        store_170(value, item);
     return value;
 }
 
@@ -433,17 +475,8 @@ ast_dataitem_020_230_t ast_dataitem_020_230_decode(ast_dataitem_t item)
 {
     ast_dataitem_020_230_t value;
     ast_dataitem_020_230_init(&value);
-    if (!fixed_item_is(item, kId230, 2))
-        return value;
-    const uint8_t o1 = item.data[0], o2 = item.data[1];
-    value.com = std::min(o1 >> 5, 5);
-    value.stat = (o1 >> 2) & 7;
-    value.mssc = o2 >> 7;
-    value.arc = (o2 >> 6) & 1;
-    value.aic = (o2 >> 5) & 1;
-    value.b1a = (o2 >> 4) & 1;
-    value.b1b = o2 & 0x0F;
-    value.present = 1;
+    if (item_is(item, kId230))
+        store_230(value, item);
     return value;
 }
 
@@ -762,31 +795,96 @@ uint64_t ast_dataitem_020_500_get_size(const uint8_t* octets, uint64_t remaining
 
 namespace {
 
-template <auto Member, auto Decode>
-constexpr Filler<ast_cat020_t> member = fill<ast_cat020_t, Member, Decode>;
-
-constexpr MemberRow<ast_cat020_t> kMembers[] = {
-    {10, member<&ast_cat020_t::i020_010, ast_dataitem_data_source_identifier_decode>},
-    {20, member<&ast_cat020_t::i020_020, ast_dataitem_020_020_decode>},
-    {41, member<&ast_cat020_t::i020_041, ast_dataitem_position_wgs84_decode>},
-    {42, member<&ast_cat020_t::i020_042, ast_dataitem_position_cartesian_decode>},
-    {70, member<&ast_cat020_t::i020_070, ast_dataitem_mode_3a_code_decode>},
-    {90, member<&ast_cat020_t::i020_090, ast_dataitem_mode_c_code_decode>},
-    {105, member<&ast_cat020_t::i020_105, ast_dataitem_height_decode>},
-    {110, member<&ast_cat020_t::i020_110, ast_dataitem_height_decode>},
-    {140, member<&ast_cat020_t::i020_140, ast_dataitem_time_of_day_decode>},
-    {161, member<&ast_cat020_t::i020_161, ast_dataitem_track_number_decode>},
-    {170, member<&ast_cat020_t::i020_170, ast_dataitem_020_170_decode>},
-    {202, member<&ast_cat020_t::i020_202, ast_dataitem_velocity_cartesian_decode>},
-    {210, member<&ast_cat020_t::i020_210, ast_dataitem_020_210_decode>},
-    {220, member<&ast_cat020_t::i020_220, ast_dataitem_target_address_decode>},
-    {230, member<&ast_cat020_t::i020_230, ast_dataitem_020_230_decode>},
-    {245, member<&ast_cat020_t::i020_245, ast_dataitem_target_id_decode>},
-    {250, member<&ast_cat020_t::i020_250, ast_dataitem_modes_mb_decode>},
-    {400, member<&ast_cat020_t::i020_400, ast_dataitem_020_400_decode>},
-    {500, member<&ast_cat020_t::i020_500, ast_dataitem_020_500_decode>},
+// I020/500 for the disassembly (see catalex::items::store). One subfield of I020/500: its raw
+// values read from the octets (or zeros when the primary does not announce it), each beside its LSB
+// and scaled value.
+struct Accuracy
+{
+    int32_t* raw;
+    double* lsb;
+    double* value;
 };
-constexpr auto kFillers = fillers(kMembers);
+
+inline void store_accuracy(const Accuracy& field, double lsb, int32_t raw)
+{
+    *field.raw = raw;
+    *field.lsb = lsb;
+    *field.value = raw * lsb;
+}
+
+// Only the one-octet primary (the usual form); an extended one is the decoder's.
+bool store_500(ast_dataitem_020_500_t& m, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0 || (item.data[0] & 1))
+        return false;
+    const uint8_t primary = item.data[0];
+    const bool dop = primary & 0x80, sdp = primary & 0x40, sdh = primary & 0x20;
+    if (item.length < 1u + (dop ? 6 : 0) + (sdp ? 6 : 0) + (sdh ? 2 : 0))
+        return false;
+    const uint8_t* at = item.data + 1;
+    auto next = [&at](bool announced, bool is_signed) -> int32_t {
+        if (!announced)
+            return 0;
+        const uint32_t raw = catalex::bits::gather(at, 2);
+        at += 2;
+        return is_signed ? catalex::bits::sign_extend(raw, 16) : static_cast<int32_t>(raw);
+    };
+    m.present = 1;
+    m.dop_present = dop;
+    m.sdp_present = sdp;
+    m.sdh_present = sdh;
+    store_accuracy({&m.dop_x_raw, &m.dop_x_lsb, &m.dop_x}, kAccuracyLsb, next(dop, false));
+    store_accuracy({&m.dop_y_raw, &m.dop_y_lsb, &m.dop_y}, kAccuracyLsb, next(dop, false));
+    store_accuracy({&m.dop_xy_raw, &m.dop_xy_lsb, &m.dop_xy}, kAccuracyLsb, next(dop, false));
+    store_accuracy({&m.sigma_x_raw, &m.sigma_x_lsb, &m.sigma_x}, kAccuracyLsb, next(sdp, false));
+    store_accuracy({&m.sigma_y_raw, &m.sigma_y_lsb, &m.sigma_y}, kAccuracyLsb, next(sdp, false));
+    store_accuracy({&m.sigma_xy_raw, &m.sigma_xy_lsb, &m.sigma_xy}, kAccuracyLsb, next(sdp, true));
+    store_accuracy({&m.sigma_gh_raw, &m.sigma_gh_lsb, &m.sigma_gh}, kHeightAccuracyLsb,
+                   next(sdh, false));
+    return true;
+}
+
+} // namespace
+
+namespace catalex::items {
+CATALEX_STORE(ast_dataitem_020_020_decode, store_020)
+CATALEX_STORE(ast_dataitem_020_170_decode, store_170)
+CATALEX_STORE(ast_dataitem_020_230_decode, store_230)
+CATALEX_STORE(ast_dataitem_020_500_decode, store_500)
+} // namespace catalex::items
+
+namespace {
+
+using catalex::flat::Row;
+using C = ast_cat020_t;
+
+// item number, the member its decoder fills
+using Members =
+    catalex::flat::RowList<C, Row<10, &C::i020_010, ast_dataitem_data_source_identifier_decode>,
+                           Row<20, &C::i020_020, ast_dataitem_020_020_decode>,
+                           Row<41, &C::i020_041, ast_dataitem_position_wgs84_decode>,
+                           Row<42, &C::i020_042, ast_dataitem_position_cartesian_decode>,
+                           Row<70, &C::i020_070, ast_dataitem_mode_3a_code_decode>,
+                           Row<90, &C::i020_090, ast_dataitem_mode_c_code_decode>,
+                           Row<105, &C::i020_105, ast_dataitem_height_decode>,
+                           Row<110, &C::i020_110, ast_dataitem_height_decode>,
+                           Row<140, &C::i020_140, ast_dataitem_time_of_day_decode>,
+                           Row<161, &C::i020_161, ast_dataitem_track_number_decode>,
+                           Row<170, &C::i020_170, ast_dataitem_020_170_decode>,
+                           Row<202, &C::i020_202, ast_dataitem_velocity_cartesian_decode>,
+                           Row<210, &C::i020_210, ast_dataitem_020_210_decode>,
+                           Row<220, &C::i020_220, ast_dataitem_target_address_decode>,
+                           Row<230, &C::i020_230, ast_dataitem_020_230_decode>,
+                           Row<245, &C::i020_245, ast_dataitem_target_id_decode>,
+                           Row<250, &C::i020_250, ast_dataitem_modes_mb_decode>,
+                           Row<400, &C::i020_400, ast_dataitem_020_400_decode>,
+                           Row<500, &C::i020_500, ast_dataitem_020_500_decode>>;
+constexpr auto kFillers = Members::fills();
+
+// The standard profile's FRN order.
+using InOrder = catalex::flat::InOrder<C, kFillers, Members, 10, 20, 140, 41, 42, 161, 170, 70, 202,
+                                       90, 100, 220, 245, 110, 105, 210, 300, 310, 500, 400, 250,
+                                       230, 260, 30, 55, 50, AST_ITEM_REF, AST_ITEM_SPF>;
 
 // REF and SPF have no member and are passed over without a word.
 void log_unmapped_020(uint32_t id)
@@ -802,8 +900,8 @@ extern "C" ast_cat020_t ast_datarecord_020_disassemble(ast_datarecord_t record)
     return disassemble<ast_cat020_t>(record, 20, kFillers, log_unmapped_020);
 }
 
-extern "C" ast_cat020_t* ast_datarecord_020_disassemble_into(const ast_datarecord_t* record,
-                                                             ast_cat020_t* out)
+extern "C" [[gnu::flatten]] ast_cat020_t*
+ast_datarecord_020_disassemble_into(const ast_datarecord_t* record, ast_cat020_t* out)
 {
-    return catalex::flat::refill_at(record, out, 20, kFillers, log_unmapped_020);
+    return catalex::flat::refill_at(record, out, 20, kFillers, log_unmapped_020, InOrder{});
 }

@@ -188,6 +188,65 @@ using catalex::module::flag_text;
 using catalex::module::item_is;
 using catalex::module::Line;
 
+// The fields of a well-formed item written straight into a value, every one of them:
+// the decoders below and the disassembly's stores (see catalex::items::store).
+
+bool store_020(ast_dataitem_048_020_t& m, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return false;
+    const uint8_t o1 = item.data[0];
+    const uint8_t o2 = item.length >= 2 ? item.data[1] : 0;
+    m.present = 1;
+    m.typ = o1 >> 5;
+    m.sim = (o1 >> 4) & 1;
+    m.rdp = (o1 & 0x08) ? 2 : 1;
+    m.spi = (o1 >> 2) & 1;
+    m.rab = (o1 >> 1) & 1;
+    m.tst = o2 >> 7;
+    m.me = (o2 >> 4) & 1;
+    m.mi = (o2 >> 3) & 1;
+    m.foe_fri = (o2 >> 1) & 3;
+    return true;
+}
+
+bool store_040(ast_dataitem_048_040_t& m, const ast_dataitem_t& item)
+{
+    using T = ast_dataitem_048_040_t;
+    if (!well_formed(item, 4))
+        return false;
+    m.present = 1;
+    store_scaled_pair<2, false, &T::rho_raw, &T::rho_lsb, &T::rho, &T::theta_raw, &T::theta_lsb,
+                      &T::theta>(m, item.data, kRhoLsb, kThetaLsb);
+    return true;
+}
+
+bool store_042(ast_dataitem_048_042_t& m, const ast_dataitem_t& item)
+{
+    if (!well_formed(item, 4))
+        return false;
+    m.present = 1;
+    m.x_raw = catalex::bits::sign_extend(catalex::bits::gather(item.data, 2), 16);
+    m.x_lsb = kCartesianLsb;
+    m.y_raw = catalex::bits::sign_extend(catalex::bits::gather(item.data + 2, 2), 16);
+    m.y_lsb = kCartesianLsb;
+    return true;
+}
+
+bool store_170(ast_dataitem_048_170_t& m, const ast_dataitem_t& item)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length == 0)
+        return false;
+    const uint8_t o1 = item.data[0];
+    m.present = 1;
+    m.cnf = o1 >> 7;
+    m.rad = (o1 >> 5) & 3;
+    m.dou = (o1 >> 4) & 1;
+    m.mah = (o1 >> 3) & 1;
+    m.cdm = (o1 >> 1) & 3;
+    return true;
+}
+
 // item, size rule, summary, detail, encoder, decoder, subfields
 constexpr ast_item_row_t kRows[] = {
     {10, ast_dataitem_get_size_fixed_2_byte, ast_dataitem_data_source_identifier_get_summary,
@@ -299,22 +358,8 @@ ast_dataitem_048_020_t ast_dataitem_048_020_decode(ast_dataitem_t item)
 {
     ast_dataitem_048_020_t value;
     ast_dataitem_048_020_init(&value);
-    if (!item_is(item, kId020))
-        return value;
-    const uint8_t o1 = item.data[0];
-    value.typ = o1 >> 5;
-    value.sim = (o1 >> 4) & 1;
-    value.rdp = (o1 & 0x08) ? 2 : 1;
-    value.spi = (o1 >> 2) & 1;
-    value.rab = (o1 >> 1) & 1;
-    if (item.length >= 2) {
-        const uint8_t o2 = item.data[1];
-        value.tst = o2 >> 7;
-        value.me = (o2 >> 4) & 1;
-        value.mi = (o2 >> 3) & 1;
-        value.foe_fri = static_cast<int32_t>(ast_iff_status_from_int((o2 >> 1) & 3));
-    }
-    value.present = 1;
+    if (item_is(item, kId020))
+        store_020(value, item);
     return value;
 }
 
@@ -458,13 +503,8 @@ ast_dataitem_048_040_t ast_dataitem_048_040_decode(ast_dataitem_t item)
 {
     ast_dataitem_048_040_t value;
     ast_dataitem_048_040_init(&value);
-    if (!fixed_item_is(item, kId040, 4))
-        return value;
-    value.rho_raw = item.data[0] << 8 | item.data[1];
-    value.theta_raw = item.data[2] << 8 | item.data[3];
-    value.rho = value.rho_raw * kRhoLsb;
-    value.theta = value.theta_raw * kThetaLsb;
-    value.present = 1;
+    if (item_is(item, kId040))
+        store_040(value, item);
     return value;
 }
 
@@ -527,23 +567,12 @@ void ast_dataitem_048_042_init(ast_dataitem_048_042_t* value)
     }
 }
 
-namespace {
-// This item is checked by length only, whatever id it carries.
-bool cartesian_usable(const ast_dataitem_t& item)
-{
-    return item_has_length(item, 4);
-}
-} // namespace
-
 ast_dataitem_048_042_t ast_dataitem_048_042_decode(ast_dataitem_t item)
 {
     ast_dataitem_048_042_t value;
     ast_dataitem_048_042_init(&value);
-    if (!cartesian_usable(item))
-        return value;
-    catalex::bits::read_int_be(&value.x_raw, item.data, 2);
-    catalex::bits::read_int_be(&value.y_raw, item.data + 2, 2);
-    value.present = 1;
+    // Checked by length only, whatever id it carries.
+    store_042(value, item);
     return value;
 }
 
@@ -801,65 +830,6 @@ void decode_130_into(ast_dataitem_048_130_t& value, const ast_dataitem_t& item)
     fill_130_fields(value);
 }
 
-static_assert(sizeof(ast_subfield_t) == 32 && offsetof(ast_subfield_t, data) == 8 &&
-              offsetof(ast_subfield_t, length) == 16 && offsetof(ast_subfield_t, id) == 24 &&
-              offsetof(ast_subfield_t, defined) == 28 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
-
-// The same for the disassembly, into a member that holds zeros, its absent state or an
-// earlier result: every octet the result has is written (padding zero) and the entries
-// the earlier result had beyond this one's are cleared, so the member needs no clearing
-// first.
-void overwrite_130(ast_dataitem_048_130_t& value, const ast_dataitem_t& item)
-{
-    const uint64_t before = std::min<uint64_t>(value.subfield_count, AST_MAX_SUBFIELDS);
-    if (item.valid != 1 || item.data == nullptr || item.length == 0) {
-        ast_dataitem_048_130_init(&value);
-        return;
-    }
-    uint64_t primary = 1;
-    while (item.data[primary - 1] & 1) {
-        if (primary == item.length) {
-            ast_dataitem_048_130_init(&value);
-            return;
-        }
-        ++primary;
-    }
-    // Bits 8 to 2 of the first octet announce the seven one-octet subfields.
-    const unsigned announced = item.data[0];
-    constexpr uint64_t count = std::size(kI048_130);
-    static_assert(count == 7);
-    const uint64_t base = reinterpret_cast<uint64_t>(item.data);
-    uint64_t at = primary;
-    auto* entry = reinterpret_cast<unsigned char*>(value.subfields);
-#pragma GCC unroll 7
-    for (uint64_t n = 1; n <= count; ++n) {
-        const uint64_t present = (announced >> (8 - n)) & 1u;
-        // An entry as four words: present, data, length, then id and defined; the
-        // padding between them is zero.
-        const uint64_t data = (base + at) & (0 - present);
-        const uint64_t id = (kId130 * 1000 + n) | (uint64_t{1} << 32);
-        std::memcpy(entry, &present, 8);
-        std::memcpy(entry + 8, &data, 8);
-        std::memcpy(entry + 16, &present, 8);
-        std::memcpy(entry + 24, &id, 8);
-        entry += sizeof(ast_subfield_t);
-        at += present;
-    }
-    // Subfields past the item's end: the item is refused whole.
-    if (at > item.length) {
-        ast_dataitem_048_130_init(&value);
-        return;
-    }
-    if (before > count)
-        std::memset(static_cast<void*>(&value.subfields[count]), 0,
-                    (before - count) * sizeof(ast_subfield_t));
-    value.subfield_count = count;
-    std::memset(static_cast<void*>(&value.srl_present), 0,
-                sizeof value - offsetof(ast_dataitem_048_130_t, srl_present));
-    value.srl_lsb = kSrlLsb;
-    fill_130_fields(value);
-}
-
 } // namespace
 
 ast_dataitem_048_130_t ast_dataitem_048_130_decode(ast_dataitem_t item)
@@ -922,15 +892,8 @@ ast_dataitem_048_170_t ast_dataitem_048_170_decode(ast_dataitem_t item)
     ast_dataitem_048_170_t value{};
     value.rad = 3;
     value.cdm = 3;
-    if (!item_is(item, kId170))
-        return value;
-    const uint8_t o1 = item.data[0];
-    value.cnf = o1 >> 7;
-    value.rad = (o1 >> 5) & 3;
-    value.dou = (o1 >> 4) & 1;
-    value.mah = (o1 >> 3) & 1;
-    value.cdm = (o1 >> 1) & 3;
-    value.present = 1;
+    if (item_is(item, kId170))
+        store_170(value, item);
     return value;
 }
 
@@ -1364,125 +1327,153 @@ ast_heading_t ast_datarecord_048_get_heading(ast_datarecord_t record)
 
 namespace {
 
-using Fill = catalex::flat::Fill<ast_cat048_t>;
+// Stores for the disassembly (see catalex::items::store): the fields of a well-formed
+// item, every one of them written.
 
-template <auto Member, auto Decode>
-constexpr Fill fill = catalex::flat::by_value<ast_cat048_t, Member, Decode>;
-
-// item number, the member its decoder fills
-struct MemberRow
+// The usual one-octet primary; an extended one is the decoder's. The entries' ids are
+// written only into a member that holds none yet: an earlier result has the same seven.
+bool store_130(ast_dataitem_048_130_t& m, const ast_dataitem_t& item)
 {
-    uint16_t item;
-    Fill fill;
-};
-constexpr MemberRow kMembers[] = {
-    {10, fill<&ast_cat048_t::i048_010, ast_dataitem_data_source_identifier_decode>},
-    {20, fill<&ast_cat048_t::i048_020, ast_dataitem_048_020_decode>},
-    {30, fill<&ast_cat048_t::i048_030, ast_dataitem_048_030_decode>},
-    {40, fill<&ast_cat048_t::i048_040, ast_dataitem_048_040_decode>},
-    {42, fill<&ast_cat048_t::i048_042, ast_dataitem_048_042_decode>},
-    {50, fill<&ast_cat048_t::i048_050, ast_dataitem_048_050_decode>},
-    {70, fill<&ast_cat048_t::i048_070, ast_dataitem_mode_3a_code_decode>},
-    {80, fill<&ast_cat048_t::i048_080, ast_dataitem_mode_3a_confidence_decode>},
-    {90, fill<&ast_cat048_t::i048_090, ast_dataitem_mode_c_code_decode>},
-    {100, fill<&ast_cat048_t::i048_100, ast_dataitem_mode_c_confidence_decode>},
-    {110, fill<&ast_cat048_t::i048_110, ast_dataitem_048_110_decode>},
-    {130,
-     {[](ast_cat048_t& cat048, const ast_dataitem_t& item) {
-          overwrite_130(cat048.i048_130, item);
-      },
-      catalex::flat::clear_compound<ast_cat048_t, &ast_cat048_t::i048_130>, true}},
-    {140, fill<&ast_cat048_t::i048_140, ast_dataitem_time_of_day_decode>},
-    {161, fill<&ast_cat048_t::i048_161, ast_dataitem_track_number_decode>},
-    {170, fill<&ast_cat048_t::i048_170, ast_dataitem_048_170_decode>},
-    {200, fill<&ast_cat048_t::i048_200, ast_dataitem_velocity_polar_decode>},
-    {210, fill<&ast_cat048_t::i048_210, ast_dataitem_048_210_decode>},
-    {220, fill<&ast_cat048_t::i048_220, ast_dataitem_target_address_decode>},
-    {230, fill<&ast_cat048_t::i048_230, ast_dataitem_048_230_decode>},
-    {240, fill<&ast_cat048_t::i048_240, ast_dataitem_aircraft_id_decode>},
-    {250, fill<&ast_cat048_t::i048_250, ast_dataitem_modes_mb_decode>},
-    {260, fill<&ast_cat048_t::i048_260, ast_dataitem_048_260_decode>},
-};
-
-// Item number -> fill, none for items without a member (120, REF, SPF).
-constexpr catalex::flat::Fills<ast_cat048_t> kFills = [] {
-    catalex::flat::Fills<ast_cat048_t> out;
-    for (const MemberRow& m : kMembers)
-        out.add(m.item, m.fill);
-    return out;
-}();
-
-// The items of nearly every target report, filled in the walk itself: no call through the
-// table, the decoders made in their members.
-struct FillFrequent
-{
-    template <unsigned Number, auto Member, auto Decode>
-    [[gnu::always_inline]] static void put(ast_cat048_t& cat048, const ast_dataitem_t& item,
-                                           uint64_t& written, uint64_t& pending)
-    {
-        catalex::flat::inline_fill<ast_cat048_t, kFills, Number, Member, Decode>(cat048, item,
-                                                                                 written, pending);
-    }
-
-    [[gnu::always_inline]] bool operator()(ast_cat048_t& cat048, uint32_t number,
-                                           const ast_dataitem_t& item, uint64_t& written,
-                                           uint64_t& pending) const
-    {
-        using C = ast_cat048_t;
-        auto& w = written;
-        auto& p = pending;
-        switch (number) {
-        case 10:
-            put<10, &C::i048_010, ast_dataitem_data_source_identifier_decode>(cat048, item, w, p);
-            return true;
-        case 20:
-            put<20, &C::i048_020, ast_dataitem_048_020_decode>(cat048, item, w, p);
-            return true;
-        case 40:
-            put<40, &C::i048_040, ast_dataitem_048_040_decode>(cat048, item, w, p);
-            return true;
-        case 42:
-            put<42, &C::i048_042, ast_dataitem_048_042_decode>(cat048, item, w, p);
-            return true;
-        case 70:
-            put<70, &C::i048_070, ast_dataitem_mode_3a_code_decode>(cat048, item, w, p);
-            return true;
-        case 90:
-            put<90, &C::i048_090, ast_dataitem_mode_c_code_decode>(cat048, item, w, p);
-            return true;
-        case 130:
-            catalex::flat::inline_step<C, kFills, 130>(cat048, w, p);
-            overwrite_130(cat048.i048_130, item);
-            return true;
-        case 140:
-            put<140, &C::i048_140, ast_dataitem_time_of_day_decode>(cat048, item, w, p);
-            return true;
-        case 161:
-            put<161, &C::i048_161, ast_dataitem_track_number_decode>(cat048, item, w, p);
-            return true;
-        case 170:
-            put<170, &C::i048_170, ast_dataitem_048_170_decode>(cat048, item, w, p);
-            return true;
-        case 200:
-            put<200, &C::i048_200, ast_dataitem_velocity_polar_decode>(cat048, item, w, p);
-            return true;
-        case 220:
-            put<220, &C::i048_220, ast_dataitem_target_address_decode>(cat048, item, w, p);
-            return true;
-        case 230:
-            put<230, &C::i048_230, ast_dataitem_048_230_decode>(cat048, item, w, p);
-            return true;
-        case 240:
-            put<240, &C::i048_240, ast_dataitem_aircraft_id_decode>(cat048, item, w, p);
-            return true;
-        case 250:
-            put<250, &C::i048_250, ast_dataitem_modes_mb_decode>(cat048, item, w, p);
-            return true;
-        default:
-            return false;
+    static_assert(sizeof(ast_subfield_t) == 32 && offsetof(ast_subfield_t, data) == 8 &&
+                  offsetof(ast_subfield_t, length) == 16 && offsetof(ast_subfield_t, id) == 24 &&
+                  offsetof(ast_subfield_t, defined) == 28 &&
+                  __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    constexpr uint64_t kCount = std::size(kI048_130);
+    static_assert(kCount == 7);
+    if (item.valid != 1 || item.data == nullptr || item.length == 0 || (item.data[0] & 1))
+        return false;
+    const unsigned announced = item.data[0];
+    // The octets the announced subfields take (no popcount instruction on every target).
+    static constexpr auto kOctets = [] {
+        std::array<uint8_t, 128> out{};
+        for (unsigned bits = 0; bits < 128; ++bits)
+            for (unsigned b = bits; b != 0; b &= b - 1)
+                ++out[bits];
+        return out;
+    }();
+    if (item.length < 1u + kOctets[announced >> 1])
+        return false;
+    if (m.subfield_count == kCount) [[likely]] {
+        // An earlier result: its entries have their ids, and a radar announces the same
+        // characteristics plot after plot, so an entry is written only where it changes
+        // (its octet's address always).
+        const uint8_t* at = item.data + 1;
+#pragma GCC unroll 7
+        for (unsigned n = 0; n < kCount; ++n) {
+            ast_subfield_t& entry = m.subfields[n];
+            if (announced & (0x80u >> n)) {
+                entry.data = at++;
+                if (entry.present != 1) {
+                    entry.present = 1;
+                    entry.length = 1;
+                }
+            } else if (entry.present != 0) {
+                entry.present = 0;
+                entry.data = nullptr;
+                entry.length = 0;
+            }
+        }
+    } else {
+        uint64_t at = reinterpret_cast<uint64_t>(item.data + 1);
+        auto* entry = reinterpret_cast<unsigned char*>(m.subfields);
+#pragma GCC unroll 7
+        for (uint64_t n = 1; n <= kCount; ++n) {
+            // An entry as four words: present, data, length, then id and defined; the
+            // padding between them is zero.
+            const uint64_t present = (announced >> (8 - n)) & 1u;
+            const uint64_t data = at & (0 - present);
+            const uint64_t id = (kId130 * 1000 + n) | (uint64_t{1} << 32);
+            std::memcpy(entry, &present, 8);
+            std::memcpy(entry + 8, &data, 8);
+            std::memcpy(entry + 16, &present, 8);
+            std::memcpy(entry + 24, &id, 8);
+            entry += sizeof(ast_subfield_t);
+            at += present;
         }
     }
-};
+    m.present = 1;
+    m.subfield_count = kCount;
+    const bool srl = announced & 0x80, srr = announced & 0x40, sam = announced & 0x20;
+    const uint8_t* octet = item.data + 1;
+    m.srl_present = srl;
+    m.srl_raw = srl ? *octet : 0;
+    m.srl_lsb = kSrlLsb;
+    m.srl = m.srl_raw * kSrlLsb;
+    octet += srl;
+    m.srr_present = srr;
+    m.srr = srr ? *octet : 0;
+    octet += srr;
+    m.sam_present = sam;
+    m.sam = sam ? static_cast<int8_t>(*octet) : 0;
+    return true;
+}
+
+// Undefined codes are logged: the decoder's.
+bool store_230(ast_dataitem_048_230_t& m, const ast_dataitem_t& item)
+{
+    if (!well_formed(item, 2))
+        return false;
+    const unsigned com = item.data[0] >> 5, stat = (item.data[0] >> 2) & 7;
+    if (com >= 5 || stat >= 6)
+        return false;
+    const uint8_t o2 = item.data[1];
+    m.present = 1;
+    m.com = static_cast<int32_t>(com);
+    m.stat = static_cast<int32_t>(stat);
+    m.mssc = o2 >> 7;
+    m.arc = (o2 >> 6) & 1;
+    m.aic = (o2 >> 5) & 1;
+    m.b1a = (o2 >> 4) & 1;
+    m.b1b = o2 & 0x0F;
+    return true;
+}
+
+} // namespace
+
+namespace catalex::items {
+CATALEX_STORE(ast_dataitem_048_020_decode, store_020)
+CATALEX_STORE(ast_dataitem_048_040_decode, store_040)
+CATALEX_STORE(ast_dataitem_048_042_decode, store_042)
+CATALEX_STORE(ast_dataitem_048_130_decode, store_130)
+CATALEX_STORE(ast_dataitem_048_170_decode, store_170)
+CATALEX_STORE(ast_dataitem_048_230_decode, store_230)
+} // namespace catalex::items
+
+namespace {
+
+using catalex::flat::Row;
+using C = ast_cat048_t;
+
+// item number, the member its decoder fills; 120, REF and SPF have none
+using Members =
+    catalex::flat::RowList<C, Row<10, &C::i048_010, ast_dataitem_data_source_identifier_decode>,
+                           Row<20, &C::i048_020, ast_dataitem_048_020_decode>,
+                           Row<30, &C::i048_030, ast_dataitem_048_030_decode>,
+                           Row<40, &C::i048_040, ast_dataitem_048_040_decode>,
+                           Row<42, &C::i048_042, ast_dataitem_048_042_decode>,
+                           Row<50, &C::i048_050, ast_dataitem_048_050_decode>,
+                           Row<70, &C::i048_070, ast_dataitem_mode_3a_code_decode>,
+                           Row<80, &C::i048_080, ast_dataitem_mode_3a_confidence_decode>,
+                           Row<90, &C::i048_090, ast_dataitem_mode_c_code_decode>,
+                           Row<100, &C::i048_100, ast_dataitem_mode_c_confidence_decode>,
+                           Row<110, &C::i048_110, ast_dataitem_048_110_decode>,
+                           Row<130, &C::i048_130, ast_dataitem_048_130_decode>,
+                           Row<140, &C::i048_140, ast_dataitem_time_of_day_decode>,
+                           Row<161, &C::i048_161, ast_dataitem_track_number_decode>,
+                           Row<170, &C::i048_170, ast_dataitem_048_170_decode>,
+                           Row<200, &C::i048_200, ast_dataitem_velocity_polar_decode>,
+                           Row<210, &C::i048_210, ast_dataitem_048_210_decode>,
+                           Row<220, &C::i048_220, ast_dataitem_target_address_decode>,
+                           Row<230, &C::i048_230, ast_dataitem_048_230_decode>,
+                           Row<240, &C::i048_240, ast_dataitem_aircraft_id_decode>,
+                           Row<250, &C::i048_250, ast_dataitem_modes_mb_decode>,
+                           Row<260, &C::i048_260, ast_dataitem_048_260_decode>>;
+constexpr auto kFills = Members::fills();
+
+// The standard profile's FRN order.
+using InOrder = catalex::flat::InOrder<C, kFills, Members, 10, 140, 20, 40, 70, 90, 130, 220, 240,
+                                       250, 161, 42, 200, 170, 210, 30, 80, 100, 110, 120, 230, 260,
+                                       55, 50, 65, 60, AST_ITEM_SPF, AST_ITEM_REF>;
 
 // The items assembly carries, in this order: those with an encoder.
 struct AssemblyRow
@@ -1522,7 +1513,7 @@ ast_cat048_t ast_datarecord_048_disassemble(ast_datarecord_t record)
                                                                    ast_cat048_t* out)
 {
     return catalex::flat::refill_at(record, out, 48, kFills, catalex::module::log_unmapped_debug,
-                                    FillFrequent{});
+                                    InOrder{});
 }
 
 ast_datarecord_t ast_datarecord_048_assemble(uint8_t* buffer, size_t size, ast_cat048_t cat048,

@@ -206,7 +206,7 @@ constexpr flat::Fills<Flat> fillers(const MemberRow<Flat> (&rows)[N])
 // %s." or level 2 "Failed to disassemble dataitem : %s.", by the category's choice.
 inline void log_unmapped_debug(uint32_t id)
 {
-    if (!ast_log_enabled_at(AST_LOG_DEBUG))
+    if (!catalex::log::any_handler() || !ast_log_enabled_at(AST_LOG_DEBUG))
         return;
     char text[10];
     ast_log(AST_LOG_DEBUG, "Failed to disassemble dataitem %s.",
@@ -214,7 +214,7 @@ inline void log_unmapped_debug(uint32_t id)
 }
 inline void log_unmapped_warning(uint32_t id)
 {
-    if (!ast_log_enabled_at(AST_LOG_WARNING))
+    if (!catalex::log::any_handler() || !ast_log_enabled_at(AST_LOG_WARNING))
         return;
     char text[10];
     ast_log(AST_LOG_WARNING, "Failed to disassemble dataitem : %s.",

@@ -18,6 +18,7 @@ inline bool field_args_ok(const void* octets, int n, int k)
 inline uint32_t gather(const uint8_t* octets, int n)
 {
     uint32_t v = 0;
+#pragma GCC unroll 4
     for (int i = 0; i < n; ++i)
         v = (v << 8) | octets[i];
     return v;
@@ -29,13 +30,14 @@ inline uint32_t low_mask(int width)
 }
 
 // Two's complement of a width-bit field: when its top bit is set, the value is the
-// field minus 2^width.
+// field minus 2^width. The field's top bit moved to bit 31 and shifted back
+// arithmetically (C++20 defines both): two instructions.
 inline int32_t sign_extend(uint32_t field, int width)
 {
     if (width >= 32)
         return static_cast<int32_t>(field);
-    const uint32_t sign = 1u << (width - 1);
-    return static_cast<int32_t>((field ^ sign) - sign);
+    const int unused = 32 - width;
+    return static_cast<int32_t>(field << unused) >> unused;
 }
 
 // A field of n octets (1 to 4) that begins k bits (0 to 6) into its first octet.

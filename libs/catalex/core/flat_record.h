@@ -13,7 +13,9 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace catalex::flat {
 
@@ -137,10 +139,14 @@ void clear_padding([[maybe_unused]] Value* value)
 // The member Field, given the value Decode returns. The value is made in the member
 // itself, not in a temporary copied over it.
 // Flattened: a decoder the compiler sees is made in place, without a call or a copy of the
-// item.
+// item. A decoder with a store writes a well-formed item's fields straight into the member.
 template <typename Flat, auto Field, auto Decode>
 [[gnu::always_inline]] inline void fill_in_place(Flat& flat, const ast_dataitem_t& item)
 {
+    if constexpr (catalex::items::store<Decode> != nullptr) {
+        if (catalex::items::store<Decode>(flat.*Field, item)) [[likely]]
+            return;
+    }
     constexpr auto decode = catalex::items::visible<Decode>;
     using Value = decltype(decode(item));
     auto* member = ::new (static_cast<void*>(&(flat.*Field))) Value(decode(item));
@@ -269,7 +275,13 @@ template <typename Flat, typename Unmapped, typename Inline = NoInlineFills>
     const uint64_t count =
         ours ? std::min<uint64_t>(record.item_count, AST_MAX_ITEMS_PER_RECORD) : 0;
     const uint32_t base = static_cast<uint32_t>(category) * 1000;
-    for (const ast_dataitem_t *item = record.items, *end = item + count; item != end; ++item) {
+    const ast_dataitem_t* item = record.items;
+    const ast_dataitem_t* const end = item + count;
+    if constexpr (requires {
+                      fill_inline.prefix(flat, item, end, base, written, pending, unmapped);
+                  })
+        item = fill_inline.prefix(flat, item, end, base, written, pending, unmapped);
+    for (; item != end; ++item) {
         const uint32_t number = item->id - base;
         if (fill_inline(flat, number, *item, written, pending))
             continue;
@@ -308,6 +320,24 @@ struct Row
 {
 };
 
+template <unsigned Number, auto Field, auto Decode>
+constexpr unsigned number_of(Row<Number, Field, Decode>)
+{
+    return Number;
+}
+
+// Item number -> the row's position in the list, counted from 1; 0 for a number without
+// a row.
+template <typename... Rows>
+constexpr std::array<uint8_t, 1000> positions_of()
+{
+    static_assert(sizeof...(Rows) < 255);
+    std::array<uint8_t, 1000> out{};
+    uint8_t position = 0;
+    ((out[number_of(Rows{})] = ++position), ...);
+    return out;
+}
+
 template <typename Flat, typename... Rows>
 struct RowList
 {
@@ -324,28 +354,104 @@ struct RowList
         return out;
     }
 
-    // The inline walk's step for the fills F made of this list.
+    // The inline walk's step for the fills F made of this list. An item number goes
+    // through a table to its row's position in the list, so that the rows are a dense
+    // switch (one indirect jump) rather than a search over sparse item numbers.
     template <const Fills<Flat>& F>
     struct Inline
     {
-        template <unsigned Number, auto Field, auto Decode>
+        static constexpr std::array<uint8_t, 1000> kPosition = positions_of<Rows...>();
+
+        template <size_t Position, unsigned Number, auto Field, auto Decode>
         [[gnu::always_inline]] static bool one(Row<Number, Field, Decode>, Flat& flat,
-                                               uint32_t number, const ast_dataitem_t& item,
+                                               unsigned position, const ast_dataitem_t& item,
                                                uint64_t& written, uint64_t& pending)
         {
-            if (number != Number)
+            if (position != Position)
                 return false;
             inline_fill<Flat, F, Number, Field, Decode>(flat, item, written, pending);
             return true;
+        }
+
+        template <size_t... Positions>
+        [[gnu::always_inline]] static bool any(std::index_sequence<Positions...>, Flat& flat,
+                                               unsigned position, const ast_dataitem_t& item,
+                                               uint64_t& written, uint64_t& pending)
+        {
+            return (one<Positions + 1>(Rows{}, flat, position, item, written, pending) || ...);
         }
 
         [[gnu::always_inline]] bool operator()(Flat& flat, uint32_t number,
                                                const ast_dataitem_t& item, uint64_t& written,
                                                uint64_t& pending) const
         {
-            return (one(Rows{}, flat, number, item, written, pending) || ...);
+            if (number >= kPosition.size())
+                return false;
+            return any(std::index_sequence_for<Rows...>{}, flat, kPosition[number], item, written,
+                       pending);
         }
     };
+};
+
+// The walk of a record in the order of a profile's FRNs: Order lists the item numbers
+// of the category's profile (a number without a row is an item without a member). Each
+// FRN's item is taken when it is the record's next item: two instructions for an FRN the
+// record lacks instead of a search for every item it has. A record in another order goes
+// on from its first item out of that order through the table.
+template <typename Flat, const Fills<Flat>& F, typename List, unsigned... Order>
+struct InOrder;
+
+template <typename Flat, const Fills<Flat>& F, typename... Rows, unsigned... Order>
+struct InOrder<Flat, F, RowList<Flat, Rows...>, Order...>
+{
+    static constexpr std::array<uint8_t, 1000> kPosition = positions_of<Rows...>();
+
+    template <unsigned Number, auto Field, auto Decode>
+    [[gnu::always_inline]] static void fill_row(Row<Number, Field, Decode>, Flat& flat,
+                                                const ast_dataitem_t& item, uint64_t& written,
+                                                uint64_t& pending)
+    {
+        inline_fill<Flat, F, Number, Field, Decode>(flat, item, written, pending);
+    }
+
+    // True once the record's last item is taken: the FRNs after it are not looked at.
+    template <unsigned Number, typename Unmapped>
+    [[gnu::always_inline]] static bool
+    take(Flat& flat, const ast_dataitem_t*& item, const ast_dataitem_t* end, uint32_t& id,
+         uint32_t base, uint64_t& written, uint64_t& pending, Unmapped& unmapped)
+    {
+        static_assert(Number < 1000);
+        if (id != base + Number)
+            return false;
+        constexpr unsigned position = kPosition[Number];
+        if constexpr (position == 0)
+            unmapped(id);
+        else
+            fill_row(std::tuple_element_t<position - 1, std::tuple<Rows...>>{}, flat, *item,
+                     written, pending);
+        ++item;
+        if (item == end)
+            return true;
+        id = item->id;
+        return false;
+    }
+
+    template <typename Unmapped>
+    [[gnu::always_inline]] const ast_dataitem_t*
+    prefix(Flat& flat, const ast_dataitem_t* item, const ast_dataitem_t* end, uint32_t base,
+           uint64_t& written, uint64_t& pending, Unmapped& unmapped) const
+    {
+        if (item == end)
+            return item;
+        uint32_t id = item->id;
+        (take<Order>(flat, item, end, id, base, written, pending, unmapped) || ...);
+        return item;
+    }
+
+    bool operator()(Flat&, uint32_t, const ast_dataitem_t&, uint64_t&, uint64_t&) const
+    {
+        return false;
+    }
 };
 
 // The `_into` forms: a null record clears the structure, a null structure gives null.

@@ -11,6 +11,10 @@
 #include <stdint.h>
 
 #ifdef __cplusplus
+#include <atomic>
+#endif
+
+#ifdef __cplusplus
 extern "C" {
 #endif
 
@@ -92,6 +96,17 @@ void ast_html_bin_table(char* text, size_t size, const uint8_t* octets, size_t c
 
 #ifdef __cplusplus
 }
+#endif
+
+#ifdef __cplusplus
+namespace catalex::log {
+// The host's handler: the hot paths that log only with one set read it inline.
+extern std::atomic<ast_log_handler_t> g_handler;
+inline bool any_handler()
+{
+    return g_handler.load(std::memory_order_relaxed) != nullptr;
+}
+} // namespace catalex::log
 #endif
 
 #endif

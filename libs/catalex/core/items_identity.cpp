@@ -557,14 +557,7 @@ void ast_dataitem_target_id_init(ast_dataitem_target_id_t* value)
 
 ast_dataitem_target_id_t ast_dataitem_target_id_decode(ast_dataitem_t item)
 {
-    ast_dataitem_target_id_t value;
-    ast_dataitem_target_id_init(&value);
-    if (item_has_length(item, 7)) {
-        value.sti = item.data[0] >> 6;
-        unpack_characters(value.target_id, item.data + 1);
-        value.present = 1;
-    }
-    return value;
+    return target_id(item);
 }
 
 void ast_dataitem_target_id_get_summary(char* text, size_t size, ast_dataitem_t item)

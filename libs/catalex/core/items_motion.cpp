@@ -14,60 +14,6 @@ using namespace catalex::items;
 
 namespace {
 
-// ---- WGS-84 positions: latitude then longitude, two's complement, LSB by item ----
-
-constexpr double kLsbWgs84_31 = 180.0 / 2147483648.0; // 180/2^31
-constexpr double kLsbWgs84_30 = 180.0 / 1073741824.0; // 180/2^30
-constexpr double kLsbWgs84_25 = 180.0 / 33554432.0;   // 180/2^25
-constexpr double kLsbWgs84_23 = 180.0 / 8388608.0;    // 180/2^23 (6-octet form)
-constexpr uint32_t kPositionFlippedItem = 62105;      // I062/105, see the flip option
-
-// Newer editions carry finer positions in the same 8 octets.
-double wgs84_lsb(uint32_t item_id)
-{
-    switch (item_id) {
-    case 10041: // I010/041
-    case 16400: // I016/400
-        return kLsbWgs84_31;
-    case 19600: // I019/600
-    case 21131: // I021/131
-        return kLsbWgs84_30;
-    default:
-        return kLsbWgs84_25;
-    }
-}
-
-ast_dataitem_position_wgs84_t wgs84_initial(double lsb)
-{
-    ast_dataitem_position_wgs84_t value{};
-    value.latitude_lsb = lsb;
-    value.longitude_lsb = lsb;
-    return value;
-}
-
-// Shared by both forms: n octets per coordinate.
-ast_dataitem_position_wgs84_t wgs84_decode(ast_dataitem_t item, int n, double lsb)
-{
-    ast_dataitem_position_wgs84_t value = wgs84_initial(lsb);
-    if (!item_has_length(item, static_cast<uint64_t>(2 * n))) {
-        return value;
-    }
-    catalex::bits::read_int_be_bits(&value.raw_latitude, item.data, n, 0);
-    catalex::bits::read_int_be_bits(&value.raw_longitude, item.data + n, n, 0);
-    // Some trackers send eastern longitudes with the wrong sign; the host can ask for
-    // them to be mirrored back. The most negative raw value has no positive twin (and is
-    // no longitude at any LSB of this item), so it stays as it is.
-    if (item.id == kPositionFlippedItem && value.raw_longitude < 0 &&
-        value.raw_longitude != INT32_MIN &&
-        (ast_library_options() & AST_OPTION_FLIP_NEGATIVE_LONGITUDE)) {
-        value.raw_longitude = -value.raw_longitude;
-    }
-    value.latitude = value.raw_latitude * lsb;
-    value.longitude = value.raw_longitude * lsb;
-    value.present = 1;
-    return value;
-}
-
 ast_dataitem_t wgs84_encode(uint8_t* buffer, size_t size,
                             const ast_dataitem_position_wgs84_t* value, int n, double lsb)
 {
@@ -210,7 +156,7 @@ void ast_dataitem_position_wgs84_init(ast_dataitem_position_wgs84_t* value)
 
 ast_dataitem_position_wgs84_t ast_dataitem_position_wgs84_decode(ast_dataitem_t item)
 {
-    return wgs84_decode(item, 4, wgs84_lsb(item.id));
+    return position_wgs84(item);
 }
 
 ast_dataitem_t ast_dataitem_position_wgs84_encode(uint8_t* buffer, size_t size,
@@ -249,7 +195,7 @@ void ast_dataitem_position_wgs84_low_init(ast_dataitem_position_wgs84_t* value)
 
 ast_dataitem_position_wgs84_t ast_dataitem_position_wgs84_low_decode(ast_dataitem_t item)
 {
-    return wgs84_decode(item, 3, kLsbWgs84_23);
+    return wgs84_value(item, 3, kLsbWgs84_23);
 }
 
 ast_dataitem_t ast_dataitem_position_wgs84_low_encode(uint8_t* buffer, size_t size,
@@ -285,16 +231,7 @@ void ast_dataitem_position_cartesian_init(ast_dataitem_position_cartesian_t* val
 
 ast_dataitem_position_cartesian_t ast_dataitem_position_cartesian_decode(ast_dataitem_t item)
 {
-    ast_dataitem_position_cartesian_t value;
-    ast_dataitem_position_cartesian_init(&value);
-    if (item_has_length(item, 6)) {
-        catalex::bits::read_int_be_bits(&value.raw_x, item.data, 3, 0);
-        catalex::bits::read_int_be_bits(&value.raw_y, item.data + 3, 3, 0);
-        value.x = value.raw_x * value.x_lsb;
-        value.y = value.raw_y * value.y_lsb;
-        value.present = 1;
-    }
-    return value;
+    return position_cartesian(item);
 }
 
 void ast_dataitem_position_cartesian_get_summary(char* text, size_t size, ast_dataitem_t item)
@@ -415,14 +352,7 @@ void ast_dataitem_height_init(ast_dataitem_height_t* value)
 
 ast_dataitem_height_t ast_dataitem_height_decode(ast_dataitem_t item)
 {
-    ast_dataitem_height_t value;
-    ast_dataitem_height_init(&value);
-    if (item_has_length(item, 2)) {
-        catalex::bits::read_int_be(&value.raw, item.data, 2);
-        value.height = value.raw * value.lsb;
-        value.present = 1;
-    }
-    return value;
+    return height(item);
 }
 
 void ast_dataitem_height_get_summary(char* text, size_t size, ast_dataitem_t item)

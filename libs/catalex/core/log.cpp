@@ -7,9 +7,14 @@
 #include <atomic>
 #include <cstdio>
 
+namespace catalex::log {
+std::atomic<ast_log_handler_t> g_handler{nullptr};
+} // namespace catalex::log
+
 namespace {
 
-std::atomic<ast_log_handler_t> g_log_handler{nullptr};
+using catalex::log::g_handler;
+
 std::atomic<int> g_log_threshold{AST_LOG_DEBUG};
 std::atomic<int> g_options{0};
 std::atomic<ast_callback_sac_get_info_t> g_sac_get_info{nullptr};
@@ -34,7 +39,7 @@ int delivered_level(int level)
 // line of this level: then nothing about the line is formatted.
 ast_log_handler_t handler_for(int level)
 {
-    const ast_log_handler_t handler = g_log_handler.load(kRelaxed);
+    const ast_log_handler_t handler = g_handler.load(kRelaxed);
     return handler != nullptr && level >= g_log_threshold.load(kRelaxed) ? handler : nullptr;
 }
 
@@ -108,7 +113,7 @@ ast_callback_get_national_flag_t ast_callback_get_national_flag(void)
 
 void ast_log_handler_reg(ast_log_handler_t handler)
 {
-    g_log_handler.store(handler, kRelaxed);
+    g_handler.store(handler, kRelaxed);
 }
 
 void ast_library_set_log_threshold(int level)
@@ -123,11 +128,14 @@ int ast_library_log_threshold(void)
 
 bool ast_log_enabled(void)
 {
-    return g_log_handler.load(kRelaxed) != nullptr;
+    return g_handler.load(kRelaxed) != nullptr;
 }
 
 bool ast_log_enabled_at(int level)
 {
+    // Without a handler the answer needs no look at this thread's trial depth.
+    if (g_handler.load(kRelaxed) == nullptr)
+        return false;
     return handler_for(delivered_level(level)) != nullptr;
 }
 

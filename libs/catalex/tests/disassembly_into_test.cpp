@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 using kit::Octets;
@@ -157,6 +158,69 @@ TEST(DisassemblyInto, ReadsAsTheFreshByValueResultOnEveryRealRecord)
         }
     }
     EXPECT_GT(compared, 100000u);
+}
+
+// One structure kept over records whose items change form from one record to the next
+// (one, two or three octets; a compound's subfields announced differently or its primary
+// extended; an item missing), and over the same records with two items swapped, out of
+// their profile's order: after each it reads as the fresh by-value result.
+TEST(DisassemblyInto, ItemsChangingFormBetweenRecordsReadAsFresh)
+{
+    struct Sequence
+    {
+        int category;
+        std::vector<const char*> records; // each one record of the standard profile
+    };
+    const Sequence sequences[] = {
+        // I048/010, 140, 020, 040, 070, 090, 130
+        {48,
+         {"FE 0102 123456 A0 11223344 0123 0456 E0101214",
+          "FE 0102 123457 A140 11223345 0123 0456 4A050607",
+          "FE 0102 123458 A0 11223346 0123 0456 E100101214", "C0 0102 123459",
+          "FE 0102 123456 A0 11223344 0123 0456 FE01020304050607",
+          "FE 0102 123456 A0 11223344 0123 0456 E0101214"}},
+        // I010/010, 000, 020, 140; 170; 270
+        {10,
+         {"F1 11 08 0102 01 20 123456 80 0A", "F1 11 08 0102 01 2140 123457 8148 0B20",
+          "F1 11 08 0102 01 214180 123458 814980 0B2130", "F0 0102 01 20 123459",
+          "F1 11 08 0102 01 20 123456 80 0A"}},
+        // I020/010, 020, 140; 500
+        {20,
+         {"E1 01 08 0102 80 123456 E0 000100020003 00040005FFF6 0007",
+          "E1 01 08 0102 8140 123457 40 000400050006",
+          "E1 01 08 0102 80 123458 E100 000100020003 000400050006 0007", "E0 0102 80 123459",
+          "E1 01 08 0102 80 123456 E0 000100020003 00040005FFF6 0007"}},
+    };
+    auto block = std::make_unique<ast_datablock_t>();
+    for (const Sequence& sequence : sequences) {
+        const Forms* form = nullptr;
+        for (const Forms& f : kForms)
+            if (f.category == sequence.category && form == nullptr)
+                form = &f;
+        ASSERT_NE(form, nullptr);
+        for (bool swapped : {false, true}) {
+            const auto kept = room_for(form->size);
+            for (const char* text : sequence.records) {
+                Octets octets = kit::hex(text);
+                const size_t length = octets.size() + 3;
+                octets.insert(octets.begin(),
+                              {static_cast<uint8_t>(sequence.category),
+                               static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)});
+                ast_datablock_decode_into(block.get(), octets.data(), octets.size(),
+                                          AST_UAP_STANDARD);
+                ASSERT_EQ(block->record_count, 1u) << text;
+                ast_datarecord_t record = block->records[0];
+                ASSERT_EQ(record.valid, 1) << text;
+                if (swapped)
+                    std::swap(record.items[1], record.items[record.item_count - 1]);
+                const auto fresh = room_for(form->size);
+                form->by_value(fresh.get(), record);
+                form->into(&record, kept.get());
+                EXPECT_EQ(first_difference(fresh.get(), kept.get(), form->size), -1)
+                    << "CAT" << form->name << (swapped ? " swapped " : " ") << text;
+            }
+        }
+    }
 }
 
 // A null record clears the structure; a null structure is refused.
