@@ -60,10 +60,10 @@ public:
         // as constants.
         switch (data.size()) {
         case 7:
-            _data = std::string(data.data(), 7);
+            detail::setShortBytes<7>(_data, data.data());
             break;
         case 14:
-            _data = std::string(data.data(), 14);
+            detail::setShortBytes<14>(_data, data.data());
             break;
         default:
             _data = data;

@@ -329,7 +329,7 @@ protected:
     {
         if (pos != 32)
             return false;
-        _data = std::string(data.data() + 4, 7); // a constant length: copied without a call
+        detail::setShortBytes<7>(_data, data.data() + 4);
         return true;
     }
 
