@@ -29,7 +29,7 @@ namespace velmara::modes::detail {
 // the string is built anew where it lies, which costs a fraction of assigning a
 // temporary (whose move checks the cases of a string on the heap).
 template <std::size_t N>
-void setShortBytes(std::string& text, const char* bytes) noexcept
+[[gnu::always_inline]] inline void setShortBytes(std::string& text, const char* bytes) noexcept
 {
     static_assert(N < sizeof(std::string), "kept in the string's own room");
     // Copied out first: the bytes may be the string's own.
