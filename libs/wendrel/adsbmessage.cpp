@@ -125,7 +125,7 @@ bool ADSBMessage::decode(const std::string& me)
         return false;
     describe(); // the fields of an earlier decoding stay in the list
     // Seven bytes, a constant: copied and turned into one number without a loop.
-    _data = std::string(me.data(), 7);
+    detail::setShortBytes<7>(_data, me.data());
     unsigned char bytes[8] = {};
     std::memcpy(bytes + 1, me.data(), 7);
     std::uint64_t word;

@@ -4,6 +4,7 @@
 
 #include "adsbmessages.h"
 #include "bits_p.h"
+#include "pool_p.h"
 #include "wendrel.h"
 
 #include <cmath>
@@ -222,6 +223,34 @@ const char* velocitySubtypeText(unsigned subtype)
     }
 }
 
+// Headings of the velocities decoded lately: an aircraft sends the same one
+// for seconds, and the arc tangent costs more than the rest of the decoding.
+// Keyed by the raw bits the heading comes from (the directions included, so
+// that the sign of a zero component stays as the arc tangent gives it).
+struct HeadingMemo
+{
+    unsigned key; // raw bits + 1, 0 for none
+    double heading;
+};
+constexpr unsigned kHeadingMemoSize = 256;
+thread_local constinit HeadingMemo headingMemo[kHeadingMemoSize] WENDREL_TLS_MODEL{};
+
+// The heading in degrees (0 to 360, north 0, clockwise) of east and north
+// components whose signs are sent apart from their sizes.
+double headingOf(unsigned key, int east, int north, bool west, bool south)
+{
+    HeadingMemo& memo = headingMemo[(key * 0x9E3779B1u) >> 24];
+    if (memo.key == key + 1)
+        return memo.heading;
+    const double signedEast = west ? -east : east;
+    const double signedNorth = south ? -north : north;
+    double heading = std::atan2(signedEast, signedNorth) * 360 / 6.283185307179586;
+    if (heading < 0)
+        heading += 360;
+    memo = {key + 1, heading};
+    return heading;
+}
+
 } // namespace
 
 bool ADSBAirborneVelocityMessage::decodeImpl()
@@ -249,11 +278,9 @@ bool ADSBAirborneVelocityMessage::decodeImpl()
         const int east = k * static_cast<int>(vEW - 1);
         const int north = k * static_cast<int>(vNS - 1);
         _groundSpeed = std::sqrt(static_cast<double>(east * east + north * north));
-        const double signedEast = dEW ? -east : east;
-        const double signedNorth = dNS ? -north : north;
-        _heading = std::atan2(signedEast, signedNorth) * 360 / 6.283185307179586;
-        if (_heading < 0)
-            _heading += 360;
+        const unsigned key =
+            (subtype == 2 ? 1u << 22 : 0) | dEW << 21 | vEW << 11 | dNS << 10 | vNS;
+        _heading = headingOf(key, east, north, dEW, dNS);
         if (_groundSpeed == 0)
             _heading = 0;
     }

@@ -80,9 +80,20 @@ public:                                                                         
 private:                                                                                           \
     ModeSMessageField##XX _field##XX;
 
+// decode() of a format class, which is final: its own length and decodeImpl()
+// reached directly, not through the table of virtual functions.
+#define WENDREL_DF_DECODE(Class)                                                                   \
+public:                                                                                            \
+    using ModeSMessage::decode;                                                                    \
+    bool decode(const std::string& data)                                                           \
+    {                                                                                              \
+        return takeBytes(data, Class::bits()) && decoded(Class::decodeImpl());                     \
+    }
+
 // DF0: short air-air surveillance (ACAS) reply.
-class WENDREL_EXPORT DF0Message : public DFMessage
+class WENDREL_EXPORT DF0Message final : public DFMessage
 {
+    WENDREL_DF_DECODE(DF0Message)
     WENDREL_DF_FIELD(VS)
     WENDREL_DF_FIELD(AC)
     WENDREL_DF_FIELD(AP)
@@ -99,8 +110,9 @@ protected:
 };
 
 // DF4: surveillance altitude reply.
-class WENDREL_EXPORT DF4Message : public DFMessage
+class WENDREL_EXPORT DF4Message final : public DFMessage
 {
+    WENDREL_DF_DECODE(DF4Message)
     WENDREL_DF_FIELD(FS)
     WENDREL_DF_FIELD(AC)
     WENDREL_DF_FIELD(AP)
@@ -117,8 +129,9 @@ protected:
 };
 
 // DF5: surveillance identity reply.
-class WENDREL_EXPORT DF5Message : public DFMessage
+class WENDREL_EXPORT DF5Message final : public DFMessage
 {
+    WENDREL_DF_DECODE(DF5Message)
     WENDREL_DF_FIELD(FS)
     WENDREL_DF_FIELD(ID)
     WENDREL_DF_FIELD(AP)
@@ -135,8 +148,9 @@ protected:
 };
 
 // DF11: all-call reply; the address in the clear, the interrogator code in the parity.
-class WENDREL_EXPORT DF11Message : public DFMessage
+class WENDREL_EXPORT DF11Message final : public DFMessage
 {
+    WENDREL_DF_DECODE(DF11Message)
     WENDREL_DF_FIELD(CA)
     WENDREL_DF_FIELD(AA)
     WENDREL_DF_FIELD(PI)
@@ -153,8 +167,9 @@ protected:
 };
 
 // DF16: long air-air surveillance (ACAS) reply.
-class WENDREL_EXPORT DF16Message : public DFMessage
+class WENDREL_EXPORT DF16Message final : public DFMessage
 {
+    WENDREL_DF_DECODE(DF16Message)
     WENDREL_DF_FIELD(VS)
     WENDREL_DF_FIELD(AC)
     WENDREL_DF_FIELD(MV)
@@ -172,8 +187,9 @@ protected:
 };
 
 // DF17: extended squitter (ADS-B) of a transponder.
-class WENDREL_EXPORT DF17Message : public DFMessage
+class WENDREL_EXPORT DF17Message final : public DFMessage
 {
+    WENDREL_DF_DECODE(DF17Message)
     WENDREL_DF_FIELD(CA)
     WENDREL_DF_FIELD(AA)
     WENDREL_DF_FIELD(ME)
@@ -191,8 +207,9 @@ protected:
 };
 
 // DF18: extended squitter of a device that is not a transponder.
-class WENDREL_EXPORT DF18Message : public DFMessage
+class WENDREL_EXPORT DF18Message final : public DFMessage
 {
+    WENDREL_DF_DECODE(DF18Message)
     WENDREL_DF_FIELD(CF)
     WENDREL_DF_FIELD(AA)
     WENDREL_DF_FIELD(ME)
@@ -210,8 +227,9 @@ protected:
 };
 
 // DF19: military extended squitter; only application field 0 carries ADS-B.
-class WENDREL_EXPORT DF19Message : public DFMessage
+class WENDREL_EXPORT DF19Message final : public DFMessage
 {
+    WENDREL_DF_DECODE(DF19Message)
     WENDREL_DF_FIELD(AF)
     WENDREL_DF_FIELD(AA)
     WENDREL_DF_FIELD(ME)
@@ -230,8 +248,9 @@ protected:
 };
 
 // DF20: Comm-B altitude reply.
-class WENDREL_EXPORT DF20Message : public DFMessage
+class WENDREL_EXPORT DF20Message final : public DFMessage
 {
+    WENDREL_DF_DECODE(DF20Message)
     WENDREL_DF_FIELD(FS)
     WENDREL_DF_FIELD(AC)
     WENDREL_DF_FIELD(MB)
@@ -249,8 +268,9 @@ protected:
 };
 
 // DF21: Comm-B identity reply.
-class WENDREL_EXPORT DF21Message : public DFMessage
+class WENDREL_EXPORT DF21Message final : public DFMessage
 {
+    WENDREL_DF_DECODE(DF21Message)
     WENDREL_DF_FIELD(FS)
     WENDREL_DF_FIELD(ID)
     WENDREL_DF_FIELD(MB)

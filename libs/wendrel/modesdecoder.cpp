@@ -214,11 +214,16 @@ ModeSDecoder::decodeAt(ModeSMessage::ModeSMsgType type, const std::string& data,
         return {};
     }
     const unsigned long long stamp = frameTime ? frameTime : Clock::coarseNowMs() / 1000 * 1000;
-    const long long now = static_cast<long long>(stamp / 1000);
     // Swept at most every few seconds; a clock set back far sweeps as well, the
     // small steps back of frames from receivers with different clocks do not.
-    if (now >= _lastSweep + kSweepInterval || now + kSweepInterval <= _lastSweep)
-        dropStale(now);
+    // Within the second of the last message the check gave its answer already.
+    if (stamp - _secondStartMs >= 1000) {
+        _second = static_cast<long long>(stamp / 1000);
+        _secondStartMs = static_cast<unsigned long long>(_second) * 1000;
+        if (_second >= _lastSweep + kSweepInterval || _second + kSweepInterval <= _lastSweep)
+            dropStale(_second);
+    }
+    const long long now = _second;
 
     const auto format = DFMessage::downlinkFormatByCode(static_cast<unsigned char>(data[0]) >> 3);
     // A frame shorter than its format (a Mode A/C reply, a cut frame) cannot

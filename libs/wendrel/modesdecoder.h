@@ -91,6 +91,10 @@ private:
     unsigned int _interrogatorTimeout = 60;
     unsigned int _interrogatorCountThreshold = 10;
     long long _lastSweep = 0;
+    // The second of the last message's time and its first millisecond: the
+    // messages of one second take it without a division or a sweep check.
+    long long _second = 0;
+    unsigned long long _secondStartMs = 0;
 };
 
 } // namespace velmara::modes

@@ -77,16 +77,20 @@ constexpr std::size_t kBeastFastSpan = 32;
 constexpr std::size_t kBeastEscapedSpan = 64;
 constexpr std::size_t kBeastEscapedRead = 72;
 
-// What a record type gives: its message length and the masks that keep the
-// message's bytes of the two words it is read as (little-endian order).
+// What a record type gives: its message length, the masks that keep the
+// message's bytes of the two words it is read as (little-endian order) and a
+// bit for each byte of the record after its type.
 struct BeastType
 {
     std::size_t size;
     unsigned long long low;
     unsigned long long high;
+    unsigned recordBytes;
 };
 constexpr BeastType kBeastTypes[3] = {
-    {2, 0xFFFFULL, 0}, {7, 0xFFFFFFFFFFFFFFULL, 0}, {14, ~0ULL, 0xFFFFFFFFFFFFULL}};
+    {2, 0xFFFFULL, 0, (1u << (kBeastHeader + 2)) - 1},
+    {7, 0xFFFFFFFFFFFFFFULL, 0, (1u << (kBeastHeader + 7)) - 1},
+    {14, ~0ULL, 0xFFFFFFFFFFFFULL, (1u << (kBeastHeader + 14)) - 1}};
 // Indexed by type - kTypeModeAC.
 static_assert(kTypeShort == kTypeModeAC + 1 && kTypeLong == kTypeModeAC + 2);
 
@@ -129,9 +133,8 @@ HexResult parseHex(std::string_view digits, std::string& bytes)
     return HexResult::Ok;
 }
 
-// Whether one of the first `count` (at most 32) bytes of `bytes` is 0x1A; 32
-// bytes are read whatever `count` is.
-bool hasEscape(const unsigned char* bytes, std::size_t count)
+// Bit k set where byte k of the 32 at `bytes` is 0x1A.
+unsigned escapeMask32(const unsigned char* bytes)
 {
 #if defined(__SSE2__)
     const __m128i escape = _mm_set1_epi8(static_cast<char>(kEscape));
@@ -139,10 +142,12 @@ bool hasEscape(const unsigned char* bytes, std::size_t count)
         _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), escape)));
     const auto high = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16)), escape)));
-    const unsigned mask = count >= 32 ? ~0u : (1u << count) - 1;
-    return ((high << 16 | low) & mask) != 0;
+    return high << 16 | low;
 #else
-    return std::memchr(bytes, kEscape, count) != nullptr;
+    unsigned mask = 0;
+    for (int k = 31; k >= 0; --k)
+        mask = mask << 1 | (bytes[k] == kEscape);
+    return mask;
 #endif
 }
 
@@ -359,9 +364,8 @@ unsigned indexTag(unsigned long long hash)
 // the key found there is then that frame's, which is in the window as well, so
 // comparing with the ring is exact, and nothing has to leave the index. The
 // newer index goes first: repeats come soon after their frame.
-bool ModeSEncapsulation::StreamTime::seen(unsigned long long key) const
+bool ModeSEncapsulation::StreamTime::seen(unsigned long long key, unsigned long long hash) const
 {
-    const unsigned long long hash = indexHash(key);
     const std::size_t home = indexSlot(hash);
     const unsigned tag = indexTag(hash);
     const auto found = [&](const unsigned short* index) {
@@ -377,7 +381,7 @@ bool ModeSEncapsulation::StreamTime::seen(unsigned long long key) const
     return found(_index.data() + _newerIndex) || found(_index.data() + (_newerIndex ^ kIndexSlots));
 }
 
-void ModeSEncapsulation::StreamTime::remember(unsigned long long key)
+void ModeSEncapsulation::StreamTime::remember(unsigned long long key, unsigned long long hash)
 {
     // Made whole with the first frame, so that no frame checks for growth.
     if (_index.empty()) {
@@ -392,7 +396,6 @@ void ModeSEncapsulation::StreamTime::remember(unsigned long long key)
         _newerCount = 0;
     }
     unsigned short* index = _index.data() + _newerIndex;
-    const unsigned long long hash = indexHash(key);
     std::size_t slot = indexSlot(hash);
     while (index[slot])
         slot = (slot + 1) & (kIndexSlots - 1);
@@ -445,14 +448,15 @@ bool ModeSEncapsulation::StreamTime::repeatsHashed(unsigned long long stamp48,
 {
     stamp48 &= kStampMask;
     const unsigned long long key = stamp48 | (hash & ~kStampMask);
+    const unsigned long long slotHash = indexHash(key);
     const unsigned long long ahead = (stamp48 - _newestStamp) & kStampMask;
     if ((ahead != 0 && ahead < kStampMask / 2) || _index.empty()) {
         _newestStamp = stamp48;
-    } else if (seen(key)) {
+    } else if (seen(key, slotHash)) {
         ++_dropped;
         return true;
     }
-    remember(key);
+    remember(key, slotHash);
     return false;
 }
 
@@ -650,7 +654,7 @@ ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned
         const std::size_t need = kBeastHeader + size;
         std::size_t j = s + 2;
         const unsigned char* record = p + j;
-        if (n - j >= kBeastFastSpan && !hasEscape(record, need)) {
+        if (n - j >= kBeastFastSpan && !(escapeMask32(record) & kind.recordBytes)) {
             j += need;
         } else if (n - j >= kBeastEscapedRead) {
             // The runs between escapes copied whole: the mask tells where each

@@ -66,8 +66,9 @@ public:
         friend class ModeSEncapsulation;
         // repeats() for a message already hashed with messageHash().
         bool repeatsHashed(unsigned long long stamp48, unsigned long long hash);
-        bool seen(unsigned long long key) const;
-        void remember(unsigned long long key);
+        // Both with the key's index hash, worked out once per frame.
+        bool seen(unsigned long long key, unsigned long long hash) const;
+        void remember(unsigned long long key, unsigned long long hash);
 
         unsigned long long _dropped = 0;
         std::vector<unsigned long long> _recent; // stamp and message hash, a ring

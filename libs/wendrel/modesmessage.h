@@ -55,27 +55,7 @@ public:
     // fields. Fewer bytes than the message needs: false, nothing else changes.
     bool decode(const std::string& data)
     {
-        // Inline, so that where the class is known its length and fields are
-        // reached without a virtual call; the two message lengths are copied
-        // as constants.
-        switch (data.size()) {
-        case 7:
-            _data = std::string(data.data(), 7);
-            break;
-        case 14:
-            _data = std::string(data.data(), 14);
-            break;
-        default:
-            _data = data;
-            break;
-        }
-        if (_data.size() < size()) {
-            _valid = false;
-            return false;
-        }
-        _calculatedParity = parityOf(_data, bits());
-        _valid = decodeImpl();
-        return _valid;
+        return takeBytes(data, bits()) && decoded(decodeImpl());
     }
     bool decode(const char* data, unsigned long long size);
 
@@ -122,6 +102,37 @@ public:
 protected:
     // CRC-24 of the first `bits` bits.
     static unsigned int parityOf(const std::string& data, unsigned bits);
+    // What decode() does before the fields, for a message of `bits` bits: keeps
+    // the bytes and computes the parity; false, the message invalid, when too
+    // few. Inline, so that where the class is known its length and fields are
+    // reached without a virtual call; the two message lengths are copied as
+    // constants.
+    bool takeBytes(const std::string& data, unsigned bits)
+    {
+        switch (data.size()) {
+        case 7:
+            detail::setShortBytes<7>(_data, data.data());
+            break;
+        case 14:
+            detail::setShortBytes<14>(_data, data.data());
+            break;
+        default:
+            _data = data;
+            break;
+        }
+        if (_data.size() < bits / 8) {
+            _valid = false;
+            return false;
+        }
+        _calculatedParity = parityOf(_data, bits);
+        return true;
+    }
+    // Stores the outcome of decodeImpl().
+    bool decoded(bool valid)
+    {
+        _valid = valid;
+        return valid;
+    }
     // Decodes the fields from data(); the parity is already computed.
     virtual bool decodeImpl() = 0;
 

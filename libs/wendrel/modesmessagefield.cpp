@@ -29,7 +29,6 @@ std::string hexBytes(const std::string& bytes)
 
 } // namespace detail
 
-using detail::bitAt;
 using detail::bitsAt;
 
 namespace {
@@ -104,14 +103,6 @@ std::string ModeSMessageField::description() const
 }
 
 // --- AA -------------------------------------------------------------------
-
-bool ModeSMessageFieldAA::decodeImpl(const std::string& data, unsigned char pos)
-{
-    if (pos != 8)
-        return false;
-    _icaoAddress = bitsAt(data, 8, 24);
-    return true;
-}
 
 std::string ModeSMessageFieldAA::icaoAddressHexString() const
 {
@@ -190,25 +181,9 @@ std::string ModeSMessageFieldAC::description() const
 
 // --- AF, CA, CF, FS, VS: small codes in the first byte ---------------------
 
-bool ModeSMessageFieldAF::decodeImpl(const std::string& data, unsigned char pos)
-{
-    if (pos != 5)
-        return false;
-    _code = static_cast<unsigned char>(bitsAt(data, 5, 3));
-    return true;
-}
-
 std::string ModeSMessageFieldAF::description() const
 {
     return std::to_string(_code);
-}
-
-bool ModeSMessageFieldCA::decodeImpl(const std::string& data, unsigned char pos)
-{
-    if (pos != 5)
-        return false;
-    _capability = static_cast<unsigned char>(bitsAt(data, 5, 3));
-    return true;
 }
 
 std::string ModeSMessageFieldCA::description() const
@@ -216,25 +191,9 @@ std::string ModeSMessageFieldCA::description() const
     return std::to_string(_capability);
 }
 
-bool ModeSMessageFieldCF::decodeImpl(const std::string& data, unsigned char pos)
-{
-    if (pos != 5)
-        return false;
-    _code = static_cast<unsigned char>(bitsAt(data, 5, 3));
-    return true;
-}
-
 std::string ModeSMessageFieldCF::description() const
 {
     return std::to_string(_code);
-}
-
-bool ModeSMessageFieldFS::decodeImpl(const std::string& data, unsigned char pos)
-{
-    if (pos != 5)
-        return false;
-    _flightStatus = bitsAt(data, 5, 3);
-    return true;
 }
 
 std::string ModeSMessageFieldFS::description() const
@@ -242,14 +201,6 @@ std::string ModeSMessageFieldFS::description() const
     static const std::array<const char*, 6> texts{"AIR",        "GND",        "AIR, ALERT",
                                                   "GND, ALERT", "ALERT, SPI", "SPI"};
     return _flightStatus < texts.size() ? texts[_flightStatus] : "UNKNOWN";
-}
-
-bool ModeSMessageFieldVS::decodeImpl(const std::string& data, unsigned char pos)
-{
-    if (pos != 5)
-        return false;
-    _verticalStatus = bitAt(data, 5);
-    return true;
 }
 
 std::string ModeSMessageFieldVS::description() const
@@ -289,14 +240,6 @@ std::string ModeSMessageFieldID::description() const
 
 // --- MB, ME, MV -----------------------------------------------------------
 
-bool ModeSMessageFieldPayload::decodeImpl(const std::string& data, unsigned char pos)
-{
-    if (pos != 32)
-        return false;
-    _data = std::string(data.data() + 4, 7); // a constant length: copied without a call
-    return true;
-}
-
 std::string ModeSMessageFieldPayload::dataHexString() const
 {
     return detail::hexBytes(_data);
@@ -309,21 +252,6 @@ std::string ModeSMessageFieldPayload::description() const
 
 // --- AP, PI: the last 24 bits of a short or long reply ---------------------
 
-bool ModeSMessageFieldAP::decodeImpl(const std::string& data, unsigned char pos)
-{
-    if (pos != 32 && pos != 88)
-        return false;
-    _addressParity = bitsAt(data, pos, 24);
-    return true;
-}
-
-unsigned int ModeSMessageFieldAP::setParity(unsigned int parity)
-{
-    _parity = parity;
-    _icaoAddress = (_addressParity ^ parity) & 0xFFFFFFu;
-    return _icaoAddress;
-}
-
 std::string ModeSMessageFieldAP::addressParityHexString() const
 {
     return detail::hex2(_addressParity);
@@ -332,28 +260,6 @@ std::string ModeSMessageFieldAP::addressParityHexString() const
 std::string ModeSMessageFieldAP::description() const
 {
     return addressParityHexString();
-}
-
-bool ModeSMessageFieldPI::decodeImpl(const std::string& data, unsigned char pos)
-{
-    if (pos != 32 && pos != 88)
-        return false;
-    _parityInterrogatorId = bitsAt(data, pos, 24);
-    return true;
-}
-
-unsigned int ModeSMessageFieldPI::setParity(unsigned int parity)
-{
-    _parity = parity;
-    _interrogatorId = (_parityInterrogatorId ^ parity) & 0xFFFFFFu;
-    return _interrogatorId;
-}
-
-unsigned int ModeSMessageFieldPI::setInterrogatorId(unsigned int interrogatorId)
-{
-    _interrogatorId = interrogatorId;
-    _parity = (_parityInterrogatorId ^ interrogatorId) & 0xFFFFFFu;
-    return _parity;
 }
 
 std::string ModeSMessageFieldPI::parityInterrogatorIdHexString() const

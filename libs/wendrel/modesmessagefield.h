@@ -66,6 +66,24 @@ public:
 protected:
     ~ModeSMessageField() = default;
     virtual bool decodeImpl(const std::string& data, unsigned char pos) = 0;
+    // Stores the outcome of a decoding that had enough bytes.
+    bool decoded(unsigned char pos, bool valid)
+    {
+        _pos = pos;
+        _valid = valid;
+        return valid;
+    }
+    // The three bytes from `byte` on as one number, the first the most significant.
+    static unsigned int threeBytesAt(const std::string& data, unsigned byte)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + byte;
+        return unsigned{p[0]} << 16 | unsigned{p[1]} << 8 | p[2];
+    }
+    // The three bits after the format in the first byte.
+    static unsigned char lowBitsOfFirst(const std::string& data)
+    {
+        return static_cast<unsigned char>(data[0] & 7);
+    }
 
 private:
     Designator _designator;
@@ -73,9 +91,23 @@ private:
     bool _valid = false;
 };
 
+// decode() of a class that is final: its own decodeImpl() called directly, so
+// that a message decoding its member fields has them inline, not through the
+// table of virtual functions.
+#define WENDREL_FIELD_DECODE(Class)                                                                \
+public:                                                                                            \
+    using ModeSMessageField::decode;                                                               \
+    bool decode(const std::string& data, unsigned char pos)                                        \
+    {                                                                                              \
+        if (data.size() < (unsigned{pos} + Class::bits() + 7) / 8)                                 \
+            return false;                                                                          \
+        return decoded(pos, Class::decodeImpl(data, pos));                                         \
+    }
+
 // AA: the 24-bit aircraft address sent in the clear (DF11, DF17 to DF19).
-class WENDREL_EXPORT ModeSMessageFieldAA : public ModeSMessageField
+class WENDREL_EXPORT ModeSMessageFieldAA final : public ModeSMessageField
 {
+    WENDREL_FIELD_DECODE(ModeSMessageFieldAA)
 public:
     ModeSMessageFieldAA() : ModeSMessageField(AA) {}
     unsigned char bits() const override { return 24; }
@@ -84,15 +116,23 @@ public:
     std::string icaoAddressHexString() const;
 
 protected:
-    bool decodeImpl(const std::string& data, unsigned char pos) override;
+    // Inline, so that a message decoding its own fields has the checks folded.
+    bool decodeImpl(const std::string& data, unsigned char pos) override
+    {
+        if (pos != 8)
+            return false;
+        _icaoAddress = threeBytesAt(data, 1);
+        return true;
+    }
 
 private:
     unsigned int _icaoAddress = 0;
 };
 
 // AC: the 13-bit altitude code of surveillance and Comm-B altitude replies.
-class WENDREL_EXPORT ModeSMessageFieldAC : public ModeSMessageField
+class WENDREL_EXPORT ModeSMessageFieldAC final : public ModeSMessageField
 {
+    WENDREL_FIELD_DECODE(ModeSMessageFieldAC)
 public:
     ModeSMessageFieldAC() : ModeSMessageField(AC) {}
     unsigned char bits() const override { return 13; }
@@ -118,8 +158,9 @@ private:
 };
 
 // AF: application field of DF19 (0 means an ADS-B squitter follows).
-class WENDREL_EXPORT ModeSMessageFieldAF : public ModeSMessageField
+class WENDREL_EXPORT ModeSMessageFieldAF final : public ModeSMessageField
 {
+    WENDREL_FIELD_DECODE(ModeSMessageFieldAF)
 public:
     ModeSMessageFieldAF() : ModeSMessageField(AF) {}
     unsigned char bits() const override { return 3; }
@@ -127,7 +168,14 @@ public:
     unsigned char code() const { return _code; }
 
 protected:
-    bool decodeImpl(const std::string& data, unsigned char pos) override;
+    // Inline, so that a message decoding its own fields has the checks folded.
+    bool decodeImpl(const std::string& data, unsigned char pos) override
+    {
+        if (pos != 5)
+            return false;
+        _code = lowBitsOfFirst(data);
+        return true;
+    }
 
 private:
     unsigned char _code = 0;
@@ -135,8 +183,9 @@ private:
 
 // AP: address overlaid on the parity. The transponder XORs its address into the
 // CRC, so XORing the CRC computed here gives the address back.
-class WENDREL_EXPORT ModeSMessageFieldAP : public ModeSMessageField
+class WENDREL_EXPORT ModeSMessageFieldAP final : public ModeSMessageField
 {
+    WENDREL_FIELD_DECODE(ModeSMessageFieldAP)
 public:
     ModeSMessageFieldAP() : ModeSMessageField(AP) {}
     unsigned char bits() const override { return 24; }
@@ -146,10 +195,22 @@ public:
     unsigned int parity() const { return _parity; }
     unsigned int icaoAddress() const { return _icaoAddress; }
     // Stores the computed parity and returns the address it uncovers.
-    unsigned int setParity(unsigned int parity);
+    unsigned int setParity(unsigned int parity)
+    {
+        _parity = parity;
+        _icaoAddress = (_addressParity ^ parity) & 0xFFFFFFu;
+        return _icaoAddress;
+    }
 
 protected:
-    bool decodeImpl(const std::string& data, unsigned char pos) override;
+    // Inline, so that a message decoding its own fields has the checks folded.
+    bool decodeImpl(const std::string& data, unsigned char pos) override
+    {
+        if (pos != 32 && pos != 88)
+            return false;
+        _addressParity = threeBytesAt(data, pos / 8u);
+        return true;
+    }
 
 private:
     unsigned int _addressParity = 0;
@@ -158,8 +219,9 @@ private:
 };
 
 // CA: transponder capability of DF11 and DF17.
-class WENDREL_EXPORT ModeSMessageFieldCA : public ModeSMessageField
+class WENDREL_EXPORT ModeSMessageFieldCA final : public ModeSMessageField
 {
+    WENDREL_FIELD_DECODE(ModeSMessageFieldCA)
 public:
     ModeSMessageFieldCA() : ModeSMessageField(CA) {}
     unsigned char bits() const override { return 3; }
@@ -167,15 +229,23 @@ public:
     unsigned char capability() const { return _capability; }
 
 protected:
-    bool decodeImpl(const std::string& data, unsigned char pos) override;
+    // Inline, so that a message decoding its own fields has the checks folded.
+    bool decodeImpl(const std::string& data, unsigned char pos) override
+    {
+        if (pos != 5)
+            return false;
+        _capability = lowBitsOfFirst(data);
+        return true;
+    }
 
 private:
     unsigned char _capability = 0;
 };
 
 // CF: control field of DF18 (what kind of non-transponder device sent it).
-class WENDREL_EXPORT ModeSMessageFieldCF : public ModeSMessageField
+class WENDREL_EXPORT ModeSMessageFieldCF final : public ModeSMessageField
 {
+    WENDREL_FIELD_DECODE(ModeSMessageFieldCF)
 public:
     ModeSMessageFieldCF() : ModeSMessageField(CF) {}
     unsigned char bits() const override { return 3; }
@@ -183,15 +253,23 @@ public:
     unsigned char code() const { return _code; }
 
 protected:
-    bool decodeImpl(const std::string& data, unsigned char pos) override;
+    // Inline, so that a message decoding its own fields has the checks folded.
+    bool decodeImpl(const std::string& data, unsigned char pos) override
+    {
+        if (pos != 5)
+            return false;
+        _code = lowBitsOfFirst(data);
+        return true;
+    }
 
 private:
     unsigned char _code = 0;
 };
 
 // FS: flight status (airborne/on ground, alert, special position identification).
-class WENDREL_EXPORT ModeSMessageFieldFS : public ModeSMessageField
+class WENDREL_EXPORT ModeSMessageFieldFS final : public ModeSMessageField
 {
+    WENDREL_FIELD_DECODE(ModeSMessageFieldFS)
 public:
     ModeSMessageFieldFS() : ModeSMessageField(FS) {}
     unsigned char bits() const override { return 3; }
@@ -199,15 +277,23 @@ public:
     unsigned int flightStatus() const { return _flightStatus; }
 
 protected:
-    bool decodeImpl(const std::string& data, unsigned char pos) override;
+    // Inline, so that a message decoding its own fields has the checks folded.
+    bool decodeImpl(const std::string& data, unsigned char pos) override
+    {
+        if (pos != 5)
+            return false;
+        _flightStatus = lowBitsOfFirst(data);
+        return true;
+    }
 
 private:
     unsigned int _flightStatus = 7;
 };
 
 // ID: the Mode A identity code (squawk) in its interleaved pulse order.
-class WENDREL_EXPORT ModeSMessageFieldID : public ModeSMessageField
+class WENDREL_EXPORT ModeSMessageFieldID final : public ModeSMessageField
 {
+    WENDREL_FIELD_DECODE(ModeSMessageFieldID)
 public:
     ModeSMessageFieldID() : ModeSMessageField(ID) {}
     unsigned char bits() const override { return 13; }
@@ -238,37 +324,48 @@ public:
 
 protected:
     ~ModeSMessageFieldPayload() = default;
-    bool decodeImpl(const std::string& data, unsigned char pos) override;
+    // Inline, so that a message decoding its own fields has the checks folded.
+    bool decodeImpl(const std::string& data, unsigned char pos) override
+    {
+        if (pos != 32)
+            return false;
+        detail::setShortBytes<7>(_data, data.data() + 4);
+        return true;
+    }
 
 private:
     std::string _data;
 };
 
 // MB: Comm-B register contents of DF20 and DF21.
-class WENDREL_EXPORT ModeSMessageFieldMB : public ModeSMessageFieldPayload
+class WENDREL_EXPORT ModeSMessageFieldMB final : public ModeSMessageFieldPayload
 {
+    WENDREL_FIELD_DECODE(ModeSMessageFieldPayload)
 public:
     ModeSMessageFieldMB() : ModeSMessageFieldPayload(MB) {}
 };
 
 // ME: the ADS-B message of an extended squitter.
-class WENDREL_EXPORT ModeSMessageFieldME : public ModeSMessageFieldPayload
+class WENDREL_EXPORT ModeSMessageFieldME final : public ModeSMessageFieldPayload
 {
+    WENDREL_FIELD_DECODE(ModeSMessageFieldPayload)
 public:
     ModeSMessageFieldME() : ModeSMessageFieldPayload(ME) {}
 };
 
 // MV: ACAS coordination data of DF16.
-class WENDREL_EXPORT ModeSMessageFieldMV : public ModeSMessageFieldPayload
+class WENDREL_EXPORT ModeSMessageFieldMV final : public ModeSMessageFieldPayload
 {
+    WENDREL_FIELD_DECODE(ModeSMessageFieldPayload)
 public:
     ModeSMessageFieldMV() : ModeSMessageFieldPayload(MV) {}
 };
 
 // PI: parity overlaid with the interrogator identifier (DF11) or with zero
 // (DF17 to DF19, where the parity must match exactly).
-class WENDREL_EXPORT ModeSMessageFieldPI : public ModeSMessageField
+class WENDREL_EXPORT ModeSMessageFieldPI final : public ModeSMessageField
 {
+    WENDREL_FIELD_DECODE(ModeSMessageFieldPI)
 public:
     ModeSMessageFieldPI() : ModeSMessageField(PI) {}
     unsigned char bits() const override { return 24; }
@@ -280,12 +377,29 @@ public:
     // Interrogator codes run from 0 to 79 (II and SI codes).
     bool interrogatorIdValid() const { return _interrogatorId < 80; }
     // Stores the computed parity; returns the interrogator identifier it uncovers.
-    unsigned int setParity(unsigned int parity);
+    unsigned int setParity(unsigned int parity)
+    {
+        _parity = parity;
+        _interrogatorId = (_parityInterrogatorId ^ parity) & 0xFFFFFFu;
+        return _interrogatorId;
+    }
     // Stores an assumed identifier; returns the parity the sender must have computed.
-    unsigned int setInterrogatorId(unsigned int interrogatorId);
+    unsigned int setInterrogatorId(unsigned int interrogatorId)
+    {
+        _interrogatorId = interrogatorId;
+        _parity = (_parityInterrogatorId ^ interrogatorId) & 0xFFFFFFu;
+        return _parity;
+    }
 
 protected:
-    bool decodeImpl(const std::string& data, unsigned char pos) override;
+    // Inline, so that a message decoding its own fields has the checks folded.
+    bool decodeImpl(const std::string& data, unsigned char pos) override
+    {
+        if (pos != 32 && pos != 88)
+            return false;
+        _parityInterrogatorId = threeBytesAt(data, pos / 8u);
+        return true;
+    }
 
 private:
     unsigned int _parityInterrogatorId = 0;
@@ -294,8 +408,9 @@ private:
 };
 
 // VS: vertical status of ACAS replies (airborne or on the ground).
-class WENDREL_EXPORT ModeSMessageFieldVS : public ModeSMessageField
+class WENDREL_EXPORT ModeSMessageFieldVS final : public ModeSMessageField
 {
+    WENDREL_FIELD_DECODE(ModeSMessageFieldVS)
 public:
     ModeSMessageFieldVS() : ModeSMessageField(VS) {}
     unsigned char bits() const override { return 1; }
@@ -303,7 +418,14 @@ public:
     unsigned int verticalStatus() const { return _verticalStatus; }
 
 protected:
-    bool decodeImpl(const std::string& data, unsigned char pos) override;
+    // Inline, so that a message decoding its own fields has the checks folded.
+    bool decodeImpl(const std::string& data, unsigned char pos) override
+    {
+        if (pos != 5)
+            return false;
+        _verticalStatus = (static_cast<unsigned char>(data[0]) >> 2) & 1u;
+        return true;
+    }
 
 private:
     unsigned int _verticalStatus = 0;

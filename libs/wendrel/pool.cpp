@@ -16,11 +16,13 @@ struct Cleaner
     {
         PoolLists& l = poolLists;
         l.gone = true;
-        for (std::size_t c = 0; c < kPoolClasses; ++c)
+        for (std::size_t c = 0; c < kPoolClasses; ++c) {
             while (PoolBlock* block = l.head[c]) {
                 l.head[c] = block->next;
                 ::operator delete(block);
             }
+            l.count[c] = kPoolKeep;
+        }
     }
 };
 

@@ -48,6 +48,8 @@ struct PoolBlock
 struct PoolLists
 {
     PoolBlock* head[kPoolClasses];
+    // Blocks held; set to kPoolKeep when the thread ends, so that every block
+    // freed after that goes straight back to the system without a check of its own.
     unsigned count[kPoolClasses];
     bool gone; // the thread is ending: blocks go straight back to the system
 };
@@ -80,7 +82,7 @@ inline void poolDeallocate(void* block, std::size_t bytes) noexcept
     const std::size_t c = (bytes + kPoolGranule - 1) / kPoolGranule;
     if (WENDREL_POOL && c < kPoolClasses) {
         PoolLists& l = poolLists;
-        if (!l.gone && l.count[c] < kPoolKeep) {
+        if (l.count[c] < kPoolKeep) {
             auto* b = static_cast<PoolBlock*>(block);
             b->next = l.head[c];
             l.head[c] = b;

@@ -18,3 +18,25 @@
 #else
 #define WENDREL_PRINTF_FORMAT(formatIndex, firstValue)
 #endif
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace velmara::modes::detail {
+
+// Makes `text` the first N bytes at `bytes`. N fits the string's own room, so
+// the string is built anew where it lies, which costs a fraction of assigning a
+// temporary (whose move checks the cases of a string on the heap).
+template <std::size_t N>
+[[gnu::always_inline]] inline void setShortBytes(std::string& text, const char* bytes) noexcept
+{
+    static_assert(N < sizeof(std::string), "kept in the string's own room");
+    // Copied out first: the bytes may be the string's own.
+    char copy[N];
+    std::char_traits<char>::copy(copy, bytes, N);
+    std::destroy_at(&text);
+    std::construct_at(&text, copy, N);
+}
+
+} // namespace velmara::modes::detail
