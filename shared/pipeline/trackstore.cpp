@@ -137,6 +137,13 @@ void TrackManager::reindexTrack(const QSharedPointer<Track>& track)
     reindex(m_byNumber, &Track::m_numberSlot, track, track->hasTrackNumber(), track->trackNumber());
 }
 
+void TrackManager::reindexHeld(Track& track)
+{
+    const QSharedPointer<Track> held = m_tracks.value(track.id());
+    if (held.data() == &track)
+        reindexTrack(held);
+}
+
 void TrackManager::removeTrack(const QSharedPointer<Track>& track)
 {
     if (!track)

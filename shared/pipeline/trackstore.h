@@ -38,6 +38,13 @@ public:
         if (track && !indexedAsIs(*track))
             reindexTrack(track);
     }
+    // The same for a track that the store holds, by reference: no shared
+    // pointer is copied unless the keys changed.
+    void updateIndexes(Track& track)
+    {
+        if (!indexedAsIs(track))
+            reindexHeld(track);
+    }
     // Takes the track and its keys out of the store.
     void removeTrack(const QSharedPointer<Track>& track);
 
@@ -92,6 +99,7 @@ private:
         return icaoHeld && numberHeld && (icao.indexed || number.indexed) && track.serial() != 0;
     }
     void reindexTrack(const QSharedPointer<Track>& track);
+    void reindexHeld(Track& track);
 
     template <typename Key>
     using Slot = Track::IndexSlot<Key> Track::*;

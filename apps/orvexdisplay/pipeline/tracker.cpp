@@ -164,57 +164,63 @@ void Tracker::connectNotify(const QMetaMethod& signal)
     QObject::connectNotify(signal);
 }
 
-QSharedPointer<Track> Tracker::trackByNumber(int number)
+Track* Tracker::trackByNumber(int number)
 {
     const auto slot = size_t(uint(number));
     if (slot < m_trackOfNumber.size()) {
-        QSharedPointer<Track> cached = m_trackOfNumber[slot].toStrongRef();
-        if (cached && TrackManager::heldUnderNumber(*cached, number))
-            return cached;
+        const CachedTrack& cached = m_trackOfNumber[slot];
+        if (!cached.owner.isNull() && TrackManager::heldUnderNumber(*cached.track, number))
+            return cached.track;
     }
-    QSharedPointer<Track> track = trackManager->trackByTrackNumber(number);
+    const QSharedPointer<Track> track = trackManager->trackByTrackNumber(number);
     if (track && slot < size_t(CachedNumbers)) {
         if (slot >= m_trackOfNumber.size())
             m_trackOfNumber.resize(slot + 1);
-        m_trackOfNumber[slot] = track;
+        m_trackOfNumber[slot] = {track, track.data()};
     }
-    return track;
+    // The store holds it on.
+    return track.data();
 }
 
-QSharedPointer<Track> Tracker::trackForNumber(int number)
+Track* Tracker::trackForNumber(int number)
 {
-    QSharedPointer<Track> track = trackByNumber(number);
-    if (track.isNull()) {
-        track = trackManager->createTrack();
-        if (track.isNull())
-            return track;
-        track->setTrackNumber(number);
-        trackManager->updateIndexes(track);
-    }
-    return track;
+    if (Track* track = trackByNumber(number))
+        return track;
+    const QSharedPointer<Track> track = trackManager->createTrack();
+    if (track.isNull())
+        return nullptr;
+    track->setTrackNumber(number);
+    trackManager->updateIndexes(track);
+    return track.data();
 }
 
-QSharedPointer<Track> Tracker::trackForNumberOrAddress(const ast_dataitem_track_number_t& number,
-                                                       const ast_dataitem_target_address_t& address,
-                                                       const char* noKeyText)
+Track* Tracker::trackForNumberOrAddress(const ast_dataitem_track_number_t& number,
+                                        const ast_dataitem_target_address_t& address,
+                                        const char* noKeyText)
 {
     const bool byNumber = number.present && number.track_number != 0;
     if (!byNumber && !address.present) {
         debugMessage(noKeyText);
-        return {};
+        return nullptr;
     }
-    QSharedPointer<Track> track = byNumber ? trackByNumber(int(number.track_number))
-                                           : trackManager->trackByIcaoAddress(address.address);
-    if (track.isNull()) {
-        track = trackManager->createTrack();
-        if (track.isNull())
-            return track;
+    Track* track = nullptr;
+    if (byNumber) {
+        track = trackByNumber(int(number.track_number));
+    } else {
+        // Reports keyed by address alone are rarer: the store's lookup will do.
+        track = trackManager->trackByIcaoAddress(address.address).data();
+    }
+    if (track == nullptr) {
+        const QSharedPointer<Track> made = trackManager->createTrack();
+        if (made.isNull())
+            return nullptr;
+        track = made.data();
     }
     if (address.present)
         track->setIcaoAddress(address.address);
     if (byNumber)
         track->setTrackNumber(int(number.track_number));
-    trackManager->updateIndexes(track);
+    trackManager->updateIndexes(*track);
     return track;
 }
 
@@ -271,9 +277,9 @@ void Tracker::setOffsetPosition(Track& track, const QGeoCoordinate& origin, doub
     setPolarPosition(track, origin, std::sqrt(east * east + north * north), azimuthOf(east, north));
 }
 
-void Tracker::setMapPointFrom(const QSharedPointer<Track>& track, const QGeoCoordinate& position)
+void Tracker::setMapPointFrom(Track& track, const QGeoCoordinate& position)
 {
-    setMapPointFrom(*track, position.latitude(), position.longitude());
+    setMapPointFrom(track, position.latitude(), position.longitude());
 }
 
 void Tracker::setMapPointFrom(Track& track, double latitude, double longitude)
@@ -284,42 +290,41 @@ void Tracker::setMapPointFrom(Track& track, double latitude, double longitude)
     track.setMapPoint(QPointF(x, y));
 }
 
-void Tracker::placeAndTrail(const QSharedPointer<Track>& track)
+void Tracker::placeAndTrail(Track& track)
 {
-    if (track->positionValid())
-        setMapPointFrom(*track, track->latitude(), track->longitude());
-    track->addTrailPoint();
+    if (track.positionValid())
+        setMapPointFrom(track, track.latitude(), track.longitude());
+    track.addTrailPoint();
 }
 
-void Tracker::placeReported(const QSharedPointer<Track>& track, const QGeoCoordinate& origin,
+void Tracker::placeReported(Track& track, const QGeoCoordinate& origin,
                             const ast_dataitem_position_wgs84_t* wgs84,
                             const ast_dataitem_position_cartesian_t* cartesian)
 {
     const bool hasWgs84 = wgs84 != nullptr && wgs84->present;
     const bool hasCartesian = cartesian != nullptr && cartesian->present;
     if (hasWgs84)
-        track->setPosition(QGeoCoordinate(wgs84->latitude, wgs84->longitude));
+        track.setPosition(QGeoCoordinate(wgs84->latitude, wgs84->longitude));
     if (hasCartesian) {
         const QGeoCoordinate offset = offsetPosition(origin, cartesian->x, cartesian->y);
         setMapPointFrom(track, offset);
         if (!hasWgs84)
-            track->setPosition(offset);
+            track.setPosition(offset);
     } else if (hasWgs84) {
-        setMapPointFrom(*track, track->latitude(), track->longitude());
+        setMapPointFrom(track, track.latitude(), track.longitude());
     }
 }
 
-void Tracker::setCartesianVelocity(const QSharedPointer<Track>& track,
-                                   const ast_dataitem_velocity_cartesian_t& velocity)
+void Tracker::setCartesianVelocity(Track& track, const ast_dataitem_velocity_cartesian_t& velocity)
 {
     double heading = 90.0 - std::atan2(velocity.vy, velocity.vx) * 180.0 / M_PI;
     if (heading < 0)
         heading += 360.0;
     const double speed = std::sqrt(velocity.vx * velocity.vx + velocity.vy * velocity.vy);
-    track->setGroundSpeed(velocity.present ? speed * 3600.0 / MetresPerNauticalMile : 0.0);
-    track->setGroundSpeedValid(velocity.present);
-    track->setHeading(velocity.present ? heading : 0.0);
-    track->setHeadingValid(velocity.present);
+    track.setGroundSpeed(velocity.present ? speed * 3600.0 / MetresPerNauticalMile : 0.0);
+    track.setGroundSpeedValid(velocity.present);
+    track.setHeading(velocity.present ? heading : 0.0);
+    track.setHeadingValid(velocity.present);
 }
 
 namespace {
@@ -358,8 +363,7 @@ constexpr quint64 mbBits(int first, int last)
 
 } // namespace
 
-bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_modes_mb_t& mb,
-                         qint64 nowMs)
+bool Tracker::applyCommB(Track& track, const ast_dataitem_modes_mb_t& mb, qint64 nowMs)
 {
     if (!mb.present)
         return false;
@@ -390,7 +394,7 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
         if (bds.code == 0x40 && !selectedSeen) {
             selectedSeen = true;
             const Track::CommBMemo& selected = decodedOnce(
-                track->selectedAltitudeMemo(), bds, mbBits(1, 26), [&](Track::CommBMemo& memo) {
+                track.selectedAltitudeMemo(), bds, mbBits(1, 26), [&](Track::CommBMemo& memo) {
                     const ast_bds_40_t r = ast_bds_40_decode(bds);
                     if (r.present && (r.mcp_altitude_status || r.fms_altitude_status)) {
                         memo.found = true;
@@ -398,13 +402,13 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
                     }
                 });
             if (selected.found) {
-                track->setSelectedAltitude(selected.value, nowMs);
-                track->setSelectedAltitudeValid(true);
+                track.setSelectedAltitude(selected.value, nowMs);
+                track.setSelectedAltitudeValid(true);
             }
         } else if (bds.code == 0x60 && !rateSeen) {
             rateSeen = true;
             const Track::CommBMemo& rate = decodedOnce(
-                track->verticalRateMemo(), bds, mbBits(35, 56), [&](Track::CommBMemo& memo) {
+                track.verticalRateMemo(), bds, mbBits(35, 56), [&](Track::CommBMemo& memo) {
                     if (memo.known) {
                         ratesOfFields(memo, bds);
                         return;
@@ -422,8 +426,8 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
                     }
                 });
             if (rate.found) {
-                track->setVerticalRate(rate.value, nowMs);
-                track->setVerticalRateValid(true);
+                track.setVerticalRate(rate.value, nowMs);
+                track.setVerticalRateValid(true);
                 fresh = true;
             }
         }
