@@ -101,6 +101,14 @@ private:
         m_head = head;
         m_invalidMapPoints = invalid;
         m_size = size == allocated ? size : size + 1;
+        // The next point's slots, fetched while other tracks are updated: a
+        // full store's trails are far larger than the caches, and a store
+        // that misses holds up every store after it.
+        const int next = (head == 0 ? allocated : head) - 1;
+        __builtin_prefetch(m_mapPoints + next, 1);
+        __builtin_prefetch(m_positions + next, 1);
+        __builtin_prefetch(m_altitudes + next, 1);
+        __builtin_prefetch(m_flags + next, 1);
     }
 
     int m_capacity;

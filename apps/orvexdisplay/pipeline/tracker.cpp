@@ -15,8 +15,14 @@ namespace {
 constexpr int MaxCommBRate = 6000; // ft/min; beyond it the register is taken as corrupt
 // The sphere of QGeoCoordinate::atDistanceAndAzimuth, in metres.
 constexpr double EarthMeanRadius = 6371007.2;
+constexpr double InverseEarthMeanRadius = 1.0 / EarthMeanRadius;
 constexpr double DegreesToRadians = M_PI / 180.0;
 constexpr double RadiansToDegrees = 180.0 / M_PI;
+
+// The series below are written with constant coefficients: a division by a
+// constant stays a division (it is not exact as a product) and would cost as
+// much as a dozen products; and in Estrin's form, pairs of terms first, so
+// that the products do not wait for one another.
 
 // Sine and cosine of an angle at the centre of the earth. A sensor's reports
 // lie within a few hundred kilometres, under 0.1 rad, where a few terms of the
@@ -24,32 +30,28 @@ constexpr double RadiansToDegrees = 180.0 / M_PI;
 // routines, which every report would otherwise call.
 void sinCosOfArc(double angle, double& sine, double& cosine)
 {
-    if (std::fabs(angle) >= 0.1) {
+    if (!(std::fabs(angle) < 0.1)) {
         sine = std::sin(angle);
         cosine = std::cos(angle);
         return;
     }
     const double a2 = angle * angle;
-    sine = angle * (1.0 - a2 / 6.0 * (1.0 - a2 / 20.0 * (1.0 - a2 / 42.0 * (1.0 - a2 / 72.0))));
-    cosine = 1.0 - a2 / 2.0 * (1.0 - a2 / 12.0 * (1.0 - a2 / 30.0 * (1.0 - a2 / 56.0)));
+    const double a4 = a2 * a2;
+    sine = angle +
+           angle * a2 * ((-1.0 / 6 + a2 * (1.0 / 120)) + a4 * (-1.0 / 5040 + a2 * (1.0 / 362880)));
+    cosine = 1.0 + a2 * ((-0.5 + a2 * (1.0 / 24)) + a4 * (-1.0 / 720 + a2 * (1.0 / 40320)));
 }
 
-// The angle of (x, y) for the small longitude differences of a sensor's
-// reports: for a ratio under 0.1 nine terms of the series of the arc tangent
-// are exact to the last bit, and cheaper than the library's general routine.
-double atan2OfSmallAngle(double y, double x)
+// The arc tangent of a ratio under 0.1, where nine terms of its series are
+// exact to the last bit, and cheaper than the library's general routine.
+double atanOfSmall(double t)
 {
-    if (!(x > 0.0 && std::fabs(y) <= 0.1 * x))
-        return std::atan2(y, x);
-    const double t = y / x;
     const double t2 = t * t;
-    return t *
-           (1.0 - t2 * (1.0 / 3 -
-                        t2 * (1.0 / 5 -
-                              t2 * (1.0 / 7 -
-                                    t2 * (1.0 / 9 -
-                                          t2 * (1.0 / 11 -
-                                                t2 * (1.0 / 13 - t2 * (1.0 / 15 - t2 / 17))))))));
+    const double t4 = t2 * t2;
+    const double t8 = t4 * t4;
+    return t + t * t2 *
+                   (((-1.0 / 3 + t2 * (1.0 / 5)) + t4 * (-1.0 / 7 + t2 * (1.0 / 9))) +
+                    t8 * ((-1.0 / 11 + t2 * (1.0 / 13)) + t4 * (-1.0 / 15 + t2 * (1.0 / 17))));
 }
 
 // The arc sine of a value under 0.1, where nine terms of its series are exact
@@ -57,15 +59,12 @@ double atan2OfSmallAngle(double y, double x)
 double asinOfSmall(double x)
 {
     const double x2 = x * x;
-    return x *
-           (1.0 + x2 * (1.0 / 6 +
-                        x2 * (3.0 / 40 +
-                              x2 * (15.0 / 336 +
-                                    x2 * (105.0 / 3456 +
-                                          x2 * (945.0 / 42240 +
-                                                x2 * (10395.0 / 599040 +
-                                                      x2 * (135135.0 / 9676800 +
-                                                            x2 * (2027025.0 / 175472640)))))))));
+    const double x4 = x2 * x2;
+    const double x8 = x4 * x4;
+    return x + x * x2 *
+                   (((1.0 / 6 + x2 * (3.0 / 40)) + x4 * (15.0 / 336 + x2 * (105.0 / 3456))) +
+                    x8 * ((945.0 / 42240 + x2 * (10395.0 / 599040)) +
+                          x4 * (135135.0 / 9676800 + x2 * (2027025.0 / 175472640))));
 }
 
 // Sine and cosine of an azimuth in degrees. Radars report azimuths in steps of
@@ -74,7 +73,7 @@ double asinOfSmall(double x)
 // general routine would run for every report.
 void sinCosOfAzimuth(double azimuth, double& sine, double& cosine)
 {
-    constexpr double Step = 360.0 / 65536.0; // exact in binary
+    constexpr double Step = 360.0 / 65536.0; // 45/8192, exact in binary
     struct Tables
     {
         double coarseSin[256], coarseCos[256], fineSin[256], fineCos[256];
@@ -89,16 +88,20 @@ void sinCosOfAzimuth(double azimuth, double& sine, double& cosine)
         }
         return t;
     }();
-    // A whole number of steps divides out exactly.
-    const double steps = azimuth / Step;
-    if (steps >= 0.0 && steps < 65536.0 && double(int(steps)) == steps) {
-        const int coarse = int(steps) >> 8;
-        const int fine = int(steps) & 0xFF;
-        sine = tables.coarseSin[coarse] * tables.fineCos[fine] +
-               tables.coarseCos[coarse] * tables.fineSin[fine];
-        cosine = tables.coarseCos[coarse] * tables.fineCos[fine] -
-                 tables.coarseSin[coarse] * tables.fineSin[fine];
-        return;
+    // The nearest whole number of steps, taken without a division; a whole
+    // number of steps times the step is exact, so the comparison is too.
+    const double scaled = azimuth * (65536.0 / 360.0);
+    if (scaled >= 0.0 && scaled < 65535.5) {
+        const int steps = int(scaled + 0.5);
+        if (steps * Step == azimuth) {
+            const int coarse = steps >> 8;
+            const int fine = steps & 0xFF;
+            sine = tables.coarseSin[coarse] * tables.fineCos[fine] +
+                   tables.coarseCos[coarse] * tables.fineSin[fine];
+            cosine = tables.coarseCos[coarse] * tables.fineCos[fine] -
+                     tables.coarseSin[coarse] * tables.fineSin[fine];
+            return;
+        }
     }
     sine = std::sin(azimuth * DegreesToRadians);
     cosine = std::cos(azimuth * DegreesToRadians);
@@ -245,16 +248,23 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
     // The great circle from the origin on the mean-radius sphere.
     double sinAngle = 0;
     double cosAngle = 1;
-    sinCosOfArc(rangeMetres / EarthMeanRadius, sinAngle, cosAngle);
+    sinCosOfArc(rangeMetres * InverseEarthMeanRadius, sinAngle, cosAngle);
     double sinBearing = 0;
     double cosBearing = 1;
     sinCosOfAzimuth(azimuth, sinBearing, cosBearing);
     const double sinLatitude =
         m_sinOriginLatitude * cosAngle + m_cosOriginLatitude * sinAngle * cosBearing;
-    double longitude =
-        m_originLongitude + atan2OfSmallAngle(sinBearing * sinAngle * m_cosOriginLatitude,
-                                              cosAngle - m_sinOriginLatitude * sinLatitude) *
-                                RadiansToDegrees;
+    // The longitude difference is the angle of (east, north), both divided by
+    // the origin's cosine of latitude; so written it does not wait for the
+    // latitude.
+    const double east = sinBearing * sinAngle;
+    const double north =
+        cosAngle * m_cosOriginLatitude - m_sinOriginLatitude * sinAngle * cosBearing;
+    const double difference =
+        north > 0.0 && std::fabs(east) <= 0.1 * north
+            ? atanOfSmall(east / north)
+            : std::atan2(east * m_cosOriginLatitude, cosAngle - m_sinOriginLatitude * sinLatitude);
+    double longitude = m_originLongitude + difference * RadiansToDegrees;
     if (longitude > 180.0)
         longitude -= 360.0;
     else if (longitude < -180.0)
