@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -37,7 +38,7 @@ double conformalLatitude(double phi)
 // its series are exact to the last bit. The coefficients are constants (a
 // division by a constant stays a division) and the terms go in pairs first
 // (Estrin's form), so that the products do not wait for one another.
-double atanhOfSmall(double z)
+[[gnu::always_inline]] inline double atanhOfSmall(double z)
 {
     const double z2 = z * z;
     const double z4 = z2 * z2;
@@ -103,6 +104,32 @@ void sineAndIsometric(double degrees, double& sine, double& isometric)
 
 } // namespace
 
+double MercatorProjector::easting(double longitude)
+{
+    return longitude * (pi / 180.0 * a);
+}
+
+MercatorProjector::Reference MercatorProjector::reference(double sine)
+{
+    // Nearer the poles forward() limits the latitude.
+    static const double limit = std::sin(89.0 * degToRad);
+    Reference reference;
+    reference.sine = std::fabs(sine) <= limit ? sine : std::numeric_limits<double>::quiet_NaN();
+    reference.isometric = std::atanh(reference.sine);
+    return reference;
+}
+
+bool MercatorProjector::northing(double& y, const Reference& reference, double sine, double rise)
+{
+    // atanh(sine) is the reference's plus atanh(t), as sineAndIsometric below
+    // takes it from the nearest whole degree.
+    const double t = rise / (1.0 - sine * reference.sine);
+    if (!(std::fabs(t) < 0.1))
+        return false;
+    y = (reference.isometric + atanhOfSmall(t) - e * atanhOfSmall(e * sine)) * a;
+    return true;
+}
+
 bool MercatorProjector::forward(double& x, double& y, const double& latitude,
                                 const double& longitude) const
 {
@@ -113,7 +140,7 @@ bool MercatorProjector::forward(double& x, double& y, const double& latitude,
     sineAndIsometric(std::clamp(latitude, -mercatorLatitudeLimit, mercatorLatitudeLimit), sinPhi,
                      isometric);
     // e sin(phi) stays below 0.082.
-    x = longitude * (pi / 180.0 * a);
+    x = easting(longitude);
     y = (isometric - e * atanhOfSmall(e * sinPhi)) * a;
     return true;
 }

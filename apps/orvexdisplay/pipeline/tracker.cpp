@@ -24,22 +24,26 @@ constexpr double RadiansToDegrees = 180.0 / M_PI;
 // much as a dozen products; and in Estrin's form, pairs of terms first, so
 // that the products do not wait for one another.
 
-// Sine and cosine of an angle at the centre of the earth. A sensor's reports
+// Sine and cosine of an angle at the centre of the earth, and for the angles
+// of the series its versine 1 - cos, without cancellation. A sensor's reports
 // lie within a few hundred kilometres, under 0.1 rad, where a few terms of the
 // series are exact to the last bit and far cheaper than the library's general
-// routines, which every report would otherwise call.
-void sinCosOfArc(double angle, double& sine, double& cosine)
+// routines, which every report would otherwise call. Answers whether the
+// versine was set.
+bool sinCosOfArc(double angle, double& sine, double& cosine, double& versine)
 {
     if (!(std::fabs(angle) < 0.1)) {
         sine = std::sin(angle);
         cosine = std::cos(angle);
-        return;
+        return false;
     }
     const double a2 = angle * angle;
     const double a4 = a2 * a2;
     sine = angle +
            angle * a2 * ((-1.0 / 6 + a2 * (1.0 / 120)) + a4 * (-1.0 / 5040 + a2 * (1.0 / 362880)));
-    cosine = 1.0 + a2 * ((-0.5 + a2 * (1.0 / 24)) + a4 * (-1.0 / 720 + a2 * (1.0 / 40320)));
+    versine = a2 * ((0.5 + a2 * (-1.0 / 24)) + a4 * (1.0 / 720 + a2 * (-1.0 / 40320)));
+    cosine = 1.0 - versine;
+    return true;
 }
 
 // The arc tangent of a ratio under 0.1, where nine terms of its series are
@@ -240,6 +244,7 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
         m_originAltitude = origin.altitude();
         m_sinOriginLatitude = std::sin(m_originLatitude * DegreesToRadians);
         m_cosOriginLatitude = std::cos(m_originLatitude * DegreesToRadians);
+        m_mercatorReference = MercatorProjector::reference(m_sinOriginLatitude);
     }
     if (!m_originValid) {
         track.setPosition(QGeoCoordinate());
@@ -248,7 +253,9 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
     // The great circle from the origin on the mean-radius sphere.
     double sinAngle = 0;
     double cosAngle = 1;
-    sinCosOfArc(rangeMetres * InverseEarthMeanRadius, sinAngle, cosAngle);
+    double versAngle = 0;
+    const bool near =
+        sinCosOfArc(rangeMetres * InverseEarthMeanRadius, sinAngle, cosAngle, versAngle);
     double sinBearing = 0;
     double cosBearing = 1;
     sinCosOfAzimuth(azimuth, sinBearing, cosBearing);
@@ -279,6 +286,26 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
                                 ? m_originLatitude + asinOfSmall(sinDifference) * RadiansToDegrees
                                 : std::asin(clamped) * RadiansToDegrees;
     track.setPosition(latitude, longitude, m_originAltitude);
+    // On the Mercator plane the map point follows from the latitude's sine,
+    // at hand here, alongside the latitude rather than after it.
+    if (near && mercator() != nullptr) {
+        const double rise =
+            m_cosOriginLatitude * sinAngle * cosBearing - m_sinOriginLatitude * versAngle;
+        double y = 0;
+        if (MercatorProjector::northing(y, m_mercatorReference, sinLatitude, rise)) {
+            track.setMapPoint(QPointF(MercatorProjector::easting(longitude), y));
+            m_placed = {&track, latitude, longitude};
+        }
+    }
+}
+
+const MercatorProjector* Tracker::mercator()
+{
+    if (projector != m_projectorSeen) {
+        m_projectorSeen = projector;
+        m_mercator = dynamic_cast<const MercatorProjector*>(projector);
+    }
+    return m_mercator;
 }
 
 void Tracker::setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east,
@@ -302,7 +329,11 @@ void Tracker::setMapPointFrom(Track& track, double latitude, double longitude)
 
 void Tracker::placeAndTrail(Track& track)
 {
-    if (track.positionValid())
+    // setPolarPosition may have placed the position already.
+    const bool placed = m_placed.track == &track && m_placed.latitude == track.latitude() &&
+                        m_placed.longitude == track.longitude();
+    m_placed.track = nullptr;
+    if (track.positionValid() && !placed)
         setMapPointFrom(track, track.latitude(), track.longitude());
     track.addTrailPoint();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "loglevel.h"
+#include "projector.h"
 #include "sensorinfo.h"
 #include "trackstore.h"
 #include "units.h"
@@ -18,7 +19,6 @@
 #include <vector>
 
 class AleniaSirMRadarMessage;
-class Projector;
 namespace velmara::modes {
 class ModeSMessage;
 }
@@ -167,6 +167,20 @@ private:
     double m_originAltitude = 0;
     double m_sinOriginLatitude = 0;
     double m_cosOriginLatitude = 1;
+    // With a Mercator projector setPolarPosition places the track as well,
+    // from the origin's reference; placeAndTrail then keeps that map point
+    // while the track holds the position it was made for.
+    MercatorProjector::Reference m_mercatorReference;
+    const Projector* m_projectorSeen = nullptr;
+    const MercatorProjector* m_mercator = nullptr;
+    struct Placed
+    {
+        const Track* track = nullptr; // only compared
+        double latitude = 0;
+        double longitude = 0;
+    };
+    Placed m_placed;
+    const MercatorProjector* mercator();
     // Set by the first connection to message: until then no record needs to
     // ask Qt whether anyone listens.
     std::atomic<bool> m_messageEverConnected{false};
