@@ -382,10 +382,11 @@ const Track::CommBMemo& decodedOnce(Track::CommBMemo& memo, const ast_bds_t& bds
 {
     quint64 bits = 0;
     const bool keyed = bds.valid == 1 && bds.data != nullptr && bds.length == 7;
-    if (keyed) {
-        std::memcpy(&bits, bds.data, 7);
-        bits = qFromBigEndian(bits) >> 8;
-    }
+    // Read as four, two and one octets: copied to the stack and read back as
+    // one word, the seven octets would wait for the two stores to drain.
+    if (keyed)
+        bits = quint64(qFromBigEndian<quint32>(bds.data)) << 24 |
+               quint64(qFromBigEndian<quint16>(bds.data + 4)) << 8 | bds.data[6];
     if (!keyed || !memo.known || ((bits ^ memo.octets) & memo.fields) != 0) {
         memo.octets = bits;
         memo.fields = fields;
