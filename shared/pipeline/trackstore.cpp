@@ -128,8 +128,10 @@ void TrackManager::reindexTrack(const QSharedPointer<Track>& track)
     const int id = track->id();
     QSharedPointer<Track>& stored = m_tracks[id];
     if (stored != track) {
-        if (stored)
+        if (stored) {
             dropKeys(*stored);
+            ++m_removals;
+        }
         stored = track;
     }
     m_everUsed = true;
@@ -153,6 +155,7 @@ void TrackManager::removeTrack(const QSharedPointer<Track>& track)
         return;
     dropKeys(*track);
     m_tracks.erase(it);
+    ++m_removals;
 }
 
 QSharedPointer<Track> TrackManager::trackByIcaoAddress(uint address)
@@ -196,6 +199,7 @@ void TrackManager::clear()
         track->m_numberSlot.indexed = false;
     }
     m_tracks.clear();
+    ++m_removals;
     m_byIcao.clear();
     m_byNumber.clear();
     m_nextId = LowestId;

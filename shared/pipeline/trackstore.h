@@ -58,6 +58,9 @@ public:
         return track.m_numberSlot.indexed && track.m_numberSlot.key == number &&
                track.hasTrackNumber() && track.trackNumber() == number;
     }
+    // Counts the tracks that left the store: while it stands, every track
+    // the store held still lives, and a plain pointer to it may be kept.
+    quint64 removals() const { return m_removals; }
     QSharedPointer<Track> trackById(int id) const;
     // The track with the id, created with it when there is none.
     QSharedPointer<Track> trackForId(int id);
@@ -129,6 +132,7 @@ private:
 
     int m_nextId = LowestId;
     quint64 m_nextSerial = 1;
+    quint64 m_removals = 0;
     bool m_everUsed = false;
     QHash<int, QSharedPointer<Track>> m_tracks;
     Index<uint> m_byIcao;

@@ -71,39 +71,46 @@ double asinOfSmall(double x)
                           x4 * (135135.0 / 9676800 + x2 * (2027025.0 / 175472640))));
 }
 
+constexpr double AzimuthStep = 360.0 / 65536.0; // 45/8192, exact in binary
+
+// Sine and cosine side by side: one cache line per part of an azimuth.
+struct SinCos
+{
+    double sine, cosine;
+};
+struct AzimuthTables
+{
+    SinCos coarse[256], fine[256];
+};
+// Made at load time, so that no call checks for it; no tracker runs before
+// main.
+const AzimuthTables azimuthTables = [] {
+    AzimuthTables t;
+    for (int i = 0; i < 256; ++i) {
+        t.coarse[i] = {std::sin(i * 256 * AzimuthStep * DegreesToRadians),
+                       std::cos(i * 256 * AzimuthStep * DegreesToRadians)};
+        t.fine[i] = {std::sin(i * AzimuthStep * DegreesToRadians),
+                     std::cos(i * AzimuthStep * DegreesToRadians)};
+    }
+    return t;
+}();
+
 // Sine and cosine of an azimuth in degrees. Radars report azimuths in steps of
 // 360/65536 degrees; such an angle is a coarse and a fine part from two small
 // tables, and their sum formulas cost a few products where the library's
 // general routine would run for every report.
 void sinCosOfAzimuth(double azimuth, double& sine, double& cosine)
 {
-    constexpr double Step = 360.0 / 65536.0; // 45/8192, exact in binary
-    struct Tables
-    {
-        double coarseSin[256], coarseCos[256], fineSin[256], fineCos[256];
-    };
-    static const Tables tables = [] {
-        Tables t;
-        for (int i = 0; i < 256; ++i) {
-            t.coarseSin[i] = std::sin(i * 256 * Step * DegreesToRadians);
-            t.coarseCos[i] = std::cos(i * 256 * Step * DegreesToRadians);
-            t.fineSin[i] = std::sin(i * Step * DegreesToRadians);
-            t.fineCos[i] = std::cos(i * Step * DegreesToRadians);
-        }
-        return t;
-    }();
     // The nearest whole number of steps, taken without a division; a whole
     // number of steps times the step is exact, so the comparison is too.
     const double scaled = azimuth * (65536.0 / 360.0);
     if (scaled >= 0.0 && scaled < 65535.5) {
         const int steps = int(scaled + 0.5);
-        if (steps * Step == azimuth) {
-            const int coarse = steps >> 8;
-            const int fine = steps & 0xFF;
-            sine = tables.coarseSin[coarse] * tables.fineCos[fine] +
-                   tables.coarseCos[coarse] * tables.fineSin[fine];
-            cosine = tables.coarseCos[coarse] * tables.fineCos[fine] -
-                     tables.coarseSin[coarse] * tables.fineSin[fine];
+        if (steps * AzimuthStep == azimuth) {
+            const SinCos& coarse = azimuthTables.coarse[steps >> 8];
+            const SinCos& fine = azimuthTables.fine[steps & 0xFF];
+            sine = coarse.sine * fine.cosine + coarse.cosine * fine.sine;
+            cosine = coarse.cosine * fine.cosine - coarse.sine * fine.sine;
             return;
         }
     }
@@ -174,19 +181,22 @@ void Tracker::connectNotify(const QMetaMethod& signal)
 Track* Tracker::trackByNumber(int number)
 {
     const auto slot = size_t(uint(number));
-    if (slot < m_trackOfNumber.size()) {
-        const CachedTrack& cached = m_trackOfNumber[slot];
-        if (!cached.owner.isNull() && TrackManager::heldUnderNumber(*cached.track, number))
-            return cached.track;
+    if (trackManager->removals() != m_cachedRemovals) {
+        m_cachedRemovals = trackManager->removals();
+        std::fill(m_trackOfNumber.begin(), m_trackOfNumber.end(), nullptr);
+    } else if (slot < m_trackOfNumber.size()) {
+        Track* const cached = m_trackOfNumber[slot];
+        if (cached != nullptr && TrackManager::heldUnderNumber(*cached, number))
+            return cached;
     }
-    const QSharedPointer<Track> track = trackManager->trackByTrackNumber(number);
-    if (track && slot < size_t(CachedNumbers)) {
+    Track* const track = trackManager->trackByTrackNumber(number).data();
+    if (track != nullptr && slot < size_t(CachedNumbers)) {
         if (slot >= m_trackOfNumber.size())
             m_trackOfNumber.resize(slot + 1);
-        m_trackOfNumber[slot] = {track, track.data()};
+        m_trackOfNumber[slot] = track;
     }
     // The store holds it on.
-    return track.data();
+    return track;
 }
 
 Track* Tracker::trackForNumber(int number)

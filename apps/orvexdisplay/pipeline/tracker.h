@@ -186,16 +186,13 @@ private:
     std::atomic<bool> m_messageEverConnected{false};
     // The track last found under each track number: a sensor names the same
     // tracks scan after scan, and checking the track's own index slot is far
-    // cheaper than the store's lookup. Weak, so that tracks the store dropped
-    // are not kept alive; whether the track lives is read from the weak pointer
-    // without taking a reference, and the track is used by its plain pointer.
+    // cheaper than the store's lookup. Plain pointers, kept only while no
+    // track has left the store (its count of removals stands): a shared or
+    // weak pointer would be reference counting or a further cache line per
+    // report.
     static constexpr int CachedNumbers = 4096;
-    struct CachedTrack
-    {
-        QWeakPointer<Track> owner;
-        Track* track = nullptr;
-    };
-    std::vector<CachedTrack> m_trackOfNumber;
+    std::vector<Track*> m_trackOfNumber;
+    quint64 m_cachedRemovals = 0;
     // The vertical rate that each pattern of a BDS 6,0 rate field gives, for
     // every track: an aircraft's rate moves scan to scan, but over a few
     // thousand patterns, and the library decodes the whole register.
