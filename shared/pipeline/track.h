@@ -197,6 +197,17 @@ public:
     // last. The last-update time moves either way while the position is valid.
     void addTrailPointIfMoved();
 
+    // Asks for the lines that a report's update touches, ahead of it. Never
+    // reads the track: a stale pointer does no harm.
+    static void prefetch(const Track* track)
+    {
+        // The reference count's block lies just before a track made by
+        // QSharedPointer::create; the fields a report touches come first.
+        const char* start = reinterpret_cast<const char*>(track) - 16;
+        for (int offset = 0; offset < HotBytes; offset += 64)
+            __builtin_prefetch(start + offset, 1);
+    }
+
     // UTC time of the last trail point, for display.
     QDateTime lastUpdate() const { return utcOf(m_lastUpdateUtcMs); }
     // The same moment on the pipeline clock; the store ages tracks by it.
@@ -241,6 +252,7 @@ private:
         }
     }
 
+    static constexpr int HotBytes = 16 + 256; // with the reference count before it
     // What every report reads or writes comes first and together: a full
     // store's tracks do not stay in the nearest caches from one scan to the
     // next, and each further cache line an update touches is another miss.

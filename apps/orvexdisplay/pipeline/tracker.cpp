@@ -181,21 +181,31 @@ void Tracker::connectNotify(const QMetaMethod& signal)
 Track* Tracker::trackByNumber(int number)
 {
     const auto slot = size_t(uint(number));
+    Track* track = nullptr;
     if (trackManager->removals() != m_cachedRemovals) {
         m_cachedRemovals = trackManager->removals();
         std::fill(m_trackOfNumber.begin(), m_trackOfNumber.end(), nullptr);
     } else if (slot < m_trackOfNumber.size()) {
         Track* const cached = m_trackOfNumber[slot];
         if (cached != nullptr && TrackManager::heldUnderNumber(*cached, number))
-            return cached;
+            track = cached;
     }
-    Track* const track = trackManager->trackByTrackNumber(number).data();
-    if (track != nullptr && slot < size_t(CachedNumbers)) {
-        if (slot >= m_trackOfNumber.size())
-            m_trackOfNumber.resize(slot + 1);
-        m_trackOfNumber[slot] = track;
+    if (track == nullptr) {
+        track = trackManager->trackByTrackNumber(number).data(); // the store holds it on
+        if (track != nullptr && slot < size_t(CachedNumbers)) {
+            if (slot >= m_trackOfNumber.size()) {
+                m_trackOfNumber.resize(slot + 1);
+                m_followerOfNumber.resize(slot + 1);
+            }
+            m_trackOfNumber[slot] = track;
+        }
     }
-    // The store holds it on.
+    if (track != nullptr && slot < m_followerOfNumber.size()) {
+        if (m_previousSlot < m_followerOfNumber.size())
+            m_followerOfNumber[m_previousSlot] = track;
+        m_previousSlot = slot;
+        Track::prefetch(m_followerOfNumber[slot]);
+    }
     return track;
 }
 

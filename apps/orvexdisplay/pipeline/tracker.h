@@ -193,6 +193,12 @@ private:
     static constexpr int CachedNumbers = 4096;
     std::vector<Track*> m_trackOfNumber;
     quint64 m_cachedRemovals = 0;
+    // The track that came after each track number last time: a sensor reports
+    // its tracks scan after scan in much the same order (a radar's by
+    // azimuth), so that one's lines are fetched while the next record is
+    // decoded. Only ever prefetched, never read: it may be gone.
+    std::vector<const Track*> m_followerOfNumber;
+    size_t m_previousSlot = size_t(-1);
     // The vertical rate that each pattern of a BDS 6,0 rate field gives, for
     // every track: an aircraft's rate moves scan to scan, but over a few
     // thousand patterns, and the library decodes the whole register.
