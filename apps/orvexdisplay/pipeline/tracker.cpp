@@ -184,27 +184,31 @@ Track* Tracker::trackByNumber(int number)
     Track* track = nullptr;
     if (trackManager->removals() != m_cachedRemovals) {
         m_cachedRemovals = trackManager->removals();
-        std::fill(m_trackOfNumber.begin(), m_trackOfNumber.end(), nullptr);
-    } else if (slot < m_trackOfNumber.size()) {
-        Track* const cached = m_trackOfNumber[slot];
+        for (NumberEntry& entry : m_numbers)
+            entry.track = nullptr;
+    } else if (slot < m_numbers.size()) {
+        Track* const cached = m_numbers[slot].track;
         if (cached != nullptr && TrackManager::heldUnderNumber(*cached, number))
             track = cached;
     }
     if (track == nullptr) {
         track = trackManager->trackByTrackNumber(number).data(); // the store holds it on
         if (track != nullptr && slot < size_t(CachedNumbers)) {
-            if (slot >= m_trackOfNumber.size()) {
-                m_trackOfNumber.resize(slot + 1);
-                m_followerOfNumber.resize(slot + 1);
-            }
-            m_trackOfNumber[slot] = track;
+            if (slot >= m_numbers.size())
+                m_numbers.resize(slot + 1);
+            m_numbers[slot].track = track;
         }
     }
-    if (track != nullptr && slot < m_followerOfNumber.size()) {
-        if (m_previousSlot < m_followerOfNumber.size())
-            m_followerOfNumber[m_previousSlot] = track;
+    if (track != nullptr && slot < m_numbers.size()) {
+        if (m_previousSlot < m_numbers.size()) {
+            NumberEntry& previous = m_numbers[m_previousSlot];
+            previous.follower = track;
+            previous.followerSlot = slot;
+        }
         m_previousSlot = slot;
-        Track::prefetch(m_followerOfNumber[slot]);
+        const NumberEntry& entry = m_numbers[slot];
+        Track::prefetch(entry.follower);
+        __builtin_prefetch(m_numbers.data() + entry.followerSlot);
     }
     return track;
 }

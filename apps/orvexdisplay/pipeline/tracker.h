@@ -190,14 +190,21 @@ private:
     // track has left the store (its count of removals stands): a shared or
     // weak pointer would be reference counting or a further cache line per
     // report.
+    //
+    // With it the track that came after the number last time, and that one's
+    // number: a sensor reports its tracks in much the same order scan after
+    // scan (a radar's by azimuth), so that track's lines and its entry here
+    // are fetched while the next record is decoded. Only ever prefetched,
+    // never read: it may be gone.
+    struct NumberEntry
+    {
+        Track* track = nullptr;
+        const Track* follower = nullptr;
+        size_t followerSlot = 0;
+    };
     static constexpr int CachedNumbers = 4096;
-    std::vector<Track*> m_trackOfNumber;
+    std::vector<NumberEntry> m_numbers;
     quint64 m_cachedRemovals = 0;
-    // The track that came after each track number last time: a sensor reports
-    // its tracks scan after scan in much the same order (a radar's by
-    // azimuth), so that one's lines are fetched while the next record is
-    // decoded. Only ever prefetched, never read: it may be gone.
-    std::vector<const Track*> m_followerOfNumber;
     size_t m_previousSlot = size_t(-1);
     // The vertical rate that each pattern of a BDS 6,0 rate field gives, for
     // every track: an aircraft's rate moves scan to scan, but over a few
