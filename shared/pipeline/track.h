@@ -206,6 +206,7 @@ public:
         const char* start = reinterpret_cast<const char*>(track) - 16;
         for (int offset = 0; offset < HotBytes; offset += 64)
             __builtin_prefetch(start + offset, 1);
+        __builtin_prefetch(start + HotBytes - 1, 1);
     }
 
     // UTC time of the last trail point, for display.
@@ -252,7 +253,7 @@ private:
         }
     }
 
-    static constexpr int HotBytes = 16 + 256; // with the reference count before it
+    static constexpr int HotBytes = 16 + 272; // with the reference count before it
     // What every report reads or writes comes first and together: a full
     // store's tracks do not stay in the nearest caches from one scan to the
     // next, and each further cache line an update touches is another miss.
