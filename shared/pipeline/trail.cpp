@@ -1,22 +1,23 @@
 #include "trail.h"
 
 #include <algorithm>
+#include <cstring>
 
 TrailPoint Trail::at(int i) const
 {
-    const Point& stored = m_points[slot(i)];
+    const int s = slot(i);
     TrailPoint point;
-    const quint8 flags = stored.flags;
-    const Geo& geo = stored.position;
+    const quint8 flags = m_flags[s];
+    const Geo& geo = m_positions[s];
     if (!qIsNaN(geo.latitude) && !qIsNaN(geo.longitude))
         point.position = qIsNaN(geo.altitude)
                              ? QGeoCoordinate(geo.latitude, geo.longitude)
                              : QGeoCoordinate(geo.latitude, geo.longitude, geo.altitude);
     point.positionValid = flags & PositionValid;
-    point.mapPoint = stored.mapPoint;
+    point.mapPoint = m_mapPoints[s];
     point.mapPointValid = flags & MapPointValid;
     point.smr = flags & Smr;
-    point.altitude = stored.altitude;
+    point.altitude = m_altitudes[s];
     point.altitudeValid = flags & AltitudeValid;
     return point;
 }
@@ -26,13 +27,28 @@ void Trail::grow()
     // Few steps and one block each: trails of thousands of tracks growing side by
     // side would otherwise leave the heap in small pieces.
     const int allocated = std::min(m_allocated == 0 ? 64 : 4 * m_allocated, m_capacity);
-    auto points = std::make_unique_for_overwrite<Point[]>(size_t(allocated));
-    // The points move oldest last to the top of the new ring, the head stays
+    const size_t n = size_t(allocated);
+    auto storage = std::make_unique_for_overwrite<std::byte[]>(
+        n * (sizeof(QPointF) + sizeof(Geo) + sizeof(int) + sizeof(quint8)));
+    auto* mapPoints = reinterpret_cast<QPointF*>(storage.get());
+    auto* positions = reinterpret_cast<Geo*>(mapPoints + n);
+    auto* altitudes = reinterpret_cast<int*>(positions + n);
+    auto* flags = reinterpret_cast<quint8*>(altitudes + n);
+    // The points move oldest last to the top of the new rings, the head stays
     // right after the free slots below them.
     const int head = allocated - m_size;
-    for (int i = 0; i < m_size; ++i)
-        points[head + i] = m_points[slot(i)];
-    m_points = std::move(points);
+    for (int i = 0; i < m_size; ++i) {
+        const int from = slot(i);
+        mapPoints[head + i] = m_mapPoints[from];
+        positions[head + i] = m_positions[from];
+        altitudes[head + i] = m_altitudes[from];
+        flags[head + i] = m_flags[from];
+    }
+    m_storage = std::move(storage);
+    m_mapPoints = mapPoints;
+    m_positions = positions;
+    m_altitudes = altitudes;
+    m_flags = flags;
     m_allocated = allocated;
     m_head = head;
 }
@@ -47,22 +63,33 @@ void Trail::push(const TrailPoint& point)
 int Trail::copyValidMapPoints(QPointF* out, int max) const
 {
     int taken = 0;
-    // At most two stretches of storage, each read forwards; without a flag to
-    // look at when all points are valid.
-    const bool allValid = m_invalidMapPoints == 0;
+    // At most two stretches of storage, each read forwards; runs of valid points
+    // are copied whole, and without a flag to look at when all are valid.
+    if (m_invalidMapPoints == 0) {
+        const int wanted = std::min(max, m_size);
+        const int first = std::min(wanted, m_allocated - m_head);
+        std::memcpy(static_cast<void*>(out), m_mapPoints + m_head, sizeof(QPointF) * size_t(first));
+        std::memcpy(static_cast<void*>(out + first), m_mapPoints,
+                    sizeof(QPointF) * size_t(wanted - first));
+        return wanted;
+    }
     for (int i = 0; i < m_size && taken < max;) {
         const int first = slot(i);
         const int stretch = std::min(m_size - i, m_allocated - first);
-        const Point* points = m_points.get() + first;
-        if (allValid) {
-            const int n = std::min(stretch, max - taken);
-            for (int k = 0; k < n; ++k)
-                out[taken + k] = points[k].mapPoint;
-            taken += n;
-        } else {
-            for (int k = 0; k < stretch && taken < max; ++k)
-                if (points[k].flags & MapPointValid)
-                    out[taken++] = points[k].mapPoint;
+        const quint8* flags = m_flags + first;
+        const QPointF* points = m_mapPoints + first;
+        int j = 0;
+        while (j < stretch && taken < max) {
+            int k = j;
+            const int limit = j + std::min(stretch - j, max - taken);
+            while (k < limit && (flags[k] & MapPointValid))
+                ++k;
+            std::memcpy(static_cast<void*>(out + taken), points + j,
+                        sizeof(QPointF) * size_t(k - j));
+            taken += k - j;
+            j = k;
+            while (j < stretch && !(flags[j] & MapPointValid))
+                ++j;
         }
         i += stretch;
     }

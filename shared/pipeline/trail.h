@@ -19,10 +19,9 @@ struct TrailPoint
 };
 
 // The trail of a track, newest point first, capped at a fixed number of points.
-// Kept in one ring of plain records: a QGeoCoordinate per point would be a heap
-// block of its own (millions in a full store). One record per point, not one
-// column per field: a full store's trails are far larger than the caches, and
-// a point pushed is then one or two cache lines and one page, not four.
+// Kept column by column in rings of plain numbers: a QGeoCoordinate per point would
+// be a heap block of its own (millions in a full store), and the snapshot reads
+// only the map points and their flags, 100 per track every 200 ms.
 class Trail
 {
 public:
@@ -49,8 +48,8 @@ public:
     // Whether the newest point is at this latitude and longitude; false when empty.
     bool newestIs(double latitude, double longitude) const
     {
-        return m_size > 0 && m_points[m_head].position.latitude == latitude &&
-               m_points[m_head].position.longitude == longitude;
+        return m_size > 0 && m_positions[m_head].latitude == latitude &&
+               m_positions[m_head].longitude == longitude;
     }
     // Writes up to max valid map points, newest first, to out; returns how many.
     int copyValidMapPoints(QPointF* out, int max) const;
@@ -63,13 +62,6 @@ private:
         MapPointValid = 2,
         Smr = 4,
         AltitudeValid = 8
-    };
-    struct Point
-    {
-        QPointF mapPoint; // projector metres
-        Geo position;
-        int altitude;
-        quint8 flags;
     };
     // Storage slot of point i: the newest point sits at the head and older
     // ones follow in rising slots, so the newest points are read forwards.
@@ -95,34 +87,40 @@ private:
         const int allocated = m_allocated;
         const int size = m_size;
         const int head = (m_head == 0 ? allocated : m_head) - 1;
-        Point& point = m_points[head];
         int invalid = m_invalidMapPoints;
         // The oldest point's flag is read only when there may be one to drop.
-        if (size == allocated && invalid > 0 && !(point.flags & MapPointValid))
+        if (size == allocated && invalid > 0 && !(m_flags[head] & MapPointValid))
             --invalid;
         if (!mapPointValid)
             ++invalid;
-        point.mapPoint = mapPoint;
-        point.position = position;
-        point.altitude = altitude;
-        point.flags =
+        m_mapPoints[head] = mapPoint;
+        m_positions[head] = position;
+        m_altitudes[head] = altitude;
+        m_flags[head] =
             quint8((positionValid ? PositionValid : 0) | (mapPointValid ? MapPointValid : 0) |
                    (smr ? Smr : 0) | (altitudeValid ? AltitudeValid : 0));
         m_head = head;
         m_invalidMapPoints = invalid;
         m_size = size == allocated ? size : size + 1;
-        // The next point's slot, fetched while other tracks are updated: a
+        // The next point's slots, fetched while other tracks are updated: a
         // full store's trails are far larger than the caches, and a store
         // that misses holds up every store after it.
-        const Point* next = m_points.get() + ((head == 0 ? allocated : head) - 1);
-        __builtin_prefetch(next, 1);
-        __builtin_prefetch(reinterpret_cast<const char*>(next + 1) - 1, 1);
+        const int next = (head == 0 ? allocated : head) - 1;
+        __builtin_prefetch(m_mapPoints + next, 1);
+        __builtin_prefetch(m_positions + next, 1);
+        __builtin_prefetch(m_altitudes + next, 1);
+        __builtin_prefetch(m_flags + next, 1);
     }
 
     int m_capacity;
-    int m_allocated = 0; // slots in the ring, grows 64, 256, ... up to the capacity
+    int m_allocated = 0; // slots in the rings, grows 64, 256, ... up to the capacity
     int m_head = 0;
     int m_size = 0;
     int m_invalidMapPoints = 0; // among the points held: none is the usual case
-    std::unique_ptr<Point[]> m_points;
+    // One block per growth step holds the four rings.
+    std::unique_ptr<std::byte[]> m_storage;
+    QPointF* m_mapPoints = nullptr;
+    Geo* m_positions = nullptr;
+    int* m_altitudes = nullptr;
+    quint8* m_flags = nullptr;
 };
