@@ -1,10 +1,19 @@
 // Trackers on real recordings, one core: decoding alone against decoding plus
 // track update, for CAT048, CAT010, CAT021 and a Beast capture. Targets:
 // decode + track at least 70 % of decode alone for each, and at least 1 million
-// CAT048 records per second decoded and tracked on a quiet machine. Prints
-// records (or frames) per second of each run, then the shares.
+// CAT048 records per second decoded and tracked on a quiet machine.
 //
-// On a loaded machine judge the shares by instruction counts:
+// Judged by the clock, on one core, from the least CPU time per pass of many
+// repetitions (a loaded machine only ever adds time):
+//   taskset -c 5 <this> --benchmark_min_time=0.2 --benchmark_repetitions=15
+// prints the table (with "_min" rows among the aggregates, whose rate columns
+// are the least rates, not the rates of the least times), then per
+// recording the least times of decoding alone and of decoding and tracking,
+// their rates, and the share: decode's time over decode + track's. With one
+// repetition the shares come from the single runs.
+//
+// Instruction counts, undisturbed by load but blind to latency (divisions,
+// cache misses, locked operations cost many cycles each):
 //   valgrind --tool=callgrind --toggle-collect='*measuredPass*' <this>
 //   --benchmark_filter='cat048/1' --benchmark_min_time=0.01
 // counts only the measured passes, each one call of measuredPass; the pass
@@ -28,6 +37,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -183,8 +193,15 @@ void beast(benchmark::State& state)
         "frames/s");
 }
 
+// The statistic the shares are taken from, in the table as the "_min" rows.
+double minimumOf(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
 // The console table, then for each recording decode + track as a share of
-// decode alone.
+// decode alone, from the shortest CPU time per pass that each reached over
+// its repetitions (neighbours on a shared machine only ever add time).
 class ShareReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -195,47 +212,79 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            const bool repetition = run.run_type == Run::RT_Iteration;
+            const bool minimum = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+            if (run.error_occurred || !(repetition || minimum) || run.run_name.args.empty())
                 continue;
-            const std::string name = run.benchmark_name();
-            const auto slash = name.find('/');
-            if (slash == std::string::npos)
-                continue;
-            for (const char* unit : {"records/s", "frames/s"}) {
-                const auto it = run.counters.find(unit);
-                if (it != run.counters.end())
-                    m_rates[name.substr(0, slash)][std::stoi(name.substr(slash + 1))] = it->second;
-            }
+            Figures& figures = m_figures[run.run_name.function_name][std::stoi(run.run_name.args)];
+            const double ms =
+                run.GetAdjustedCPUTime() * (run.time_unit == benchmark::kMillisecond   ? 1.0
+                                            : run.time_unit == benchmark::kMicrosecond ? 1e-3
+                                            : run.time_unit == benchmark::kNanosecond  ? 1e-6
+                                                                                       : 1e3);
+            if (figures.minimumMs <= 0 || ms < figures.minimumMs)
+                figures.minimumMs = ms;
+            if (repetition)
+                ++figures.repetitions;
+            const auto perPass = run.counters.find("per pass");
+            if (perPass != run.counters.end())
+                figures.perPass = perPass->second;
         }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        for (const auto& [name, rates] : m_rates) {
-            const auto decode = rates.find(DecodeOnly);
-            const auto track = rates.find(DecodeAndTrack);
-            if (decode == rates.end() || track == rates.end() || decode->second <= 0)
+        for (const auto& [name, stages] : m_figures) {
+            const auto decode = stages.find(DecodeOnly);
+            const auto track = stages.find(DecodeAndTrack);
+            if (decode == stages.end() || track == stages.end() || decode->second.minimumMs <= 0 ||
+                track->second.minimumMs <= 0)
                 continue;
-            std::printf(
-                "%-7s decode %8.0f k/s, decode + track %8.0f k/s: %3.0f %% (target 70 %%)\n",
-                name.c_str(), decode->second / 1000, track->second / 1000,
-                100.0 * track->second / decode->second);
+            const auto rate = [](const Figures& f) { return f.perPass / f.minimumMs; };
+            std::printf("%-7s decode %7.3f ms (%5.0f k/s), decode + track %7.3f ms (%5.0f k/s), "
+                        "least of %d: %3.0f %% (target 70 %%)\n",
+                        name.c_str(), decode->second.minimumMs, rate(decode->second),
+                        track->second.minimumMs, rate(track->second),
+                        std::min(decode->second.repetitions, track->second.repetitions),
+                        100.0 * decode->second.minimumMs / track->second.minimumMs);
         }
     }
 
 private:
-    std::map<std::string, std::map<int, double>> m_rates;
+    struct Figures
+    {
+        double minimumMs = 0; // CPU time of one pass
+        double perPass = 0;   // records or frames
+        int repetitions = 0;
+    };
+    std::map<std::string, std::map<int, Figures>> m_figures;
 };
 
 } // namespace
 
 // Argument: 0 decoding alone, 1 decoding and track update (the ASTERIX
 // trackers disassemble the records themselves).
-BENCHMARK(cat048)->Arg(DecodeOnly)->Arg(DecodeAndTrack)->Unit(benchmark::kMillisecond);
-BENCHMARK(cat010)->Arg(DecodeOnly)->Arg(DecodeAndTrack)->Unit(benchmark::kMillisecond);
-BENCHMARK(cat021)->Arg(DecodeOnly)->Arg(DecodeAndTrack)->Unit(benchmark::kMillisecond);
-BENCHMARK(beast)->Arg(DecodeOnly)->Arg(DecodeAndTrack)->Unit(benchmark::kMillisecond);
+BENCHMARK(cat048)
+    ->Arg(DecodeOnly)
+    ->Arg(DecodeAndTrack)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minimumOf);
+BENCHMARK(cat010)
+    ->Arg(DecodeOnly)
+    ->Arg(DecodeAndTrack)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minimumOf);
+BENCHMARK(cat021)
+    ->Arg(DecodeOnly)
+    ->Arg(DecodeAndTrack)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minimumOf);
+BENCHMARK(beast)
+    ->Arg(DecodeOnly)
+    ->Arg(DecodeAndTrack)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minimumOf);
 
 // The Mode S library writes its information lines to the standard error stream
 // when no handler is registered, one per all-call reply with an interrogator

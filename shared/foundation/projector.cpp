@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -34,15 +35,16 @@ double conformalLatitude(double phi)
 }
 
 // The inverse hyperbolic tangent of a value under 0.1, where eight terms of
-// its series are exact to the last bit.
-double atanhOfSmall(double z)
+// its series are exact to the last bit. The coefficients are constants (a
+// division by a constant stays a division) and the terms go in pairs first
+// (Estrin's form), so that the products do not wait for one another.
+[[gnu::always_inline]] inline double atanhOfSmall(double z)
 {
     const double z2 = z * z;
-    return z * (1.0 +
-                z2 * (1.0 / 3 +
-                      z2 * (1.0 / 5 +
-                            z2 * (1.0 / 7 +
-                                  z2 * (1.0 / 9 + z2 * (1.0 / 11 + z2 * (1.0 / 13 + z2 / 15)))))));
+    const double z4 = z2 * z2;
+    return z + z * z2 *
+                   (((1.0 / 3 + z2 * (1.0 / 5)) + z4 * (1.0 / 7 + z2 * (1.0 / 9))) +
+                    (z4 * z4) * ((1.0 / 11 + z2 * (1.0 / 13)) + z4 * (1.0 / 15)));
 }
 
 // Sine and spherical isometric latitude atanh(sin phi) of a latitude in
@@ -86,8 +88,9 @@ void sineAndIsometric(double degrees, double& sine, double& isometric)
     const int whole = int(degrees + (degrees >= 0.0 ? 0.5 : -0.5)) + 90;
     const double rest = (degrees - (whole - 90)) * degToRad;
     const double rest2 = rest * rest;
-    const double sinRest = rest * (1.0 - rest2 / 6.0 * (1.0 - rest2 / 20.0 * (1.0 - rest2 / 42.0)));
-    const double versRest = rest2 / 2.0 * (1.0 - rest2 / 12.0 * (1.0 - rest2 / 30.0));
+    const double sinRest =
+        rest + rest * rest2 * (-1.0 / 6 + rest2 * (1.0 / 120 + rest2 * (-1.0 / 5040)));
+    const double versRest = rest2 * (0.5 + rest2 * (-1.0 / 24 + rest2 * (1.0 / 720)));
     const double sk = table.sine[whole];
     const double ck = table.cosine[whole];
     const double rise = ck * sinRest - sk * versRest; // sine minus sk, without cancellation
@@ -101,6 +104,32 @@ void sineAndIsometric(double degrees, double& sine, double& isometric)
 
 } // namespace
 
+double MercatorProjector::easting(double longitude)
+{
+    return longitude * (pi / 180.0 * a);
+}
+
+MercatorProjector::Reference MercatorProjector::reference(double sine)
+{
+    // Nearer the poles forward() limits the latitude.
+    static const double limit = std::sin(89.0 * degToRad);
+    Reference reference;
+    reference.sine = std::fabs(sine) <= limit ? sine : std::numeric_limits<double>::quiet_NaN();
+    reference.isometric = std::atanh(reference.sine);
+    return reference;
+}
+
+bool MercatorProjector::northing(double& y, const Reference& reference, double sine, double rise)
+{
+    // atanh(sine) is the reference's plus atanh(t), as sineAndIsometric below
+    // takes it from the nearest whole degree.
+    const double t = rise / (1.0 - sine * reference.sine);
+    if (!(std::fabs(t) < 0.1))
+        return false;
+    y = (reference.isometric + atanhOfSmall(t) - e * atanhOfSmall(e * sine)) * a;
+    return true;
+}
+
 bool MercatorProjector::forward(double& x, double& y, const double& latitude,
                                 const double& longitude) const
 {
@@ -111,7 +140,7 @@ bool MercatorProjector::forward(double& x, double& y, const double& latitude,
     sineAndIsometric(std::clamp(latitude, -mercatorLatitudeLimit, mercatorLatitudeLimit), sinPhi,
                      isometric);
     // e sin(phi) stays below 0.082.
-    x = pi * longitude / 180.0 * a;
+    x = easting(longitude);
     y = (isometric - e * atanhOfSmall(e * sinPhi)) * a;
     return true;
 }

@@ -29,6 +29,26 @@ public:
     // False when the result lies beyond ±90 or ±180 degrees (outputs are still written).
     bool inverse(double& latitude, double& longitude, const double& x,
                  const double& y) const override;
+
+    // For positions near a fixed latitude, such as a sensor's reports, whose
+    // caller has the sine of their latitude: y from that sine, without the
+    // latitude's own sine that forward() must find first. Agrees with forward()
+    // to a few units in the last place.
+    struct Reference
+    {
+        double sine = 0;      // of the fixed latitude
+        double isometric = 0; // atanh(sine)
+    };
+    // The reference of the latitude with this sine; not usable (northing()
+    // declines) beyond ±89 degrees.
+    static Reference reference(double sine);
+    // y for the latitude whose sine is sine, given also as the reference's
+    // sine plus rise, computed without cancellation. False, with y untouched,
+    // too far from the reference (beyond about 0.1 cos(reference) radians,
+    // 4 degrees at 40 degrees of latitude); forward() does those.
+    static bool northing(double& y, const Reference& reference, double sine, double rise);
+    // x of forward().
+    static double easting(double longitude);
 };
 
 // Ellipsoidal oblique stereographic projection about a centre, scale 1 there.

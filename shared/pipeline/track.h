@@ -197,6 +197,18 @@ public:
     // last. The last-update time moves either way while the position is valid.
     void addTrailPointIfMoved();
 
+    // Asks for the lines that a report's update touches, ahead of it. Never
+    // reads the track: a stale pointer does no harm.
+    static void prefetch(const Track* track)
+    {
+        // The reference count's block lies just before a track made by
+        // QSharedPointer::create; the fields a report touches come first.
+        const char* start = reinterpret_cast<const char*>(track) - 16;
+        for (int offset = 0; offset < HotBytes; offset += 64)
+            __builtin_prefetch(start + offset, 1);
+        __builtin_prefetch(start + HotBytes - 1, 1);
+    }
+
     // UTC time of the last trail point, for display.
     QDateTime lastUpdate() const { return utcOf(m_lastUpdateUtcMs); }
     // The same moment on the pipeline clock; the store ages tracks by it.
@@ -241,61 +253,67 @@ private:
         }
     }
 
-    PipelineClockPtr m_clock;
-    int m_sensorType = 0;
-    quint64 m_serial = 0;
-    int m_id = 0;
+    static constexpr int HotBytes = 16 + 272; // with the reference count before it
+    // What every report reads or writes comes first and together: a full
+    // store's tracks do not stay in the nearest caches from one scan to the
+    // next, and each further cache line an update touches is another miss.
+    IndexSlot<int> m_numberSlot;
+    IndexSlot<uint> m_icaoSlot;
     int m_trackNumber = 0;
-    bool m_trackNumberValid = false;
     uint m_icaoAddress = 0;
+    quint64 m_serial = 0;
+    int m_sensorType = 0;
+    int m_state = 0;
+    bool m_trackNumberValid = false;
     bool m_icaoAddressValid = false;
+    bool m_positionValid = false;
+    bool m_mapPointValid = false;
+    bool m_groundSpeedValid = false;
+    bool m_headingValid = false;
+    bool m_smr = false;
+    bool m_altitudeValid = false;
+    double m_latitude = qQNaN();
+    double m_longitude = qQNaN();
+    double m_altitudeOfPosition = qQNaN(); // metres, of a position given with one
+    QPointF m_mapPoint;
+    double m_groundSpeed = 0;
+    double m_heading = 0;
+    int m_altitude = 0;
+    int m_mode3A = 0;
+    bool m_mode3AValid = false;
+    bool m_mode3ASmoothed = false;
+    bool m_mode3AGarbled = false;
+    bool m_selectedAltitudeValid = false;
+    bool m_verticalRateValid = false;
+    bool m_callsignFieldKnown = false;
+    int m_verticalRate = 0;
+    int m_verticalTrend = 0;
+    // The field of setCallsignField the callsign was last set from, if it was.
+    quint64 m_callsignField = 0;
+    Trail m_trail{MaxTrailPoints};
+    qint64 m_lastUpdateUtcMs = 0;
+    qint64 m_lastUpdateMs = 0;
+    PipelineClockPtr m_clock;
+    // Most radar reports carry Comm-B registers.
+    CommBMemo m_selectedAltitudeMemo;
+    CommBMemo m_verticalRateMemo;
+    qint64 m_selectedAltitudeMs = 0;
+    qint64 m_verticalRateMs = 0;
+    int m_selectedAltitude = 0;
+
+    int m_id = 0;
     QString m_callsign;
     bool m_callsignValid = false;
     // The characters the callsign was last converted from, as reported: a
     // repeat is a plain comparison, with no trimming or conversion.
     char m_callsignSource[8] = {};
     qint8 m_callsignSourceSize = -1;
-    // The field of setCallsignField the callsign was last set from, if it was.
-    quint64 m_callsignField = 0;
-    bool m_callsignFieldKnown = false;
-    int m_mode3A = 0;
-    bool m_mode3AValid = false;
-    bool m_mode3ASmoothed = false;
-    bool m_mode3AGarbled = false;
-    double m_latitude = qQNaN();
-    double m_longitude = qQNaN();
-    double m_altitudeOfPosition = qQNaN(); // metres, of a position given with one
-    bool m_positionValid = false;
-    QPointF m_mapPoint;
-    bool m_mapPointValid = false;
-    double m_groundSpeed = 0;
-    bool m_groundSpeedValid = false;
-    double m_heading = 0;
-    bool m_headingValid = false;
-    bool m_smr = false;
-    int m_altitude = 0;
-    bool m_altitudeValid = false;
-    int m_selectedAltitude = 0;
-    bool m_selectedAltitudeValid = false;
-    qint64 m_selectedAltitudeMs = 0;
-    int m_verticalRate = 0;
-    bool m_verticalRateValid = false;
-    qint64 m_verticalRateMs = 0;
     qint64 m_altitudeAtMs = 0;
     qint64 m_groundSpeedAtMs = 0;
     qint64 m_headingAtMs = 0;
-    int m_verticalTrend = 0;
-    CommBMemo m_selectedAltitudeMemo;
-    CommBMemo m_verticalRateMemo;
     QSet<QSharedPointer<Alert>> m_alerts;
-    Trail m_trail{MaxTrailPoints};
-    qint64 m_lastUpdateUtcMs = 0;
-    qint64 m_lastUpdateMs = 0;
-    int m_state = 0;
     mutable QString m_icaoAddressText;
     mutable QString m_mode3AText;
-    IndexSlot<uint> m_icaoSlot;
-    IndexSlot<int> m_numberSlot;
 };
 
 // Fixed-width upper-case digits of value in the given base, "0"-padded; the

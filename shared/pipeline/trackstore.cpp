@@ -128,13 +128,22 @@ void TrackManager::reindexTrack(const QSharedPointer<Track>& track)
     const int id = track->id();
     QSharedPointer<Track>& stored = m_tracks[id];
     if (stored != track) {
-        if (stored)
+        if (stored) {
             dropKeys(*stored);
+            ++m_removals;
+        }
         stored = track;
     }
     m_everUsed = true;
     reindex(m_byIcao, &Track::m_icaoSlot, track, track->icaoAddressValid(), track->icaoAddress());
     reindex(m_byNumber, &Track::m_numberSlot, track, track->hasTrackNumber(), track->trackNumber());
+}
+
+void TrackManager::reindexHeld(Track& track)
+{
+    const QSharedPointer<Track> held = m_tracks.value(track.id());
+    if (held.data() == &track)
+        reindexTrack(held);
 }
 
 void TrackManager::removeTrack(const QSharedPointer<Track>& track)
@@ -146,6 +155,7 @@ void TrackManager::removeTrack(const QSharedPointer<Track>& track)
         return;
     dropKeys(*track);
     m_tracks.erase(it);
+    ++m_removals;
 }
 
 QSharedPointer<Track> TrackManager::trackByIcaoAddress(uint address)
@@ -189,6 +199,7 @@ void TrackManager::clear()
         track->m_numberSlot.indexed = false;
     }
     m_tracks.clear();
+    ++m_removals;
     m_byIcao.clear();
     m_byNumber.clear();
     m_nextId = LowestId;

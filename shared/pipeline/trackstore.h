@@ -38,6 +38,13 @@ public:
         if (track && !indexedAsIs(*track))
             reindexTrack(track);
     }
+    // The same for a track that the store holds, by reference: no shared
+    // pointer is copied unless the keys changed.
+    void updateIndexes(Track& track)
+    {
+        if (!indexedAsIs(track))
+            reindexHeld(track);
+    }
     // Takes the track and its keys out of the store.
     void removeTrack(const QSharedPointer<Track>& track);
 
@@ -51,6 +58,9 @@ public:
         return track.m_numberSlot.indexed && track.m_numberSlot.key == number &&
                track.hasTrackNumber() && track.trackNumber() == number;
     }
+    // Counts the tracks that left the store: while it stands, every track
+    // the store held still lives, and a plain pointer to it may be kept.
+    quint64 removals() const { return m_removals; }
     QSharedPointer<Track> trackById(int id) const;
     // The track with the id, created with it when there is none.
     QSharedPointer<Track> trackForId(int id);
@@ -92,6 +102,7 @@ private:
         return icaoHeld && numberHeld && (icao.indexed || number.indexed) && track.serial() != 0;
     }
     void reindexTrack(const QSharedPointer<Track>& track);
+    void reindexHeld(Track& track);
 
     template <typename Key>
     using Slot = Track::IndexSlot<Key> Track::*;
@@ -121,6 +132,7 @@ private:
 
     int m_nextId = LowestId;
     quint64 m_nextSerial = 1;
+    quint64 m_removals = 0;
     bool m_everUsed = false;
     QHash<int, QSharedPointer<Track>> m_tracks;
     Index<uint> m_byIcao;

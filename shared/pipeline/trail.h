@@ -88,7 +88,8 @@ private:
         const int size = m_size;
         const int head = (m_head == 0 ? allocated : m_head) - 1;
         int invalid = m_invalidMapPoints;
-        if (size == allocated && !(m_flags[head] & MapPointValid))
+        // The oldest point's flag is read only when there may be one to drop.
+        if (size == allocated && invalid > 0 && !(m_flags[head] & MapPointValid))
             --invalid;
         if (!mapPointValid)
             ++invalid;
@@ -101,6 +102,14 @@ private:
         m_head = head;
         m_invalidMapPoints = invalid;
         m_size = size == allocated ? size : size + 1;
+        // The next point's slots, fetched while other tracks are updated: a
+        // full store's trails are far larger than the caches, and a store
+        // that misses holds up every store after it.
+        const int next = (head == 0 ? allocated : head) - 1;
+        __builtin_prefetch(m_mapPoints + next, 1);
+        __builtin_prefetch(m_positions + next, 1);
+        __builtin_prefetch(m_altitudes + next, 1);
+        __builtin_prefetch(m_flags + next, 1);
     }
 
     int m_capacity;

@@ -214,8 +214,8 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
         track->setVerticalRate(roundHalfAway(rate.rate), now);
         track->setVerticalRateValid(true);
     }
-    expire(track, now, 4000);
-    updateTrend(track, rate.present);
+    expire(*track, now, 4000);
+    updateTrend(*track, rate.present);
     track->addTrailPointIfMoved();
 }
 

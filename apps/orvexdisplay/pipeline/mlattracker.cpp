@@ -27,11 +27,11 @@ void MlatTracker::procAsterixBlock(const ast_datablock_t* block)
 void MlatTracker::update(ast_cat020_t& r)
 {
     const qint64 now = reportTimeMs();
-    const QSharedPointer<Track> track = trackForNumberOrAddress(
+    Track* const track = trackForNumberOrAddress(
         r.i020_161, r.i020_220,
         QT_TR_NOOP("MLAT Tracker: CAT020 message has neither valid track number (I020/161) nor "
                    "valid Mode-S address (I020/220), ignore."));
-    if (track.isNull())
+    if (track == nullptr)
         return;
 
     track->setSensorType(7);
@@ -40,20 +40,20 @@ void MlatTracker::update(ast_cat020_t& r)
     if (r.i020_245.present)
         track->setCallsign(
             QString::fromLatin1(r.i020_245.target_id, int(qstrnlen(r.i020_245.target_id, 8))));
-    placeReported(track, m_sensor->location(), &r.i020_041, &r.i020_042);
-    setMode3A(track, r.i020_070);
+    placeReported(*track, m_sensor->location(), &r.i020_041, &r.i020_042);
+    setMode3A(*track, r.i020_070);
     track->setAltitude(r.i020_090.present ? r.i020_090.value * 25 : 0);
     track->setAltitudeValid(r.i020_090.present);
 
-    const bool freshRate = applyCommB(track, r.i020_250, now);
-    expire(track, now, 4000);
+    const bool freshRate = applyCommB(*track, r.i020_250, now);
+    expire(*track, now, 4000);
     if (status.present) {
         // Climbing, descending, maintaining, invalid.
         static constexpr int TrendOfMode[4] = {2, 3, 1, 0};
         track->setVerticalTrend(TrendOfMode[status.cdm & 3]);
     } else {
-        updateTrend(track, freshRate);
+        updateTrend(*track, freshRate);
     }
-    setCartesianVelocity(track, r.i020_202);
+    setCartesianVelocity(*track, r.i020_202);
     track->addTrailPoint();
 }

@@ -64,8 +64,8 @@ void RadarTracker::updateCat001(const ast_cat001_t& r)
             "Radar Tracker: CAT001 message has no valid track number (I001/161), ignore."));
         return;
     }
-    const QSharedPointer<Track> track = trackForNumber(int(r.i001_161.track_number));
-    if (track.isNull())
+    Track* const track = trackForNumber(int(r.i001_161.track_number));
+    if (track == nullptr)
         return;
     if (r.i001_020.present) {
         const int ssrPsr = r.i001_020.ssr_psr;
@@ -78,19 +78,19 @@ void RadarTracker::updateCat001(const ast_cat001_t& r)
     else if (r.i001_042.present)
         setOffsetPosition(*track, m_sensor->location(), r.i001_042.x * MetresPerNauticalMile,
                           r.i001_042.y * MetresPerNauticalMile);
-    setMode3A(track, r.i001_070);
-    setModeC(track, r.i001_090);
-    setSpeedHeading(track, r.i001_200);
-    placeAndTrail(track);
+    setMode3A(*track, r.i001_070);
+    setModeC(*track, r.i001_090);
+    setSpeedHeading(*track, r.i001_200);
+    placeAndTrail(*track);
 }
 
 void RadarTracker::updateCat048(const ast_cat048_t& r)
 {
-    const QSharedPointer<Track> track = trackForNumberOrAddress(
+    Track* const track = trackForNumberOrAddress(
         r.i048_161, r.i048_220,
         QT_TR_NOOP("Radar Tracker: CAT048 message has neither valid track number (I048/161) nor "
                    "valid Mode-S address (I048/220), ignore."));
-    if (track.isNull())
+    if (track == nullptr)
         return;
 
     if (r.i048_020.present)
@@ -105,20 +105,20 @@ void RadarTracker::updateCat048(const ast_cat048_t& r)
         setOffsetPosition(*track, m_sensor->location(),
                           r.i048_042.x_raw * r.i048_042.x_lsb * MetresPerNauticalMile,
                           r.i048_042.y_raw * r.i048_042.y_lsb * MetresPerNauticalMile);
-    setMode3A(track, r.i048_070);
-    setModeC(track, r.i048_090);
+    setMode3A(*track, r.i048_070);
+    setModeC(*track, r.i048_090);
     // The clock is read only when there are aircraft-reported values to stamp
     // or to age: most reports carry none.
     if (r.i048_250.present || track->selectedAltitudeValid() || track->verticalRateValid()) {
         const qint64 now = reportTimeMs();
-        const bool freshRate = applyCommB(track, r.i048_250, now);
-        expire(track, now, 12000);
-        updateTrend(track, freshRate);
+        const bool freshRate = applyCommB(*track, r.i048_250, now);
+        expire(*track, now, 12000);
+        updateTrend(*track, freshRate);
     } else {
-        updateTrend(track, false);
+        updateTrend(*track, false);
     }
-    setSpeedHeading(track, r.i048_200);
-    placeAndTrail(track);
+    setSpeedHeading(*track, r.i048_200);
+    placeAndTrail(*track);
 }
 
 void RadarTracker::serviceMessage(const ast_dataitem_message_type_t& type,
@@ -173,8 +173,8 @@ void RadarTracker::sirMData(const AleniaSirMRadarDataMessage& data)
                 trackManager->removeTrack(gone);
             continue;
         }
-        const QSharedPointer<Track> track = trackForNumber(record.trackNumber);
-        if (track.isNull())
+        Track* const track = trackForNumber(record.trackNumber);
+        if (track == nullptr)
             continue;
         track->setSensorType(record.detectionType);
         track->setState(record.coasting ? 2 : 1);
@@ -214,6 +214,6 @@ void RadarTracker::sirMData(const AleniaSirMRadarDataMessage& data)
         track->setGroundSpeedValid(velocity);
         track->setHeading(velocity ? heading : 0.0);
         track->setHeadingValid(velocity);
-        placeAndTrail(track);
+        placeAndTrail(*track);
     }
 }

@@ -45,11 +45,11 @@ void SdpsTracker::update(const ast_cat062_t& r)
     ast_dataitem_target_address_t address{};
     address.present = derived.present && derived.adr.present;
     address.address = derived.adr.address;
-    const QSharedPointer<Track> track = trackForNumberOrAddress(
+    Track* const track = trackForNumberOrAddress(
         r.i062_040, address,
         QT_TR_NOOP("SDPS Tracker: CAT062 message has neither valid track number (I062/040) nor "
                    "valid Mode-S address (I062/380/ADR), ignore."));
-    if (track.isNull())
+    if (track == nullptr)
         return;
 
     track->setSensorType(derived.present ? 9 : 10);
@@ -60,8 +60,8 @@ void SdpsTracker::update(const ast_cat062_t& r)
             QString::fromLatin1(r.i062_390.csn.text, int(qstrnlen(r.i062_390.csn.text, 7))));
     else if (derived.present && derived.id.present)
         track->setCallsign(QString::fromLatin1(derived.id.text, int(qstrnlen(derived.id.text, 8))));
-    placeReported(track, m_sensor->location(), &r.i062_105, &r.i062_100);
-    setMode3A(track, r.i062_060);
+    placeReported(*track, m_sensor->location(), &r.i062_105, &r.i062_100);
+    setMode3A(*track, r.i062_060);
 
     // Measured flight level, else a barometric altitude without QNH correction.
     if (r.i062_136.present) {
@@ -83,14 +83,14 @@ void SdpsTracker::update(const ast_cat062_t& r)
         track->setVerticalRate(roundHalfAway(r.i062_220.rate), now);
         track->setVerticalRateValid(true);
     }
-    expire(track, now, 10000);
+    expire(*track, now, 10000);
     if (r.i062_200.present) {
         // Level, climb, descent, undetermined.
         static constexpr int TrendOfVert[4] = {1, 2, 3, 0};
         track->setVerticalTrend(TrendOfVert[r.i062_200.vert & 3]);
     } else {
-        updateTrend(track, freshRate);
+        updateTrend(*track, freshRate);
     }
-    setCartesianVelocity(track, r.i062_185);
+    setCartesianVelocity(*track, r.i062_185);
     track->addTrailPoint();
 }

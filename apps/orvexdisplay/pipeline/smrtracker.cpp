@@ -29,13 +29,13 @@ void SmrTracker::update(const ast_cat010_t& r)
     // Only polar reports are drawn; WGS-84 and Cartesian-only records are not.
     if (!r.i010_040.present)
         return;
-    const QSharedPointer<Track> track = trackForNumber(int(r.i010_161.track_number));
-    if (track.isNull())
+    Track* const track = trackForNumber(int(r.i010_161.track_number));
+    if (track == nullptr)
         return;
     track->setSensorType(8);
     track->setSmr(true);
     track->setState(r.i010_170.present && r.i010_170.cnf ? 0 : 1);
     setPolarPosition(*track, m_sensor->location(), r.i010_040.rho, r.i010_040.theta);
-    setSpeedHeading(track, r.i010_200);
-    placeAndTrail(track);
+    setSpeedHeading(*track, r.i010_200);
+    placeAndTrail(*track);
 }

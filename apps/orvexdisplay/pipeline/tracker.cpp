@@ -15,41 +15,47 @@ namespace {
 constexpr int MaxCommBRate = 6000; // ft/min; beyond it the register is taken as corrupt
 // The sphere of QGeoCoordinate::atDistanceAndAzimuth, in metres.
 constexpr double EarthMeanRadius = 6371007.2;
+constexpr double InverseEarthMeanRadius = 1.0 / EarthMeanRadius;
 constexpr double DegreesToRadians = M_PI / 180.0;
 constexpr double RadiansToDegrees = 180.0 / M_PI;
 
-// Sine and cosine of an angle at the centre of the earth. A sensor's reports
+// The series below are written with constant coefficients: a division by a
+// constant stays a division (it is not exact as a product) and would cost as
+// much as a dozen products; and in Estrin's form, pairs of terms first, so
+// that the products do not wait for one another.
+
+// Sine and cosine of an angle at the centre of the earth, and for the angles
+// of the series its versine 1 - cos, without cancellation. A sensor's reports
 // lie within a few hundred kilometres, under 0.1 rad, where a few terms of the
 // series are exact to the last bit and far cheaper than the library's general
-// routines, which every report would otherwise call.
-void sinCosOfArc(double angle, double& sine, double& cosine)
+// routines, which every report would otherwise call. Answers whether the
+// versine was set.
+bool sinCosOfArc(double angle, double& sine, double& cosine, double& versine)
 {
-    if (std::fabs(angle) >= 0.1) {
+    if (!(std::fabs(angle) < 0.1)) {
         sine = std::sin(angle);
         cosine = std::cos(angle);
-        return;
+        return false;
     }
     const double a2 = angle * angle;
-    sine = angle * (1.0 - a2 / 6.0 * (1.0 - a2 / 20.0 * (1.0 - a2 / 42.0 * (1.0 - a2 / 72.0))));
-    cosine = 1.0 - a2 / 2.0 * (1.0 - a2 / 12.0 * (1.0 - a2 / 30.0 * (1.0 - a2 / 56.0)));
+    const double a4 = a2 * a2;
+    sine = angle +
+           angle * a2 * ((-1.0 / 6 + a2 * (1.0 / 120)) + a4 * (-1.0 / 5040 + a2 * (1.0 / 362880)));
+    versine = a2 * ((0.5 + a2 * (-1.0 / 24)) + a4 * (1.0 / 720 + a2 * (-1.0 / 40320)));
+    cosine = 1.0 - versine;
+    return true;
 }
 
-// The angle of (x, y) for the small longitude differences of a sensor's
-// reports: for a ratio under 0.1 nine terms of the series of the arc tangent
-// are exact to the last bit, and cheaper than the library's general routine.
-double atan2OfSmallAngle(double y, double x)
+// The arc tangent of a ratio under 0.1, where nine terms of its series are
+// exact to the last bit, and cheaper than the library's general routine.
+double atanOfSmall(double t)
 {
-    if (!(x > 0.0 && std::fabs(y) <= 0.1 * x))
-        return std::atan2(y, x);
-    const double t = y / x;
     const double t2 = t * t;
-    return t *
-           (1.0 - t2 * (1.0 / 3 -
-                        t2 * (1.0 / 5 -
-                              t2 * (1.0 / 7 -
-                                    t2 * (1.0 / 9 -
-                                          t2 * (1.0 / 11 -
-                                                t2 * (1.0 / 13 - t2 * (1.0 / 15 - t2 / 17))))))));
+    const double t4 = t2 * t2;
+    const double t8 = t4 * t4;
+    return t + t * t2 *
+                   (((-1.0 / 3 + t2 * (1.0 / 5)) + t4 * (-1.0 / 7 + t2 * (1.0 / 9))) +
+                    t8 * ((-1.0 / 11 + t2 * (1.0 / 13)) + t4 * (-1.0 / 15 + t2 * (1.0 / 17))));
 }
 
 // The arc sine of a value under 0.1, where nine terms of its series are exact
@@ -57,16 +63,37 @@ double atan2OfSmallAngle(double y, double x)
 double asinOfSmall(double x)
 {
     const double x2 = x * x;
-    return x *
-           (1.0 + x2 * (1.0 / 6 +
-                        x2 * (3.0 / 40 +
-                              x2 * (15.0 / 336 +
-                                    x2 * (105.0 / 3456 +
-                                          x2 * (945.0 / 42240 +
-                                                x2 * (10395.0 / 599040 +
-                                                      x2 * (135135.0 / 9676800 +
-                                                            x2 * (2027025.0 / 175472640)))))))));
+    const double x4 = x2 * x2;
+    const double x8 = x4 * x4;
+    return x + x * x2 *
+                   (((1.0 / 6 + x2 * (3.0 / 40)) + x4 * (15.0 / 336 + x2 * (105.0 / 3456))) +
+                    x8 * ((945.0 / 42240 + x2 * (10395.0 / 599040)) +
+                          x4 * (135135.0 / 9676800 + x2 * (2027025.0 / 175472640))));
 }
+
+constexpr double AzimuthStep = 360.0 / 65536.0; // 45/8192, exact in binary
+
+// Sine and cosine side by side: one cache line per part of an azimuth.
+struct SinCos
+{
+    double sine, cosine;
+};
+struct AzimuthTables
+{
+    SinCos coarse[256], fine[256];
+};
+// Made at load time, so that no call checks for it; no tracker runs before
+// main.
+const AzimuthTables azimuthTables = [] {
+    AzimuthTables t;
+    for (int i = 0; i < 256; ++i) {
+        t.coarse[i] = {std::sin(i * 256 * AzimuthStep * DegreesToRadians),
+                       std::cos(i * 256 * AzimuthStep * DegreesToRadians)};
+        t.fine[i] = {std::sin(i * AzimuthStep * DegreesToRadians),
+                     std::cos(i * AzimuthStep * DegreesToRadians)};
+    }
+    return t;
+}();
 
 // Sine and cosine of an azimuth in degrees. Radars report azimuths in steps of
 // 360/65536 degrees; such an angle is a coarse and a fine part from two small
@@ -74,31 +101,18 @@ double asinOfSmall(double x)
 // general routine would run for every report.
 void sinCosOfAzimuth(double azimuth, double& sine, double& cosine)
 {
-    constexpr double Step = 360.0 / 65536.0; // exact in binary
-    struct Tables
-    {
-        double coarseSin[256], coarseCos[256], fineSin[256], fineCos[256];
-    };
-    static const Tables tables = [] {
-        Tables t;
-        for (int i = 0; i < 256; ++i) {
-            t.coarseSin[i] = std::sin(i * 256 * Step * DegreesToRadians);
-            t.coarseCos[i] = std::cos(i * 256 * Step * DegreesToRadians);
-            t.fineSin[i] = std::sin(i * Step * DegreesToRadians);
-            t.fineCos[i] = std::cos(i * Step * DegreesToRadians);
+    // The nearest whole number of steps, taken without a division; a whole
+    // number of steps times the step is exact, so the comparison is too.
+    const double scaled = azimuth * (65536.0 / 360.0);
+    if (scaled >= 0.0 && scaled < 65535.5) {
+        const int steps = int(scaled + 0.5);
+        if (steps * AzimuthStep == azimuth) {
+            const SinCos& coarse = azimuthTables.coarse[steps >> 8];
+            const SinCos& fine = azimuthTables.fine[steps & 0xFF];
+            sine = coarse.sine * fine.cosine + coarse.cosine * fine.sine;
+            cosine = coarse.cosine * fine.cosine - coarse.sine * fine.sine;
+            return;
         }
-        return t;
-    }();
-    // A whole number of steps divides out exactly.
-    const double steps = azimuth / Step;
-    if (steps >= 0.0 && steps < 65536.0 && double(int(steps)) == steps) {
-        const int coarse = int(steps) >> 8;
-        const int fine = int(steps) & 0xFF;
-        sine = tables.coarseSin[coarse] * tables.fineCos[fine] +
-               tables.coarseCos[coarse] * tables.fineSin[fine];
-        cosine = tables.coarseCos[coarse] * tables.fineCos[fine] -
-                 tables.coarseSin[coarse] * tables.fineSin[fine];
-        return;
     }
     sine = std::sin(azimuth * DegreesToRadians);
     cosine = std::cos(azimuth * DegreesToRadians);
@@ -164,57 +178,80 @@ void Tracker::connectNotify(const QMetaMethod& signal)
     QObject::connectNotify(signal);
 }
 
-QSharedPointer<Track> Tracker::trackByNumber(int number)
+Track* Tracker::trackByNumber(int number)
 {
     const auto slot = size_t(uint(number));
-    if (slot < m_trackOfNumber.size()) {
-        QSharedPointer<Track> cached = m_trackOfNumber[slot].toStrongRef();
-        if (cached && TrackManager::heldUnderNumber(*cached, number))
-            return cached;
+    Track* track = nullptr;
+    if (trackManager->removals() != m_cachedRemovals) {
+        m_cachedRemovals = trackManager->removals();
+        for (NumberEntry& entry : m_numbers)
+            entry.track = nullptr;
+    } else if (slot < m_numbers.size()) {
+        Track* const cached = m_numbers[slot].track;
+        if (cached != nullptr && TrackManager::heldUnderNumber(*cached, number))
+            track = cached;
     }
-    QSharedPointer<Track> track = trackManager->trackByTrackNumber(number);
-    if (track && slot < size_t(CachedNumbers)) {
-        if (slot >= m_trackOfNumber.size())
-            m_trackOfNumber.resize(slot + 1);
-        m_trackOfNumber[slot] = track;
+    if (track == nullptr) {
+        track = trackManager->trackByTrackNumber(number).data(); // the store holds it on
+        if (track != nullptr && slot < size_t(CachedNumbers)) {
+            if (slot >= m_numbers.size())
+                m_numbers.resize(slot + 1);
+            m_numbers[slot].track = track;
+        }
+    }
+    if (track != nullptr && slot < m_numbers.size()) {
+        if (m_previousSlot < m_numbers.size()) {
+            NumberEntry& previous = m_numbers[m_previousSlot];
+            previous.follower = track;
+            previous.followerSlot = slot;
+        }
+        m_previousSlot = slot;
+        const NumberEntry& entry = m_numbers[slot];
+        Track::prefetch(entry.follower);
+        __builtin_prefetch(m_numbers.data() + entry.followerSlot);
     }
     return track;
 }
 
-QSharedPointer<Track> Tracker::trackForNumber(int number)
+Track* Tracker::trackForNumber(int number)
 {
-    QSharedPointer<Track> track = trackByNumber(number);
-    if (track.isNull()) {
-        track = trackManager->createTrack();
-        if (track.isNull())
-            return track;
-        track->setTrackNumber(number);
-        trackManager->updateIndexes(track);
-    }
-    return track;
+    if (Track* track = trackByNumber(number))
+        return track;
+    const QSharedPointer<Track> track = trackManager->createTrack();
+    if (track.isNull())
+        return nullptr;
+    track->setTrackNumber(number);
+    trackManager->updateIndexes(track);
+    return track.data();
 }
 
-QSharedPointer<Track> Tracker::trackForNumberOrAddress(const ast_dataitem_track_number_t& number,
-                                                       const ast_dataitem_target_address_t& address,
-                                                       const char* noKeyText)
+Track* Tracker::trackForNumberOrAddress(const ast_dataitem_track_number_t& number,
+                                        const ast_dataitem_target_address_t& address,
+                                        const char* noKeyText)
 {
     const bool byNumber = number.present && number.track_number != 0;
     if (!byNumber && !address.present) {
         debugMessage(noKeyText);
-        return {};
+        return nullptr;
     }
-    QSharedPointer<Track> track = byNumber ? trackByNumber(int(number.track_number))
-                                           : trackManager->trackByIcaoAddress(address.address);
-    if (track.isNull()) {
-        track = trackManager->createTrack();
-        if (track.isNull())
-            return track;
+    Track* track = nullptr;
+    if (byNumber) {
+        track = trackByNumber(int(number.track_number));
+    } else {
+        // Reports keyed by address alone are rarer: the store's lookup will do.
+        track = trackManager->trackByIcaoAddress(address.address).data();
+    }
+    if (track == nullptr) {
+        const QSharedPointer<Track> made = trackManager->createTrack();
+        if (made.isNull())
+            return nullptr;
+        track = made.data();
     }
     if (address.present)
         track->setIcaoAddress(address.address);
     if (byNumber)
         track->setTrackNumber(int(number.track_number));
-    trackManager->updateIndexes(track);
+    trackManager->updateIndexes(*track);
     return track;
 }
 
@@ -231,6 +268,7 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
         m_originAltitude = origin.altitude();
         m_sinOriginLatitude = std::sin(m_originLatitude * DegreesToRadians);
         m_cosOriginLatitude = std::cos(m_originLatitude * DegreesToRadians);
+        m_mercatorReference = MercatorProjector::reference(m_sinOriginLatitude);
     }
     if (!m_originValid) {
         track.setPosition(QGeoCoordinate());
@@ -239,16 +277,25 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
     // The great circle from the origin on the mean-radius sphere.
     double sinAngle = 0;
     double cosAngle = 1;
-    sinCosOfArc(rangeMetres / EarthMeanRadius, sinAngle, cosAngle);
+    double versAngle = 0;
+    const bool near =
+        sinCosOfArc(rangeMetres * InverseEarthMeanRadius, sinAngle, cosAngle, versAngle);
     double sinBearing = 0;
     double cosBearing = 1;
     sinCosOfAzimuth(azimuth, sinBearing, cosBearing);
     const double sinLatitude =
         m_sinOriginLatitude * cosAngle + m_cosOriginLatitude * sinAngle * cosBearing;
-    double longitude =
-        m_originLongitude + atan2OfSmallAngle(sinBearing * sinAngle * m_cosOriginLatitude,
-                                              cosAngle - m_sinOriginLatitude * sinLatitude) *
-                                RadiansToDegrees;
+    // The longitude difference is the angle of (east, north), both divided by
+    // the origin's cosine of latitude; so written it does not wait for the
+    // latitude.
+    const double east = sinBearing * sinAngle;
+    const double north =
+        cosAngle * m_cosOriginLatitude - m_sinOriginLatitude * sinAngle * cosBearing;
+    const double difference =
+        north > 0.0 && std::fabs(east) <= 0.1 * north
+            ? atanOfSmall(east / north)
+            : std::atan2(east * m_cosOriginLatitude, cosAngle - m_sinOriginLatitude * sinLatitude);
+    double longitude = m_originLongitude + difference * RadiansToDegrees;
     if (longitude > 180.0)
         longitude -= 360.0;
     else if (longitude < -180.0)
@@ -263,6 +310,26 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
                                 ? m_originLatitude + asinOfSmall(sinDifference) * RadiansToDegrees
                                 : std::asin(clamped) * RadiansToDegrees;
     track.setPosition(latitude, longitude, m_originAltitude);
+    // On the Mercator plane the map point follows from the latitude's sine,
+    // at hand here, alongside the latitude rather than after it.
+    if (near && mercator() != nullptr) {
+        const double rise =
+            m_cosOriginLatitude * sinAngle * cosBearing - m_sinOriginLatitude * versAngle;
+        double y = 0;
+        if (MercatorProjector::northing(y, m_mercatorReference, sinLatitude, rise)) {
+            track.setMapPoint(QPointF(MercatorProjector::easting(longitude), y));
+            m_placed = {&track, latitude, longitude};
+        }
+    }
+}
+
+const MercatorProjector* Tracker::mercator()
+{
+    if (projector != m_projectorSeen) {
+        m_projectorSeen = projector;
+        m_mercator = dynamic_cast<const MercatorProjector*>(projector);
+    }
+    return m_mercator;
 }
 
 void Tracker::setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east,
@@ -271,9 +338,9 @@ void Tracker::setOffsetPosition(Track& track, const QGeoCoordinate& origin, doub
     setPolarPosition(track, origin, std::sqrt(east * east + north * north), azimuthOf(east, north));
 }
 
-void Tracker::setMapPointFrom(const QSharedPointer<Track>& track, const QGeoCoordinate& position)
+void Tracker::setMapPointFrom(Track& track, const QGeoCoordinate& position)
 {
-    setMapPointFrom(*track, position.latitude(), position.longitude());
+    setMapPointFrom(track, position.latitude(), position.longitude());
 }
 
 void Tracker::setMapPointFrom(Track& track, double latitude, double longitude)
@@ -284,42 +351,45 @@ void Tracker::setMapPointFrom(Track& track, double latitude, double longitude)
     track.setMapPoint(QPointF(x, y));
 }
 
-void Tracker::placeAndTrail(const QSharedPointer<Track>& track)
+void Tracker::placeAndTrail(Track& track)
 {
-    if (track->positionValid())
-        setMapPointFrom(*track, track->latitude(), track->longitude());
-    track->addTrailPoint();
+    // setPolarPosition may have placed the position already.
+    const bool placed = m_placed.track == &track && m_placed.latitude == track.latitude() &&
+                        m_placed.longitude == track.longitude();
+    m_placed.track = nullptr;
+    if (track.positionValid() && !placed)
+        setMapPointFrom(track, track.latitude(), track.longitude());
+    track.addTrailPoint();
 }
 
-void Tracker::placeReported(const QSharedPointer<Track>& track, const QGeoCoordinate& origin,
+void Tracker::placeReported(Track& track, const QGeoCoordinate& origin,
                             const ast_dataitem_position_wgs84_t* wgs84,
                             const ast_dataitem_position_cartesian_t* cartesian)
 {
     const bool hasWgs84 = wgs84 != nullptr && wgs84->present;
     const bool hasCartesian = cartesian != nullptr && cartesian->present;
     if (hasWgs84)
-        track->setPosition(QGeoCoordinate(wgs84->latitude, wgs84->longitude));
+        track.setPosition(QGeoCoordinate(wgs84->latitude, wgs84->longitude));
     if (hasCartesian) {
         const QGeoCoordinate offset = offsetPosition(origin, cartesian->x, cartesian->y);
         setMapPointFrom(track, offset);
         if (!hasWgs84)
-            track->setPosition(offset);
+            track.setPosition(offset);
     } else if (hasWgs84) {
-        setMapPointFrom(*track, track->latitude(), track->longitude());
+        setMapPointFrom(track, track.latitude(), track.longitude());
     }
 }
 
-void Tracker::setCartesianVelocity(const QSharedPointer<Track>& track,
-                                   const ast_dataitem_velocity_cartesian_t& velocity)
+void Tracker::setCartesianVelocity(Track& track, const ast_dataitem_velocity_cartesian_t& velocity)
 {
     double heading = 90.0 - std::atan2(velocity.vy, velocity.vx) * 180.0 / M_PI;
     if (heading < 0)
         heading += 360.0;
     const double speed = std::sqrt(velocity.vx * velocity.vx + velocity.vy * velocity.vy);
-    track->setGroundSpeed(velocity.present ? speed * 3600.0 / MetresPerNauticalMile : 0.0);
-    track->setGroundSpeedValid(velocity.present);
-    track->setHeading(velocity.present ? heading : 0.0);
-    track->setHeadingValid(velocity.present);
+    track.setGroundSpeed(velocity.present ? speed * 3600.0 / MetresPerNauticalMile : 0.0);
+    track.setGroundSpeedValid(velocity.present);
+    track.setHeading(velocity.present ? heading : 0.0);
+    track.setHeadingValid(velocity.present);
 }
 
 namespace {
@@ -336,10 +406,11 @@ const Track::CommBMemo& decodedOnce(Track::CommBMemo& memo, const ast_bds_t& bds
 {
     quint64 bits = 0;
     const bool keyed = bds.valid == 1 && bds.data != nullptr && bds.length == 7;
-    if (keyed) {
-        std::memcpy(&bits, bds.data, 7);
-        bits = qFromBigEndian(bits) >> 8;
-    }
+    // Read as four, two and one octets: copied to the stack and read back as
+    // one word, the seven octets would wait for the two stores to drain.
+    if (keyed)
+        bits = quint64(qFromBigEndian<quint32>(bds.data)) << 24 |
+               quint64(qFromBigEndian<quint16>(bds.data + 4)) << 8 | bds.data[6];
     if (!keyed || !memo.known || ((bits ^ memo.octets) & memo.fields) != 0) {
         memo.octets = bits;
         memo.fields = fields;
@@ -358,8 +429,7 @@ constexpr quint64 mbBits(int first, int last)
 
 } // namespace
 
-bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_modes_mb_t& mb,
-                         qint64 nowMs)
+bool Tracker::applyCommB(Track& track, const ast_dataitem_modes_mb_t& mb, qint64 nowMs)
 {
     if (!mb.present)
         return false;
@@ -390,7 +460,7 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
         if (bds.code == 0x40 && !selectedSeen) {
             selectedSeen = true;
             const Track::CommBMemo& selected = decodedOnce(
-                track->selectedAltitudeMemo(), bds, mbBits(1, 26), [&](Track::CommBMemo& memo) {
+                track.selectedAltitudeMemo(), bds, mbBits(1, 26), [&](Track::CommBMemo& memo) {
                     const ast_bds_40_t r = ast_bds_40_decode(bds);
                     if (r.present && (r.mcp_altitude_status || r.fms_altitude_status)) {
                         memo.found = true;
@@ -398,13 +468,13 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
                     }
                 });
             if (selected.found) {
-                track->setSelectedAltitude(selected.value, nowMs);
-                track->setSelectedAltitudeValid(true);
+                track.setSelectedAltitude(selected.value, nowMs);
+                track.setSelectedAltitudeValid(true);
             }
         } else if (bds.code == 0x60 && !rateSeen) {
             rateSeen = true;
             const Track::CommBMemo& rate = decodedOnce(
-                track->verticalRateMemo(), bds, mbBits(35, 56), [&](Track::CommBMemo& memo) {
+                track.verticalRateMemo(), bds, mbBits(35, 56), [&](Track::CommBMemo& memo) {
                     if (memo.known) {
                         ratesOfFields(memo, bds);
                         return;
@@ -422,8 +492,8 @@ bool Tracker::applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_
                     }
                 });
             if (rate.found) {
-                track->setVerticalRate(rate.value, nowMs);
-                track->setVerticalRateValid(true);
+                track.setVerticalRate(rate.value, nowMs);
+                track.setVerticalRateValid(true);
                 fresh = true;
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "loglevel.h"
+#include "projector.h"
 #include "sensorinfo.h"
 #include "trackstore.h"
 #include "units.h"
@@ -18,7 +19,6 @@
 #include <vector>
 
 class AleniaSirMRadarMessage;
-class Projector;
 namespace velmara::modes {
 class ModeSMessage;
 }
@@ -71,18 +71,22 @@ protected:
     // A per-record Debug line; translated and sent only when someone listens.
     void debugMessage(const char* text);
     void connectNotify(const QMetaMethod& signal) override;
+    // The trackers' lookups answer the store's track itself: it stays alive
+    // while the store holds it, which a report's update never changes, and a
+    // shared pointer per report would be atomic reference counting per report.
+    //
     // The track under the key, created and indexed under it when missing; null
     // when the store is full (the store says so, rate-limited).
-    QSharedPointer<Track> trackForNumber(int number);
+    Track* trackForNumber(int number);
     // The store's track under the number, as trackByTrackNumber answers it.
-    QSharedPointer<Track> trackByNumber(int number);
+    Track* trackByNumber(int number);
     // The track of a report keyed by its track number when it has one that is
     // not 0, else by its address; a failed number lookup does not fall back.
     // Found or made, the track takes both keys and is re-indexed. Null (with the
     // Debug line) without a key, or when the store is full.
-    QSharedPointer<Track> trackForNumberOrAddress(const ast_dataitem_track_number_t& number,
-                                                  const ast_dataitem_target_address_t& address,
-                                                  const char* noKeyText);
+    Track* trackForNumberOrAddress(const ast_dataitem_track_number_t& number,
+                                   const ast_dataitem_target_address_t& address,
+                                   const char* noKeyText);
     // The report time of aircraft-reported values: the engine's clock, as UTC
     // milliseconds since 1970.
     qint64 reportTimeMs() const { return trackManager->clock()->utcNowMs(); }
@@ -94,64 +98,60 @@ protected:
     // The same for an offset east and north of the origin, in metres.
     void setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east, double north);
     // Position, map point from the track's (possibly older) position, trail.
-    void placeAndTrail(const QSharedPointer<Track>& track);
-    void setMapPointFrom(const QSharedPointer<Track>& track, const QGeoCoordinate& position);
+    void placeAndTrail(Track& track);
+    void setMapPointFrom(Track& track, const QGeoCoordinate& position);
     void setMapPointFrom(Track& track, double latitude, double longitude);
     // Selected altitude (BDS 4,0) and vertical rate (BDS 6,0) of Mode S MB data;
     // answers whether a fresh rate was stored.
-    bool applyCommB(const QSharedPointer<Track>& track, const ast_dataitem_modes_mb_t& mb,
-                    qint64 nowMs);
+    bool applyCommB(Track& track, const ast_dataitem_modes_mb_t& mb, qint64 nowMs);
     // Withdraws aircraft-reported values older than limitMs before now.
-    static void expire(const QSharedPointer<Track>& track, qint64 nowMs, qint64 limitMs)
+    static void expire(Track& track, qint64 nowMs, qint64 limitMs)
     {
-        if (track->selectedAltitudeValid() && nowMs - track->selectedAltitudeMs() > limitMs)
-            track->setSelectedAltitudeValid(false);
-        if (track->verticalRateValid() && nowMs - track->verticalRateMs() > limitMs)
-            track->setVerticalRateValid(false);
+        if (track.selectedAltitudeValid() && nowMs - track.selectedAltitudeMs() > limitMs)
+            track.setSelectedAltitudeValid(false);
+        if (track.verticalRateValid() && nowMs - track.verticalRateMs() > limitMs)
+            track.setVerticalRateValid(false);
     }
     // Trend from a fresh rate, unknown without a valid rate, else unchanged.
-    static void updateTrend(const QSharedPointer<Track>& track, bool freshRate)
+    static void updateTrend(Track& track, bool freshRate)
     {
         if (freshRate)
-            track->setVerticalTrend(trendFromRate(track->verticalRate()));
-        else if (!track->verticalRateValid())
-            track->setVerticalTrend(0);
+            track.setVerticalTrend(trendFromRate(track.verticalRate()));
+        else if (!track.verticalRateValid())
+            track.setVerticalTrend(0);
     }
     // MLAT and SDPS positions: a WGS-84 position, a Cartesian offset from the
     // origin (east, north, metres), both or neither. The offset becomes a
     // geodetic position before it is projected, as the radar's polar reports do;
     // added to the Mercator plane as it is, it would land 1/cos(latitude) too short.
-    void placeReported(const QSharedPointer<Track>& track, const QGeoCoordinate& origin,
+    void placeReported(Track& track, const QGeoCoordinate& origin,
                        const ast_dataitem_position_wgs84_t* wgs84,
                        const ast_dataitem_position_cartesian_t* cartesian);
     // Speed and heading from east and north velocity in m/s; cleared without it.
-    static void setCartesianVelocity(const QSharedPointer<Track>& track,
+    static void setCartesianVelocity(Track& track,
                                      const ast_dataitem_velocity_cartesian_t& velocity);
-    static void setSpeedHeading(const QSharedPointer<Track>& track,
-                                const ast_dataitem_velocity_polar_t& velocity)
+    static void setSpeedHeading(Track& track, const ast_dataitem_velocity_polar_t& velocity)
     {
-        track->setGroundSpeed(velocity.present ? velocity.ground_speed : 0.0);
-        track->setGroundSpeedValid(velocity.present);
-        track->setHeading(velocity.present ? velocity.heading : 0.0);
-        track->setHeadingValid(velocity.present);
+        track.setGroundSpeed(velocity.present ? velocity.ground_speed : 0.0);
+        track.setGroundSpeedValid(velocity.present);
+        track.setHeading(velocity.present ? velocity.heading : 0.0);
+        track.setHeadingValid(velocity.present);
     }
-    static void setMode3A(const QSharedPointer<Track>& track,
-                          const ast_dataitem_mode_3a_code_t& code)
+    static void setMode3A(Track& track, const ast_dataitem_mode_3a_code_t& code)
     {
         if (!code.present)
             return;
-        track->setMode3A(int(code.code));
-        track->setMode3AGarbled(code.garbled);
-        track->setMode3ASmoothed(code.smoothed);
-        track->setMode3AValid(true);
+        track.setMode3A(int(code.code));
+        track.setMode3AGarbled(code.garbled);
+        track.setMode3ASmoothed(code.smoothed);
+        track.setMode3AValid(true);
     }
     // Flight level in quarter levels, unless garbled; else 0 and not valid.
-    static void setModeC(const QSharedPointer<Track>& track,
-                         const ast_dataitem_mode_c_code_t& level)
+    static void setModeC(Track& track, const ast_dataitem_mode_c_code_t& level)
     {
         const bool valid = level.present && !level.garbled;
-        track->setAltitude(valid ? level.value * 25 : 0);
-        track->setAltitudeValid(valid);
+        track.setAltitude(valid ? level.value * 25 : 0);
+        track.setAltitudeValid(valid);
     }
 
     QSharedPointer<TrackManager> trackManager;
@@ -167,15 +167,45 @@ private:
     double m_originAltitude = 0;
     double m_sinOriginLatitude = 0;
     double m_cosOriginLatitude = 1;
+    // With a Mercator projector setPolarPosition places the track as well,
+    // from the origin's reference; placeAndTrail then keeps that map point
+    // while the track holds the position it was made for.
+    MercatorProjector::Reference m_mercatorReference;
+    const Projector* m_projectorSeen = nullptr;
+    const MercatorProjector* m_mercator = nullptr;
+    struct Placed
+    {
+        const Track* track = nullptr; // only compared
+        double latitude = 0;
+        double longitude = 0;
+    };
+    Placed m_placed;
+    const MercatorProjector* mercator();
     // Set by the first connection to message: until then no record needs to
     // ask Qt whether anyone listens.
     std::atomic<bool> m_messageEverConnected{false};
     // The track last found under each track number: a sensor names the same
     // tracks scan after scan, and checking the track's own index slot is far
-    // cheaper than the store's lookup. Weak, so that tracks the store dropped
-    // are not kept alive.
+    // cheaper than the store's lookup. Plain pointers, kept only while no
+    // track has left the store (its count of removals stands): a shared or
+    // weak pointer would be reference counting or a further cache line per
+    // report.
+    //
+    // With it the track that came after the number last time, and that one's
+    // number: a sensor reports its tracks in much the same order scan after
+    // scan (a radar's by azimuth), so that track's lines and its entry here
+    // are fetched while the next record is decoded. Only ever prefetched,
+    // never read: it may be gone.
+    struct NumberEntry
+    {
+        Track* track = nullptr;
+        const Track* follower = nullptr;
+        size_t followerSlot = 0;
+    };
     static constexpr int CachedNumbers = 4096;
-    std::vector<QWeakPointer<Track>> m_trackOfNumber;
+    std::vector<NumberEntry> m_numbers;
+    quint64 m_cachedRemovals = 0;
+    size_t m_previousSlot = size_t(-1);
     // The vertical rate that each pattern of a BDS 6,0 rate field gives, for
     // every track: an aircraft's rate moves scan to scan, but over a few
     // thousand patterns, and the library decodes the whole register.

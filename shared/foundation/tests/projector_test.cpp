@@ -50,6 +50,44 @@ TEST(MercatorProjector, EveryLatitudeKeepsTheFormulasValue)
     }
 }
 
+// Near a reference latitude y comes from the sine of the latitude: it keeps
+// forward()'s value to a few units in the last place wherever it answers, it
+// answers within 4 cos(reference) degrees of references up to 88 degrees, and
+// declines beyond 89 degrees and far from the reference.
+TEST(MercatorProjector, NorthingNearAReferenceKeepsForwardsValue)
+{
+    const MercatorProjector mercator;
+    for (const double referenceLatitude : {-64.1, -33.9, 0.0, 0.1, 41.3, 60.3, 88.0, 89.2}) {
+        const double phi0 = referenceLatitude * pi / 180;
+        const MercatorProjector::Reference reference = MercatorProjector::reference(std::sin(phi0));
+        int answered = 0;
+        for (double offset = -8.0; offset <= 8.0; offset += 1.0 / 64) {
+            const double latitude = referenceLatitude + offset;
+            if (std::fabs(latitude) > 89.5)
+                continue;
+            const double phi = latitude * pi / 180;
+            // sin(phi) - sin(phi0) as a product, without cancellation.
+            const double rise = 2 * std::cos((phi + phi0) / 2) * std::sin((phi - phi0) / 2);
+            double y = 0;
+            if (!MercatorProjector::northing(y, reference, std::sin(phi), rise)) {
+                EXPECT_FALSE(referenceLatitude < 89.0 && std::fabs(offset) <= 4 * std::cos(phi0))
+                    << referenceLatitude << " " << offset;
+                continue;
+            }
+            ++answered;
+            EXPECT_LT(referenceLatitude, 89.0);
+            double x = 0, expected = 0;
+            mercator.forward(x, expected, latitude, 0.0);
+            EXPECT_NEAR(y, expected, 1e-14 * std::max(1.0, std::fabs(expected)))
+                << referenceLatitude << " " << offset;
+        }
+        if (referenceLatitude < 89.0) {
+            EXPECT_GT(answered, 0) << referenceLatitude;
+        }
+    }
+    EXPECT_EQ(MercatorProjector::easting(10.0), a * 10.0 * pi / 180.0);
+}
+
 TEST(MercatorProjector, LatitudeIsLimitedAndLongitudeIsNot)
 {
     const MercatorProjector mercator;
