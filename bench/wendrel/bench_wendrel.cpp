@@ -256,8 +256,9 @@ Result run(const std::vector<Record>& records, Stage stage, unsigned long long m
 // instruction counts do not. Under callgrind (recipe above, 300 000 frames)
 // the issue's code took 472, 1 191 and 1 747 instructions per frame for the
 // three stages, the code before the work on speed 17 644, 18 361 and 18 913;
-// after it 386, 640 and 861 per frame given (each of which is two records of
-// the capture, the repeat dropped).
+// after it 398, 651 and 872 per frame given (each of which is two records of
+// the capture, the repeat dropped; fetching the repeat index's slot a record
+// ahead costs 11 of them and gains more by the clock).
 struct Baseline
 {
     double issue;

@@ -448,7 +448,13 @@ bool ModeSEncapsulation::StreamTime::repeatsHashed(unsigned long long stamp48,
 {
     stamp48 &= kStampMask;
     const unsigned long long key = stamp48 | (hash & ~kStampMask);
-    const unsigned long long slotHash = indexHash(key);
+    return repeatsKeyed(stamp48, key, indexHash(key));
+}
+
+bool ModeSEncapsulation::StreamTime::repeatsKeyed(unsigned long long stamp48,
+                                                  unsigned long long key,
+                                                  unsigned long long slotHash)
+{
     const unsigned long long ahead = (stamp48 - _newestStamp) & kStampMask;
     if ((ahead != 0 && ahead < kStampMask / 2) || _index.empty()) {
         _newestStamp = stamp48;
@@ -594,6 +600,46 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractRawHex(std::string& buffer
     return frames;
 }
 
+namespace {
+
+// A Beast record read where it lies, its repeat key and index hash worked out.
+struct BeastRecord
+{
+    const BeastType* kind;
+    unsigned long long stamp;
+    unsigned long long key;
+    unsigned long long slotHash;
+};
+
+// A Beast message's hash for the repeat check: the message as two words, zero
+// after its end.
+unsigned long long beastMessageHash(const unsigned char* message, const BeastType& kind)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return messageHash(std::string_view(reinterpret_cast<const char*>(message), kind.size));
+    unsigned long long words[2];
+    std::memcpy(words, message, sizeof words);
+    words[0] &= kind.low;
+    words[1] &= kind.high;
+    return shortMessageHash(words, kind.size);
+}
+
+BeastRecord beastRecord(const unsigned char* record, const BeastType& kind)
+{
+    const unsigned long long stamp = readStamp48Wide(record);
+    const unsigned long long key =
+        stamp | (beastMessageHash(record + kBeastHeader, kind) & ~kStampMask);
+    return {&kind, stamp, key, indexHash(key)};
+}
+
+} // namespace
+
+void ModeSEncapsulation::StreamTime::prefetch(unsigned long long slotHash) const
+{
+    if (!_index.empty())
+        __builtin_prefetch(_index.data() + _newerIndex + indexSlot(slotHash), 1);
+}
+
 ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer)
 {
     StreamTime time;
@@ -613,128 +659,145 @@ ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned
     std::size_t i = 0; // everything before i is consumed
     // A record whose escapes were undone, with room for the reads past its end.
     unsigned char frame[kBeastEscapedSpan] = {};
+    // The record at i when it was read ahead: whole, without escapes, its
+    // repeat index slot fetched while the record before it was checked and made
+    // (its probe would wait on a cache miss otherwise).
+    bool followingRead = false;
+    BeastRecord following{};
 
     while (n - i >= 2) {
-        // Records follow each other: most start right where the last ended.
-        std::size_t s = i;
-        const unsigned char next = p[i + 1];
-        if (p[i] != kEscape || next < kTypeModeAC || next > kTypeLong) {
-            // Find the next frame start: a single 0x1A followed by a type. A
-            // doubled 0x1A is an escaped data byte of a frame we are not in, so
-            // it is passed over as a pair.
-            bool found = false;
-            while (s + 1 < n) {
-                if (p[s] != kEscape) {
-                    // On to the next 0x1A; without one only the last byte stays.
-                    const void* at = std::memchr(p + s + 1, kEscape, n - s - 1);
-                    s = at ? static_cast<std::size_t>(static_cast<const unsigned char*>(at) - p)
-                           : n - 1;
-                    continue;
-                }
-                const unsigned char type = p[s + 1];
-                if (type >= kTypeModeAC && type <= kTypeStatus) {
-                    found = true;
-                    break;
-                }
-                s += type == kEscape ? 2 : 1;
-            }
-            i = s;
-            if (!found)
-                break; // at most one byte is left, which may begin the next frame
-            if (p[s + 1] == kTypeStatus) {
-                i = s + 2; // the status record's body is passed over by the search
-                continue;
-            }
-        }
-
-        // Time stamp, signal level and message, escapes undone. A record
-        // without an escaped byte, the common case, is read where it lies.
-        const BeastType& kind = kBeastTypes[p[s + 1] - kTypeModeAC];
-        const std::size_t size = kind.size;
-        const std::size_t need = kBeastHeader + size;
-        std::size_t j = s + 2;
-        const unsigned char* record = p + j;
-        if (n - j >= kBeastFastSpan && !(escapeMask32(record) & kind.recordBytes)) {
-            j += need;
-        } else if (n - j >= kBeastEscapedRead) {
-            // The runs between escapes copied whole: the mask tells where each
-            // ends, and a run is never longer than the 32 bytes copied.
-            const unsigned long long escapes = escapeMask64(record);
-            std::size_t got = 0;
-            std::size_t k = 0; // bytes of the record read
-            bool broken = false;
-            while (got < need) {
-                std::memcpy(frame + got, record + k, 32);
-                const unsigned long long ahead = escapes >> k;
-                const std::size_t run = ahead ? static_cast<std::size_t>(std::countr_zero(ahead))
-                                              : kBeastEscapedSpan - k;
-                if (got + run >= need) {
-                    k += need - got;
-                    got = need;
-                    break;
-                }
-                got += run;
-                k += run;
-                if (!(escapes >> (k + 1) & 1)) {
-                    broken = true; // a new frame starts inside this one
-                    break;
-                }
-                frame[got++] = kEscape;
-                k += 2;
-            }
-            if (broken) {
-                if (Log::enabled(Log::Debug))
-                    Log::log(Log::Debug, tag(), "Truncated Beast frame dropped.");
-                i = j + k;
-                continue;
-            }
-            j += k;
-            record = frame;
+        BeastRecord current;
+        const unsigned char* record;
+        if (followingRead) {
+            followingRead = false;
+            current = following;
+            record = p + i + 2;
+            i += 2 + kBeastHeader + current.kind->size;
         } else {
-            std::size_t got = 0;
-            bool incomplete = false;
-            bool broken = false;
-            while (got < need) {
-                if (j >= n) {
-                    incomplete = true;
-                    break;
-                }
-                if (p[j] == kEscape) {
-                    if (j + 1 >= n) {
-                        incomplete = true;
+            // Records follow each other: most start right where the last ended.
+            std::size_t s = i;
+            const unsigned char next = p[i + 1];
+            if (p[i] != kEscape || next < kTypeModeAC || next > kTypeLong) {
+                // Find the next frame start: a single 0x1A followed by a type. A
+                // doubled 0x1A is an escaped data byte of a frame we are not in, so
+                // it is passed over as a pair.
+                bool found = false;
+                while (s + 1 < n) {
+                    if (p[s] != kEscape) {
+                        // On to the next 0x1A; without one only the last byte stays.
+                        const void* at = std::memchr(p + s + 1, kEscape, n - s - 1);
+                        s = at ? static_cast<std::size_t>(static_cast<const unsigned char*>(at) - p)
+                               : n - 1;
+                        continue;
+                    }
+                    const unsigned char type = p[s + 1];
+                    if (type >= kTypeModeAC && type <= kTypeStatus) {
+                        found = true;
                         break;
                     }
-                    if (p[j + 1] != kEscape) {
+                    s += type == kEscape ? 2 : 1;
+                }
+                i = s;
+                if (!found)
+                    break; // at most one byte is left, which may begin the next frame
+                if (p[s + 1] == kTypeStatus) {
+                    i = s + 2; // the status record's body is passed over by the search
+                    continue;
+                }
+            }
+
+            // Time stamp, signal level and message, escapes undone. A record
+            // without an escaped byte, the common case, is read where it lies.
+            const BeastType& kind = kBeastTypes[p[s + 1] - kTypeModeAC];
+            const std::size_t size = kind.size;
+            const std::size_t need = kBeastHeader + size;
+            std::size_t j = s + 2;
+            record = p + j;
+            if (n - j >= kBeastFastSpan && !(escapeMask32(record) & kind.recordBytes)) {
+                j += need;
+            } else if (n - j >= kBeastEscapedRead) {
+                // The runs between escapes copied whole: the mask tells where each
+                // ends, and a run is never longer than the 32 bytes copied.
+                const unsigned long long escapes = escapeMask64(record);
+                std::size_t got = 0;
+                std::size_t k = 0; // bytes of the record read
+                bool broken = false;
+                while (got < need) {
+                    std::memcpy(frame + got, record + k, 32);
+                    const unsigned long long ahead = escapes >> k;
+                    const std::size_t run = ahead
+                                                ? static_cast<std::size_t>(std::countr_zero(ahead))
+                                                : kBeastEscapedSpan - k;
+                    if (got + run >= need) {
+                        k += need - got;
+                        got = need;
+                        break;
+                    }
+                    got += run;
+                    k += run;
+                    if (!(escapes >> (k + 1) & 1)) {
                         broken = true; // a new frame starts inside this one
                         break;
                     }
-                    ++j;
+                    frame[got++] = kEscape;
+                    k += 2;
                 }
-                frame[got++] = p[j++];
+                if (broken) {
+                    if (Log::enabled(Log::Debug))
+                        Log::log(Log::Debug, tag(), "Truncated Beast frame dropped.");
+                    i = j + k;
+                    continue;
+                }
+                j += k;
+                record = frame;
+            } else {
+                std::size_t got = 0;
+                bool incomplete = false;
+                bool broken = false;
+                while (got < need) {
+                    if (j >= n) {
+                        incomplete = true;
+                        break;
+                    }
+                    if (p[j] == kEscape) {
+                        if (j + 1 >= n) {
+                            incomplete = true;
+                            break;
+                        }
+                        if (p[j + 1] != kEscape) {
+                            broken = true; // a new frame starts inside this one
+                            break;
+                        }
+                        ++j;
+                    }
+                    frame[got++] = p[j++];
+                }
+                if (incomplete)
+                    break; // the partial frame stays for the next call
+                if (broken) {
+                    if (Log::enabled(Log::Debug))
+                        Log::log(Log::Debug, tag(), "Truncated Beast frame dropped.");
+                    i = j;
+                    continue;
+                }
+                record = frame; // read past `need` too: earlier records' bytes, masked off
             }
-            if (incomplete)
-                break; // the partial frame stays for the next call
-            if (broken) {
-                if (Log::enabled(Log::Debug))
-                    Log::log(Log::Debug, tag(), "Truncated Beast frame dropped.");
-                i = j;
-                continue;
-            }
-            record = frame; // read past `need` too: earlier records' bytes, masked off
+            i = j;
+            current = beastRecord(record, kind);
         }
-        i = j;
-        const unsigned long long stamp = readStamp48Wide(record);
+        if (n - i >= 2 + kBeastFastSpan && p[i] == kEscape && p[i + 1] >= kTypeModeAC &&
+            p[i + 1] <= kTypeLong) {
+            const BeastType& kind = kBeastTypes[p[i + 1] - kTypeModeAC];
+            if (!(escapeMask32(p + i + 2) & kind.recordBytes)) {
+                following = beastRecord(p + i + 2, kind);
+                time.prefetch(following.slotHash);
+                followingRead = true;
+            }
+        }
+        const unsigned long long stamp = current.stamp;
         const unsigned char* message = record + kBeastHeader;
-        // The message as two words, zero after its end, for the repeat check.
-        unsigned long long words[2];
-        std::memcpy(words, message, sizeof words);
-        words[0] &= kind.low;
-        words[1] &= kind.high;
-        const unsigned long long hash =
-            std::endian::native == std::endian::little
-                ? shortMessageHash(words, size)
-                : messageHash(std::string_view(reinterpret_cast<const char*>(message), size));
-        if (time.repeatsHashed(stamp, hash)) {
+        const std::size_t size = current.kind->size;
+        if (time.repeatsKeyed(stamp, current.key, current.slotHash)) {
             if (Log::enabled(Log::Debug))
                 Log::log(Log::Debug, tag(), "Repeated Beast frame dropped.");
             continue;

@@ -69,6 +69,11 @@ public:
         // Both with the key's index hash, worked out once per frame.
         bool seen(unsigned long long key, unsigned long long hash) const;
         void remember(unsigned long long key, unsigned long long hash);
+        // repeatsHashed() with the frame's key and its index hash.
+        bool repeatsKeyed(unsigned long long stamp48, unsigned long long key,
+                          unsigned long long slotHash);
+        // Fetches the index slot that a frame's check will probe first.
+        void prefetch(unsigned long long slotHash) const;
 
         unsigned long long _dropped = 0;
         std::vector<unsigned long long> _recent; // stamp and message hash, a ring
