@@ -203,6 +203,8 @@ public:
     {
         // The reference count's block lies just before a track made by
         // QSharedPointer::create; the fields a report touches come first.
+        if (track == nullptr) // no arithmetic on a null pointer
+            return;
         const char* start = reinterpret_cast<const char*>(track) - 16;
         for (int offset = 0; offset < HotBytes; offset += 64)
             __builtin_prefetch(start + offset, 1);
