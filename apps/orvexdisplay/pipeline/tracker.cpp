@@ -184,8 +184,8 @@ Track* Tracker::trackByNumber(int number)
     Track* track = nullptr;
     if (trackManager->removals() != m_cachedRemovals) {
         m_cachedRemovals = trackManager->removals();
-        for (NumberEntry& entry : m_numbers)
-            entry.track = nullptr;
+        // Followers may be gone too: no pointer into a freed track is kept.
+        std::fill(m_numbers.begin(), m_numbers.end(), NumberEntry{});
     } else if (slot < m_numbers.size()) {
         Track* const cached = m_numbers[slot].track;
         if (cached != nullptr && TrackManager::heldUnderNumber(*cached, number))
