@@ -106,6 +106,16 @@ double timeMs(const std::function<void()>& work)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The four style classes of bigMap, lines of penWidth pixels.
+void styleClasses(GeoMapDisplay& display, int penWidth)
+{
+    for (int g = 0; g < 4; ++g) {
+        auto style = display.styleForClass(QStringLiteral("class%1").arg(g));
+        style->pen = QPen(QColor::fromHsv(g * 80, 200, 200), penWidth);
+        style->brush = QBrush(QColor::fromHsv(g * 80, 80, 240, 60));
+    }
+}
+
 // Lines of `penWidth` device pixels; polygons filled translucently.
 void staticMaps(int penWidth)
 {
@@ -113,11 +123,7 @@ void staticMaps(int penWidth)
     GeoMapDisplay display(&projector);
     auto clock = QSharedPointer<ManualClock>::create();
     display.setClock(clock);
-    for (int g = 0; g < 4; ++g) {
-        auto style = display.styleForClass(QStringLiteral("class%1").arg(g));
-        style->pen = QPen(QColor::fromHsv(g * 80, 200, 200), penWidth);
-        style->brush = QBrush(QColor::fromHsv(g * 80, 80, 240, 60));
-    }
+    styleClasses(display, penWidth);
     const auto map = display.addStaticMap(bigMap(), true);
     const QPointF middle = project(projector, centre);
     QImage image(screen, QImage::Format_ARGB32_Premultiplied);
@@ -217,11 +223,7 @@ void panAtSixtyFps()
     GeoMapDisplay display(&projector);
     auto clock = QSharedPointer<ManualClock>::create();
     display.setClock(clock);
-    for (int g = 0; g < 4; ++g) {
-        auto style = display.styleForClass(QStringLiteral("class%1").arg(g));
-        style->pen = QPen(QColor::fromHsv(g * 80, 200, 200), 1);
-        style->brush = QBrush(QColor::fromHsv(g * 80, 80, 240, 60));
-    }
+    styleClasses(display, 1);
     const auto map = display.addStaticMap(bigMap(), true);
     const QPointF middle = project(projector, centre);
     QImage frame(screen, QImage::Format_ARGB32_Premultiplied);
@@ -341,11 +343,7 @@ void viewSteps()
     GeoMapDisplay display(&projector);
     auto clock = QSharedPointer<ManualClock>::create();
     display.setClock(clock);
-    for (int g = 0; g < 4; ++g) {
-        auto style = display.styleForClass(QStringLiteral("class%1").arg(g));
-        style->pen = QPen(QColor::fromHsv(g * 80, 200, 200), 1);
-        style->brush = QBrush(QColor::fromHsv(g * 80, 80, 240, 60));
-    }
+    styleClasses(display, 1);
     const auto map = display.addStaticMap(bigMap(), true);
     GeoVideoMap& video = *display.videoMap();
     auto smr = QSharedPointer<SmrSensorInfo>::create();
