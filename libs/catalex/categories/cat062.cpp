@@ -315,37 +315,37 @@ extern "C" {
 
 uint64_t ast_dataitem_062_110_get_size(const uint8_t* octets, uint64_t remaining)
 {
-    return ast_compound_get_size(octets, remaining, 62110, kI062_110Layout);
+    return catalex::compound::size_by_tables<kI062_110>(octets, remaining);
 }
 
 uint64_t ast_dataitem_062_290_get_size(const uint8_t* octets, uint64_t remaining)
 {
-    return ast_compound_get_size(octets, remaining, 62290, kI062_290Layout);
+    return catalex::compound::size_by_tables<kI062_290>(octets, remaining);
 }
 
 uint64_t ast_dataitem_062_295_get_size(const uint8_t* octets, uint64_t remaining)
 {
-    return ast_compound_get_size(octets, remaining, 62295, kI062_295Layout);
+    return catalex::compound::size_by_tables<kI062_295>(octets, remaining);
 }
 
 uint64_t ast_dataitem_062_340_get_size(const uint8_t* octets, uint64_t remaining)
 {
-    return ast_compound_get_size(octets, remaining, 62340, kI062_340Layout);
+    return catalex::compound::size_by_tables<kI062_340>(octets, remaining);
 }
 
 uint64_t ast_dataitem_062_380_get_size(const uint8_t* octets, uint64_t remaining)
 {
-    return ast_compound_get_size(octets, remaining, 62380, kI062_380Layout);
+    return catalex::compound::size_by_tables<kI062_380>(octets, remaining);
 }
 
 uint64_t ast_dataitem_062_390_get_size(const uint8_t* octets, uint64_t remaining)
 {
-    return ast_compound_get_size(octets, remaining, 62390, kI062_390Layout);
+    return catalex::compound::size_by_tables<kI062_390>(octets, remaining);
 }
 
 uint64_t ast_dataitem_062_500_get_size(const uint8_t* octets, uint64_t remaining)
 {
-    return ast_compound_get_size(octets, remaining, 62500, kI062_500Layout);
+    return catalex::compound::size_by_tables<kI062_500>(octets, remaining);
 }
 
 } // extern "C"

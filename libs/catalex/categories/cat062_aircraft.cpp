@@ -606,8 +606,8 @@ void detail(char* text, size_t size, const Value& v, unsigned n)
 
 AST_062_IN_PLACE_ITEM(380, ast_dataitem_062_380_t, constants, summary, detail)
 
-void catalex::cat062::fill_380(ast_dataitem_062_380_t& value, const ast_dataitem_t& item, bool kept)
+void catalex::cat062::fill_380(ast_dataitem_062_380_t& value, const ast_dataitem_t& item, Held held)
 {
-    fill_compound<kId380, 28, Value, constants, decode_subfield>(value, item, kept,
+    fill_compound<kId380, 28, Value, constants, decode_subfield>(value, item, held,
                                                                  layouts::kI062_380);
 }

@@ -574,14 +574,14 @@ void ast_dataitem_062_510_get_detail_html(char* text, size_t size, ast_dataitem_
 
 } // extern "C"
 
-void catalex::cat062::fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item, bool kept)
+void catalex::cat062::fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item, Held held)
 {
-    fill_compound<kId390, 18, Plan, plan_constants, decode_plan_subfield>(value, item, kept,
+    fill_compound<kId390, 18, Plan, plan_constants, decode_plan_subfield>(value, item, held,
                                                                           layouts::kI062_390);
 }
 
-void catalex::cat062::fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item, bool kept)
+void catalex::cat062::fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item, Held held)
 {
     fill_compound<kId500, 8, Accuracy, accuracy_constants, decode_accuracy_subfield>(
-        value, item, kept, layouts::kI062_500);
+        value, item, held, layouts::kI062_500);
 }

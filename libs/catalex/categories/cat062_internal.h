@@ -74,23 +74,33 @@ void prepare(Value& value)
     Constants(value);
 }
 
+// What a compound value holds before its fill: anything (it is cleared whole first), zeros
+// or an earlier fill's value (its decoded groups are cleared), or zeros or its absent state
+// (its groups hold nothing but the constants, which the fill sets again).
+enum class Held
+{
+    anything,
+    earlier,
+    absent,
+};
+
 // Fills a compound value of item `id` by its layout: the entries of the split and their
 // count, then each announced subfield of the first `count` through Decode(value, n,
-// subfield) into its zeroed group. kept: the value holds zeros, its absent state or an
-// earlier item's value, of which the entries up to its count and the decoded groups are
-// cleared; otherwise it is cleared whole first. An item that does not split leaves the
-// absent state (invalid primary subfield, or an announced subfield that does not fit).
+// subfield) into its zeroed group. Of an earlier value the entries up to its count are
+// cleared as well. An item that does not split leaves the absent state (invalid primary
+// subfield, or an announced subfield that does not fit).
 template <uint32_t id, unsigned count, typename Value, void (*Constants)(Value&), auto Decode,
           size_t N>
-void fill_compound(Value& value, const ast_dataitem_t& item, bool kept,
+void fill_compound(Value& value, const ast_dataitem_t& item, Held held,
                    const ast_subfield_size_t (&layout)[N])
 {
     static_assert(N <= AST_MAX_SUBFIELDS && count <= N);
-    if (!kept)
+    if (held == Held::anything)
         std::memset(static_cast<void*>(&value), 0, sizeof value);
     // The decoded groups go whatever present says: the caller may have changed it.
-    std::memset(static_cast<void*>(&value.subfield_count + 1), 0,
-                sizeof(Value) - offsetof(Value, subfield_count) - sizeof value.subfield_count);
+    else if (held == Held::earlier)
+        std::memset(static_cast<void*>(&value.subfield_count + 1), 0,
+                    sizeof(Value) - offsetof(Value, subfield_count) - sizeof value.subfield_count);
     uint64_t sized = 0;
     if (!compound::split_over<id, compound::Empty::refused>(value, item, layout, &sized)) {
         prepare<Value, Constants>(value);
@@ -124,15 +134,14 @@ unsigned asked_subfield(const Value& value, uint32_t subfield_id)
 }
 
 // The compound values filled in place with what the item holds (the absent state when it
-// does not split). kept: the value holds zeros, its absent state or an earlier item's
-// value, else anything (it is cleared first).
-void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, bool kept);
-void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item, bool kept);
-void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item, bool kept);
-void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item, bool kept);
-void fill_380(ast_dataitem_062_380_t& value, const ast_dataitem_t& item, bool kept);
-void fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item, bool kept);
-void fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item, bool kept);
+// does not split), from what `held` says the value holds.
+void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, Held held);
+void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item, Held held);
+void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item, Held held);
+void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item, Held held);
+void fill_380(ast_dataitem_062_380_t& value, const ast_dataitem_t& item, Held held);
+void fill_390(ast_dataitem_062_390_t& value, const ast_dataitem_t& item, Held held);
+void fill_500(ast_dataitem_062_500_t& value, const ast_dataitem_t& item, Held held);
 
 // The decode adapter of a value decoded in the caller's buffer.
 template <typename Value, Value* (*Decode)(Value*, ast_dataitem_t)>
@@ -172,7 +181,7 @@ void subfield_text(char* text, size_t size, const ast_dataitem_t& item, uint32_t
     extern "C" Value* ast_dataitem_062_##iii##_decode(Value* value, ast_dataitem_t item)           \
     {                                                                                              \
         if (value != nullptr)                                                                      \
-            catalex::cat062::fill_##iii(*value, item, false);                                      \
+            catalex::cat062::fill_##iii(*value, item, catalex::cat062::Held::anything);            \
         return value;                                                                              \
     }                                                                                              \
     extern "C" ast_dataitem_value_t ast_dataitem_062_##iii##_decode_ex(void* value, uint64_t size, \

@@ -236,7 +236,7 @@ void ast_dataitem_062_110_init(ast_dataitem_062_110_t* value)
 ast_dataitem_062_110_t ast_dataitem_062_110_decode(ast_dataitem_t item)
 {
     ast_dataitem_062_110_t value;
-    catalex::cat062::fill_110(value, item, false);
+    catalex::cat062::fill_110(value, item, catalex::cat062::Held::anything);
     return value;
 }
 
@@ -309,7 +309,7 @@ void ast_subfield_062_110_get_detail_html(char* text, size_t size, ast_dataitem_
     ast_dataitem_062_##iii##_t ast_dataitem_062_##iii##_decode(ast_dataitem_t item)                \
     {                                                                                              \
         ast_dataitem_062_##iii##_t value;                                                          \
-        catalex::cat062::fill_##iii(value, item, false);                                           \
+        catalex::cat062::fill_##iii(value, item, catalex::cat062::Held::anything);                 \
         return value;                                                                              \
     }                                                                                              \
     void ast_subfield_062_##iii##_get_summary(char* text, size_t size, ast_dataitem_t item,        \
@@ -342,7 +342,7 @@ void ast_dataitem_062_340_init(ast_dataitem_062_340_t* value)
 ast_dataitem_062_340_t ast_dataitem_062_340_decode(ast_dataitem_t item)
 {
     ast_dataitem_062_340_t value;
-    catalex::cat062::fill_340(value, item, false);
+    catalex::cat062::fill_340(value, item, catalex::cat062::Held::anything);
     return value;
 }
 
@@ -454,28 +454,28 @@ void ast_subfield_062_340_get_detail_html(char* text, size_t size, ast_dataitem_
 
 namespace catalex::cat062 {
 
-void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, bool kept)
+void fill_110(ast_dataitem_062_110_t& value, const ast_dataitem_t& item, Held held)
 {
     fill_compound<kId110, 7, ast_dataitem_062_110_t, constants_110, decode_110_subfield>(
-        value, item, kept, layouts::kI062_110);
+        value, item, held, layouts::kI062_110);
 }
 
-void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item, bool kept)
+void fill_290(ast_dataitem_062_290_t& value, const ast_dataitem_t& item, Held held)
 {
     fill_compound<kId290, 10, ast_dataitem_062_290_t, age_constants,
-                  decode_age<ast_dataitem_062_290_t>>(value, item, kept, layouts::kI062_290);
+                  decode_age<ast_dataitem_062_290_t>>(value, item, held, layouts::kI062_290);
 }
 
-void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item, bool kept)
+void fill_295(ast_dataitem_062_295_t& value, const ast_dataitem_t& item, Held held)
 {
     fill_compound<kId295, 31, ast_dataitem_062_295_t, age_constants,
-                  decode_age<ast_dataitem_062_295_t>>(value, item, kept, layouts::kI062_295);
+                  decode_age<ast_dataitem_062_295_t>>(value, item, held, layouts::kI062_295);
 }
 
-void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item, bool kept)
+void fill_340(ast_dataitem_062_340_t& value, const ast_dataitem_t& item, Held held)
 {
     fill_compound<kId340, 6, ast_dataitem_062_340_t, constants_340, decode_340_subfield>(
-        value, item, kept, layouts::kI062_340);
+        value, item, held, layouts::kI062_340);
 }
 
 } // namespace catalex::cat062

@@ -25,11 +25,16 @@ constexpr Fill in_place = {
     catalex::flat::clear_member<Flat, Member>};
 
 // A compound member, filled in place over whatever an earlier record left in it: the
-// fill clears only what that record wrote, so the walk does not clear it first.
-template <auto Member, auto Compound>
-constexpr Fill filled = {
-    [](Flat& flat, const ast_dataitem_t& item) { Compound(flat.*Member, item, true); },
-    catalex::flat::clear_compound<Flat, Member>, true};
+// fill clears only what that record wrote, so the walk does not clear it first. Over a
+// structure cleared whole (fresh), a member not yet filled holds nothing to clear.
+template <auto Member, auto Compound, bool fresh>
+constexpr Fill filled = {[](Flat& flat, const ast_dataitem_t& item) {
+                             auto& value = flat.*Member;
+                             using catalex::cat062::Held;
+                             Compound(value, item,
+                                      fresh && value.present != 1 ? Held::absent : Held::earlier);
+                         },
+                         catalex::flat::clear_compound<Flat, Member>, true};
 
 struct Row
 {
@@ -38,6 +43,7 @@ struct Row
 };
 
 // item number -> the member it fills
+template <bool fresh>
 constexpr Row kRows[] = {
     {10, by_value<&Flat::i062_010, ast_dataitem_data_source_identifier_decode>},
     {15, by_value<&Flat::i062_015, ast_dataitem_service_id_decode>},
@@ -47,7 +53,7 @@ constexpr Row kRows[] = {
     {80, by_value<&Flat::i062_080, ast_dataitem_062_080_decode>},
     {100, by_value<&Flat::i062_100, ast_dataitem_position_cartesian_decode>},
     {105, by_value<&Flat::i062_105, ast_dataitem_position_wgs84_decode>},
-    {110, filled<&Flat::i062_110, catalex::cat062::fill_110>},
+    {110, filled<&Flat::i062_110, catalex::cat062::fill_110, fresh>},
     {120, by_value<&Flat::i062_120, ast_dataitem_mode_3a_code_decode>},
     {130, by_value<&Flat::i062_130, ast_dataitem_062_130_decode>},
     {135, by_value<&Flat::i062_135, ast_dataitem_062_135_decode>},
@@ -58,26 +64,28 @@ constexpr Row kRows[] = {
     {220, by_value<&Flat::i062_220, ast_dataitem_062_220_decode>},
     {245, by_value<&Flat::i062_245, ast_dataitem_target_id_decode>},
     {270, by_value<&Flat::i062_270, ast_dataitem_062_270_decode>},
-    {290, filled<&Flat::i062_290, catalex::cat062::fill_290>},
-    {295, filled<&Flat::i062_295, catalex::cat062::fill_295>},
+    {290, filled<&Flat::i062_290, catalex::cat062::fill_290, fresh>},
+    {295, filled<&Flat::i062_295, catalex::cat062::fill_295, fresh>},
     {300, by_value<&Flat::i062_300, ast_dataitem_062_300_decode>},
-    {340, filled<&Flat::i062_340, catalex::cat062::fill_340>},
-    {380, filled<&Flat::i062_380, catalex::cat062::fill_380>},
-    {390, filled<&Flat::i062_390, catalex::cat062::fill_390>},
-    {500, filled<&Flat::i062_500, catalex::cat062::fill_500>},
+    {340, filled<&Flat::i062_340, catalex::cat062::fill_340, fresh>},
+    {380, filled<&Flat::i062_380, catalex::cat062::fill_380, fresh>},
+    {390, filled<&Flat::i062_390, catalex::cat062::fill_390, fresh>},
+    {500, filled<&Flat::i062_500, catalex::cat062::fill_500, fresh>},
     {510, in_place<&Flat::i062_510, ast_dataitem_062_510_decode>},
     // The special purpose field is skipped without a word; REF is logged as unmapped.
     {AST_ITEM_SPF, {[](Flat&, const ast_dataitem_t&) {}, nullptr}},
 };
 
+template <bool fresh>
 constexpr catalex::flat::Fills<Flat> fills()
 {
     catalex::flat::Fills<Flat> out;
-    for (const Row& r : kRows)
+    for (const Row& r : kRows<fresh>)
         out.add(r.item, r.fill);
     return out;
 }
-constexpr catalex::flat::Fills<Flat> kFills = fills();
+constexpr catalex::flat::Fills<Flat> kFills = fills<false>();
+constexpr catalex::flat::Fills<Flat> kFreshFills = fills<true>();
 
 using catalex::flat::first_item;
 
@@ -133,7 +141,7 @@ ast_cat062_t* ast_datarecord_062_disassemble(ast_cat062_t* result, const ast_dat
         std::memset(result, 0, sizeof *result);
         return result;
     }
-    catalex::flat::disassemble_into(*result, *record, 62, kFills,
+    catalex::flat::disassemble_into(*result, *record, 62, kFreshFills,
                                     catalex::module::log_unmapped_debug);
     return result;
 }

@@ -44,6 +44,94 @@ inline Primary read_primary(const uint8_t* data, uint64_t length)
     return primary;
 }
 
+// The size of a compound item by tables made from its layout at compile time: per octet
+// of the primary subfield and per value of its seven FRN bits, the octets of the fixed
+// subfields it announces, whether one is sized from its own octets (those octets are then
+// sized subfield by subfield) and whether one lies past the layout. The answer is
+// ast_compound_get_size's for a layout that neither logs unknown subfields nor has the
+// empty-primary rule, in a few table reads instead of a call per subfield.
+struct OctetSizes
+{
+    uint16_t fixed = 0;       // octets of the fixed subfields announced
+    bool sized_here = false;  // announces a subfield whose size its octets give
+    bool past_layout = false; // announces a subfield the layout does not have
+};
+
+template <size_t N>
+constexpr auto size_tables(const ast_subfield_size_t (&layout)[N])
+{
+    std::array<std::array<OctetSizes, 128>, (N + 6) / 7> tables{};
+    for (size_t o = 0; o < tables.size(); ++o)
+        for (unsigned bits = 1; bits < 128; ++bits) {
+            OctetSizes& s = tables[o][bits];
+            for (unsigned from_top = 0; from_top < 7; ++from_top) {
+                if ((bits & (0x40u >> from_top)) == 0)
+                    continue;
+                const size_t k = 7 * o + from_top; // subfield k + 1
+                if (k >= N)
+                    s.past_layout = true;
+                else if (layout[k].kind == ast_subfield_size_kind::fixed && layout[k].octets > 0)
+                    s.fixed = static_cast<uint16_t>(s.fixed + layout[k].octets);
+                else if (layout[k].kind != ast_subfield_size_kind::spare)
+                    s.sized_here = true;
+            }
+        }
+    return tables;
+}
+
+template <const auto& layout>
+uint64_t size_by_tables(const uint8_t* octets, uint64_t remaining)
+{
+    constexpr size_t N = std::size(layout);
+    static constexpr auto kTables = size_tables(layout);
+    if (octets == nullptr)
+        return 0;
+    uint64_t primary = 0;
+    unsigned any = 0;
+    for (;;) {
+        if (primary >= remaining)
+            return 0;
+        const uint8_t octet = octets[primary++];
+        any |= octet & 0xFEu;
+        if ((octet & 1) == 0)
+            break;
+    }
+    if (any == 0 && (ast_library_options() & AST_OPTION_ACCEPT_EMPTY_FSPEC) == 0)
+        return 0;
+    uint64_t total = primary;
+    for (uint64_t o = 0; o < primary; ++o) {
+        const unsigned bits = octets[o] >> 1;
+        if (bits == 0)
+            continue;
+        const OctetSizes past{0, false, true};
+        const OctetSizes& s = o < kTables.size() ? kTables[o][bits] : past;
+        if (!s.sized_here) {
+            total += s.fixed;
+            if (total > remaining)
+                return 0;
+        } else {
+            // In bit order, as the position of each subfield depends on those before it.
+            for (unsigned from_top = 0; from_top < 7; ++from_top) {
+                const size_t k = 7 * o + from_top;
+                if ((bits & (0x40u >> from_top)) == 0 || k >= N)
+                    continue;
+                const ast_subfield_size_t& subfield = layout[k];
+                if (subfield.kind == ast_subfield_size_kind::spare)
+                    continue;
+                const uint64_t size =
+                    ast_subfield_size_of(subfield, octets + total, remaining - total);
+                if (size == 0 || size > remaining - total)
+                    return 0;
+                total += size;
+            }
+        }
+        // A subfield the layout does not know has no known size: the item is refused.
+        if (s.past_layout)
+            return 0;
+    }
+    return total;
+}
+
 // The entries of a split of item `id` before any subfield is sized: each listed, none
 // announced.
 template <uint32_t id>
