@@ -7,6 +7,7 @@
 #include "cat062_internal.h"
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -610,6 +611,26 @@ Cell<40> status_text(const StatusField& f, const Status& v)
     }
 }
 
+// The fields of the octets present, in one straight run: the table's loop over member
+// pointers costs ten times as much, and every system track carries the item.
+template <size_t I>
+[[gnu::always_inline]] inline void decode_status_field(Status& value, const uint8_t* data)
+{
+    constexpr StatusField f = kStatus[I];
+    const uint32_t bits = (data[f.octet - 1] >> f.shift) & ((1u << f.width) - 1);
+    if constexpr (f.flag != nullptr)
+        value.*f.flag = static_cast<uint8_t>(bits);
+    else
+        value.*f.number = mapped(f.shown, bits);
+}
+
+template <size_t... I>
+void decode_status(Status& value, const uint8_t* data, uint64_t length, std::index_sequence<I...>)
+{
+    // The table runs in octet order: the first field past the item's end ends it.
+    (void)((kStatus[I].octet <= length && (decode_status_field<I>(value, data), true)) && ...);
+}
+
 // A 2-octet two's complement item and its value in its unit: I062/130 (6.25 ft) and
 // I062/220 (6.25 ft/min).
 template <typename Value, double Value::*Scaled>
@@ -675,15 +696,7 @@ ast_dataitem_062_080_t ast_dataitem_062_080_decode(ast_dataitem_t item)
     ast_dataitem_062_080_t value{};
     if (!item_is(item, 62080, 1, UINT64_MAX))
         return value;
-    for (const StatusField& f : kStatus) {
-        if (f.octet > item.length)
-            break;
-        const uint32_t bits = (item.data[f.octet - 1] >> f.shift) & ((1u << f.width) - 1);
-        if (f.flag != nullptr)
-            value.*f.flag = static_cast<uint8_t>(bits);
-        else
-            value.*f.number = mapped(f.shown, bits);
-    }
+    decode_status(value, item.data, item.length, std::make_index_sequence<std::size(kStatus)>{});
     value.present = 1;
     return value;
 }

@@ -4,6 +4,7 @@
 #include "cat062_internal.h"
 #include "module_common.h"
 
+#include <array>
 #include <iterator>
 
 using namespace catalex::items;
@@ -67,12 +68,18 @@ constexpr TextField kTexts[] = {
     text_field<&Plan::pec>(18, "Pre-Emergency Callsign"),
 };
 
+// subfield number -> its position in kTexts from 1, 0 for a subfield that is no text
+constexpr auto kTextPosition = [] {
+    std::array<uint8_t, std::size(catalex::cat062::layouts::kI062_390) + 1> position{};
+    for (size_t i = 0; i < std::size(kTexts); ++i)
+        position[kTexts[i].n] = static_cast<uint8_t>(i + 1);
+    return position;
+}();
+
 const TextField* text_field_of(unsigned n)
 {
-    for (const TextField& f : kTexts)
-        if (f.n == n)
-            return &f;
-    return nullptr;
+    return n < kTextPosition.size() && kTextPosition[n] != 0 ? &kTexts[kTextPosition[n] - 1]
+                                                             : nullptr;
 }
 
 void decode_times(Plan& v, const ast_subfield_t& sf)

@@ -99,8 +99,9 @@ void fill_compound(Value& value, const ast_dataitem_t& item, Held held,
         std::memset(static_cast<void*>(&value), 0, sizeof value);
     // The decoded groups go whatever present says: the caller may have changed it.
     else if (held == Held::earlier)
-        std::memset(static_cast<void*>(&value.subfield_count + 1), 0,
-                    sizeof(Value) - offsetof(Value, subfield_count) - sizeof value.subfield_count);
+        compound::zero_octets(&value.subfield_count + 1, sizeof(Value) -
+                                                             offsetof(Value, subfield_count) -
+                                                             sizeof value.subfield_count);
     uint64_t sized = 0;
     if (!compound::split_over<id, compound::Empty::refused>(value, item, layout, &sized)) {
         prepare<Value, Constants>(value);

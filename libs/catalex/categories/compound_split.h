@@ -15,6 +15,21 @@
 
 namespace catalex::compound {
 
+// Copies and clears of up to a few kilobytes whose size the compiler can bound: inlined, it
+// makes them string instructions, whose start-up costs more than the whole job does in the
+// C library's vector loops. The empty asm hides the size so that the library is called.
+inline void copy_octets(void* to, const void* from, size_t octets)
+{
+    asm("" : "+r"(octets));
+    std::memcpy(to, from, octets);
+}
+
+inline void zero_octets(void* to, size_t octets)
+{
+    asm("" : "+r"(octets));
+    std::memset(to, 0, octets);
+}
+
 // The primary subfield of a compound item: its octets, and the subfields it announces,
 // subfield k under bit 64 - k (those past subfield 63 left out). Valid as an FSPEC is.
 struct Primary
@@ -167,10 +182,8 @@ bool split_over(Value& value, const ast_dataitem_t& item, const ast_subfield_siz
     const uint64_t listed = std::min<uint64_t>(N, 7 * primary.octets);
     const uint64_t held = std::min<uint64_t>(value.subfield_count, AST_MAX_SUBFIELDS);
     if (held > listed)
-        std::memset(static_cast<void*>(value.subfields + listed), 0,
-                    (held - listed) * sizeof(ast_subfield_t));
-    std::memcpy(static_cast<void*>(value.subfields), kListed<id>.data(),
-                listed * sizeof(ast_subfield_t));
+        zero_octets(value.subfields + listed, (held - listed) * sizeof(ast_subfield_t));
+    copy_octets(value.subfields, kListed<id>.data(), listed * sizeof(ast_subfield_t));
     // Only the announced subfields are sized, in bit order; bits beyond the layout are
     // passed over.
     uint64_t position = primary.octets;
