@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 using kit::detail_of;
 using kit::hex;
@@ -177,6 +178,57 @@ TEST(Cat062Compound, ChainsAreFollowedAndTruncationRefused)
         const uint32_t id = std::string(cut) == "08 01" ? 62290 : 62380;
         EXPECT_EQ(ast_dataitem_get_size(o.data(), o.size(), id), 0u) << cut;
     }
+}
+
+// Each compound item's own size rule answers as the generic sizing by its layout, on
+// every one-octet primary subfield and on many longer ones, followed by octets that end
+// anywhere (items cut short, chains and repetitions running off the end), with and
+// without empty primary subfields accepted.
+TEST(Cat062Compound, SizeRulesAgreeWithTheLayouts)
+{
+    kit::LogCapture log; // chains longer than a layout knows are logged
+    using Rule = uint64_t (*)(const uint8_t*, uint64_t);
+    const std::pair<uint32_t, Rule> rules[] = {
+        {62110, ast_dataitem_062_110_get_size}, {62290, ast_dataitem_062_290_get_size},
+        {62295, ast_dataitem_062_295_get_size}, {62340, ast_dataitem_062_340_get_size},
+        {62380, ast_dataitem_062_380_get_size}, {62390, ast_dataitem_062_390_get_size},
+        {62500, ast_dataitem_062_500_get_size},
+    };
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    Octets octets(160);
+    uint64_t sized = 0;
+    for (bool accept_empty : {false, true}) {
+        if (accept_empty)
+            ast_library_set_option(AST_OPTION_ACCEPT_EMPTY_FSPEC);
+        for (const auto& [id, rule] : rules) {
+            for (unsigned n = 0; n < 30000; ++n) {
+                for (uint8_t& o : octets)
+                    o = static_cast<uint8_t>(next());
+                // Repetition factors and chains mostly short, so that items end inside.
+                for (size_t i = 0; i < octets.size(); i += 1 + next() % 4)
+                    octets[i] &= 0x07;
+                const uint64_t primary = n < 256 ? 1 : 1 + next() % 5;
+                for (uint64_t i = 0; i < primary; ++i)
+                    octets[i] = static_cast<uint8_t>((octets[i] & 0xFE) | (i + 1 < primary));
+                if (n < 256)
+                    octets[0] = static_cast<uint8_t>(n & 0xFE);
+                const uint64_t length = n % 3 == 0 ? octets.size() : next() % octets.size();
+                const uint64_t expected =
+                    ast_dataitem_subfields_get_size(octets.data(), length, id);
+                ASSERT_EQ(rule(octets.data(), length), expected)
+                    << id << " primary " << primary << " length " << length << " n " << n;
+                sized += expected != 0;
+            }
+        }
+        ast_library_reset_option();
+    }
+    EXPECT_GT(sized, 100000u); // most items are sized, not all refused
 }
 
 TEST(Cat062Compound, ComposedTrackNumber)

@@ -67,6 +67,42 @@ TEST(Cat062Records, DisassemblyFillsWhatTheRecordCarries)
     EXPECT_TRUE(log.all().empty()) << log.dump();
 }
 
+// An item a record carries twice (a site profile may place an id at two FRNs): the later
+// one wins whole, so nothing the earlier one decoded shows through, whether either of
+// them splits or not.
+TEST(Cat062Records, RepeatedCompoundItemLeavesOnlyTheLaterOne)
+{
+    const char* const adr_and_bvr = "81 04 663ca6 0100";    // ADR, then BVR
+    const char* const id_and_mhg = "60 04d3b5d6 1820 2000"; // ID and MHG
+    const char* const cut = "80 6636";                      // ADR announced, cut short
+    const struct
+    {
+        const char* earlier;
+        const char* later;
+    } cases[] = {
+        {adr_and_bvr, id_and_mhg},
+        {id_and_mhg, adr_and_bvr},
+        {adr_and_bvr, cut},
+        {cut, id_and_mhg},
+    };
+    for (const auto& c : cases) {
+        const Record twice(62, {{62040, "0001"}, {62380, c.earlier}, {62380, c.later}});
+        // The same octets without the earlier item, so that the entries point alike.
+        ast_datarecord_t once = twice.record;
+        once.items[1] = once.items[2];
+        once.item_count = 2;
+        const auto both = disassembled(twice.record);
+        const auto later = disassembled(once);
+        EXPECT_EQ(std::memcmp(&both->i062_380, &later->i062_380, sizeof both->i062_380), 0)
+            << c.earlier << " then " << c.later;
+    }
+    // The cases decode as meant: the later value alone, or the absent state.
+    const Record adr(62, {{62380, adr_and_bvr}});
+    EXPECT_EQ(disassembled(adr.record)->i062_380.bvr.present, 1);
+    const Record refused(62, {{62380, cut}});
+    EXPECT_EQ(disassembled(refused.record)->i062_380.present, 0);
+}
+
 TEST(Cat062Records, UnmappedItemsAreLoggedAndOtherRecordsRefused)
 {
     kit::LogCapture log;
