@@ -5,9 +5,47 @@
 
 #include "internal.h"
 
+/* FRN bits set in an octet (its bit 1, FX, left out). */
+inline constexpr auto kFspecFrnBits = [] {
+    struct Table
+    {
+        uint8_t count[256];
+    } t{};
+    for (int v = 0; v < 256; ++v)
+        for (int b = 1; b < 8; ++b)
+            t.count[v] = static_cast<uint8_t>(t.count[v] + ((v >> b) & 1));
+    return t;
+}();
+
 /* ast_fspec_decode without the exported entry's indirection, for the codec's own
- * calls on the hot path. */
-ast_fspec_t ast_fspec_read(const uint8_t* octets, uint64_t length);
+ * calls on the hot path; inline, so that a record's split reads the result from
+ * registers instead of a structure just written to memory. */
+inline ast_fspec_t ast_fspec_read(const uint8_t* octets, uint64_t length)
+{
+    ast_fspec_t fspec{octets, 0, 0, 0, 0};
+    if (octets == nullptr)
+        return fspec;
+
+    /* The chain ends at the first octet without FX; one that never ends inside the
+     * data is no FSPEC at all. */
+    uint64_t n = 0;
+    uint64_t set = 0;
+    for (;;) {
+        if (n >= length)
+            return fspec;
+        const uint8_t octet = octets[n++];
+        set += kFspecFrnBits.count[octet];
+        if ((octet & 0x01) == 0)
+            break;
+    }
+    fspec.octets = n;
+    fspec.frn_count = 7 * n;
+    fspec.set_count = set;
+    /* A record without a single item is legal ASTERIX but useless; some feeds send it
+     * as padding, hence the option. */
+    fspec.valid = set > 0 ? 1 : ((ast_library_options() & AST_OPTION_ACCEPT_EMPTY_FSPEC) ? 1 : 0);
+    return fspec;
+}
 
 /* Writes an FSPEC that sets the given FRNs (from 1), FX on every octet but the last;
  * returns its octet count, or 0 (nothing written) when it does not fit in size or

@@ -4,7 +4,7 @@
  * 0x80 of the first octet, FRN 7 under 0x02), and in its least significant bit the
  * FX flag that says another FSPEC octet follows. FRN n therefore lives in octet
  * (n - 1) / 7 under the mask 0x80 >> ((n - 1) % 7). */
-#include "internal.h"
+#include "codec_internal.h"
 
 #include <string.h>
 
@@ -12,51 +12,12 @@ namespace {
 
 constexpr uint8_t kFxBit = 0x01;
 
-// FRN bits set in an octet (its bit 1, FX, left out).
-constexpr auto kFrnBits = [] {
-    struct Table
-    {
-        uint8_t count[256];
-    } t{};
-    for (int v = 0; v < 256; ++v)
-        for (int b = 1; b < 8; ++b)
-            t.count[v] = static_cast<uint8_t>(t.count[v] + ((v >> b) & 1));
-    return t;
-}();
-
 inline uint8_t frn_mask(unsigned frn)
 {
     return static_cast<uint8_t>(0x80u >> ((frn - 1) % 7));
 }
 
 } // namespace
-
-ast_fspec_t ast_fspec_read(const uint8_t* octets, uint64_t length)
-{
-    ast_fspec_t fspec{octets, 0, 0, 0, 0};
-    if (octets == nullptr)
-        return fspec;
-
-    // The chain ends at the first octet without FX; one that never ends inside
-    // the data is no FSPEC at all.
-    uint64_t n = 0;
-    uint64_t set = 0;
-    for (;;) {
-        if (n >= length)
-            return fspec;
-        const uint8_t octet = octets[n++];
-        set += kFrnBits.count[octet];
-        if ((octet & kFxBit) == 0)
-            break;
-    }
-    fspec.octets = n;
-    fspec.frn_count = 7 * n;
-    fspec.set_count = set;
-    // A record without a single item is legal ASTERIX but useless; some feeds send
-    // it as padding, hence the option.
-    fspec.valid = set > 0 ? 1 : ((ast_library_options() & AST_OPTION_ACCEPT_EMPTY_FSPEC) ? 1 : 0);
-    return fspec;
-}
 
 uint64_t ast_fspec_write(uint8_t* destination, uint64_t size, const unsigned* frns, size_t count)
 {
