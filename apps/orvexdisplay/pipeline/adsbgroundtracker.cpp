@@ -14,8 +14,9 @@ constexpr quint64 PurgeIntervalMs = 4000;
 AdsbTracker::AdsbTracker(QSharedPointer<AdsbSensorInfo>, QSharedPointer<TrackManager> trackManager,
                          Projector* projector, QObject* parent)
     : Tracker(std::move(trackManager), projector, parent),
-      m_library(std::make_unique<velmara::modes::ADSBTracker>())
+      m_library(std::make_unique<velmara::modes::ADSBTracker>()), m_known(KnownSlots)
 {
+    static_assert((size_t(0xFFFFFFFFu) >> 20) == KnownSlots - 1, "knownSlot spans the table");
 }
 
 AdsbTracker::~AdsbTracker() = default;
@@ -25,18 +26,37 @@ void AdsbTracker::setAltituteBaroChecking(bool enabled, uint seconds, uint feet)
     m_library->setAltituteBaroChecking(enabled, seconds, feet);
 }
 
-QSharedPointer<Track> AdsbTracker::trackForAddress(uint address)
+AdsbTracker::Known* AdsbTracker::knownTrack(uint address)
 {
-    QSharedPointer<Track> track = trackManager->trackByIcaoAddress(address);
-    if (track.isNull()) {
-        track = trackManager->createTrack();
-        if (track.isNull())
-            return track;
-        track->setSensorType(6);
-        track->setIcaoAddress(address);
-        trackManager->updateIndexes(track);
+    if (trackManager->removals() != m_knownRemovals) {
+        m_knownRemovals = trackManager->removals();
+        std::fill(m_known.begin(), m_known.end(), Known{});
     }
-    return track;
+    Known& known = m_known[knownSlot(address)];
+    // Only this tracker keys the store's tracks, and only by address: a track
+    // still in the store with the address is the one its index holds.
+    if (known.track != nullptr && known.address == address && known.track->icaoAddressValid() &&
+        known.track->icaoAddress() == address)
+        return &known;
+    Track* track = trackManager->trackByIcaoAddress(address).data(); // the store holds it on
+    if (track == nullptr) {
+        const QSharedPointer<Track> made = trackManager->createTrack();
+        if (made.isNull())
+            return nullptr;
+        made->setSensorType(6);
+        made->setIcaoAddress(address);
+        trackManager->updateIndexes(made);
+        track = made.data();
+    }
+    known = {track, address, 0};
+    return &known;
+}
+
+void AdsbTracker::prefetchTrack(uint address) const
+{
+    const Known& known = m_known[knownSlot(address)];
+    if (known.address == address)
+        Track::prefetch(known.track);
 }
 
 void AdsbTracker::procAsterixBlock(const ast_datablock_t* block)
@@ -124,9 +144,10 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
         ast_dataitem_target_address_decode(*items.address);
     if (!address.present)
         return;
-    const QSharedPointer<Track> track = trackForAddress(uint(address.address));
-    if (track.isNull())
+    Known* const known = knownTrack(uint(address.address));
+    if (known == nullptr)
         return;
+    Track* const track = known->track;
     track->setState(1);
 
     if (items.callsign != nullptr) {
@@ -140,6 +161,7 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
             if (blank >= 0)
                 text.truncate(blank);
             track->setCallsign(text);
+            known->callsignAt = 0; // the library's callsign no longer stands
         }
     }
     if (items.position != nullptr) {
@@ -233,22 +255,31 @@ void AdsbTracker::procModeSMsg(std::shared_ptr<ModeSMessage> message)
 {
     if (!message)
         return;
+    // The track is fetched while the library decodes.
+    prefetchTrack(message->icaoAddress());
     const std::shared_ptr<velmara::modes::ADSBTarget> target = m_library->procModeSMsg(message);
     if (!target || !target->icaoAddrValid())
         return;
-    updateFromTarget(*target);
+    updateFromTarget(*target, message->timeStamp());
     purge(message->timeStamp());
 }
 
-void AdsbTracker::updateFromTarget(const velmara::modes::ADSBTarget& target)
+void AdsbTracker::updateFromTarget(const velmara::modes::ADSBTarget& target, quint64 messageTimeMs)
 {
-    const QSharedPointer<Track> track = trackForAddress(target.icaoAddr());
-    if (track.isNull())
+    Known* const known = knownTrack(target.icaoAddr());
+    if (known == nullptr)
         return;
+    Track* const track = known->track;
     track->setState(1);
-    if (target.callsignValid()) {
+    // The library stamps the callsign with the time of each message that
+    // carries it: another time, or this message's (two at the same
+    // millisecond may differ), may bring another callsign.
+    const quint64 callsignAt = target.callsignLastUpdate();
+    if (target.callsignValid() &&
+        (callsignAt != known->callsignAt || callsignAt == messageTimeMs)) {
         const std::string callsign = target.callsign();
         track->setCallsign(QLatin1StringView(callsign.data(), qsizetype(callsign.size())));
+        known->callsignAt = callsignAt;
     }
     if (target.positionValid())
         place(*track, target.latitude(), target.longitude());
