@@ -28,16 +28,22 @@ void AdsbTracker::setAltituteBaroChecking(bool enabled, uint seconds, uint feet)
 
 AdsbTracker::Known* AdsbTracker::knownTrack(uint address)
 {
+    Known& known = m_known[knownSlot(address)];
+    // Only this tracker keys the store's tracks, and only by address: a track
+    // still in the store with the address is the one its index holds.
+    if (known.track != nullptr && known.address == address &&
+        trackManager->removals() == m_knownRemovals && known.track->icaoAddressValid() &&
+        known.track->icaoAddress() == address)
+        return &known;
+    return storedTrack(known, address);
+}
+
+AdsbTracker::Known* AdsbTracker::storedTrack(Known& known, uint address)
+{
     if (trackManager->removals() != m_knownRemovals) {
         m_knownRemovals = trackManager->removals();
         std::fill(m_known.begin(), m_known.end(), Known{});
     }
-    Known& known = m_known[knownSlot(address)];
-    // Only this tracker keys the store's tracks, and only by address: a track
-    // still in the store with the address is the one its index holds.
-    if (known.track != nullptr && known.address == address && known.track->icaoAddressValid() &&
-        known.track->icaoAddress() == address)
-        return &known;
     Track* track = trackManager->trackByIcaoAddress(address).data(); // the store holds it on
     if (track == nullptr) {
         const QSharedPointer<Track> made = trackManager->createTrack();
@@ -260,8 +266,15 @@ void AdsbTracker::procModeSMsg(std::shared_ptr<ModeSMessage> message)
     const std::shared_ptr<velmara::modes::ADSBTarget> target = m_library->procModeSMsg(message);
     if (!target || !target->icaoAddrValid())
         return;
-    updateFromTarget(*target, message->timeStamp());
-    purge(message->timeStamp());
+    const quint64 timeMs = message->timeStamp();
+    updateFromTarget(*target, timeMs);
+    m_latestMessageMs = std::max(m_latestMessageMs, timeMs);
+    if (!m_purgeTimeValid) {
+        m_purgeTimeValid = true;
+        m_lastPurgeMs = m_latestMessageMs;
+    } else if (m_latestMessageMs - m_lastPurgeMs > PurgeIntervalMs) {
+        purge();
+    }
 }
 
 void AdsbTracker::updateFromTarget(const velmara::modes::ADSBTarget& target, quint64 messageTimeMs)
@@ -299,16 +312,8 @@ void AdsbTracker::updateFromTarget(const velmara::modes::ADSBTarget& target, qui
     track->addTrailPointIfMoved();
 }
 
-void AdsbTracker::purge(quint64 messageTimeMs)
+void AdsbTracker::purge()
 {
-    m_latestMessageMs = std::max(m_latestMessageMs, messageTimeMs);
-    if (!m_purgeTimeValid) {
-        m_purgeTimeValid = true;
-        m_lastPurgeMs = m_latestMessageMs;
-        return;
-    }
-    if (m_latestMessageMs - m_lastPurgeMs <= PurgeIntervalMs)
-        return;
     const quint64 keep = quint64(std::max(m_targetDeletionTime, 0)) * 1000;
     if (m_latestMessageMs >= keep)
         m_library->killTargets(m_latestMessageMs - keep);

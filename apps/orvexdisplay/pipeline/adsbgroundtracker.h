@@ -51,13 +51,16 @@ private:
     // The entry of the track under the address, the track created and indexed
     // when missing; null when the store is full.
     Known* knownTrack(uint address);
+    // The same from the store, into the slot, for an address the slot does not hold.
+    [[gnu::noinline]] Known* storedTrack(Known& known, uint address);
     // Asks for the lines of the track last found under the address.
     void prefetchTrack(uint address) const;
     void updateCat021(const ast_datarecord_t& record);
     void updateFromTarget(const velmara::modes::ADSBTarget& target, quint64 messageTimeMs);
     // Position and map point of a reported position.
     void place(Track& track, double latitude, double longitude);
-    void purge(quint64 messageTimeMs);
+    // Removes the library's targets silent for longer than the deletion time.
+    void purge();
 
     std::unique_ptr<velmara::modes::ADSBTracker> m_library;
     std::vector<Known> m_known;
