@@ -138,19 +138,28 @@ Cat021Items itemsOf(const ast_datarecord_t& record)
     return items;
 }
 
+// The aircraft address of I021/080, three octets, most significant first, as
+// the category's decoder reads it. Read here: every report has one, and the
+// decoder's call, its item copied in and its result stored and loaded back in
+// pieces, cost as much as the rest of the update.
+bool addressOf(const ast_dataitem_t& item, uint& address)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length != 3)
+        return false;
+    address = uint(item.data[0]) << 16 | uint(item.data[1]) << 8 | uint(item.data[2]);
+    return true;
+}
+
 } // namespace
 
 void AdsbTracker::updateCat021(const ast_datarecord_t& record)
 {
     const qint64 now = reportTimeMs();
     const Cat021Items items = itemsOf(record);
-    if (items.address == nullptr)
+    uint address = 0;
+    if (items.address == nullptr || !addressOf(*items.address, address))
         return;
-    const ast_dataitem_target_address_t address =
-        ast_dataitem_target_address_decode(*items.address);
-    if (!address.present)
-        return;
-    Known* const known = knownTrack(uint(address.address));
+    Known* const known = knownTrack(address);
     if (known == nullptr)
         return;
     Track* const track = known->track;
