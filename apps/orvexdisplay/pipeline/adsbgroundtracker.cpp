@@ -140,8 +140,8 @@ Cat021Items itemsOf(const ast_datarecord_t& record)
 
 // The aircraft address of I021/080, three octets, most significant first, as
 // the category's decoder reads it. Read here: every report has one, and the
-// decoder's call, its item copied in and its result stored and loaded back in
-// pieces, cost as much as the rest of the update.
+// decoder's call, its item copied in and its result written in parts and read
+// back whole, cost as much as the rest of the update.
 bool addressOf(const ast_dataitem_t& item, uint& address)
 {
     if (item.valid != 1 || item.data == nullptr || item.length != 3)
