@@ -14,8 +14,9 @@ constexpr quint64 PurgeIntervalMs = 4000;
 AdsbTracker::AdsbTracker(QSharedPointer<AdsbSensorInfo>, QSharedPointer<TrackManager> trackManager,
                          Projector* projector, QObject* parent)
     : Tracker(std::move(trackManager), projector, parent),
-      m_library(std::make_unique<velmara::modes::ADSBTracker>())
+      m_library(std::make_unique<velmara::modes::ADSBTracker>()), m_known(KnownSlots)
 {
+    static_assert((size_t(0xFFFFFFFFu) >> 20) == KnownSlots - 1, "knownSlot spans the table");
 }
 
 AdsbTracker::~AdsbTracker() = default;
@@ -25,18 +26,43 @@ void AdsbTracker::setAltituteBaroChecking(bool enabled, uint seconds, uint feet)
     m_library->setAltituteBaroChecking(enabled, seconds, feet);
 }
 
-QSharedPointer<Track> AdsbTracker::trackForAddress(uint address)
+AdsbTracker::Known* AdsbTracker::knownTrack(uint address)
 {
-    QSharedPointer<Track> track = trackManager->trackByIcaoAddress(address);
-    if (track.isNull()) {
-        track = trackManager->createTrack();
-        if (track.isNull())
-            return track;
-        track->setSensorType(6);
-        track->setIcaoAddress(address);
-        trackManager->updateIndexes(track);
+    Known& known = m_known[knownSlot(address)];
+    // Only this tracker keys the store's tracks, and only by address: a track
+    // still in the store with the address is the one its index holds.
+    if (known.track != nullptr && known.address == address &&
+        trackManager->removals() == m_knownRemovals && known.track->icaoAddressValid() &&
+        known.track->icaoAddress() == address)
+        return &known;
+    return storedTrack(known, address);
+}
+
+AdsbTracker::Known* AdsbTracker::storedTrack(Known& known, uint address)
+{
+    if (trackManager->removals() != m_knownRemovals) {
+        m_knownRemovals = trackManager->removals();
+        std::fill(m_known.begin(), m_known.end(), Known{});
     }
-    return track;
+    Track* track = trackManager->trackByIcaoAddress(address).data(); // the store holds it on
+    if (track == nullptr) {
+        const QSharedPointer<Track> made = trackManager->createTrack();
+        if (made.isNull())
+            return nullptr;
+        made->setSensorType(6);
+        made->setIcaoAddress(address);
+        trackManager->updateIndexes(made);
+        track = made.data();
+    }
+    known = {track, address, 0};
+    return &known;
+}
+
+void AdsbTracker::prefetchTrack(uint address) const
+{
+    const Known& known = m_known[knownSlot(address)];
+    if (known.address == address)
+        Track::prefetch(known.track);
 }
 
 void AdsbTracker::procAsterixBlock(const ast_datablock_t* block)
@@ -112,21 +138,31 @@ Cat021Items itemsOf(const ast_datarecord_t& record)
     return items;
 }
 
+// The aircraft address of I021/080, three octets, most significant first, as
+// the category's decoder reads it. Read here: every report has one, and the
+// decoder's call, its item copied in and its result written in parts and read
+// back whole, cost as much as the rest of the update.
+bool addressOf(const ast_dataitem_t& item, uint& address)
+{
+    if (item.valid != 1 || item.data == nullptr || item.length != 3)
+        return false;
+    address = uint(item.data[0]) << 16 | uint(item.data[1]) << 8 | uint(item.data[2]);
+    return true;
+}
+
 } // namespace
 
 void AdsbTracker::updateCat021(const ast_datarecord_t& record)
 {
     const qint64 now = reportTimeMs();
     const Cat021Items items = itemsOf(record);
-    if (items.address == nullptr)
+    uint address = 0;
+    if (items.address == nullptr || !addressOf(*items.address, address))
         return;
-    const ast_dataitem_target_address_t address =
-        ast_dataitem_target_address_decode(*items.address);
-    if (!address.present)
+    Known* const known = knownTrack(address);
+    if (known == nullptr)
         return;
-    const QSharedPointer<Track> track = trackForAddress(uint(address.address));
-    if (track.isNull())
-        return;
+    Track* const track = known->track;
     track->setState(1);
 
     if (items.callsign != nullptr) {
@@ -140,6 +176,7 @@ void AdsbTracker::updateCat021(const ast_datarecord_t& record)
             if (blank >= 0)
                 text.truncate(blank);
             track->setCallsign(text);
+            known->callsignAt = 0; // the library's callsign no longer stands
         }
     }
     if (items.position != nullptr) {
@@ -233,22 +270,38 @@ void AdsbTracker::procModeSMsg(std::shared_ptr<ModeSMessage> message)
 {
     if (!message)
         return;
+    // The track is fetched while the library decodes.
+    prefetchTrack(message->icaoAddress());
     const std::shared_ptr<velmara::modes::ADSBTarget> target = m_library->procModeSMsg(message);
     if (!target || !target->icaoAddrValid())
         return;
-    updateFromTarget(*target);
-    purge(message->timeStamp());
+    const quint64 timeMs = message->timeStamp();
+    updateFromTarget(*target, timeMs);
+    m_latestMessageMs = std::max(m_latestMessageMs, timeMs);
+    if (!m_purgeTimeValid) {
+        m_purgeTimeValid = true;
+        m_lastPurgeMs = m_latestMessageMs;
+    } else if (m_latestMessageMs - m_lastPurgeMs > PurgeIntervalMs) {
+        purge();
+    }
 }
 
-void AdsbTracker::updateFromTarget(const velmara::modes::ADSBTarget& target)
+void AdsbTracker::updateFromTarget(const velmara::modes::ADSBTarget& target, quint64 messageTimeMs)
 {
-    const QSharedPointer<Track> track = trackForAddress(target.icaoAddr());
-    if (track.isNull())
+    Known* const known = knownTrack(target.icaoAddr());
+    if (known == nullptr)
         return;
+    Track* const track = known->track;
     track->setState(1);
-    if (target.callsignValid()) {
+    // The library stamps the callsign with the time of each message that
+    // carries it: another time, or this message's (two at the same
+    // millisecond may differ), may bring another callsign.
+    const quint64 callsignAt = target.callsignLastUpdate();
+    if (target.callsignValid() &&
+        (callsignAt != known->callsignAt || callsignAt == messageTimeMs)) {
         const std::string callsign = target.callsign();
         track->setCallsign(QLatin1StringView(callsign.data(), qsizetype(callsign.size())));
+        known->callsignAt = callsignAt;
     }
     if (target.positionValid())
         place(*track, target.latitude(), target.longitude());
@@ -268,16 +321,8 @@ void AdsbTracker::updateFromTarget(const velmara::modes::ADSBTarget& target)
     track->addTrailPointIfMoved();
 }
 
-void AdsbTracker::purge(quint64 messageTimeMs)
+void AdsbTracker::purge()
 {
-    m_latestMessageMs = std::max(m_latestMessageMs, messageTimeMs);
-    if (!m_purgeTimeValid) {
-        m_purgeTimeValid = true;
-        m_lastPurgeMs = m_latestMessageMs;
-        return;
-    }
-    if (m_latestMessageMs - m_lastPurgeMs <= PurgeIntervalMs)
-        return;
     const quint64 keep = quint64(std::max(m_targetDeletionTime, 0)) * 1000;
     if (m_latestMessageMs >= keep)
         m_library->killTargets(m_latestMessageMs - keep);

@@ -31,14 +31,40 @@ public:
     const velmara::modes::ADSBTracker& libraryTracker() const { return *m_library; }
 
 private:
-    QSharedPointer<Track> trackForAddress(uint address);
+    // What the tracker last found under an aircraft address: the store's
+    // track itself, kept while no track has left the store (its count of
+    // removals stands), as the radar trackers keep theirs by track number. A
+    // lookup in the store's index and a shared pointer per report would be a
+    // hash search and atomic reference counting per report; the slot here is
+    // known before the library has decoded the message, so the track's lines
+    // are fetched meanwhile.
+    struct Known
+    {
+        Track* track = nullptr;
+        uint address = 0;
+        // The library's time of the callsign last given to the track: most
+        // messages repeat an unchanged callsign.
+        quint64 callsignAt = 0;
+    };
+    static constexpr int KnownSlots = 4096; // a power of two
+    static size_t knownSlot(uint address) { return (address * 0x9E3779B1u) >> 20; }
+    // The entry of the track under the address, the track created and indexed
+    // when missing; null when the store is full.
+    Known* knownTrack(uint address);
+    // The same from the store, into the slot, for an address the slot does not hold.
+    [[gnu::noinline]] Known* storedTrack(Known& known, uint address);
+    // Asks for the lines of the track last found under the address.
+    void prefetchTrack(uint address) const;
     void updateCat021(const ast_datarecord_t& record);
-    void updateFromTarget(const velmara::modes::ADSBTarget& target);
+    void updateFromTarget(const velmara::modes::ADSBTarget& target, quint64 messageTimeMs);
     // Position and map point of a reported position.
     void place(Track& track, double latitude, double longitude);
-    void purge(quint64 messageTimeMs);
+    // Removes the library's targets silent for longer than the deletion time.
+    void purge();
 
     std::unique_ptr<velmara::modes::ADSBTracker> m_library;
+    std::vector<Known> m_known;
+    quint64 m_knownRemovals = 0;
     int m_targetDeletionTime = 10;
     // Both on the messages' own time scale: a replay with its time stamps kept
     // must purge by the recording's time, not by the wall clock.

@@ -9,9 +9,12 @@
 #include "modesdecoder.h"
 #include "modesencapsulation.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <vector>
 
 using namespace trackerkit;
 using velmara::modes::ModeSDecoder;
@@ -318,4 +321,132 @@ TEST_F(AdsbTrackerTest, TrailGainsADotOnlyWhenThePositionChanges)
     }
     EXPECT_EQ(dots, moves);
     EXPECT_LT(dots * 2, messages);
+}
+
+// More aircraft than the tracker keeps at hand, reported twice in different
+// orders, then some of their tracks removed from the store or all of them
+// cleared: every report lands on the store's own track under its address.
+TEST_F(AdsbTrackerTest, EveryReportReachesTheStoresTrackOfItsAddress)
+{
+    constexpr int Aircraft = 3000;
+    // Addresses spread over the 24 bits, as the world's allocations are.
+    const auto addressOf = [](int i) { return uint(0x100001 + i * 0x1357) & 0xFFFFFF; };
+    const auto squawkOf = [&](int i, int round) {
+        return int((addressOf(i) + uint(round)) & 07777);
+    };
+    const auto feed = [&](const std::vector<int>& aircraft, int round) {
+        for (size_t first = 0; first < aircraft.size(); first += 40) {
+            kit::Octets octets{21, 0, 0};
+            for (size_t k = first; k < std::min(first + 40, aircraft.size()); ++k) {
+                char address[7], squawk[5];
+                std::snprintf(address, sizeof address, "%06X", addressOf(aircraft[k]));
+                std::snprintf(squawk, sizeof squawk, "%04X", squawkOf(aircraft[k], round));
+                const kit::Octets one = kit::hex(
+                    record(21, {{10, "0102"}, {80, address}, {70, squawk}}, AST_UAP_CAT021_VER21));
+                octets.insert(octets.end(), one.begin(), one.end());
+            }
+            octets[1] = uint8_t(octets.size() >> 8);
+            octets[2] = uint8_t(octets.size());
+            Block block(std::move(octets), AST_UAP_CAT021_VER21);
+            ASSERT_TRUE(block.decoded.valid);
+            tracker->procAsterixBlock(&block);
+        }
+    };
+    const auto check = [&](const std::vector<int>& aircraft, int round) {
+        int wrong = 0;
+        for (int i : aircraft) {
+            const QSharedPointer<Track> track = store->trackByIcaoAddress(addressOf(i));
+            wrong +=
+                track.isNull() || !track->mode3AValid() || track->mode3A() != squawkOf(i, round);
+        }
+        return wrong;
+    };
+    std::vector<int> all(Aircraft);
+    for (int i = 0; i < Aircraft; ++i)
+        all[size_t(i)] = i;
+    feed(all, 0);
+    std::vector<int> reversed(all.rbegin(), all.rend());
+    feed(reversed, 1);
+    EXPECT_EQ(store->count(), Aircraft);
+    EXPECT_EQ(check(all, 1), 0);
+
+    // A removed track gets no further report; its address gets a new track.
+    std::vector<QSharedPointer<Track>> removed;
+    std::vector<int> some;
+    for (int i = 0; i < Aircraft; i += 7) {
+        removed.push_back(store->trackByIcaoAddress(addressOf(i)));
+        store->removeTrack(removed.back());
+        some.push_back(i);
+    }
+    feed(some, 2);
+    EXPECT_EQ(store->count(), Aircraft);
+    EXPECT_EQ(check(some, 2), 0);
+    for (const QSharedPointer<Track>& track : removed)
+        EXPECT_EQ(track->mode3A(), int((track->icaoAddress() + 1) & 07777));
+
+    const QSharedPointer<Track> before = store->trackByIcaoAddress(addressOf(1));
+    store->clear();
+    feed(all, 3);
+    EXPECT_EQ(store->count(), Aircraft);
+    EXPECT_EQ(check(all, 3), 0);
+    EXPECT_EQ(before->mode3A(), squawkOf(1, 1));
+}
+
+namespace {
+
+// A DF17 identification squitter of the address with the callsign, its parity
+// (CRC-24, generator 0x1FFF409) computed here.
+std::string identification(uint address, const char* callsign)
+{
+    static constexpr char charset[] =
+        "#ABCDEFGHIJKLMNOPQRSTUVWXYZ##### ###############0123456789######";
+    quint64 characters = 0;
+    for (int i = 0; i < 8; ++i) {
+        const char c = callsign[std::min<size_t>(size_t(i), std::strlen(callsign))];
+        const char* at = c == '\0' ? nullptr : std::strchr(charset, c);
+        characters = characters << 6 | quint64(at == nullptr ? 32 : at - charset);
+    }
+    std::string frame{char(0x8D), char(address >> 16), char(address >> 8), char(address), 0x20};
+    for (int shift = 40; shift >= 0; shift -= 8)
+        frame += char(characters >> shift);
+    uint crc = 0;
+    for (const char octet : frame) {
+        crc ^= uint(uchar(octet)) << 16;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc <<= 1;
+            if (crc & 0x1000000)
+                crc ^= 0x1FFF409;
+        }
+    }
+    frame += char(crc >> 16);
+    frame += char(crc >> 8);
+    frame += char(crc);
+    return frame;
+}
+
+} // namespace
+
+// Most messages repeat the callsign; a new one shows at once, also a second
+// one within the same millisecond.
+TEST_F(AdsbTrackerTest, CallsignChangesReachTheTrack)
+{
+    ModeSDecoder decoder;
+    const struct
+    {
+        unsigned long long timeMs;
+        const char* sent;
+        const char* shown;
+    } steps[] = {{1000, "KLM1023", "KLM1023"}, {1500, "KLM1023", "KLM1023"},
+                 {2000, "KLM1024", "KLM1024"}, {2000, "KLM1025", "KLM1025"},
+                 {2000, "KLM1025", "KLM1025"}, {2600, "KLM1023", "KLM1023"},
+                 {2600, "KLM1024", "KLM1024"}, {3000, "KLM1024", "KLM1024"}};
+    for (const auto& step : steps) {
+        auto message = decoder.decode(velmara::modes::ModeSMessage::Downlink,
+                                      identification(0x4840D6, step.sent), step.timeMs);
+        ASSERT_TRUE(message) << step.sent;
+        tracker->procModeSMsg(message);
+        const QSharedPointer<Track> track = store->trackByIcaoAddress(0x4840D6);
+        ASSERT_TRUE(track);
+        EXPECT_EQ(track->callsign(), step.shown) << step.timeMs << " " << step.sent;
+    }
 }
