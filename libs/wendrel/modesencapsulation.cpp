@@ -381,13 +381,17 @@ bool ModeSEncapsulation::StreamTime::seen(unsigned long long key, unsigned long 
     return found(_index.data() + _newerIndex) || found(_index.data() + (_newerIndex ^ kIndexSlots));
 }
 
-void ModeSEncapsulation::StreamTime::remember(unsigned long long key, unsigned long long hash)
+// Made whole before the first frame is checked, so that no frame checks for it.
+void ModeSEncapsulation::StreamTime::makeWindow()
 {
-    // Made whole with the first frame, so that no frame checks for growth.
     if (_index.empty()) {
         _index.assign(2 * kIndexSlots, 0);
         _recent.assign(kRecentFrames, 0);
     }
+}
+
+void ModeSEncapsulation::StreamTime::remember(unsigned long long key, unsigned long long hash)
+{
     _recent[_recentNext] = key;
     // The older index holds only frames that left the ring by now.
     if (_newerCount == kRecentFrames) {
@@ -448,6 +452,7 @@ bool ModeSEncapsulation::StreamTime::repeatsHashed(unsigned long long stamp48,
 {
     stamp48 &= kStampMask;
     const unsigned long long key = stamp48 | (hash & ~kStampMask);
+    makeWindow();
     return repeatsKeyed(stamp48, key, indexHash(key));
 }
 
@@ -456,7 +461,7 @@ bool ModeSEncapsulation::StreamTime::repeatsKeyed(unsigned long long stamp48,
                                                   unsigned long long slotHash)
 {
     const unsigned long long ahead = (stamp48 - _newestStamp) & kStampMask;
-    if ((ahead != 0 && ahead < kStampMask / 2) || _index.empty()) {
+    if (ahead != 0 && ahead < kStampMask / 2) {
         _newestStamp = stamp48;
     } else if (seen(key, slotHash)) {
         ++_dropped;
@@ -636,8 +641,7 @@ BeastRecord beastRecord(const unsigned char* record, const BeastType& kind)
 
 void ModeSEncapsulation::StreamTime::prefetch(unsigned long long slotHash) const
 {
-    if (!_index.empty())
-        __builtin_prefetch(_index.data() + _newerIndex + indexSlot(slotHash), 1);
+    __builtin_prefetch(_index.data() + _newerIndex + indexSlot(slotHash), 1);
 }
 
 ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer)
@@ -651,6 +655,9 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer)
 [[gnu::flatten]] ModeSEncapsulation::Frames
 ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned long long nowMs)
 {
+    time.makeWindow();
+    // Asked once: the level does not change inside one read.
+    const bool debug = Log::enabled(Log::Debug);
     Frames frames;
     // Every record takes at least 11 bytes; one allocation holds all frames.
     frames.reserve(buffer.size() / 11 + 1);
@@ -743,7 +750,7 @@ ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned
                     k += 2;
                 }
                 if (broken) {
-                    if (Log::enabled(Log::Debug))
+                    if (debug)
                         Log::log(Log::Debug, tag(), "Truncated Beast frame dropped.");
                     i = j + k;
                     continue;
@@ -775,7 +782,7 @@ ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned
                 if (incomplete)
                     break; // the partial frame stays for the next call
                 if (broken) {
-                    if (Log::enabled(Log::Debug))
+                    if (debug)
                         Log::log(Log::Debug, tag(), "Truncated Beast frame dropped.");
                     i = j;
                     continue;
@@ -798,7 +805,7 @@ ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned
         const unsigned char* message = record + kBeastHeader;
         const std::size_t size = current.kind->size;
         if (time.repeatsKeyed(stamp, current.key, current.slotHash)) {
-            if (Log::enabled(Log::Debug))
+            if (debug)
                 Log::log(Log::Debug, tag(), "Repeated Beast frame dropped.");
             continue;
         }

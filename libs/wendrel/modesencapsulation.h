@@ -67,6 +67,8 @@ public:
         // repeats() for a message already hashed with messageHash().
         bool repeatsHashed(unsigned long long stamp48, unsigned long long hash);
         // Both with the key's index hash, worked out once per frame.
+        // Allocates the ring and its indexes, which the checks below take as made.
+        void makeWindow();
         bool seen(unsigned long long key, unsigned long long hash) const;
         void remember(unsigned long long key, unsigned long long hash);
         // repeatsHashed() with the frame's key and its index hash.
