@@ -84,7 +84,7 @@ public:
         // Two open-addressed indexes of the ring, a ring position + 1 per slot
         // and 0 free. The newer takes the frames until it holds a ring's worth;
         // then the older is emptied and becomes the newer.
-        std::vector<unsigned short> _index;
+        std::vector<unsigned> _index;
         std::size_t _newerIndex = 0;
         std::size_t _newerCount = 0;
     };
