@@ -848,18 +848,13 @@ ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned
         }
         const unsigned long long ms = time.toMs(stamp, nowMs);
         const auto* bytes = reinterpret_cast<const char*>(message);
-        // Each length a constant, so that the bytes are copied without a call.
-        switch (size) {
-        case 2:
-            frames.push_back(makeFrame(ms, bytes, 2));
-            break;
-        case 7:
-            frames.push_back(makeFrame(ms, bytes, 7));
-            break;
-        default:
-            frames.push_back(makeFrame(ms, bytes, 14));
-            break;
-        }
+        // Fourteen bytes copied, a constant, and then cut to the message's
+        // length: no call, and no branch on the record type, which changes from
+        // record to record. Every record read has fourteen bytes from its
+        // message on (the rest of its span, or of the room it was gathered in).
+        auto made = makeFrame(ms, bytes, 14);
+        made->_data.erase(size);
+        frames.push_back(std::move(made));
     }
     buffer.erase(0, i);
     return frames;
