@@ -34,7 +34,8 @@ namespace velmara::modes::detail {
 template <std::size_t N>
 [[gnu::always_inline]] inline void setShortBytes(std::string& text, const char* bytes) noexcept
 {
-    static_assert(N >= 4 && N < sizeof(std::string), "kept in the string's own room");
+    // Fifteen bytes and the terminator fit the string's own room.
+    static_assert(N >= 4 && N <= 15, "kept in the string's own room");
     // Read first into two words that overlap (the bytes may be the string's
     // own), held in registers: a copy through a buffer on the stack would be
     // written in two overlapping parts and read back whole, which the processor
