@@ -256,9 +256,13 @@ Result run(const std::vector<Record>& records, Stage stage, unsigned long long m
 // instruction counts do not. Under callgrind (recipe above, 300 000 frames)
 // the issue's code took 472, 1 191 and 1 747 instructions per frame for the
 // three stages, the code before the work on speed 17 644, 18 361 and 18 913;
-// after it 398, 651 and 872 per frame given (each of which is two records of
-// the capture, the repeat dropped; fetching the repeat index's slot a record
-// ahead costs 11 of them and gains more by the clock).
+// after it 407, 658 and 880 per frame given (each of which is two records of
+// the capture, the repeat dropped). Instruction counts do not show everything:
+// the repeat index compared a bucket at once instead of probing slot by slot
+// costs 24 more of them per frame and made framing a fifth faster by the
+// clock, as the processor no longer guesses the probes' branches wrong; and a
+// copy through a buffer on the stack written in parts and read back whole
+// costs few instructions and many cycles.
 struct Baseline
 {
     double issue;

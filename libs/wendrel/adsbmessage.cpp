@@ -124,13 +124,18 @@ bool ADSBMessage::decode(const std::string& me)
     if (me.size() < 7)
         return false;
     describe(); // the fields of an earlier decoding stay in the list
-    // Seven bytes, a constant: copied and turned into one number without a loop.
+    // Seven bytes, a constant: copied and turned into one number without a loop,
+    // from two overlapping words read into registers. Gathered in a buffer on the
+    // stack and read back whole, they would wait for the stores to reach memory.
     detail::setShortBytes<7>(_data, me.data());
-    unsigned char bytes[8] = {};
-    std::memcpy(bytes + 1, me.data(), 7);
-    std::uint64_t word;
-    std::memcpy(&word, bytes, 8);
-    _me = std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
+    std::uint32_t head, tail;
+    std::memcpy(&head, me.data(), 4);
+    std::memcpy(&tail, me.data() + 3, 4);
+    if constexpr (std::endian::native == std::endian::little) {
+        head = __builtin_bswap32(head);
+        tail = __builtin_bswap32(tail);
+    }
+    _me = std::uint64_t{head} << 24 | (tail & 0xFFFFFF);
     _typeCode = static_cast<unsigned char>(static_cast<unsigned char>(_data[0]) >> 3);
     if (typeByCode(_typeCode) != _type) {
         Log::log(Log::Error, "ADSBMessage", "Type code mismatch.");

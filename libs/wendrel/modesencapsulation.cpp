@@ -336,26 +336,54 @@ unsigned long long ModeSEncapsulation::StreamTime::toMs(unsigned long long stamp
 
 namespace {
 
-// Index slots: twice the ring, so that probes stay short. A slot holds a ring
-// position + 1 in its low 13 bits and three bits of the key's hash above them,
-// 0 being free: a probe past another frame's slot seldom reads the ring.
+// Index slots: twice the ring, in buckets of four that fill from the first. A
+// slot holds a ring position + 1 in its low 16 bits and 16 bits of the key's
+// hash above them, 0 being free. A bucket is compared at once, and a frame's
+// bucket seldom holds a slot of another frame with its hash bits: most checks
+// take no branch that depends on the data, which the processor would often
+// guess wrong. A full bucket goes on into the next.
+constexpr std::size_t kBucketSlots = 4;
 constexpr std::size_t kIndexSlots = 2 * kRecentFrames;
-constexpr unsigned kPositionBits = 13;
-static_assert((kIndexSlots & (kIndexSlots - 1)) == 0 && kRecentFrames < 1u << kPositionBits);
+constexpr std::size_t kBuckets = kIndexSlots / kBucketSlots;
+constexpr unsigned kPositionMask = 0xFFFF;
+static_assert((kBuckets & (kBuckets - 1)) == 0 && kRecentFrames < kPositionMask);
+static_assert(sizeof(unsigned) == 4);
 
 unsigned long long indexHash(unsigned long long key)
 {
     return key * 0x9E3779B97F4A7C15ULL;
 }
 
-std::size_t indexSlot(unsigned long long hash)
+std::size_t indexBucket(unsigned long long hash)
 {
-    return static_cast<std::size_t>(hash >> 51) & (kIndexSlots - 1);
+    return static_cast<std::size_t>(hash >> 53) & (kBuckets - 1);
 }
 
 unsigned indexTag(unsigned long long hash)
 {
-    return static_cast<unsigned>(hash >> 48) & 7;
+    return static_cast<unsigned>(hash >> 16) & ~kPositionMask;
+}
+
+// Bit k of `matching` set where slot k of the bucket is taken and holds `tag`,
+// bit k of `free` where it is free.
+void scanBucket(const unsigned* bucket, unsigned tag, unsigned& matching, unsigned& free)
+{
+#if defined(__SSE2__)
+    const __m128i slots = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bucket));
+    const __m128i empty = _mm_cmpeq_epi32(slots, _mm_setzero_si128());
+    const __m128i tagged =
+        _mm_cmpeq_epi32(_mm_and_si128(slots, _mm_set1_epi32(static_cast<int>(~kPositionMask))),
+                        _mm_set1_epi32(static_cast<int>(tag)));
+    free = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(empty)));
+    matching =
+        static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(empty, tagged))));
+#else
+    matching = free = 0;
+    for (std::size_t k = 0; k < kBucketSlots; ++k) {
+        free |= unsigned{bucket[k] == 0} << k;
+        matching |= unsigned{bucket[k] != 0 && (bucket[k] & ~kPositionMask) == tag} << k;
+    }
+#endif
 }
 
 } // namespace
@@ -366,28 +394,35 @@ unsigned indexTag(unsigned long long hash)
 // newer index goes first: repeats come soon after their frame.
 bool ModeSEncapsulation::StreamTime::seen(unsigned long long key, unsigned long long hash) const
 {
-    const std::size_t home = indexSlot(hash);
+    const std::size_t home = indexBucket(hash);
     const unsigned tag = indexTag(hash);
-    const auto found = [&](const unsigned short* index) {
-        for (std::size_t slot = home;; slot = (slot + 1) & (kIndexSlots - 1)) {
-            const unsigned entry = index[slot];
-            if (!entry)
+    const auto found = [&](const unsigned* index) {
+        for (std::size_t b = home;; b = (b + 1) & (kBuckets - 1)) {
+            const unsigned* bucket = index + b * kBucketSlots;
+            unsigned matching, free;
+            scanBucket(bucket, tag, matching, free);
+            for (; matching; matching &= matching - 1)
+                if (_recent[(bucket[std::countr_zero(matching)] & kPositionMask) - 1] == key)
+                    return true;
+            // A bucket with room never sent a frame on to the next.
+            if (free)
                 return false;
-            if (entry >> kPositionBits == tag &&
-                _recent[(entry & ((1u << kPositionBits) - 1)) - 1] == key)
-                return true;
         }
     };
     return found(_index.data() + _newerIndex) || found(_index.data() + (_newerIndex ^ kIndexSlots));
 }
 
-void ModeSEncapsulation::StreamTime::remember(unsigned long long key, unsigned long long hash)
+// Made whole before the first frame is checked, so that no frame checks for it.
+void ModeSEncapsulation::StreamTime::makeWindow()
 {
-    // Made whole with the first frame, so that no frame checks for growth.
     if (_index.empty()) {
         _index.assign(2 * kIndexSlots, 0);
         _recent.assign(kRecentFrames, 0);
     }
+}
+
+void ModeSEncapsulation::StreamTime::remember(unsigned long long key, unsigned long long hash)
+{
     _recent[_recentNext] = key;
     // The older index holds only frames that left the ring by now.
     if (_newerCount == kRecentFrames) {
@@ -395,11 +430,17 @@ void ModeSEncapsulation::StreamTime::remember(unsigned long long key, unsigned l
         std::fill_n(_index.begin() + static_cast<std::ptrdiff_t>(_newerIndex), kIndexSlots, 0);
         _newerCount = 0;
     }
-    unsigned short* index = _index.data() + _newerIndex;
-    std::size_t slot = indexSlot(hash);
-    while (index[slot])
-        slot = (slot + 1) & (kIndexSlots - 1);
-    index[slot] = static_cast<unsigned short>(indexTag(hash) << kPositionBits | (_recentNext + 1));
+    unsigned* index = _index.data() + _newerIndex;
+    const unsigned tag = indexTag(hash);
+    for (std::size_t b = indexBucket(hash);; b = (b + 1) & (kBuckets - 1)) {
+        unsigned* bucket = index + b * kBucketSlots;
+        unsigned matching, free;
+        scanBucket(bucket, tag, matching, free);
+        if (free) {
+            bucket[std::countr_zero(free)] = tag | static_cast<unsigned>(_recentNext + 1);
+            break;
+        }
+    }
     ++_newerCount;
     _recentNext = (_recentNext + 1) % kRecentFrames;
 }
@@ -448,6 +489,7 @@ bool ModeSEncapsulation::StreamTime::repeatsHashed(unsigned long long stamp48,
 {
     stamp48 &= kStampMask;
     const unsigned long long key = stamp48 | (hash & ~kStampMask);
+    makeWindow();
     return repeatsKeyed(stamp48, key, indexHash(key));
 }
 
@@ -456,7 +498,7 @@ bool ModeSEncapsulation::StreamTime::repeatsKeyed(unsigned long long stamp48,
                                                   unsigned long long slotHash)
 {
     const unsigned long long ahead = (stamp48 - _newestStamp) & kStampMask;
-    if ((ahead != 0 && ahead < kStampMask / 2) || _index.empty()) {
+    if (ahead != 0 && ahead < kStampMask / 2) {
         _newestStamp = stamp48;
     } else if (seen(key, slotHash)) {
         ++_dropped;
@@ -636,8 +678,7 @@ BeastRecord beastRecord(const unsigned char* record, const BeastType& kind)
 
 void ModeSEncapsulation::StreamTime::prefetch(unsigned long long slotHash) const
 {
-    if (!_index.empty())
-        __builtin_prefetch(_index.data() + _newerIndex + indexSlot(slotHash), 1);
+    __builtin_prefetch(_index.data() + _newerIndex + indexBucket(slotHash) * kBucketSlots, 1);
 }
 
 ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer)
@@ -651,6 +692,9 @@ ModeSEncapsulation::Frames ModeSEncapsulation::extractBeast(std::string& buffer)
 [[gnu::flatten]] ModeSEncapsulation::Frames
 ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned long long nowMs)
 {
+    time.makeWindow();
+    // Asked once: the level does not change inside one read.
+    const bool debug = Log::enabled(Log::Debug);
     Frames frames;
     // Every record takes at least 11 bytes; one allocation holds all frames.
     frames.reserve(buffer.size() / 11 + 1);
@@ -743,7 +787,7 @@ ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned
                     k += 2;
                 }
                 if (broken) {
-                    if (Log::enabled(Log::Debug))
+                    if (debug)
                         Log::log(Log::Debug, tag(), "Truncated Beast frame dropped.");
                     i = j + k;
                     continue;
@@ -775,7 +819,7 @@ ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned
                 if (incomplete)
                     break; // the partial frame stays for the next call
                 if (broken) {
-                    if (Log::enabled(Log::Debug))
+                    if (debug)
                         Log::log(Log::Debug, tag(), "Truncated Beast frame dropped.");
                     i = j;
                     continue;
@@ -798,24 +842,19 @@ ModeSEncapsulation::extractBeast(std::string& buffer, StreamTime& time, unsigned
         const unsigned char* message = record + kBeastHeader;
         const std::size_t size = current.kind->size;
         if (time.repeatsKeyed(stamp, current.key, current.slotHash)) {
-            if (Log::enabled(Log::Debug))
+            if (debug)
                 Log::log(Log::Debug, tag(), "Repeated Beast frame dropped.");
             continue;
         }
         const unsigned long long ms = time.toMs(stamp, nowMs);
         const auto* bytes = reinterpret_cast<const char*>(message);
-        // Each length a constant, so that the bytes are copied without a call.
-        switch (size) {
-        case 2:
-            frames.push_back(makeFrame(ms, bytes, 2));
-            break;
-        case 7:
-            frames.push_back(makeFrame(ms, bytes, 7));
-            break;
-        default:
-            frames.push_back(makeFrame(ms, bytes, 14));
-            break;
-        }
+        // Fourteen bytes copied, a constant, and then cut to the message's
+        // length: no call, and no branch on the record type, which changes from
+        // record to record. Every record read has fourteen bytes from its
+        // message on (the rest of its span, or of the room it was gathered in).
+        auto made = makeFrame(ms, bytes, 14);
+        made->_data.erase(size);
+        frames.push_back(std::move(made));
     }
     buffer.erase(0, i);
     return frames;

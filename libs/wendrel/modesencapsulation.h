@@ -67,6 +67,8 @@ public:
         // repeats() for a message already hashed with messageHash().
         bool repeatsHashed(unsigned long long stamp48, unsigned long long hash);
         // Both with the key's index hash, worked out once per frame.
+        // Allocates the ring and its indexes, which the checks below take as made.
+        void makeWindow();
         bool seen(unsigned long long key, unsigned long long hash) const;
         void remember(unsigned long long key, unsigned long long hash);
         // repeatsHashed() with the frame's key and its index hash.
@@ -82,7 +84,7 @@ public:
         // Two open-addressed indexes of the ring, a ring position + 1 per slot
         // and 0 free. The newer takes the frames until it holds a ring's worth;
         // then the older is emptied and becomes the newer.
-        std::vector<unsigned short> _index;
+        std::vector<unsigned> _index;
         std::size_t _newerIndex = 0;
         std::size_t _newerCount = 0;
     };

@@ -124,7 +124,9 @@ protected:
             _valid = false;
             return false;
         }
-        _calculatedParity = parityOf(_data, bits);
+        // From the bytes given, equal to the copy: their reads then need not
+        // wait for the copy's stores.
+        _calculatedParity = parityOf(data, bits);
         return true;
     }
     // Stores the outcome of decodeImpl().

@@ -20,8 +20,11 @@
 #endif
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace velmara::modes::detail {
 
@@ -31,12 +34,20 @@ namespace velmara::modes::detail {
 template <std::size_t N>
 [[gnu::always_inline]] inline void setShortBytes(std::string& text, const char* bytes) noexcept
 {
-    static_assert(N < sizeof(std::string), "kept in the string's own room");
-    // Copied out first: the bytes may be the string's own.
-    char copy[N];
-    std::char_traits<char>::copy(copy, bytes, N);
+    // Fifteen bytes and the terminator fit the string's own room.
+    static_assert(N >= 4 && N <= 15, "kept in the string's own room");
+    // Read first into two words that overlap (the bytes may be the string's
+    // own), held in registers: a copy through a buffer on the stack would be
+    // written in two overlapping parts and read back whole, which the processor
+    // cannot forward from its store queue and waits for.
+    using Word = std::conditional_t<(N >= 8), std::uint64_t, std::uint32_t>;
+    Word head, tail;
+    std::memcpy(&head, bytes, sizeof head);
+    std::memcpy(&tail, bytes + N - sizeof tail, sizeof tail);
     std::destroy_at(&text);
-    std::construct_at(&text, copy, N);
+    std::construct_at(&text, N, '\0');
+    std::memcpy(text.data(), &head, sizeof head);
+    std::memcpy(text.data() + N - sizeof tail, &tail, sizeof tail);
 }
 
 } // namespace velmara::modes::detail
