@@ -1273,11 +1273,13 @@ TEST_F(GeoTrackDisplayPixels, LabelAfterASmallerOneLooksAsDrawnAlone)
 // A busy sky: tracks spread over the window and just beyond, with trails,
 // speed vectors, labels and both kinds of symbol, a few of them selected,
 // alerted or with a label offset of their own.
-QList<SnapshotTrack> busySky(const QTransform& view, int count)
+QList<SnapshotTrack> busySky(const QTransform& view, int count,
+                             const QRectF& area = QRectF(-150, -150, screen.width() + 300,
+                                                         screen.height() + 300))
 {
     std::mt19937 random(11);
-    std::uniform_real_distribution<double> x(-150, screen.width() + 150),
-        y(-150, screen.height() + 150), unit(0, 1);
+    std::uniform_real_distribution<double> x(area.left(), area.right()),
+        y(area.top(), area.bottom()), unit(0, 1);
     const QTransform back = view.inverted();
     QList<SnapshotTrack> tracks;
     for (int i = 0; i < count; ++i) {
@@ -1309,15 +1311,23 @@ QList<SnapshotTrack> busySky(const QTransform& view, int count)
 // vectors and leaders are the exception: written in bands, a line may differ
 // from the painter's by a pixel at its edges. Each frame is drawn with two
 // colours of lines; pixels that change with the colour in either picture are
-// the lines' and are left out.
+// the lines' and are left out. Bands follow the work: where the tracks crowd
+// into a small part of the window, some bands there are thin and others empty.
 TEST_F(GeoTrackDisplayPixels, BusyFrameDrawnInBandsLooksLikeOneDrawnTrackByTrack)
 {
     // Vectors and leaders take the label background's colour, made opaque; with
     // the background hidden, nothing else does.
     const QColor lineColours[] = {QColor(0, 200, 0), QColor(200, 0, 200)};
-    for (const double rotation : {0.0, 33.0}) {
+    const struct
+    {
+        double rotation;
+        QRectF area; // where the tracks are, window pixels; empty for all of it
+    } skies[] = {{0, {}}, {33, {}}, {0, {100, 820, 500, 200}}, {33, {1500, 40, 300, 60}}};
+    for (const auto& sky : skies) {
+        const double rotation = sky.rotation;
         const QTransform view = viewTransform(centre, resolution, rotation);
-        QList<SnapshotTrack> tracks = busySky(view, 900);
+        QList<SnapshotTrack> tracks =
+            sky.area.isEmpty() ? busySky(view, 900) : busySky(view, 900, sky.area);
         GeoTrackDisplay banded;
         ASSERT_TRUE(useKnownFont(banded));
         auto setUp = [](GeoTrackDisplay& layer, const QColor& lines) {
@@ -1367,9 +1377,12 @@ TEST_F(GeoTrackDisplayPixels, BusyFrameDrawnInBandsLooksLikeOneDrawnTrackByTrack
                     }
                     differing += drawn[0].pixel(x, y) != wanted[0].pixel(x, y);
                 }
-            EXPECT_EQ(differing, 0) << "rotation " << rotation << ", frame " << frame;
-            EXPECT_LT(lines, screen.width() * screen.height() / 8) << "lines left out";
-            EXPECT_GT(lines, 1000) << "lines drawn";
+            const std::string where = "rotation " + std::to_string(rotation) + ", area " +
+                                      std::to_string(sky.area.top()) + ", frame " +
+                                      std::to_string(frame);
+            EXPECT_EQ(differing, 0) << where;
+            EXPECT_LT(lines, screen.width() * screen.height() / 8) << "lines left out, " << where;
+            EXPECT_GT(lines, 1000) << "lines drawn, " << where;
         }
     }
 }
