@@ -674,18 +674,18 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     // Bands write the pixels of the painter's image themselves: only where trail
     // dots may be written directly, and only when the frame is busy enough to pay
     // for the threads.
-    // Trail dots are kept as 16-bit window pixels.
     if (!m_directTarget || !m_uniqueSerials || m_snapshot->tracks.size() < bandedTracks ||
         view.type() > QTransform::TxShear || m_vectorPen.color().alpha() != 255 ||
-        (m_showTrail && m_trailPen.color().alpha() != 255) ||
-        m_directTarget->width() > std::numeric_limits<qint16>::max() ||
-        m_directTarget->height() > std::numeric_limits<qint16>::max())
+        (m_showTrail && m_trailPen.color().alpha() != 255))
         return false;
     const bool detail = m_resolution <= detailResolution;
     const bool labels = m_showLabel && detail && anyLabelItem();
     m_frame.clear();
+    m_frame.view = view;
     m_frame.trailPixel = m_trailPen.color().rgba64().toArgb32();
+    m_frame.trailWidth = m_trailPen.width();
     m_frame.vectorPixel = m_vectorPen.color().rgba64().toArgb32();
+    m_frame.vectorWidth = m_vectorPen.widthF();
     m_frame.hints = painter->renderHints();
 
     m_frameTracks.clear();
@@ -714,28 +714,23 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     }
 
     m_partLines.resize(size_t(parts));
-    m_partShapes.resize(size_t(parts));
-    m_partDots.resize(size_t(parts));
     std::atomic<qsizetype> newlyDrawn = 0;
     // Label entries are looked up on all threads; a track without one yet
     // leaves its label for later.
     std::atomic<bool> missing = false;
     m_bandWorkers.run(parts, [&](int part, int worker) {
         const auto [from, to] = partOf(part);
-        FrameStore store{m_partLines[size_t(part)], m_partShapes[size_t(part)],
-                         m_partDots[size_t(part)]};
-        // Each item keeps pointers into its part's shapes and dots: they must not move.
-        store.shapes.clear();
-        store.shapes.reserve((to - from) * size_t(m_vectorRange));
-        store.dots.clear();
-        store.dots.reserve((to - from) * size_t(m_trailDots));
+        std::vector<QLineF>& lines = m_partLines[size_t(part)];
+        lines.clear();
+        // Each item keeps a pointer into its part's lines: they must not move.
+        lines.reserve((to - from) * size_t(m_vectorRange));
         LabelWorkspace* ws = labels ? m_workspaces[size_t(worker)].get() : nullptr;
         if (ws)
             ws->claim();
         int drawn = 0;
         bool without = false;
         for (size_t i = from; i < to; ++i)
-            buildFrameItem(i, detail, view, store, ws, drawn, without);
+            buildFrameItem(i, detail, view, lines, ws, drawn, without);
         if (ws && ws->painter.isActive())
             ws->painter.end();
         newlyDrawn += drawn;
@@ -817,51 +812,43 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
 }
 
 void GeoTrackDisplay::buildFrameItem(size_t i, bool detail, const QTransform& view,
-                                     FrameStore& store, LabelWorkspace* ws, int& newlyDrawn,
-                                     bool& withoutEntry)
+                                     std::vector<QLineF>& lines, LabelWorkspace* ws,
+                                     int& newlyDrawn, bool& withoutEntry)
 {
     const SnapshotTrack& track = *m_frameTracks[i];
     TrackFrameItem& item = m_frame.items[i];
     item = TrackFrameItem();
-    const QSize window = m_directTarget->size();
     if (m_showTrail && detail && !track.trailDots.isEmpty()) {
-        // In window pixels once, rather than again in each band the trail reaches.
-        const size_t first = store.dots.size();
-        trailDotPixels(track.trailDots.constData(),
-                       std::min<qsizetype>(track.trailDots.size(), m_trailDots), view,
-                       m_trailPen.width(), window, store.dots);
-        if (store.dots.size() > first) {
-            item.trail = store.dots.data() + first;
-            item.trailDots = qsizetype(store.dots.size() - first);
-            item.trailTop = std::numeric_limits<int>::max();
-            item.trailBottom = std::numeric_limits<int>::min();
-            for (size_t k = first; k < store.dots.size(); ++k) {
-                item.trailTop = std::min<int>(item.trailTop, store.dots[k].top);
-                item.trailBottom = std::max<int>(item.trailBottom, store.dots[k].bottom);
-            }
+        item.trail = track.trailDots.constData();
+        item.trailDots = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
+        // The rows the trail reaches, so that the bands skip trails outside them.
+        item.trailTop = std::numeric_limits<double>::max();
+        item.trailBottom = -item.trailTop;
+        for (qsizetype k = 0; k < item.trailDots; ++k) {
+            const QPointF& d = item.trail[k];
+            const double y = view.m12() * d.x() + view.m22() * d.y() + view.dy();
+            item.trailTop = std::min(item.trailTop, y);
+            item.trailBottom = std::max(item.trailBottom, y);
         }
     }
     const QPointF at = view.map(track.mapPoint);
     item.at = at;
     const bool heading = track.headingValid && std::isfinite(track.heading);
     if (m_showVector && detail && heading) {
-        std::vector<QLineF>& lines = store.lines;
-        lines.clear();
+        const size_t first = lines.size();
         double angle = 0;
         if (vectorLines(track, view, lines, angle)) {
-            const size_t first = store.shapes.size();
-            item.linesTop = std::numeric_limits<int>::max();
-            item.linesBottom = std::numeric_limits<int>::min();
+            item.lines = lines.data() + first;
+            item.lineCount = qsizetype(lines.size() - first);
+            item.linesTop = item.linesBottom = at.y();
             // Into window pixels: the bands draw all vectors unturned.
             const QTransform turn = QTransform::fromTranslate(at.x(), at.y()).rotate(angle);
-            for (const QLineF& line : lines) {
-                const LineShape& shape =
-                    store.shapes.emplace_back(lineShape(turn.map(line), m_vectorPen.widthF()));
-                item.linesTop = std::min(item.linesTop, shape.first);
-                item.linesBottom = std::max(item.linesBottom, shape.last);
+            for (size_t k = first; k < lines.size(); ++k) {
+                QLineF& l = lines[k];
+                l = turn.map(l);
+                item.linesTop = std::min({item.linesTop, l.y1(), l.y2()});
+                item.linesBottom = std::max({item.linesBottom, l.y1(), l.y2()});
             }
-            item.lines = store.shapes.data() + first;
-            item.lineCount = qsizetype(store.shapes.size() - first);
         }
     }
     if (ws) {
@@ -898,8 +885,6 @@ void GeoTrackDisplay::placeFrameLabel(size_t i, LabelWorkspace& ws, int& newlyDr
     }
     item.leader = true;
     item.leaderEnd = leaderEnd(r);
-    item.leaderShape =
-        lineShape(QLineF(item.at, item.at + QPointF(item.leaderEnd)), m_vectorPen.widthF());
 }
 
 void GeoTrackDisplay::paintTrack(QPainter* painter, const SnapshotTrack& track,

@@ -254,19 +254,11 @@ private:
     // tells whether the label was already drawn in this paint.
     bool placeLabel(LabelCacheEntry& label, const SnapshotTrack& track, double pixelRatio,
                     LabelWorkspace& ws, QRect& rect, const QImage*& image, bool& counted) const;
-    // Where a part of the frame keeps what its items point to: the vector lines
-    // of one track, and the shapes and dots of all its tracks.
-    struct FrameStore
-    {
-        std::vector<QLineF>& lines;
-        std::vector<LineShape>& shapes;
-        std::vector<DotPixels>& dots;
-    };
-    // Works out the frame item `i` of m_frameTracks: its rows, lines, dots, label
-    // and symbol key. Touches only the item, its symbol key and label entry, the
-    // track's label entry, `store` and the workspace. A track without a label
+    // Works out the frame item `i` of m_frameTracks: its rows, lines, label and
+    // symbol key. Touches only the item, its symbol key and label entry, the
+    // track's label entry, `lines` and the workspace. A track without a label
     // entry yet sets `withoutEntry` and is left without its label.
-    void buildFrameItem(size_t i, bool detail, const QTransform& view, FrameStore& store,
+    void buildFrameItem(size_t i, bool detail, const QTransform& view, std::vector<QLineF>& lines,
                         LabelWorkspace* ws, int& newlyDrawn, bool& withoutEntry);
     // Places the label of frame item `i` with its entry; thread-safe as buildFrameItem.
     void placeFrameLabel(size_t i, LabelWorkspace& ws, int& newlyDrawn);
@@ -350,14 +342,12 @@ private:
     // the others by the band workers.
     std::vector<std::unique_ptr<LabelWorkspace>> m_workspaces;
     // The tracks of a frame drawn in bands, their label entries, their symbol
-    // keys and each part's speed vector lines, line shapes and trail dots.
+    // keys and each part's speed vector lines.
     std::vector<const SnapshotTrack*> m_frameTracks;
     std::vector<LabelCacheEntry*> m_frameLabels;
     std::vector<char> m_frameNewLabels; // tracks whose label entries this frame made
     std::vector<int> m_frameSymbolKeys;
     std::vector<std::vector<QLineF>> m_partLines;
-    std::vector<std::vector<LineShape>> m_partShapes;
-    std::vector<std::vector<DotPixels>> m_partDots;
     // A background pixel as a fill with the label background gives it, and the
     // label style it was taken for.
     quint32 m_labelFillPixel = 0;

@@ -44,15 +44,15 @@ bool reaches(double first, double last, int top, int bottom)
     return last + rowSlack >= top && first - rowSlack < bottom;
 }
 
-LineShape shapeOf(const QLineF& line, double penWidth)
+template <typename Span>
+void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span span)
 {
-    LineShape shape;
     // A square root rather than hypot, which costs more than the rest of a short
     // tick: a line long enough for the squares to overflow ends far beyond the
     // rows drawn, and is dropped as below.
     const double length = std::sqrt(line.dx() * line.dx() + line.dy() * line.dy());
     if (!std::isfinite(length))
-        return shape;
+        return;
     // Along and across the line, half a pen wide; a point is a square.
     const double half = penWidth / 2;
     double ux = 1, uy = 0;
@@ -74,27 +74,23 @@ LineShape shapeOf(const QLineF& line, double penWidth)
         high = std::max(high, c.y());
     }
     if (!(std::fabs(low) < farPixels && std::fabs(high) < farPixels))
-        return shape;
+        return;
     // The rectangle's sloped sides, each as where it crosses a row's centre line.
+    struct Side
+    {
+        double low, high, x, y, slope;
+    } sides[4];
+    int count = 0;
     for (int e = 0; e < 4; ++e) {
         const QPointF& a = corner[e];
         const QPointF& b = corner[(e + 1) % 4];
         if (a.y() != b.y())
-            shape.sides[shape.count++] = {std::min(a.y(), b.y()), std::max(a.y(), b.y()), a.x(),
-                                          a.y(), (b.x() - a.x()) / (b.y() - a.y())};
+            sides[count++] = {std::min(a.y(), b.y()), std::max(a.y(), b.y()), a.x(), a.y(),
+                              (b.x() - a.x()) / (b.y() - a.y())};
     }
     // Rows whose pixel centres lie inside the rectangle's vertical extent.
-    shape.first = ceilNear(low - 0.5);
-    shape.last = ceilNear(high - 0.5) - 1;
-    return shape;
-}
-
-template <typename Span>
-void shapeSpans(const LineShape& shape, int top, int bottom, Span span)
-{
-    using Side = LineShape::Side;
-    const int first = std::max(top, shape.first);
-    const int last = std::min(bottom - 1, shape.last);
+    const int first = std::max(top, ceilNear(low - 0.5));
+    const int last = std::min(bottom - 1, ceilNear(high - 0.5) - 1);
     // The sides a row's centre line crosses change only at corners: looked up
     // again there, not for every row.
     // Mostly two sides: those are kept in locals, where the compiler holds them
@@ -109,8 +105,8 @@ void shapeSpans(const LineShape& shape, int top, int bottom, Span span)
             const double y = row + 0.5;
             activeCount = 0;
             change = std::numeric_limits<double>::infinity();
-            for (int e = 0; e < shape.count; ++e) {
-                const Side& side = shape.sides[e];
+            for (int e = 0; e < count; ++e) {
+                const Side& side = sides[e];
                 if (side.low <= y && y < side.high) {
                     active[activeCount++] = side;
                     change = std::min(change, side.high);
@@ -167,10 +163,7 @@ int rowAbove(double y)
 
 void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
 {
-    if (top >= bottom)
-        return;
     const qsizetype stride = target.bytesPerLine();
-    const int width = target.width();
     // constBits: the buffer the caller's painter writes; bits() could detach from it.
     uchar* const bits = const_cast<uchar*>(target.constBits());
     // The whole picture, clipped to the band: what crosses into other bands is
@@ -179,10 +172,10 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
     QPainter painter;
     auto begun = [&]() -> QPainter& {
         if (!painter.isActive()) {
-            picture = QImage(bits, width, target.height(), stride, target.format());
+            picture = QImage(bits, target.width(), target.height(), stride, target.format());
             painter.begin(&picture);
             painter.setRenderHints(frame.hints);
-            painter.setClipRect(QRect(0, top, width, bottom - top));
+            painter.setClipRect(QRect(0, top, target.width(), bottom - top));
         }
         return painter;
     };
@@ -192,23 +185,31 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
         if (reach.last < top || reach.first >= bottom)
             continue;
         const TrackFrameItem& item = frame.items[i];
-        if (item.trail && item.trailBottom >= top && item.trailTop < bottom)
-            writeDotPixels(rows, stride, top, bottom, item.trail, item.trailDots, frame.trailPixel);
-        if (item.lineCount > 0 && item.linesBottom >= top && item.linesTop < bottom)
-            writeLineShapes(rows, stride, width, top, bottom, item.lines, item.lineCount,
-                            frame.vectorPixel);
+        if (item.trail && reaches(item.trailTop, item.trailBottom, top, bottom))
+            writeTrailDots(rows, stride, target.width(), top, bottom, item.trail, item.trailDots,
+                           frame.view, frame.trailPixel, frame.trailWidth);
+        if (item.lineCount > 0 && reaches(item.linesTop, item.linesBottom, top, bottom))
+            writeLines(rows, stride, target.width(), top, bottom, item.lines, item.lineCount,
+                       frame.vectorPixel, frame.vectorWidth);
         if (item.label && reaches(item.labelAt.y(), item.labelBottom, top, bottom)) {
             QPainter& p = begun();
             p.resetTransform();
             p.drawImage(item.labelAt, *item.label);
         }
-        if (item.leader && item.leaderShape.last >= top && item.leaderShape.first < bottom)
-            writeLineShapes(rows, stride, width, top, bottom, &item.leaderShape, 1,
-                            frame.vectorPixel);
-        if (item.symbol && reaches(item.symbolTop, item.symbolBottom, top, bottom)) {
-            QPainter& p = begun();
-            p.setTransform(QTransform::fromTranslate(item.symbolOrigin.x(), item.symbolOrigin.y()));
-            p.drawImage(item.symbolOffset, *item.symbol);
+        if (item.leader) {
+            const QLineF leader(item.at, item.at + QPointF(item.leaderEnd));
+            if (reaches(std::min(leader.y1(), leader.y2()), std::max(leader.y1(), leader.y2()), top,
+                        bottom))
+                writeLines(rows, stride, target.width(), top, bottom, &leader, 1, frame.vectorPixel,
+                           frame.vectorWidth);
+        }
+        if (item.symbol) {
+            if (reaches(item.symbolTop, item.symbolBottom, top, bottom)) {
+                QPainter& p = begun();
+                p.setTransform(
+                    QTransform::fromTranslate(item.symbolOrigin.x(), item.symbolOrigin.y()));
+                p.drawImage(item.symbolOffset, *item.symbol);
+            }
         }
     }
 }
@@ -225,12 +226,13 @@ void TrackFrame::measure(size_t i)
     };
     if (item.trail && item.trailTop <= item.trailBottom)
         add(item.trailTop, item.trailBottom);
-    if (item.lineCount > 0 && item.linesTop <= item.linesBottom)
+    if (item.lineCount > 0)
         add(item.linesTop, item.linesBottom);
     if (item.label)
         add(item.labelAt.y(), item.labelBottom);
-    if (item.leader && item.leaderShape.first <= item.leaderShape.last)
-        add(item.leaderShape.first, item.leaderShape.last);
+    if (item.leader)
+        add(std::min(item.at.y(), item.at.y() + item.leaderEnd.y()),
+            std::max(item.at.y(), item.at.y() + item.leaderEnd.y()));
     if (item.symbol)
         add(item.symbolTop, item.symbolBottom);
     rows[i] = first <= last ? TrackFrameRows{rowBelow(first), rowAbove(last)} : TrackFrameRows{};
@@ -275,55 +277,11 @@ void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int botto
     }
 }
 
-void trailDotPixels(const QPointF* dots, qsizetype n, const QTransform& view, int penWidth,
-                    QSize window, std::vector<DotPixels>& out)
-{
-    const bool affine = view.type() <= QTransform::TxShear;
-    const int lastColumn = window.width() - 1;
-    const int lastRow = window.height() - 1;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QPointF& d = dots[i];
-        // The affine map spelled out as QTransform::map computes it, without a call per dot.
-        const QPointF p = affine ? QPointF(view.m11() * d.x() + view.m21() * d.y() + view.dx(),
-                                           view.m12() * d.x() + view.m22() * d.y() + view.dy())
-                                 : view.map(d);
-        if (!(std::fabs(p.x()) < farPixels && std::fabs(p.y()) < farPixels))
-            continue;
-        const QRect dot = dotRect(p, penWidth);
-        const int left = std::max(dot.left(), 0);
-        const int right = std::min(dot.right(), lastColumn);
-        const int top = std::max(dot.top(), 0);
-        const int bottom = std::min(dot.bottom(), lastRow);
-        if (left <= right && top <= bottom)
-            out.push_back({qint16(left), qint16(right), qint16(top), qint16(bottom)});
-    }
-}
-
-void writeDotPixels(uchar* bits, qsizetype stride, int top, int bottom, const DotPixels* dots,
-                    qsizetype n, quint32 pixel)
-{
-    for (qsizetype i = 0; i < n; ++i) {
-        const DotPixels& dot = dots[i];
-        const int first = std::max(int(dot.top), top);
-        const int last = std::min(int(dot.bottom), bottom - 1);
-        for (int row = first; row <= last; ++row) {
-            auto* line = reinterpret_cast<quint32*>(bits + (row - top) * stride);
-            for (int x = dot.left; x <= dot.right; ++x)
-                line[x] = pixel;
-        }
-    }
-}
-
-LineShape lineShape(const QLineF& line, double penWidth)
-{
-    return shapeOf(line, penWidth);
-}
-
-void writeLineShapes(uchar* bits, qsizetype stride, int width, int top, int bottom,
-                     const LineShape* shapes, qsizetype n, quint32 pixel)
+void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, const QLineF* lines,
+                qsizetype n, quint32 pixel, double penWidth)
 {
     for (qsizetype i = 0; i < n; ++i)
-        shapeSpans(shapes[i], top, bottom, [=](int row, int from, int to) {
+        lineSpans(lines[i], penWidth, top, bottom, [=](int row, int from, int to) {
             // Captured by value: the pixel writes cannot alias them, so the
             // bounds are not read again for each pixel.
             auto* out = reinterpret_cast<quint32*>(bits + (row - top) * stride);
@@ -400,73 +358,14 @@ void BandWorkers::work(int worker)
     }
 }
 
-namespace {
-
-// The rows where bands of about equal work meet, first row to one past the
-// last: the tracks are seldom spread evenly over the window, less so when it
-// is turned. The work of a row is estimated from what reaches it, in pixels
-// blended, a vector's row and a dot weighing as measured against them.
-std::vector<int> bandEdges(const TrackFrame& frame, int height, int bands)
-{
-    constexpr double perVectorRow = 16, perDot = 18;
-    std::vector<double> change(size_t(height) + 1, 0.0);
-    auto spread = [&](double first, double last, double total) {
-        if (!(first <= last && total > 0))
-            return;
-        const int from = int(std::ceil(std::clamp(first, 0.0, double(height))));
-        const int to = int(std::floor(std::clamp(last, -1.0, double(height - 1))));
-        if (from > to)
-            return;
-        const double perRow = total / (last - first + 1);
-        change[size_t(from)] += perRow;
-        change[size_t(to) + 1] -= perRow;
-    };
-    for (const TrackFrameItem& item : frame.items) {
-        if (item.trail)
-            spread(item.trailTop, item.trailBottom, perDot * double(item.trailDots));
-        if (item.lineCount > 0)
-            spread(item.linesTop, item.linesBottom,
-                   perVectorRow * (item.linesBottom - item.linesTop + 1));
-        if (item.label)
-            spread(item.labelAt.y(), item.labelBottom - 1,
-                   double(item.label->width()) * item.label->height());
-        if (item.symbol)
-            spread(item.symbolTop, item.symbolBottom - 1,
-                   double(item.symbol->width()) * item.symbol->height());
-    }
-    std::vector<double> above(size_t(height) + 1, 0.0); // work of the rows above each
-    double rate = 0;
-    for (int y = 0; y < height; ++y) {
-        rate += change[size_t(y)];
-        above[size_t(y) + 1] = above[size_t(y)] + std::max(rate, 0.0);
-    }
-    std::vector<int> edges(size_t(bands) + 1, height);
-    edges[0] = 0;
-    const double total = above[size_t(height)];
-    int y = 0;
-    for (int b = 1; b < bands; ++b) {
-        if (!(total > 0)) {
-            edges[size_t(b)] = int(qint64(height) * b / bands);
-            continue;
-        }
-        const double share = total * b / bands;
-        while (y < height && above[size_t(y)] < share)
-            ++y;
-        edges[size_t(b)] = std::max(y, edges[size_t(b) - 1]);
-    }
-    return edges;
-}
-
-} // namespace
-
 void paintTrackFrame(QImage& target, const TrackFrame& frame, BandWorkers& workers)
 {
     const int height = target.height();
-    // One band a thread, of about equal work: more bands cost more in work done
-    // again in each than their smaller pixel rows gain.
+    // One band a thread: more bands cost more in work done again in each than
+    // their smaller pixel rows gain.
     const int bands = std::clamp(height / minBandRows, 1, BandWorkers::workers());
-    const std::vector<int> edges = bandEdges(frame, height, bands);
     workers.run(bands, [&](int b, int) {
-        paintBand(target, edges[size_t(b)], edges[size_t(b) + 1], frame);
+        paintBand(target, int(qint64(height) * b / bands), int(qint64(height) * (b + 1) / bands),
+                  frame);
     });
 }

@@ -8,7 +8,6 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
-#include <QSize>
 #include <QTransform>
 
 #include <condition_variable>
@@ -17,47 +16,25 @@
 #include <thread>
 #include <vector>
 
-// A line as a square-capped pen of a width covers it without antialiasing:
-// the sloped sides of the pen's rectangle, worked out once per frame so that
-// each band only walks its own rows.
-struct LineShape
-{
-    struct Side
-    {
-        double low, high, x, y, slope; // rows it spans; where it crosses row y, and its slope
-    };
-    Side sides[4];
-    int count = 0;
-    int first = 0; // rows whose pixel centres the rectangle covers
-    int last = -1;
-};
-
-// A trail dot's pixels in the window, first to last column and row.
-struct DotPixels
-{
-    qint16 left, right, top, bottom;
-};
-
 // One track as the track layer draws it in a frame, worked out once in window
 // pixels so that several painters can draw it, each into its own band of rows.
 // Drawn in this order: trail, speed vector, label with its leader, symbol.
 struct TrackFrameItem
 {
-    const DotPixels* trail = nullptr; // null when no trail is drawn
+    const QPointF* trail = nullptr; // map plane; null when no trail is drawn
     qsizetype trailDots = 0;
-    int trailTop = 0; // rows the trail's dots cover
-    int trailBottom = -1;
-    const LineShape* lines = nullptr; // the speed vector
+    double trailTop = 0; // rows the trail's dots lie in, window pixels
+    double trailBottom = 0;
+    const QLineF* lines = nullptr; // the speed vector, window pixels
     qsizetype lineCount = 0;
-    int linesTop = 0; // rows the vector's lines cover
-    int linesBottom = -1;
+    double linesTop = 0; // rows the vector's lines reach, window pixels
+    double linesBottom = 0;
     const QImage* label = nullptr; // null when no label is drawn
     QPoint labelAt;
     int labelBottom = 0; // the row below the label's image
     QPointF at;          // the track in the window, where the leader starts
     QPoint leaderEnd;    // from `at`
     bool leader = false;
-    LineShape leaderShape; // set with `leader`
     const QImage* symbol = nullptr;
     QPointF symbolOrigin;
     QPoint symbolOffset;  // from symbolOrigin
@@ -77,8 +54,11 @@ struct TrackFrame
 {
     std::vector<TrackFrameItem> items;
     std::vector<TrackFrameRows> rows; // of each item, set by measure()
+    QTransform view;                  // map plane to window, for the trail dots
     quint32 trailPixel = 0;           // an opaque colour
-    quint32 vectorPixel = 0;          // speed vectors and leaders, an opaque colour
+    int trailWidth = 1;
+    quint32 vectorPixel = 0; // speed vectors and leaders, an opaque colour
+    double vectorWidth = 1;
     QPainter::RenderHints hints;
 
     void clear()
@@ -103,27 +83,13 @@ void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int botto
                     const QPointF* dots, qsizetype n, const QTransform& view, quint32 pixel,
                     int penWidth);
 
-// Appends the pixels of the dots a wide pen draws for each point of the map
-// plane that reach into a window of the size, at most 32,767 pixels each way.
-void trailDotPixels(const QPointF* dots, qsizetype n, const QTransform& view, int penWidth,
-                    QSize window, std::vector<DotPixels>& out);
-
-// Writes the dots' pixels that lie in the rows [top, bottom) of a 32-bit image,
-// window row `top` at `bits`; the colour must be opaque.
-void writeDotPixels(uchar* bits, qsizetype stride, int top, int bottom, const DotPixels* dots,
-                    qsizetype n, quint32 pixel);
-
-// The shape of a line drawn with a square-capped pen of the width; a line that
-// reaches no row near the window covers none.
-LineShape lineShape(const QLineF& line, double penWidth);
-
-// Writes lines of the shapes as a square-capped pen draws them without
+// Writes lines as a square-capped pen of the width draws them without
 // antialiasing (the pixels whose centres the pen's rectangle covers) into the
 // rows [top, bottom) of a 32-bit image, window row `top` at `bits`; the colour
 // must be opaque. Each row depends on the whole line only, not on the rows
 // written, so that bands of one picture join without a seam.
-void writeLineShapes(uchar* bits, qsizetype stride, int width, int top, int bottom,
-                     const LineShape* shapes, qsizetype n, quint32 pixel);
+void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, const QLineF* lines,
+                qsizetype n, quint32 pixel, double penWidth);
 
 // A few threads that run the parts of one job at a time beside the calling
 // thread, started with the first job that needs them. The hand-over uses the
@@ -162,6 +128,6 @@ private:
 };
 
 // Draws the frame into a 32-bit image at pixel ratio 1 as a painter without clip
-// or transform would, in horizontal bands of about equal work drawn at the same
-// time by the workers and the calling thread.
+// or transform would, in horizontal bands drawn at the same time by the workers
+// and the calling thread.
 void paintTrackFrame(QImage& target, const TrackFrame& frame, BandWorkers& workers);

@@ -1311,8 +1311,8 @@ QList<SnapshotTrack> busySky(const QTransform& view, int count,
 // vectors and leaders are the exception: written in bands, a line may differ
 // from the painter's by a pixel at its edges. Each frame is drawn with two
 // colours of lines; pixels that change with the colour in either picture are
-// the lines' and are left out. Bands follow the work: where the tracks crowd
-// into a small part of the window, some bands there are thin and others empty.
+// the lines' and are left out. Where the tracks crowd into a small part of
+// the window, a band or two draw nearly all of them, the others little or nothing.
 TEST_F(GeoTrackDisplayPixels, BusyFrameDrawnInBandsLooksLikeOneDrawnTrackByTrack)
 {
     // Vectors and leaders take the label background's colour, made opaque; with
