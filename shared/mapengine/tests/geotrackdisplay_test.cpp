@@ -1447,4 +1447,40 @@ TEST_F(GeoTrackDisplayPixels, BusyFrameWithNewTracksLooksLikeAFreshOne)
               fresh.labelAt(view, int(at.x()) + 31, int(at.y()) - 29));
 }
 
+// Lines written band by band, however thin the bands, give the pixels of the
+// same lines written over the whole image at once: a row depends on the whole
+// line only, and no line that reaches a band is passed over, however near its
+// edge it ends. Long lines and short ticks, many of them level.
+TEST(TrackPainterLines, WrittenInBandsAsAtOnce)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> x(-20, 220), y(-20, 140), tick(-6, 6);
+    std::vector<QLineF> lines;
+    for (int i = 0; i < 300; ++i) {
+        const QPointF from(x(random), y(random));
+        const QPointF to = i % 3 == 0 ? QPointF(x(random), y(random))
+                                      : from + QPointF(tick(random), i % 3 == 1 ? 0 : tick(random));
+        lines.emplace_back(from, to);
+    }
+    for (const double pen : {1.0, 2.0, 3.5}) {
+        QImage whole(200, 120, QImage::Format_RGB32);
+        whole.fill(Qt::black);
+        QImage banded = whole.copy();
+        writeLines(whole.bits(), whole.bytesPerLine(), whole.width(), 0, whole.height(),
+                   lines.data(), qsizetype(lines.size()), 0xffffffff, pen);
+        for (int top = 0, rows = 1; top < banded.height(); top += rows, rows = rows % 7 + 1) {
+            const int bottom = std::min(top + rows, banded.height());
+            writeLines(banded.bits() + top * banded.bytesPerLine(), banded.bytesPerLine(),
+                       banded.width(), top, bottom, lines.data(), qsizetype(lines.size()),
+                       0xffffffff, pen);
+        }
+        EXPECT_EQ(differences(banded, whole), "") << "pen " << pen;
+        int drawn = 0;
+        for (int row = 0; row < whole.height(); ++row)
+            for (int column = 0; column < whole.width(); ++column)
+                drawn += whole.pixel(column, row) == 0xffffffff;
+        EXPECT_GT(drawn, 2000) << "pen " << pen;
+    }
+}
+
 } // namespace
