@@ -280,8 +280,15 @@ void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int botto
 void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, const QLineF* lines,
                 qsizetype n, quint32 pixel, double penWidth)
 {
-    for (qsizetype i = 0; i < n; ++i)
-        lineSpans(lines[i], penWidth, top, bottom, [=](int row, int from, int to) {
+    for (qsizetype i = 0; i < n; ++i) {
+        // The pen's rectangle lies within a pen's width of the line's ends: a
+        // line farther from the rows is passed over before its corners are
+        // worked out. Most ticks of a long vector lie in other bands.
+        const QLineF& line = lines[i];
+        if (std::max(line.y1(), line.y2()) + penWidth < top ||
+            std::min(line.y1(), line.y2()) - penWidth >= bottom)
+            continue;
+        lineSpans(line, penWidth, top, bottom, [=](int row, int from, int to) {
             // Captured by value: the pixel writes cannot alias them, so the
             // bounds are not read again for each pixel.
             auto* out = reinterpret_cast<quint32*>(bits + (row - top) * stride);
@@ -289,6 +296,7 @@ void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, c
             for (int x = std::max(from, 0); x <= end; ++x)
                 out[x] = pixel;
         });
+    }
 }
 
 BandWorkers::~BandWorkers()

@@ -1273,11 +1273,13 @@ TEST_F(GeoTrackDisplayPixels, LabelAfterASmallerOneLooksAsDrawnAlone)
 // A busy sky: tracks spread over the window and just beyond, with trails,
 // speed vectors, labels and both kinds of symbol, a few of them selected,
 // alerted or with a label offset of their own.
-QList<SnapshotTrack> busySky(const QTransform& view, int count)
+QList<SnapshotTrack> busySky(const QTransform& view, int count,
+                             const QRectF& area = QRectF(-150, -150, screen.width() + 300,
+                                                         screen.height() + 300))
 {
     std::mt19937 random(11);
-    std::uniform_real_distribution<double> x(-150, screen.width() + 150),
-        y(-150, screen.height() + 150), unit(0, 1);
+    std::uniform_real_distribution<double> x(area.left(), area.right()),
+        y(area.top(), area.bottom()), unit(0, 1);
     const QTransform back = view.inverted();
     QList<SnapshotTrack> tracks;
     for (int i = 0; i < count; ++i) {
@@ -1309,15 +1311,23 @@ QList<SnapshotTrack> busySky(const QTransform& view, int count)
 // vectors and leaders are the exception: written in bands, a line may differ
 // from the painter's by a pixel at its edges. Each frame is drawn with two
 // colours of lines; pixels that change with the colour in either picture are
-// the lines' and are left out.
+// the lines' and are left out. Where the tracks crowd into a small part of
+// the window, a band or two draw nearly all of them, the others little or nothing.
 TEST_F(GeoTrackDisplayPixels, BusyFrameDrawnInBandsLooksLikeOneDrawnTrackByTrack)
 {
     // Vectors and leaders take the label background's colour, made opaque; with
     // the background hidden, nothing else does.
     const QColor lineColours[] = {QColor(0, 200, 0), QColor(200, 0, 200)};
-    for (const double rotation : {0.0, 33.0}) {
+    const struct
+    {
+        double rotation;
+        QRectF area; // where the tracks are, window pixels; empty for all of it
+    } skies[] = {{0, {}}, {33, {}}, {0, {100, 820, 500, 200}}, {33, {1500, 40, 300, 60}}};
+    for (const auto& sky : skies) {
+        const double rotation = sky.rotation;
         const QTransform view = viewTransform(centre, resolution, rotation);
-        QList<SnapshotTrack> tracks = busySky(view, 900);
+        QList<SnapshotTrack> tracks =
+            sky.area.isEmpty() ? busySky(view, 900) : busySky(view, 900, sky.area);
         GeoTrackDisplay banded;
         ASSERT_TRUE(useKnownFont(banded));
         auto setUp = [](GeoTrackDisplay& layer, const QColor& lines) {
@@ -1367,9 +1377,12 @@ TEST_F(GeoTrackDisplayPixels, BusyFrameDrawnInBandsLooksLikeOneDrawnTrackByTrack
                     }
                     differing += drawn[0].pixel(x, y) != wanted[0].pixel(x, y);
                 }
-            EXPECT_EQ(differing, 0) << "rotation " << rotation << ", frame " << frame;
-            EXPECT_LT(lines, screen.width() * screen.height() / 8) << "lines left out";
-            EXPECT_GT(lines, 1000) << "lines drawn";
+            const std::string where = "rotation " + std::to_string(rotation) + ", area " +
+                                      std::to_string(sky.area.top()) + ", frame " +
+                                      std::to_string(frame);
+            EXPECT_EQ(differing, 0) << where;
+            EXPECT_LT(lines, screen.width() * screen.height() / 8) << "lines left out, " << where;
+            EXPECT_GT(lines, 1000) << "lines drawn, " << where;
         }
     }
 }
@@ -1432,6 +1445,42 @@ TEST_F(GeoTrackDisplayPixels, BusyFrameWithNewTracksLooksLikeAFreshOne)
     const QPointF at = view.map(added.mapPoint);
     EXPECT_EQ(kept.labelAt(view, int(at.x()) + 31, int(at.y()) - 29),
               fresh.labelAt(view, int(at.x()) + 31, int(at.y()) - 29));
+}
+
+// Lines written band by band, however thin the bands, give the pixels of the
+// same lines written over the whole image at once: a row depends on the whole
+// line only, and no line that reaches a band is passed over, however near its
+// edge it ends. Long lines and short ticks, many of them level.
+TEST(TrackPainterLines, WrittenInBandsAsAtOnce)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> x(-20, 220), y(-20, 140), tick(-6, 6);
+    std::vector<QLineF> lines;
+    for (int i = 0; i < 300; ++i) {
+        const QPointF from(x(random), y(random));
+        const QPointF to = i % 3 == 0 ? QPointF(x(random), y(random))
+                                      : from + QPointF(tick(random), i % 3 == 1 ? 0 : tick(random));
+        lines.emplace_back(from, to);
+    }
+    for (const double pen : {1.0, 2.0, 3.5}) {
+        QImage whole(200, 120, QImage::Format_RGB32);
+        whole.fill(Qt::black);
+        QImage banded = whole.copy();
+        writeLines(whole.bits(), whole.bytesPerLine(), whole.width(), 0, whole.height(),
+                   lines.data(), qsizetype(lines.size()), 0xffffffff, pen);
+        for (int top = 0, rows = 1; top < banded.height(); top += rows, rows = rows % 7 + 1) {
+            const int bottom = std::min(top + rows, banded.height());
+            writeLines(banded.bits() + top * banded.bytesPerLine(), banded.bytesPerLine(),
+                       banded.width(), top, bottom, lines.data(), qsizetype(lines.size()),
+                       0xffffffff, pen);
+        }
+        EXPECT_EQ(differences(banded, whole), "") << "pen " << pen;
+        int drawn = 0;
+        for (int row = 0; row < whole.height(); ++row)
+            for (int column = 0; column < whole.width(); ++column)
+                drawn += whole.pixel(column, row) == 0xffffffff;
+        EXPECT_GT(drawn, 2000) << "pen " << pen;
+    }
 }
 
 } // namespace
