@@ -200,15 +200,16 @@ Track* Tracker::trackByNumber(int number)
         }
     }
     if (track != nullptr && slot < m_numbers.size()) {
-        if (m_previousSlot < m_numbers.size()) {
-            NumberEntry& previous = m_numbers[m_previousSlot];
-            previous.follower = track;
-            previous.followerSlot = slot;
+        if (m_earlierSlot < m_numbers.size()) {
+            NumberEntry& earlier = m_numbers[m_earlierSlot];
+            earlier.ahead = track;
+            earlier.aheadSlot = slot;
         }
+        m_earlierSlot = m_previousSlot;
         m_previousSlot = slot;
         const NumberEntry& entry = m_numbers[slot];
-        Track::prefetch(entry.follower);
-        __builtin_prefetch(m_numbers.data() + entry.followerSlot);
+        Track::prefetch(entry.ahead);
+        __builtin_prefetch(m_numbers.data() + entry.aheadSlot);
     }
     return track;
 }

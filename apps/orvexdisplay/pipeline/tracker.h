@@ -191,21 +191,24 @@ private:
     // weak pointer would be reference counting or a further cache line per
     // report.
     //
-    // With it the track that came after the number last time, and that one's
-    // number: a sensor reports its tracks in much the same order scan after
-    // scan (a radar's by azimuth), so that track's lines and its entry here
-    // are fetched while the next record is decoded. Only ever prefetched,
-    // never read: it may be gone.
+    // With it the track that came two records after the number last time,
+    // and that one's number: a sensor reports its tracks in much the same
+    // order scan after scan (a radar's by azimuth), so that track's lines and
+    // its entry here are fetched while the two records before it are decoded
+    // (the time of one record is too short for a line from memory). Only ever
+    // prefetched, never read: it may be gone.
     struct NumberEntry
     {
         Track* track = nullptr;
-        const Track* follower = nullptr;
-        size_t followerSlot = 0;
+        const Track* ahead = nullptr;
+        size_t aheadSlot = 0;
     };
     static constexpr int CachedNumbers = 4096;
     std::vector<NumberEntry> m_numbers;
     quint64 m_cachedRemovals = 0;
+    // The slots of the last record and of the one before it.
     size_t m_previousSlot = size_t(-1);
+    size_t m_earlierSlot = size_t(-1);
     // The vertical rate that each pattern of a BDS 6,0 rate field gives, for
     // every track: an aircraft's rate moves scan to scan, but over a few
     // thousand patterns, and the library decodes the whole register.
