@@ -71,6 +71,43 @@ double asinOfSmall(double x)
                           x4 * (135135.0 / 9676800 + x2 * (2027025.0 / 175472640))));
 }
 
+// asin(s0 + x) - asin(s0) as terms[n] x^n, n from 1 (terms[0] is 0): the
+// derivative (1 - s)^-1/2 (1 + s)^-1/2 is a product of two binomial series,
+// which converge for |x| under 1 - |s0|. In long double, so that the
+// coefficients are right to the last place.
+void arcSineSeries(double sine, double* terms, int count)
+{
+    using Long = long double;
+    const Long s0 = sine;
+    std::vector<Long> below(static_cast<size_t>(count)), above(static_cast<size_t>(count));
+    Long binomial = 1; // (2k choose k) / 4^k
+    for (int k = 0; k < count; ++k) {
+        if (k > 0)
+            binomial *= Long(2 * k - 1) / Long(2 * k);
+        below[size_t(k)] = binomial * std::pow(1 - s0, Long(-k));
+        above[size_t(k)] = binomial * std::pow(-(1 + s0), Long(-k));
+    }
+    const Long scale = 1 / std::sqrt((1 - s0) * (1 + s0));
+    terms[0] = 0;
+    for (int n = 1; n < count; ++n) {
+        Long derivative = 0; // of x^(n-1)
+        for (int k = 0; k < n; ++k)
+            derivative += below[size_t(k)] * above[size_t(n - 1 - k)];
+        terms[n] = double(scale * derivative / n);
+    }
+}
+
+// x (t[1] + t[2] x + ... + t[16] x^15) in Estrin's form, from x's powers.
+[[gnu::always_inline]] inline double seriesAt(const double* t, double x, double x2, double x4,
+                                              double x8)
+{
+    const double p0 = (t[1] + t[2] * x) + x2 * (t[3] + t[4] * x);
+    const double p1 = (t[5] + t[6] * x) + x2 * (t[7] + t[8] * x);
+    const double p2 = (t[9] + t[10] * x) + x2 * (t[11] + t[12] * x);
+    const double p3 = (t[13] + t[14] * x) + x2 * (t[15] + t[16] * x);
+    return x * ((p0 + x4 * p1) + x8 * (p2 + x4 * p3));
+}
+
 constexpr double AzimuthStep = 360.0 / 65536.0; // 45/8192, exact in binary
 
 // Sine and cosine side by side: one cache line per part of an azimuth.
@@ -270,6 +307,13 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
         m_sinOriginLatitude = std::sin(m_originLatitude * DegreesToRadians);
         m_cosOriginLatitude = std::cos(m_originLatitude * DegreesToRadians);
         m_mercatorReference = MercatorProjector::reference(m_sinOriginLatitude);
+        // Beyond 89 degrees the projector limits the latitude.
+        const bool series = m_originValid && std::fabs(m_originLatitude) <= 89.0;
+        m_seriesLimit = series ? 0.15 * (1.0 - std::fabs(m_sinOriginLatitude)) : -1.0;
+        if (series) {
+            arcSineSeries(m_sinOriginLatitude, m_latitudeSeries, SeriesTerms);
+            MercatorProjector::northingSeries(m_sinOriginLatitude, m_northingSeries, SeriesTerms);
+        }
     }
     if (!m_originValid) {
         track.setPosition(QGeoCoordinate());
@@ -301,23 +345,39 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
         longitude -= 360.0;
     else if (longitude < -180.0)
         longitude += 360.0;
-    // Near the origin the latitude is the origin's plus a small difference,
-    // whose sine is sin(phi - phi0): a few products where the arc sine of the
-    // whole latitude would be the library's general routine.
-    const double clamped = std::clamp(sinLatitude, -1.0, 1.0);
-    const double sinDifference =
-        clamped * m_cosOriginLatitude - std::sqrt(1.0 - clamped * clamped) * m_sinOriginLatitude;
-    const double latitude = std::fabs(sinDifference) < 0.1
-                                ? m_originLatitude + asinOfSmall(sinDifference) * RadiansToDegrees
-                                : std::asin(clamped) * RadiansToDegrees;
+    // The sine of latitude less the origin's, without cancellation.
+    const double rise =
+        m_cosOriginLatitude * sinAngle * cosBearing - m_sinOriginLatitude * versAngle;
+    const bool bySeries = near && std::fabs(rise) <= m_seriesLimit;
+    const double rise2 = rise * rise;
+    const double rise4 = rise2 * rise2;
+    const double rise8 = rise4 * rise4;
+    double latitude = 0;
+    if (bySeries) {
+        latitude = m_originLatitude +
+                   seriesAt(m_latitudeSeries, rise, rise2, rise4, rise8) * RadiansToDegrees;
+    } else {
+        // Near the origin the latitude is the origin's plus a small
+        // difference, whose sine is sin(phi - phi0): a few products where the
+        // arc sine of the whole latitude would be the library's general routine.
+        const double clamped = std::clamp(sinLatitude, -1.0, 1.0);
+        const double sinDifference = clamped * m_cosOriginLatitude -
+                                     std::sqrt(1.0 - clamped * clamped) * m_sinOriginLatitude;
+        latitude = std::fabs(sinDifference) < 0.1
+                       ? m_originLatitude + asinOfSmall(sinDifference) * RadiansToDegrees
+                       : std::asin(clamped) * RadiansToDegrees;
+    }
     track.setPosition(latitude, longitude, m_originAltitude);
     // On the Mercator plane the map point follows from the latitude's sine,
     // at hand here, alongside the latitude rather than after it.
     if (near && mercator() != nullptr) {
-        const double rise =
-            m_cosOriginLatitude * sinAngle * cosBearing - m_sinOriginLatitude * versAngle;
         double y = 0;
-        if (MercatorProjector::northing(y, m_mercatorReference, sinLatitude, rise)) {
+        bool placed = bySeries;
+        if (bySeries)
+            y = m_northingSeries[0] + seriesAt(m_northingSeries, rise, rise2, rise4, rise8);
+        else
+            placed = MercatorProjector::northing(y, m_mercatorReference, sinLatitude, rise);
+        if (placed) {
             track.setMapPoint(QPointF(MercatorProjector::easting(longitude), y));
             m_placed = {&track, latitude, longitude};
         }

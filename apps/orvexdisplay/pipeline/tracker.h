@@ -171,6 +171,15 @@ private:
     // from the origin's reference; placeAndTrail then keeps that map point
     // while the track holds the position it was made for.
     MercatorProjector::Reference m_mercatorReference;
+    // The latitude (radians above the origin's) and the northing as series in
+    // the rise of the sine of latitude above the origin's, for rises under the
+    // limit (negative when there are none): a sum of products where the
+    // latitude would take a square root and an arc sine, and the northing a
+    // division, one after the other.
+    static constexpr int SeriesTerms = 17;
+    double m_latitudeSeries[SeriesTerms] = {};
+    double m_northingSeries[SeriesTerms] = {};
+    double m_seriesLimit = -1;
     const Projector* m_projectorSeen = nullptr;
     const MercatorProjector* m_mercator = nullptr;
     struct Placed
