@@ -104,11 +104,6 @@ void sineAndIsometric(double degrees, double& sine, double& isometric)
 
 } // namespace
 
-double MercatorProjector::easting(double longitude)
-{
-    return longitude * (pi / 180.0 * a);
-}
-
 MercatorProjector::Reference MercatorProjector::reference(double sine)
 {
     // Nearer the poles forward() limits the latitude.

@@ -52,8 +52,11 @@ public:
     // to a few units in the last place for 17 terms while |rise| stays under
     // 0.15 (1 - |sine|). A sum of products, where northing() divides.
     static void northingSeries(double sine, double* terms, int count);
-    // x of forward().
-    static double easting(double longitude);
+    // x of forward(); in the header, as every track report takes it.
+    static double easting(double longitude)
+    {
+        return longitude * (3.141592653589793 / 180.0 * 6378137.0);
+    }
 };
 
 // Ellipsoidal oblique stereographic projection about a centre, scale 1 there.

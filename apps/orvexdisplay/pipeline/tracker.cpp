@@ -29,8 +29,11 @@ constexpr double RadiansToDegrees = 180.0 / M_PI;
 // lie within a few hundred kilometres, under 0.1 rad, where a few terms of the
 // series are exact to the last bit and far cheaper than the library's general
 // routines, which every report would otherwise call. Answers whether the
-// versine was set.
-bool sinCosOfArc(double angle, double& sine, double& cosine, double& versine)
+// versine was set. With TryShort, angles under 1/64 take four terms, as exact
+// there.
+template <bool TryShort>
+[[gnu::always_inline]] inline bool sinCosOfArc(double angle, double& sine, double& cosine,
+                                               double& versine)
 {
     if (!(std::fabs(angle) < 0.1)) {
         sine = std::sin(angle);
@@ -39,6 +42,12 @@ bool sinCosOfArc(double angle, double& sine, double& cosine, double& versine)
     }
     const double a2 = angle * angle;
     const double a4 = a2 * a2;
+    if (TryShort && a2 < 1.0 / 4096) {
+        sine = angle + angle * a2 * ((-1.0 / 6 + a2 * (1.0 / 120)) + a4 * (-1.0 / 5040));
+        versine = a2 * ((0.5 + a2 * (-1.0 / 24)) + a4 * (1.0 / 720));
+        cosine = 1.0 - versine;
+        return true;
+    }
     sine = angle +
            angle * a2 * ((-1.0 / 6 + a2 * (1.0 / 120)) + a4 * (-1.0 / 5040 + a2 * (1.0 / 362880)));
     versine = a2 * ((0.5 + a2 * (-1.0 / 24)) + a4 * (1.0 / 720 + a2 * (-1.0 / 40320)));
@@ -48,10 +57,14 @@ bool sinCosOfArc(double angle, double& sine, double& cosine, double& versine)
 
 // The arc tangent of a ratio under 0.1, where nine terms of its series are
 // exact to the last bit, and cheaper than the library's general routine.
-double atanOfSmall(double t)
+// With TryShort, ratios under 1/64 take five terms, as exact there.
+template <bool TryShort>
+[[gnu::always_inline]] inline double atanOfSmall(double t)
 {
     const double t2 = t * t;
     const double t4 = t2 * t2;
+    if (TryShort && t2 < 1.0 / 4096)
+        return t + t * t2 * ((-1.0 / 3 + t2 * (1.0 / 5)) + t4 * (-1.0 / 7 + t2 * (1.0 / 9)));
     const double t8 = t4 * t4;
     return t + t * t2 *
                    (((-1.0 / 3 + t2 * (1.0 / 5)) + t4 * (-1.0 / 7 + t2 * (1.0 / 9))) +
@@ -60,7 +73,7 @@ double atanOfSmall(double t)
 
 // The arc sine of a value under 0.1, where nine terms of its series are exact
 // to the last bit and cheaper than the library's general routine.
-double asinOfSmall(double x)
+[[gnu::always_inline]] inline double asinOfSmall(double x)
 {
     const double x2 = x * x;
     const double x4 = x2 * x2;
@@ -108,6 +121,15 @@ void arcSineSeries(double sine, double* terms, int count)
     return x * ((p0 + x4 * p1) + x8 * (p2 + x4 * p3));
 }
 
+// The first eight terms only, as exact for an x a sixteenth of the largest
+// that sixteen are for.
+[[gnu::always_inline]] inline double shortSeriesAt(const double* t, double x, double x2, double x4)
+{
+    const double p0 = (t[1] + t[2] * x) + x2 * (t[3] + t[4] * x);
+    const double p1 = (t[5] + t[6] * x) + x2 * (t[7] + t[8] * x);
+    return x * (p0 + x4 * p1);
+}
+
 constexpr double AzimuthStep = 360.0 / 65536.0; // 45/8192, exact in binary
 
 // Sine and cosine side by side: one cache line per part of an azimuth.
@@ -136,7 +158,7 @@ const AzimuthTables azimuthTables = [] {
 // 360/65536 degrees; such an angle is a coarse and a fine part from two small
 // tables, and their sum formulas cost a few products where the library's
 // general routine would run for every report.
-void sinCosOfAzimuth(double azimuth, double& sine, double& cosine)
+[[gnu::always_inline]] inline void sinCosOfAzimuth(double azimuth, double& sine, double& cosine)
 {
     // The nearest whole number of steps, taken without a division; a whole
     // number of steps times the step is exact, so the comparison is too.
@@ -293,8 +315,9 @@ Track* Tracker::trackForNumberOrAddress(const ast_dataitem_track_number_t& numbe
     return track;
 }
 
-void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
-                               double azimuth)
+template <bool ShortRanges>
+[[gnu::always_inline]] inline void Tracker::placePolar(Track& track, const QGeoCoordinate& origin,
+                                                       double rangeMetres, double azimuth)
 {
     // Every report of a sensor starts from the same origin: its values and its
     // latitude's sine and cosine are taken once.
@@ -323,8 +346,8 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
     double sinAngle = 0;
     double cosAngle = 1;
     double versAngle = 0;
-    const bool near =
-        sinCosOfArc(rangeMetres * InverseEarthMeanRadius, sinAngle, cosAngle, versAngle);
+    const bool near = sinCosOfArc<ShortRanges>(rangeMetres * InverseEarthMeanRadius, sinAngle,
+                                               cosAngle, versAngle);
     double sinBearing = 0;
     double cosBearing = 1;
     sinCosOfAzimuth(azimuth, sinBearing, cosBearing);
@@ -338,7 +361,7 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
         cosAngle * m_cosOriginLatitude - m_sinOriginLatitude * sinAngle * cosBearing;
     const double difference =
         north > 0.0 && std::fabs(east) <= 0.1 * north
-            ? atanOfSmall(east / north)
+            ? atanOfSmall<ShortRanges>(east / north)
             : std::atan2(east * m_cosOriginLatitude, cosAngle - m_sinOriginLatitude * sinLatitude);
     double longitude = m_originLongitude + difference * RadiansToDegrees;
     if (longitude > 180.0)
@@ -352,10 +375,14 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
     const double rise2 = rise * rise;
     const double rise4 = rise2 * rise2;
     const double rise8 = rise4 * rise4;
+    // A surface radar's rises are tiny: eight terms are as exact as sixteen.
+    const bool shortSeries = ShortRanges && std::fabs(rise) <= m_seriesLimit * (1.0 / 16);
     double latitude = 0;
     if (bySeries) {
         latitude = m_originLatitude +
-                   seriesAt(m_latitudeSeries, rise, rise2, rise4, rise8) * RadiansToDegrees;
+                   (shortSeries ? shortSeriesAt(m_latitudeSeries, rise, rise2, rise4)
+                                : seriesAt(m_latitudeSeries, rise, rise2, rise4, rise8)) *
+                       RadiansToDegrees;
     } else {
         // Near the origin the latitude is the origin's plus a small
         // difference, whose sine is sin(phi - phi0): a few products where the
@@ -374,7 +401,9 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
         double y = 0;
         bool placed = bySeries;
         if (bySeries)
-            y = m_northingSeries[0] + seriesAt(m_northingSeries, rise, rise2, rise4, rise8);
+            y = m_northingSeries[0] + (shortSeries
+                                           ? shortSeriesAt(m_northingSeries, rise, rise2, rise4)
+                                           : seriesAt(m_northingSeries, rise, rise2, rise4, rise8));
         else
             placed = MercatorProjector::northing(y, m_mercatorReference, sinLatitude, rise);
         if (placed) {
@@ -382,6 +411,18 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
             m_placed = {&track, latitude, longitude};
         }
     }
+}
+
+void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
+                               double azimuth)
+{
+    placePolar<false>(track, origin, rangeMetres, azimuth);
+}
+
+void Tracker::setNearPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
+                                   double azimuth)
+{
+    placePolar<true>(track, origin, rangeMetres, azimuth);
 }
 
 const MercatorProjector* Tracker::mercator()

@@ -95,6 +95,11 @@ protected:
     // invalid from an invalid origin.
     void setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
                           double azimuth);
+    // The same for a sensor whose reports lie within a few kilometres (a
+    // surface radar): shorter series are tried first. Other sensors' ranges
+    // mix, and the test would be a branch often mispredicted.
+    void setNearPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
+                              double azimuth);
     // The same for an offset east and north of the origin, in metres.
     void setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east, double north);
     // Position, map point from the track's (possibly older) position, trail.
@@ -233,4 +238,7 @@ private:
     };
     std::unique_ptr<RateTables> m_rates;
     void decodeRates(const ast_bds_t& bds, RateOfField& barometric, RateOfField& inertial);
+    // Either of the two; ShortRanges tries the shorter series first.
+    template <bool ShortRanges>
+    void placePolar(Track& track, const QGeoCoordinate& origin, double rangeMetres, double azimuth);
 };
