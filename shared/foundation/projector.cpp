@@ -104,11 +104,6 @@ void sineAndIsometric(double degrees, double& sine, double& isometric)
 
 } // namespace
 
-double MercatorProjector::easting(double longitude)
-{
-    return longitude * (pi / 180.0 * a);
-}
-
 MercatorProjector::Reference MercatorProjector::reference(double sine)
 {
     // Nearer the poles forward() limits the latitude.
@@ -128,6 +123,31 @@ bool MercatorProjector::northing(double& y, const Reference& reference, double s
         return false;
     y = (reference.isometric + atanhOfSmall(t) - e * atanhOfSmall(e * sine)) * a;
     return true;
+}
+
+void MercatorProjector::northingSeries(double sine, double* terms, int count)
+{
+    // atanh(s0 + x) - atanh(s0) = sum of x^n/(2n) ((1 - s0)^-n - (-1)^n (1 + s0)^-n),
+    // from 1/(1 - s^2) = (1/(1 - s) + 1/(1 + s))/2; the same for e atanh(e s).
+    // In long double, so that the coefficients are right to the last place.
+    using Long = long double;
+    const Long s0 = sine;
+    const Long es0 = Long(e) * s0;
+    Long below = 1, above = 1, eBelow = 1, eAbove = 1, ePower = e, sign = 1;
+    for (int n = 0; n < count; ++n) {
+        if (n == 0) {
+            terms[0] = double((std::atanh(s0) - Long(e) * std::atanh(es0)) * a);
+            continue;
+        }
+        below /= 1 - s0;
+        above /= 1 + s0;
+        eBelow /= 1 - es0;
+        eAbove /= 1 + es0;
+        ePower *= e;
+        sign = -sign;
+        terms[n] =
+            double(a * ((below - sign * above) - ePower * (eBelow - sign * eAbove)) / (2 * n));
+    }
 }
 
 bool MercatorProjector::forward(double& x, double& y, const double& latitude,

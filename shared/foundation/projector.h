@@ -47,8 +47,16 @@ public:
     // too far from the reference (beyond about 0.1 cos(reference) radians,
     // 4 degrees at 40 degrees of latitude); forward() does those.
     static bool northing(double& y, const Reference& reference, double sine, double rise);
-    // x of forward().
-    static double easting(double longitude);
+    // The same y as a series in the rise of the sine above the reference's
+    // sine: terms[0] + terms[1] rise + ... + terms[count - 1] rise^(count - 1),
+    // to a few units in the last place for 17 terms while |rise| stays under
+    // 0.15 (1 - |sine|). A sum of products, where northing() divides.
+    static void northingSeries(double sine, double* terms, int count);
+    // x of forward(); in the header, as every track report takes it.
+    static double easting(double longitude)
+    {
+        return longitude * (3.141592653589793 / 180.0 * 6378137.0);
+    }
 };
 
 // Ellipsoidal oblique stereographic projection about a centre, scale 1 there.

@@ -255,7 +255,9 @@ private:
         }
     }
 
-    static constexpr int HotBytes = 16 + 272; // with the reference count before it
+    // With the reference count before it, through the Comm-B values and their
+    // times, which most radar reports set or age.
+    static constexpr int HotBytes = 16 + 304;
     // What every report reads or writes comes first and together: a full
     // store's tracks do not stay in the nearest caches from one scan to the
     // next, and each further cache line an update touches is another miss.

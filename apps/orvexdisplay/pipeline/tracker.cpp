@@ -29,8 +29,11 @@ constexpr double RadiansToDegrees = 180.0 / M_PI;
 // lie within a few hundred kilometres, under 0.1 rad, where a few terms of the
 // series are exact to the last bit and far cheaper than the library's general
 // routines, which every report would otherwise call. Answers whether the
-// versine was set.
-bool sinCosOfArc(double angle, double& sine, double& cosine, double& versine)
+// versine was set. With TryShort, angles under 1/64 take four terms, as exact
+// there.
+template <bool TryShort>
+[[gnu::always_inline]] inline bool sinCosOfArc(double angle, double& sine, double& cosine,
+                                               double& versine)
 {
     if (!(std::fabs(angle) < 0.1)) {
         sine = std::sin(angle);
@@ -39,6 +42,12 @@ bool sinCosOfArc(double angle, double& sine, double& cosine, double& versine)
     }
     const double a2 = angle * angle;
     const double a4 = a2 * a2;
+    if (TryShort && a2 < 1.0 / 4096) {
+        sine = angle + angle * a2 * ((-1.0 / 6 + a2 * (1.0 / 120)) + a4 * (-1.0 / 5040));
+        versine = a2 * ((0.5 + a2 * (-1.0 / 24)) + a4 * (1.0 / 720));
+        cosine = 1.0 - versine;
+        return true;
+    }
     sine = angle +
            angle * a2 * ((-1.0 / 6 + a2 * (1.0 / 120)) + a4 * (-1.0 / 5040 + a2 * (1.0 / 362880)));
     versine = a2 * ((0.5 + a2 * (-1.0 / 24)) + a4 * (1.0 / 720 + a2 * (-1.0 / 40320)));
@@ -48,10 +57,14 @@ bool sinCosOfArc(double angle, double& sine, double& cosine, double& versine)
 
 // The arc tangent of a ratio under 0.1, where nine terms of its series are
 // exact to the last bit, and cheaper than the library's general routine.
-double atanOfSmall(double t)
+// With TryShort, ratios under 1/64 take five terms, as exact there.
+template <bool TryShort>
+[[gnu::always_inline]] inline double atanOfSmall(double t)
 {
     const double t2 = t * t;
     const double t4 = t2 * t2;
+    if (TryShort && t2 < 1.0 / 4096)
+        return t + t * t2 * ((-1.0 / 3 + t2 * (1.0 / 5)) + t4 * (-1.0 / 7 + t2 * (1.0 / 9)));
     const double t8 = t4 * t4;
     return t + t * t2 *
                    (((-1.0 / 3 + t2 * (1.0 / 5)) + t4 * (-1.0 / 7 + t2 * (1.0 / 9))) +
@@ -60,7 +73,7 @@ double atanOfSmall(double t)
 
 // The arc sine of a value under 0.1, where nine terms of its series are exact
 // to the last bit and cheaper than the library's general routine.
-double asinOfSmall(double x)
+[[gnu::always_inline]] inline double asinOfSmall(double x)
 {
     const double x2 = x * x;
     const double x4 = x2 * x2;
@@ -69,6 +82,52 @@ double asinOfSmall(double x)
                    (((1.0 / 6 + x2 * (3.0 / 40)) + x4 * (15.0 / 336 + x2 * (105.0 / 3456))) +
                     x8 * ((945.0 / 42240 + x2 * (10395.0 / 599040)) +
                           x4 * (135135.0 / 9676800 + x2 * (2027025.0 / 175472640))));
+}
+
+// asin(s0 + x) - asin(s0) as terms[n] x^n, n from 1 (terms[0] is 0): the
+// derivative (1 - s)^-1/2 (1 + s)^-1/2 is a product of two binomial series,
+// which converge for |x| under 1 - |s0|. In long double, so that the
+// coefficients are right to the last place.
+void arcSineSeries(double sine, double* terms, int count)
+{
+    using Long = long double;
+    const Long s0 = sine;
+    std::vector<Long> below(static_cast<size_t>(count)), above(static_cast<size_t>(count));
+    Long binomial = 1; // (2k choose k) / 4^k
+    for (int k = 0; k < count; ++k) {
+        if (k > 0)
+            binomial *= Long(2 * k - 1) / Long(2 * k);
+        below[size_t(k)] = binomial * std::pow(1 - s0, Long(-k));
+        above[size_t(k)] = binomial * std::pow(-(1 + s0), Long(-k));
+    }
+    const Long scale = 1 / std::sqrt((1 - s0) * (1 + s0));
+    terms[0] = 0;
+    for (int n = 1; n < count; ++n) {
+        Long derivative = 0; // of x^(n-1)
+        for (int k = 0; k < n; ++k)
+            derivative += below[size_t(k)] * above[size_t(n - 1 - k)];
+        terms[n] = double(scale * derivative / n);
+    }
+}
+
+// x (t[1] + t[2] x + ... + t[16] x^15) in Estrin's form, from x's powers.
+[[gnu::always_inline]] inline double seriesAt(const double* t, double x, double x2, double x4,
+                                              double x8)
+{
+    const double p0 = (t[1] + t[2] * x) + x2 * (t[3] + t[4] * x);
+    const double p1 = (t[5] + t[6] * x) + x2 * (t[7] + t[8] * x);
+    const double p2 = (t[9] + t[10] * x) + x2 * (t[11] + t[12] * x);
+    const double p3 = (t[13] + t[14] * x) + x2 * (t[15] + t[16] * x);
+    return x * ((p0 + x4 * p1) + x8 * (p2 + x4 * p3));
+}
+
+// The first eight terms only, as exact for an x a sixteenth of the largest
+// that sixteen are for.
+[[gnu::always_inline]] inline double shortSeriesAt(const double* t, double x, double x2, double x4)
+{
+    const double p0 = (t[1] + t[2] * x) + x2 * (t[3] + t[4] * x);
+    const double p1 = (t[5] + t[6] * x) + x2 * (t[7] + t[8] * x);
+    return x * (p0 + x4 * p1);
 }
 
 constexpr double AzimuthStep = 360.0 / 65536.0; // 45/8192, exact in binary
@@ -99,7 +158,7 @@ const AzimuthTables azimuthTables = [] {
 // 360/65536 degrees; such an angle is a coarse and a fine part from two small
 // tables, and their sum formulas cost a few products where the library's
 // general routine would run for every report.
-void sinCosOfAzimuth(double azimuth, double& sine, double& cosine)
+[[gnu::always_inline]] inline void sinCosOfAzimuth(double azimuth, double& sine, double& cosine)
 {
     // The nearest whole number of steps, taken without a division; a whole
     // number of steps times the step is exact, so the comparison is too.
@@ -200,15 +259,16 @@ Track* Tracker::trackByNumber(int number)
         }
     }
     if (track != nullptr && slot < m_numbers.size()) {
-        if (m_previousSlot < m_numbers.size()) {
-            NumberEntry& previous = m_numbers[m_previousSlot];
-            previous.follower = track;
-            previous.followerSlot = slot;
+        if (m_earlierSlot < m_numbers.size()) {
+            NumberEntry& earlier = m_numbers[m_earlierSlot];
+            earlier.ahead = track;
+            earlier.aheadSlot = slot;
         }
+        m_earlierSlot = m_previousSlot;
         m_previousSlot = slot;
         const NumberEntry& entry = m_numbers[slot];
-        Track::prefetch(entry.follower);
-        __builtin_prefetch(m_numbers.data() + entry.followerSlot);
+        Track::prefetch(entry.ahead);
+        __builtin_prefetch(m_numbers.data() + entry.aheadSlot);
     }
     return track;
 }
@@ -255,8 +315,9 @@ Track* Tracker::trackForNumberOrAddress(const ast_dataitem_track_number_t& numbe
     return track;
 }
 
-void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
-                               double azimuth)
+template <bool ShortRanges>
+[[gnu::always_inline]] inline void Tracker::placePolar(Track& track, const QGeoCoordinate& origin,
+                                                       double rangeMetres, double azimuth)
 {
     // Every report of a sensor starts from the same origin: its values and its
     // latitude's sine and cosine are taken once.
@@ -269,6 +330,13 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
         m_sinOriginLatitude = std::sin(m_originLatitude * DegreesToRadians);
         m_cosOriginLatitude = std::cos(m_originLatitude * DegreesToRadians);
         m_mercatorReference = MercatorProjector::reference(m_sinOriginLatitude);
+        // Beyond 89 degrees the projector limits the latitude.
+        const bool series = m_originValid && std::fabs(m_originLatitude) <= 89.0;
+        m_seriesLimit = series ? 0.15 * (1.0 - std::fabs(m_sinOriginLatitude)) : -1.0;
+        if (series) {
+            arcSineSeries(m_sinOriginLatitude, m_latitudeSeries, SeriesTerms);
+            MercatorProjector::northingSeries(m_sinOriginLatitude, m_northingSeries, SeriesTerms);
+        }
     }
     if (!m_originValid) {
         track.setPosition(QGeoCoordinate());
@@ -278,8 +346,8 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
     double sinAngle = 0;
     double cosAngle = 1;
     double versAngle = 0;
-    const bool near =
-        sinCosOfArc(rangeMetres * InverseEarthMeanRadius, sinAngle, cosAngle, versAngle);
+    const bool near = sinCosOfArc<ShortRanges>(rangeMetres * InverseEarthMeanRadius, sinAngle,
+                                               cosAngle, versAngle);
     double sinBearing = 0;
     double cosBearing = 1;
     sinCosOfAzimuth(azimuth, sinBearing, cosBearing);
@@ -293,34 +361,68 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
         cosAngle * m_cosOriginLatitude - m_sinOriginLatitude * sinAngle * cosBearing;
     const double difference =
         north > 0.0 && std::fabs(east) <= 0.1 * north
-            ? atanOfSmall(east / north)
+            ? atanOfSmall<ShortRanges>(east / north)
             : std::atan2(east * m_cosOriginLatitude, cosAngle - m_sinOriginLatitude * sinLatitude);
     double longitude = m_originLongitude + difference * RadiansToDegrees;
     if (longitude > 180.0)
         longitude -= 360.0;
     else if (longitude < -180.0)
         longitude += 360.0;
-    // Near the origin the latitude is the origin's plus a small difference,
-    // whose sine is sin(phi - phi0): a few products where the arc sine of the
-    // whole latitude would be the library's general routine.
-    const double clamped = std::clamp(sinLatitude, -1.0, 1.0);
-    const double sinDifference =
-        clamped * m_cosOriginLatitude - std::sqrt(1.0 - clamped * clamped) * m_sinOriginLatitude;
-    const double latitude = std::fabs(sinDifference) < 0.1
-                                ? m_originLatitude + asinOfSmall(sinDifference) * RadiansToDegrees
-                                : std::asin(clamped) * RadiansToDegrees;
+    // The sine of latitude less the origin's, without cancellation.
+    const double rise =
+        m_cosOriginLatitude * sinAngle * cosBearing - m_sinOriginLatitude * versAngle;
+    const bool bySeries = near && std::fabs(rise) <= m_seriesLimit;
+    const double rise2 = rise * rise;
+    const double rise4 = rise2 * rise2;
+    const double rise8 = rise4 * rise4;
+    // A surface radar's rises are tiny: eight terms are as exact as sixteen.
+    const bool shortSeries = ShortRanges && std::fabs(rise) <= m_seriesLimit * (1.0 / 16);
+    double latitude = 0;
+    if (bySeries) {
+        latitude = m_originLatitude +
+                   (shortSeries ? shortSeriesAt(m_latitudeSeries, rise, rise2, rise4)
+                                : seriesAt(m_latitudeSeries, rise, rise2, rise4, rise8)) *
+                       RadiansToDegrees;
+    } else {
+        // Near the origin the latitude is the origin's plus a small
+        // difference, whose sine is sin(phi - phi0): a few products where the
+        // arc sine of the whole latitude would be the library's general routine.
+        const double clamped = std::clamp(sinLatitude, -1.0, 1.0);
+        const double sinDifference = clamped * m_cosOriginLatitude -
+                                     std::sqrt(1.0 - clamped * clamped) * m_sinOriginLatitude;
+        latitude = std::fabs(sinDifference) < 0.1
+                       ? m_originLatitude + asinOfSmall(sinDifference) * RadiansToDegrees
+                       : std::asin(clamped) * RadiansToDegrees;
+    }
     track.setPosition(latitude, longitude, m_originAltitude);
     // On the Mercator plane the map point follows from the latitude's sine,
     // at hand here, alongside the latitude rather than after it.
     if (near && mercator() != nullptr) {
-        const double rise =
-            m_cosOriginLatitude * sinAngle * cosBearing - m_sinOriginLatitude * versAngle;
         double y = 0;
-        if (MercatorProjector::northing(y, m_mercatorReference, sinLatitude, rise)) {
+        bool placed = bySeries;
+        if (bySeries)
+            y = m_northingSeries[0] + (shortSeries
+                                           ? shortSeriesAt(m_northingSeries, rise, rise2, rise4)
+                                           : seriesAt(m_northingSeries, rise, rise2, rise4, rise8));
+        else
+            placed = MercatorProjector::northing(y, m_mercatorReference, sinLatitude, rise);
+        if (placed) {
             track.setMapPoint(QPointF(MercatorProjector::easting(longitude), y));
             m_placed = {&track, latitude, longitude};
         }
     }
+}
+
+void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
+                               double azimuth)
+{
+    placePolar<false>(track, origin, rangeMetres, azimuth);
+}
+
+void Tracker::setNearPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
+                                   double azimuth)
+{
+    placePolar<true>(track, origin, rangeMetres, azimuth);
 }
 
 const MercatorProjector* Tracker::mercator()

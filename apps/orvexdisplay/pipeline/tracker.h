@@ -95,6 +95,11 @@ protected:
     // invalid from an invalid origin.
     void setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
                           double azimuth);
+    // The same for a sensor whose reports lie within a few kilometres (a
+    // surface radar): shorter series are tried first. Other sensors' ranges
+    // mix, and the test would be a branch often mispredicted.
+    void setNearPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
+                              double azimuth);
     // The same for an offset east and north of the origin, in metres.
     void setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east, double north);
     // Position, map point from the track's (possibly older) position, trail.
@@ -171,6 +176,15 @@ private:
     // from the origin's reference; placeAndTrail then keeps that map point
     // while the track holds the position it was made for.
     MercatorProjector::Reference m_mercatorReference;
+    // The latitude (radians above the origin's) and the northing as series in
+    // the rise of the sine of latitude above the origin's, for rises under the
+    // limit (negative when there are none): a sum of products where the
+    // latitude would take a square root and an arc sine, and the northing a
+    // division, one after the other.
+    static constexpr int SeriesTerms = 17;
+    double m_latitudeSeries[SeriesTerms] = {};
+    double m_northingSeries[SeriesTerms] = {};
+    double m_seriesLimit = -1;
     const Projector* m_projectorSeen = nullptr;
     const MercatorProjector* m_mercator = nullptr;
     struct Placed
@@ -191,21 +205,24 @@ private:
     // weak pointer would be reference counting or a further cache line per
     // report.
     //
-    // With it the track that came after the number last time, and that one's
-    // number: a sensor reports its tracks in much the same order scan after
-    // scan (a radar's by azimuth), so that track's lines and its entry here
-    // are fetched while the next record is decoded. Only ever prefetched,
-    // never read: it may be gone.
+    // With it the track that came two records after the number last time,
+    // and that one's number: a sensor reports its tracks in much the same
+    // order scan after scan (a radar's by azimuth), so that track's lines and
+    // its entry here are fetched while the two records before it are decoded
+    // (the time of one record is too short for a line from memory). Only ever
+    // prefetched, never read: it may be gone.
     struct NumberEntry
     {
         Track* track = nullptr;
-        const Track* follower = nullptr;
-        size_t followerSlot = 0;
+        const Track* ahead = nullptr;
+        size_t aheadSlot = 0;
     };
     static constexpr int CachedNumbers = 4096;
     std::vector<NumberEntry> m_numbers;
     quint64 m_cachedRemovals = 0;
+    // The slots of the last record and of the one before it.
     size_t m_previousSlot = size_t(-1);
+    size_t m_earlierSlot = size_t(-1);
     // The vertical rate that each pattern of a BDS 6,0 rate field gives, for
     // every track: an aircraft's rate moves scan to scan, but over a few
     // thousand patterns, and the library decodes the whole register.
@@ -221,4 +238,7 @@ private:
     };
     std::unique_ptr<RateTables> m_rates;
     void decodeRates(const ast_bds_t& bds, RateOfField& barometric, RateOfField& inertial);
+    // Either of the two; ShortRanges tries the shorter series first.
+    template <bool ShortRanges>
+    void placePolar(Track& track, const QGeoCoordinate& origin, double rangeMetres, double azimuth);
 };

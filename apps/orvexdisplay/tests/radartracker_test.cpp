@@ -156,6 +156,62 @@ TEST(TrackerRules, PolarAndCartesianPositionsAgreeWithGeodOnTheSphere)
     EXPECT_NEAR(azimuth, 90, 1e-6);
 }
 
+namespace {
+
+// The polar placement that every radar report goes through, called directly.
+class PolarPlacement : public Tracker
+{
+public:
+    using Tracker::Tracker;
+    void procAsterixBlock(const ast_datablock_t*) override {}
+    void procModeSMsg(std::shared_ptr<ModeSMessage>) override {}
+    // nearby: as a surface radar's tracker places its reports.
+    void place(Track& track, const QGeoCoordinate& origin, double range, double azimuth,
+               bool nearby)
+    {
+        if (nearby)
+            setNearPolarPosition(track, origin, range, azimuth);
+        else
+            setPolarPosition(track, origin, range, azimuth);
+        placeAndTrail(track);
+    }
+};
+
+} // namespace
+
+// Near sensors of every latitude and far out, on the radars' azimuth steps and
+// between them, placed as a radar's or a surface radar's report: the position
+// lies on the geodesic as Qt Positioning gives it and the map point is the
+// projector's for that position, whichever way they were worked out.
+TEST_F(TrackerFactory, PolarPositionsLieOnTheGeodesicAndProjectAsTheProjectorDoes)
+{
+    PolarPlacement tracker(store, &projector);
+    Track track(1, clock);
+    const QGeoCoordinate origins[] = {{41.3, 2.1},   {-33.9, 151.2}, {64.1, -21.9},
+                                      {0.0, 179.99}, {78.2, 15.6},   {-88.95, 0.0}};
+    const double ranges[] = {0.0, 1.0, 1852.0, 9260.0, 92600.0, 277800.0, 463000.0, 740800.0};
+    const double azimuths[] = {0.0, 33.75, 90.0, 178.9947509765625, 271.3, 359.9945068359375};
+    double farthest = 0;
+    for (const QGeoCoordinate& origin : origins) {
+        for (double range : ranges) {
+            for (double azimuth : azimuths) {
+                for (bool nearby : {false, true}) {
+                    tracker.place(track, origin, range, azimuth, nearby);
+                    const QGeoCoordinate expected = origin.atDistanceAndAzimuth(range, azimuth);
+                    const double off = track.position().distanceTo(expected);
+                    farthest = std::max(farthest, off);
+                    EXPECT_LT(off, 0.001)
+                        << origin.latitude() << " " << range << " " << azimuth << " " << nearby;
+                    ASSERT_TRUE(track.mapPointValid());
+                    EXPECT_EQ(track.mapPoint(), projected(track.position()))
+                        << origin.latitude() << " " << range << " " << azimuth << " " << nearby;
+                }
+            }
+        }
+    }
+    std::printf("[polar] farthest from Qt Positioning's geodesic: %.2g m\n", farthest);
+}
+
 class RadarTrackerTest : public Session
 {
 protected:
