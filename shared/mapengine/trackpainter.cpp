@@ -292,8 +292,22 @@ void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, c
             // Captured by value: the pixel writes cannot alias them, so the
             // bounds are not read again for each pixel.
             auto* out = reinterpret_cast<quint32*>(bits + (row - top) * stride);
-            const int end = std::min(to, width - 1);
-            for (int x = std::max(from, 0); x <= end; ++x)
+            const int start = std::max(from, 0);
+            const int last = std::min(to, width - 1) - start;
+            if (last < 0)
+                return;
+            out += start;
+            if (last < 4) {
+                // The few pixels of a steep line's row without a loop, whose
+                // count changes from row to row and would be mispredicted:
+                // the last pixel is written again in place of those beyond it.
+                out[0] = pixel;
+                out[std::min(1, last)] = pixel;
+                out[std::min(2, last)] = pixel;
+                out[last] = pixel;
+                return;
+            }
+            for (int x = 0; x <= last; ++x)
                 out[x] = pixel;
         });
     }
