@@ -75,6 +75,10 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
     }
     if (!(std::fabs(low) < farPixels && std::fabs(high) < farPixels))
         return;
+    // A row's ends lie between its sides' corners, up to rounding.
+    bool near = true;
+    for (const QPointF& c : corner)
+        near = near && std::fabs(c.x()) < farPixels / 2;
     // The rectangle's sloped sides, each as where it crosses a row's centre line.
     struct Side
     {
@@ -127,7 +131,19 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
             if (from <= to)
                 span(r, from, to);
         };
-        if (activeCount == 2) {
+        if (activeCount == 2 && near) {
+            // Columns well within the far limit need no clamp: what clamping
+            // leaves unchanged is converted as it is.
+            for (; row <= stop; ++row) {
+                const double y = row + 0.5;
+                const double xa = a.x + (y - a.y) * a.slope;
+                const double xb = b.x + (y - b.y) * b.slope;
+                const int from = ceilNear(std::min(xa, xb) - 0.5);
+                const int to = ceilNear(std::max(xa, xb) - 0.5) - 1;
+                if (from <= to)
+                    span(row, from, to);
+            }
+        } else if (activeCount == 2) {
             for (; row <= stop; ++row) {
                 const double y = row + 0.5;
                 const double xa = a.x + (y - a.y) * a.slope;
