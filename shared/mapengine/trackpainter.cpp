@@ -285,10 +285,21 @@ void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int botto
         const int right = std::min(dot.right(), lastColumn);
         const int first = std::max(dot.top(), top);
         const int last = std::min(dot.bottom(), lastRow);
+        const int columns = right - left;
+        if (columns < 0)
+            continue;
         for (int row = first; row <= last; ++row) {
-            auto* line = reinterpret_cast<quint32*>(bits + (row - top) * stride);
-            for (int x = left; x <= right; ++x)
-                line[x] = pixel;
+            auto* line = reinterpret_cast<quint32*>(bits + (row - top) * stride) + left;
+            // As a line's row: the last pixel written again in place of a loop.
+            if (columns < 4) {
+                line[0] = pixel;
+                line[std::min(1, columns)] = pixel;
+                line[std::min(2, columns)] = pixel;
+                line[columns] = pixel;
+            } else {
+                for (int x = 0; x <= columns; ++x)
+                    line[x] = pixel;
+            }
         }
     }
 }
