@@ -75,6 +75,10 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
     }
     if (!(std::fabs(low) < farPixels && std::fabs(high) < farPixels))
         return;
+    // A row's ends lie between its sides' corners, up to rounding.
+    bool near = true;
+    for (const QPointF& c : corner)
+        near = near && std::fabs(c.x()) < farPixels / 2;
     // The rectangle's sloped sides, each as where it crosses a row's centre line.
     struct Side
     {
@@ -127,7 +131,19 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
             if (from <= to)
                 span(r, from, to);
         };
-        if (activeCount == 2) {
+        if (activeCount == 2 && near) {
+            // Columns well within the far limit need no clamp: what clamping
+            // leaves unchanged is converted as it is.
+            for (; row <= stop; ++row) {
+                const double y = row + 0.5;
+                const double xa = a.x + (y - a.y) * a.slope;
+                const double xb = b.x + (y - b.y) * b.slope;
+                const int from = ceilNear(std::min(xa, xb) - 0.5);
+                const int to = ceilNear(std::max(xa, xb) - 0.5) - 1;
+                if (from <= to)
+                    span(row, from, to);
+            }
+        } else if (activeCount == 2) {
             for (; row <= stop; ++row) {
                 const double y = row + 0.5;
                 const double xa = a.x + (y - a.y) * a.slope;
@@ -269,10 +285,21 @@ void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int botto
         const int right = std::min(dot.right(), lastColumn);
         const int first = std::max(dot.top(), top);
         const int last = std::min(dot.bottom(), lastRow);
+        const int columns = right - left;
+        if (columns < 0)
+            continue;
         for (int row = first; row <= last; ++row) {
-            auto* line = reinterpret_cast<quint32*>(bits + (row - top) * stride);
-            for (int x = left; x <= right; ++x)
-                line[x] = pixel;
+            auto* line = reinterpret_cast<quint32*>(bits + (row - top) * stride) + left;
+            // As a line's row: the last pixel written again in place of a loop.
+            if (columns < 4) {
+                line[0] = pixel;
+                line[std::min(1, columns)] = pixel;
+                line[std::min(2, columns)] = pixel;
+                line[columns] = pixel;
+            } else {
+                for (int x = 0; x <= columns; ++x)
+                    line[x] = pixel;
+            }
         }
     }
 }
@@ -292,8 +319,22 @@ void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, c
             // Captured by value: the pixel writes cannot alias them, so the
             // bounds are not read again for each pixel.
             auto* out = reinterpret_cast<quint32*>(bits + (row - top) * stride);
-            const int end = std::min(to, width - 1);
-            for (int x = std::max(from, 0); x <= end; ++x)
+            const int start = std::max(from, 0);
+            const int last = std::min(to, width - 1) - start;
+            if (last < 0)
+                return;
+            out += start;
+            if (last < 4) {
+                // The few pixels of a steep line's row without a loop, whose
+                // count changes from row to row and would be mispredicted:
+                // the last pixel is written again in place of those beyond it.
+                out[0] = pixel;
+                out[std::min(1, last)] = pixel;
+                out[std::min(2, last)] = pixel;
+                out[last] = pixel;
+                return;
+            }
+            for (int x = 0; x <= last; ++x)
                 out[x] = pixel;
         });
     }

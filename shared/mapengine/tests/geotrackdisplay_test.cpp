@@ -1483,4 +1483,64 @@ TEST(TrackPainterLines, WrittenInBandsAsAtOnce)
     }
 }
 
+// A line writes the pixels whose centres its pen's rectangle covers, the line
+// lengthened by half a pen at both ends: every pixel whose centre lies clearly
+// inside one of the rectangles, none clearly outside all of them. Steep lines,
+// whose rows are a pixel or two wide, level ones and points, some beyond the
+// image's edges.
+TEST(TrackPainterLines, CoverThePixelsInsideThePensRectangle)
+{
+    std::mt19937 random(8);
+    std::uniform_real_distribution<double> x(-15, 115), y(-15, 75), step(-9, 9);
+    std::vector<QLineF> lines;
+    for (int i = 0; i < 120; ++i) {
+        const QPointF from(x(random), y(random));
+        switch (i % 4) {
+        case 0:
+            lines.emplace_back(from, QPointF(x(random), y(random)));
+            break;
+        case 1: // steep
+            lines.emplace_back(from, from + QPointF(step(random) / 8, 5 * step(random)));
+            break;
+        case 2:
+            lines.emplace_back(from, from + QPointF(step(random), step(random)));
+            break;
+        default:
+            lines.emplace_back(from, from);
+        }
+    }
+    for (const double pen : {1.0, 2.0, 3.5, 6.0}) {
+        QImage image(100, 60, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        writeLines(image.bits(), image.bytesPerLine(), image.width(), 0, image.height(),
+                   lines.data(), qsizetype(lines.size()), 0xffffffff, pen);
+        constexpr double margin = 1e-6;
+        int wrong = 0, inside = 0;
+        for (int row = 0; row < image.height(); ++row)
+            for (int column = 0; column < image.width(); ++column) {
+                const QPointF p(column + 0.5, row + 0.5);
+                bool surely = false, maybe = false;
+                for (const QLineF& line : lines) {
+                    const double length = line.length();
+                    const QPointF u = length > 0 ? (line.p2() - line.p1()) / length : QPointF(1, 0);
+                    const QPointF d = p - line.center();
+                    const double along =
+                        std::fabs(d.x() * u.x() + d.y() * u.y()) - (length + pen) / 2;
+                    const double across = std::fabs(d.y() * u.x() - d.x() * u.y()) - pen / 2;
+                    surely |= along < -margin && across < -margin;
+                    maybe |= along <= margin && across <= margin;
+                }
+                const bool drawn = image.pixel(column, row) == 0xffffffff;
+                inside += surely;
+                if (drawn ? !maybe : surely) {
+                    if (++wrong <= 5)
+                        ADD_FAILURE() << "pen " << pen << ": pixel " << column << ", " << row
+                                      << (drawn ? " written" : " left");
+                }
+            }
+        EXPECT_EQ(wrong, 0) << "pen " << pen;
+        EXPECT_GT(inside, 500) << "pen " << pen;
+    }
+}
+
 } // namespace
