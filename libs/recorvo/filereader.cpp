@@ -151,6 +151,33 @@ void FileReader::readPacketInto(DataPacket& packet)
     packet = readPacket();
 }
 
+void FileReader::readTimedInto(TimedPacket& packet)
+{
+    scanStart = file.pos();
+    readTimedPacketInto(packet);
+}
+
+void FileReader::readTimedPacketInto(TimedPacket& packet)
+{
+    readPacketInto(timedScratch);
+    const QDateTime& time = timedScratch.time;
+    packet.type = timedScratch.type;
+    packet.utcMs = time.isValid() ? time.toMSecsSinceEpoch() : TimedPacket::NoTime;
+    packet.utcOffsetSeconds =
+        time.isValid() && time.timeSpec() != Qt::UTC ? time.offsetFromUtc() : 0;
+    // The storage the packet had goes to the scratch packet, to be filled next time.
+    packet.data.swap(timedScratch.data);
+}
+
+QDateTime TimedPacket::time() const
+{
+    if (utcMs == NoTime)
+        return {};
+    if (utcOffsetSeconds == 0)
+        return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::OffsetFromUTC, utcOffsetSeconds);
+}
+
 void FileReader::reset()
 {
     resetFile();
