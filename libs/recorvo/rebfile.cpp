@@ -20,7 +20,8 @@ constexpr int streamVersion = 17;
 constexpr int formatVersion = 2;
 
 // Octets read from the file at a time (more when a frame is larger): as many as the
-// file object buffers itself, so that a file cut while it is read shows as soon.
+// file object buffers itself, so that a file cut while it is read shows as soon, and
+// the read passes that buffer by rather than copying through it.
 constexpr qint64 chunkOctets = 16 * 1024;
 
 quint32 be32(QByteArrayView bytes, qsizetype at)
@@ -138,7 +139,7 @@ bool RebFileReader::refill(qint64 count)
     }
     windowStart = position;
     const qint64 kept = window.size();
-    const qint64 wanted = std::max(count, chunkOctets);
+    const qint64 wanted = std::max(count, kept + chunkOctets);
     window.resize(wanted);
     const qint64 got = file.read(window.data() + kept, wanted - kept);
     window.resize(kept + std::max<qint64>(got, 0));
