@@ -90,8 +90,8 @@ void compareReadInto(RecFile::Format format, size_t size)
     }
 }
 
-// The integer-timed read of every format against read(): the same packets, each
-// timed one at the same instant and wall-clock time.
+// The integer-timed read of every format against read(): the same packets, and in
+// a binary recording each timed one at the same instant and wall-clock time.
 void compareReadTimed(RecFile::Format format, size_t size)
 {
     const std::vector<DataPacket> expected = readAll(inputPath(), format, false, size);
@@ -109,10 +109,15 @@ void compareReadTimed(RecFile::Format format, size_t size)
         if (a.type != reused.type || a.data != reused.data ||
             a.data.isNull() != reused.data.isNull())
             std::abort();
-        if (timed(a) &&
-            (a.time.isValid() ? a.time.toMSecsSinceEpoch() : TimedPacket::NoTime) != reused.utcMs)
+        // Other formats may take times from the clock, which moves between the readers.
+        if (!timed(a) || format != RecFile::BinaryRecording) {
+            if (timed(a) && a.time.isValid() != (reused.utcMs != TimedPacket::NoTime))
+                std::abort();
+            continue;
+        }
+        if ((a.time.isValid() ? a.time.toMSecsSinceEpoch() : TimedPacket::NoTime) != reused.utcMs)
             std::abort();
-        if (timed(a) && a.time.isValid() && a.time.timeSpec() != Qt::LocalTime &&
+        if (a.time.isValid() && a.time.timeSpec() != Qt::LocalTime &&
             a.time.toString(Qt::ISODateWithMs) != reused.time().toString(Qt::ISODateWithMs))
             std::abort();
     }
