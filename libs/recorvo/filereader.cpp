@@ -136,13 +136,13 @@ void FileReader::close()
 
 DataPacket FileReader::read()
 {
-    scanStart = file.pos();
+    markScanStart();
     return readPacket();
 }
 
 void FileReader::readInto(DataPacket& packet)
 {
-    scanStart = file.pos();
+    markScanStart();
     readPacketInto(packet);
 }
 
@@ -153,7 +153,7 @@ void FileReader::readPacketInto(DataPacket& packet)
 
 void FileReader::readTimedInto(TimedPacket& packet)
 {
-    scanStart = file.pos();
+    markScanStart();
     readTimedPacketInto(packet);
 }
 

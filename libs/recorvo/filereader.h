@@ -94,6 +94,13 @@ protected:
     void reportDamage(const QString& text);
     // True once the current read() has passed over more than the scan limit.
     bool scanLimitReached() const { return scanLimit > 0 && file.pos() - scanStart > scanLimit; }
+    // Where the current read() started, wanted only under a limit: asking the file
+    // object costs a call on every packet.
+    void markScanStart()
+    {
+        if (scanLimit > 0)
+            scanStart = file.pos();
+    }
 
     QString filePath;
     Format format = UnknownFile;

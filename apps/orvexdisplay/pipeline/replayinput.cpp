@@ -250,7 +250,8 @@ int DataEngine::replayPacket(quint64 chain, bool progressDue)
     case PacketKind::Data:
         break;
     }
-    const int waitMs = replayWaitMs(current.utcMs, next.utcMs);
+    const int waitMs =
+        m_replaySpeed == ReplaySpeed::Max ? 0 : replayWaitMs(current.utcMs, next.utcMs);
     std::swap(m_currentPacket, m_nextPacket);
     return waitMs;
 }
