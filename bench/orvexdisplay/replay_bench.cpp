@@ -258,9 +258,9 @@ double readerPacketsPerSecond(const QString& path)
     QElapsedTimer clock;
     clock.start();
     qint64 packets = 0;
-    DataPacket packet;
+    TimedPacket packet;
     while (!reader->atEnd()) {
-        reader->readInto(packet);
+        reader->readTimedInto(packet);
         if (packet.type != DataPacket::DateTime)
             break;
         ++packets;

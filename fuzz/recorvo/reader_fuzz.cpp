@@ -2,7 +2,8 @@
 // FUZZ_FORMAT), reads it to its end, rewinds and reads again. A reader must end
 // within a number of reads bounded by the file size. Read by the native reader into
 // one packet over and over, the file must give the packets that read() gives, and
-// the frames that the frame search alone finds, octet for octet in UTC.
+// the frames that the frame search alone finds, octet for octet in UTC. Read with
+// integer times, any file must give what read() gives.
 #include "filereader.h"
 #include "rebfile.h"
 
@@ -89,6 +90,40 @@ void compareReadInto(RecFile::Format format, size_t size)
     }
 }
 
+// The integer-timed read of every format against read(): the same packets, and in
+// a binary recording each timed one at the same instant and wall-clock time.
+void compareReadTimed(RecFile::Format format, size_t size)
+{
+    const std::vector<DataPacket> expected = readAll(inputPath(), format, false, size);
+    std::unique_ptr<FileReader> reader(FileReader::create(format));
+    if (!reader->open(inputPath(), format)) {
+        if (!expected.empty())
+            std::abort();
+        return;
+    }
+    TimedPacket reused;
+    for (const DataPacket& a : expected) {
+        if (reader->atEnd())
+            std::abort();
+        reader->readTimedInto(reused);
+        if (a.type != reused.type || a.data != reused.data ||
+            a.data.isNull() != reused.data.isNull())
+            std::abort();
+        // Other formats may take times from the clock, which moves between the readers.
+        if (!timed(a) || format != RecFile::BinaryRecording) {
+            if (timed(a) && a.time.isValid() != (reused.utcMs != TimedPacket::NoTime))
+                std::abort();
+            continue;
+        }
+        if ((a.time.isValid() ? a.time.toMSecsSinceEpoch() : TimedPacket::NoTime) != reused.utcMs)
+            std::abort();
+        if (a.time.isValid() && a.time.timeSpec() != Qt::LocalTime &&
+            a.time.toString(Qt::ISODateWithMs) != reused.time().toString(Qt::ISODateWithMs))
+            std::abort();
+    }
+    reader->close();
+}
+
 // The native reader takes a sound frame in place and searches only past damage: the
 // search alone, frame by frame, must find the same packets.
 void compareFrameSearch(size_t size)
@@ -155,6 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     delete reader;
     // Only the native reader reads into the packet itself; the others take the
     // packet of read(), whose time may be the clock's.
+    compareReadTimed(format, size);
     if (format == RecFile::BinaryRecording) {
         compareReadInto(format, size);
         compareFrameSearch(size);

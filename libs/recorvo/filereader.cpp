@@ -136,19 +136,46 @@ void FileReader::close()
 
 DataPacket FileReader::read()
 {
-    scanStart = file.pos();
+    markScanStart();
     return readPacket();
 }
 
 void FileReader::readInto(DataPacket& packet)
 {
-    scanStart = file.pos();
+    markScanStart();
     readPacketInto(packet);
 }
 
 void FileReader::readPacketInto(DataPacket& packet)
 {
     packet = readPacket();
+}
+
+void FileReader::readTimedInto(TimedPacket& packet)
+{
+    markScanStart();
+    readTimedPacketInto(packet);
+}
+
+void FileReader::readTimedPacketInto(TimedPacket& packet)
+{
+    readPacketInto(timedScratch);
+    const QDateTime& time = timedScratch.time;
+    packet.type = timedScratch.type;
+    packet.utcMs = time.isValid() ? time.toMSecsSinceEpoch() : TimedPacket::NoTime;
+    packet.utcOffsetSeconds =
+        time.isValid() && time.timeSpec() != Qt::UTC ? time.offsetFromUtc() : 0;
+    // The storage the packet had goes to the scratch packet, to be filled next time.
+    packet.data.swap(timedScratch.data);
+}
+
+QDateTime TimedPacket::time() const
+{
+    if (utcMs == NoTime)
+        return {};
+    if (utcOffsetSeconds == 0)
+        return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::OffsetFromUTC, utcOffsetSeconds);
 }
 
 void FileReader::reset()

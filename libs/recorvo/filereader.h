@@ -6,7 +6,25 @@
 #include <QDir>
 #include <QFile>
 
+#include <limits>
+
 namespace velmara::recorvo {
+
+// A packet as a replay takes it: its time as an integer, its payload, and why it
+// has none (`type`, as in DataPacket).
+struct RECORVO_EXPORT TimedPacket
+{
+    // A packet without a valid time.
+    static constexpr qint64 NoTime = std::numeric_limits<qint64>::min();
+
+    int type = DataPacket::Nothing;
+    qint64 utcMs = NoTime;    // milliseconds since 1970 UTC
+    int utcOffsetSeconds = 0; // of the recorded time, which may be local
+    QByteArray data;
+
+    // The recorded time as a date-time, in the offset it was recorded with.
+    QDateTime time() const;
+};
 
 // Base of every recording reader: checks and opens the file, then lets the
 // format's subclass read it packet by packet.
@@ -36,6 +54,9 @@ public:
     // The packet read() would give, into `packet`: what it holds is replaced, and its
     // storage reused where the format allows, which saves allocating every packet anew.
     void readInto(DataPacket& packet);
+    // readInto() for a caller that keeps time in integers: no date-time and no
+    // addresses are made, and the payload's storage is reused.
+    void readTimedInto(TimedPacket& packet);
     // Bounds how far one read() may pass over skipped or damaged records looking for a
     // packet: beyond `octets` it gives a type 0 packet, and the next read goes on from
     // there. 0, the default, reads on however far the next packet lies.
@@ -58,6 +79,8 @@ protected:
     virtual bool atEndFile() = 0;
     // readInto() of the format; by default it takes the packet of readPacket().
     virtual void readPacketInto(DataPacket& packet);
+    // readTimedInto() of the format; by default made from readPacketInto().
+    virtual void readTimedPacketInto(TimedPacket& packet);
 
     // Moves back to the start of the file, opening it again when the reader closed
     // itself at the end; false when that fails.
@@ -71,6 +94,13 @@ protected:
     void reportDamage(const QString& text);
     // True once the current read() has passed over more than the scan limit.
     bool scanLimitReached() const { return scanLimit > 0 && file.pos() - scanStart > scanLimit; }
+    // Where the current read() started, wanted only under a limit: asking the file
+    // object costs a call on every packet.
+    void markScanStart()
+    {
+        if (scanLimit > 0)
+            scanStart = file.pos();
+    }
 
     QString filePath;
     Format format = UnknownFile;
@@ -84,6 +114,7 @@ private:
     qint64 scanLimit = 0;
     qint64 scanStart = 0;
     int damageReports = 0;
+    DataPacket timedScratch; // of the default readTimedPacketInto()
 };
 
 } // namespace velmara::recorvo

@@ -20,7 +20,8 @@ constexpr int streamVersion = 17;
 constexpr int formatVersion = 2;
 
 // Octets read from the file at a time (more when a frame is larger): as many as the
-// file object buffers itself, so that a file cut while it is read shows as soon.
+// file object buffers itself, so that a file cut while it is read shows as soon, and
+// the read passes that buffer by rather than copying through it.
 constexpr qint64 chunkOctets = 16 * 1024;
 
 quint32 be32(QByteArrayView bytes, qsizetype at)
@@ -138,7 +139,7 @@ bool RebFileReader::refill(qint64 count)
     }
     windowStart = position;
     const qint64 kept = window.size();
-    const qint64 wanted = std::max(count, chunkOctets);
+    const qint64 wanted = std::max(count, kept + chunkOctets);
     window.resize(wanted);
     const qint64 got = file.read(window.data() + kept, wanted - kept);
     window.resize(kept + std::max<qint64>(got, 0));
@@ -299,7 +300,7 @@ DataPacket RebFileReader::readPacket()
     return packet;
 }
 
-bool RebFileReader::readPlainFrame(DataPacket& packet)
+bool RebFileReader::readPlainFrame(qint64& utcMs, QByteArray& data)
 {
     // The whole frame and the octet after it in the window: flag, length, payload
     // holding a UTC time and the data, closing flag, then the next opening flag.
@@ -321,16 +322,35 @@ bool RebFileReader::readPlainFrame(DataPacket& packet)
     const quint32 length = be32(payload, dateTimeSize);
     if (length != quint32(size - dateTimeSize - 4))
         return false;
+    utcMs = ms;
+    data.resize(length);
+    if (length > 0)
+        std::memcpy(data.data(), payload.data() + dateTimeSize + 4, length);
+    position += frameSize;
+    return true;
+}
+
+bool RebFileReader::readPlainFrame(DataPacket& packet)
+{
+    qint64 ms = 0;
+    if (!readPlainFrame(ms, packet.data))
+        return false;
     // The packet read over is as a rule the one before, in UTC as well.
     if (packet.time.timeSpec() == Qt::UTC)
         packet.time.setMSecsSinceEpoch(ms);
     else
         packet.time = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
-    packet.data.resize(length);
-    if (length > 0)
-        std::memcpy(packet.data.data(), payload.data() + dateTimeSize + 4, length);
-    position += frameSize;
     return true;
+}
+
+void RebFileReader::readTimedPacketInto(TimedPacket& packet)
+{
+    if (!atFileEnd() && readPlainFrame(packet.utcMs, packet.data)) {
+        packet.type = DataPacket::DateTime;
+        packet.utcOffsetSeconds = 0;
+        return;
+    }
+    FileReader::readTimedPacketInto(packet);
 }
 
 void RebFileReader::readPacketInto(DataPacket& packet)

@@ -26,6 +26,7 @@ protected:
     void resetFile() override;
     bool atEndFile() override;
     void readPacketInto(DataPacket& packet) override;
+    void readTimedPacketInto(TimedPacket& packet) override;
 
 private:
     // Reads the frame whose opening flag was just read; false when the octets there
@@ -38,6 +39,7 @@ private:
     // The frame at the position when it is whole in the window, sound, followed by
     // the next frame's flag, and holds a UTC time: the frame as the recorder writes
     // it, read without a search. False, nothing moved, otherwise.
+    bool readPlainFrame(qint64& utcMs, QByteArray& data);
     bool readPlainFrame(DataPacket& packet);
     // True when a frame followed by a flag or the end of the file starts at `at`;
     // moves the read position.

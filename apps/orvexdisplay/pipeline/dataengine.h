@@ -33,7 +33,7 @@ class ModeSDecoder;
 }
 namespace velmara::recorvo {
 class FileReader;
-struct DataPacket;
+struct TimedPacket;
 } // namespace velmara::recorvo
 
 class AlertManager;
@@ -206,7 +206,7 @@ private:
     // At the end of the recording: rewinds or closes the input.
     void endOfRecording();
     // The wait between two packets, their times in ms since 1970
-    // (ReplayClock::msOf), scaled by the replay speed.
+    // (ReplayClock::Untimed for none), scaled by the replay speed.
     int replayWaitMs(qint64 currentMs, qint64 nextMs) const;
 
     // decode: one input unit on the session's decoding path
@@ -271,9 +271,8 @@ private:
     std::unique_ptr<SerialFramer> m_serialFramer; // null: each read is one unit
 
     std::unique_ptr<velmara::recorvo::FileReader> m_reader;
-    std::unique_ptr<velmara::recorvo::DataPacket> m_currentPacket;
-    qint64 m_currentPacketMs = 0; // its time in ms, as ReplayClock::msOf gives it
-    std::unique_ptr<velmara::recorvo::DataPacket> m_nextPacket;
+    std::unique_ptr<velmara::recorvo::TimedPacket> m_currentPacket;
+    std::unique_ptr<velmara::recorvo::TimedPacket> m_nextPacket;
     QSharedPointer<ReplayClock> m_replayClock;
     StepScheduler m_stepScheduler;
     quint64 m_replayChain = 0; // a step of an older chain does nothing

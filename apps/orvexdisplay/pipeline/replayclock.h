@@ -20,15 +20,9 @@ public:
     QDateTime utcNow() const override { return QDateTime::fromMSecsSinceEpoch(m_nowMs, Qt::UTC); }
     qint64 utcNowMs() const override { return m_nowMs; }
 
-    // Milliseconds since 1970 of a packet's time, or Untimed.
-    static qint64 msOf(const QDateTime& time)
-    {
-        return time.isValid() ? time.toMSecsSinceEpoch() : Untimed;
-    }
-
-    // Moves to a packet's time in milliseconds (msOf): the replay keeps time in
-    // those, and a date-time is made only when one is asked for. An untimed
-    // packet leaves the clock as it is.
+    // Moves to a packet's time in milliseconds since 1970, or Untimed: the
+    // replay keeps time in those, and a date-time is made only when one is
+    // asked for. An untimed packet leaves the clock as it is.
     void moveTo(qint64 ms)
     {
         if (ms == Untimed)

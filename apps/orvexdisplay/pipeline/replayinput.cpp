@@ -15,6 +15,9 @@
 using velmara::recorvo::DataPacket;
 using velmara::recorvo::FileReader;
 using velmara::recorvo::RecFile;
+using velmara::recorvo::TimedPacket;
+
+static_assert(ReplayClock::Untimed == TimedPacket::NoTime);
 
 namespace {
 
@@ -35,7 +38,7 @@ enum class PacketKind
 
 // A packet without payload and without a reason of its own counts as the end
 // when the reader is at its end, else as a read error: it is never decoded.
-PacketKind kindOf(const DataPacket& packet, FileReader& reader)
+PacketKind kindOf(const TimedPacket& packet, FileReader& reader)
 {
     if (packet.type == DataPacket::EndOfFile)
         return PacketKind::End;
@@ -98,8 +101,9 @@ bool DataEngine::openFileInput()
             tr("Failed to open recording file: %1").arg(file.absoluteFilePath()));
         return false;
     }
-    m_currentPacket = std::make_unique<DataPacket>(m_reader->read());
-    m_nextPacket = std::make_unique<DataPacket>();
+    m_currentPacket = std::make_unique<TimedPacket>();
+    m_reader->readTimedInto(*m_currentPacket);
+    m_nextPacket = std::make_unique<TimedPacket>();
     if (!replayablePacket())
         return false;
     m_progressAtMs = -1;
@@ -139,7 +143,8 @@ bool DataEngine::seekReplayBegin(int firstDelayMs)
             tr("Replay start time: %1")
                 .arg(m_replayStartTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
         log(LogLevel::Info, tr("Seeking replay start time."));
-        while (m_currentPacket->time.isValid() && m_currentPacket->time < m_replayStartTime) {
+        const qint64 startMs = m_replayStartTime.toMSecsSinceEpoch();
+        while (m_currentPacket->utcMs != TimedPacket::NoTime && m_currentPacket->utcMs < startMs) {
             if (m_reader->atEnd()) {
                 log(LogLevel::Warning, endText());
                 return false;
@@ -152,19 +157,18 @@ bool DataEngine::seekReplayBegin(int firstDelayMs)
                 log(LogLevel::Warning, endText());
                 return false;
             }
-            *m_currentPacket = m_reader->read();
+            m_reader->readTimedInto(*m_currentPacket);
         }
         // The packet the seek stopped at may itself be the end or an error.
         if (!replayablePacket())
             return false;
     }
-    if (m_currentPacket->time.isValid())
+    if (m_currentPacket->utcMs != TimedPacket::NoTime)
         log(LogLevel::Info,
             tr("Replay start from %1")
-                .arg(m_currentPacket->time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))));
+                .arg(m_currentPacket->time().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))));
     else
         log(LogLevel::Info, tr("Recording file contains no timestamp, replay from the beginning."));
-    m_currentPacketMs = ReplayClock::msOf(m_currentPacket->time);
     scheduleReplayStep(firstDelayMs, Qt::PreciseTimer);
     return true;
 }
@@ -210,11 +214,11 @@ int DataEngine::replayPacket(quint64 chain, bool progressDue)
         closeInput();
         return -1;
     }
-    const DataPacket& current = *m_currentPacket;
+    const TimedPacket& current = *m_currentPacket;
     ++m_packetCount;
     m_byteCount += quint64(current.data.size());
     if (m_replayClock)
-        m_replayClock->moveTo(m_currentPacketMs);
+        m_replayClock->moveTo(current.utcMs);
     decodeUnit(current.data);
     if (!m_inputOpen || chain != m_replayChain)
         return -1; // the decoding path closed the input
@@ -223,7 +227,7 @@ int DataEngine::replayPacket(quint64 chain, bool progressDue)
         const qint64 now = m_clock->elapsedMs();
         if (m_progressAtMs < 0 || now - m_progressAtMs >= ProgressEveryMs) {
             m_progressAtMs = now;
-            emit replayProgress(current.time);
+            emit replayProgress(current.time());
         }
     }
 
@@ -233,8 +237,8 @@ int DataEngine::replayPacket(quint64 chain, bool progressDue)
         return -1;
     }
     // The packet two steps back is read over, which saves allocating each anew.
-    m_reader->readInto(*m_nextPacket);
-    const DataPacket& next = *m_nextPacket;
+    m_reader->readTimedInto(*m_nextPacket);
+    const TimedPacket& next = *m_nextPacket;
     switch (kindOf(next, *m_reader)) {
     case PacketKind::End:
         endOfRecording();
@@ -246,10 +250,9 @@ int DataEngine::replayPacket(quint64 chain, bool progressDue)
     case PacketKind::Data:
         break;
     }
-    const qint64 nextMs = ReplayClock::msOf(next.time);
-    const int waitMs = replayWaitMs(m_currentPacketMs, nextMs);
+    const int waitMs =
+        m_replaySpeed == ReplaySpeed::Max ? 0 : replayWaitMs(current.utcMs, next.utcMs);
     std::swap(m_currentPacket, m_nextPacket);
-    m_currentPacketMs = nextMs;
     return waitMs;
 }
 
@@ -272,7 +275,7 @@ void DataEngine::endOfRecording()
         return;
     }
     m_reader->reset();
-    *m_currentPacket = m_reader->read();
+    m_reader->readTimedInto(*m_currentPacket);
     if (kindOf(*m_currentPacket, *m_reader) != PacketKind::Data) {
         log(LogLevel::Warning, QStringLiteral("Recording file contains no replayable data."));
         closeInput();

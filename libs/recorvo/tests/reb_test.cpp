@@ -486,4 +486,45 @@ TEST_F(RebFile, ReadIntoGivesWhatReadGives)
     EXPECT_EQ(kept[5], hex("30"));
 }
 
+// The integer-timed read gives what read() gives: the same instant, shown in the
+// offset it was recorded with, the same payload, and the same end, over plain
+// frames, a null payload, local and missing times, damage and a cut tail.
+TEST_F(RebFile, ReadTimedIntoGivesWhatReadGives)
+{
+    const QDateTime times[] = {
+        utc(1797469323000), utc(1797469323040),
+        QDateTime::fromMSecsSinceEpoch(1797469323080, Qt::OffsetFromUTC, 3600), QDateTime(),
+        utc(-1)};
+    const QByteArray payloads[] = {QByteArray(300, '\x7E'), QByteArray(), hex("300003"),
+                                   QByteArray(""), QByteArray(5000, '\x30')};
+    QByteArray body;
+    for (int i = 0; i < 5; ++i)
+        body += frame(packetPayload(times[i], payloads[i]));
+    body += hex("0102037E0100AA55") + frame(packetPayload(utc(5), hex("30"))) + hex("0102");
+    writeBytes(path("t.reb"), header + body);
+
+    auto byValue = openReader(path("t.reb"), RecFile::BinaryRecording);
+    auto timed = openReader(path("t.reb"), RecFile::BinaryRecording);
+    ASSERT_TRUE(byValue && timed);
+    MessageLog quiet;
+    TimedPacket reused;
+    reused.data = QByteArray(8000, 'x');
+    reused.utcOffsetSeconds = 7200;
+    const QString shown = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
+    int reads = 0;
+    for (; !byValue->atEnd() && reads < 20; ++reads) {
+        const DataPacket expected = byValue->read();
+        timed->readTimedInto(reused);
+        EXPECT_EQ(reused.type, expected.type) << reads;
+        EXPECT_EQ(reused.utcMs,
+                  expected.time.isValid() ? expected.time.toMSecsSinceEpoch() : TimedPacket::NoTime)
+            << reads;
+        EXPECT_EQ(reused.time().toString(shown), expected.time.toString(shown)) << reads;
+        EXPECT_EQ(reused.data, expected.data) << reads;
+        EXPECT_EQ(reused.data.isNull(), expected.data.isNull()) << reads;
+        EXPECT_EQ(timed->atEnd(), byValue->atEnd()) << reads;
+    }
+    EXPECT_EQ(reads, 7); // five packets, the one after the damage, the trailing octets
+}
+
 } // namespace
