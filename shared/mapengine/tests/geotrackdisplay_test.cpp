@@ -1483,6 +1483,68 @@ TEST(TrackPainterLines, WrittenInBandsAsAtOnce)
     }
 }
 
+// Label and symbol images, drawn band by band, land byte for byte where a
+// painter puts them: labels at whole pixels, symbols about a fractional origin
+// as an image at a whole offset under that translation. Half-transparent
+// images overlap one another and cross the bands' and the window's edges.
+TEST(TrackPainterImages, DrawnInBandsAsAPainterDrawsThem)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> byte(0, 255);
+    auto imageOf = [&](int width, int height) {
+        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int a = byte(random);
+                image.setPixel(x, y,
+                               qRgba(byte(random) * a / 255, byte(random) * a / 255,
+                                     byte(random) * a / 255, a));
+            }
+        return image;
+    };
+    const std::vector<QImage> labels = {imageOf(40, 30), imageOf(17, 9), imageOf(60, 45)};
+    const std::vector<QImage> symbols = {imageOf(15, 15), imageOf(24, 24)};
+    std::uniform_real_distribution<double> x(-30, 330), y(-30, 230);
+    TrackFrame frame;
+    for (int i = 0; i < 200; ++i) {
+        TrackFrameItem item;
+        item.at = QPointF(x(random), y(random));
+        if (i % 4 != 3) {
+            item.label = &labels[size_t(i) % labels.size()];
+            item.labelAt = QPoint(int(std::floor(x(random))), int(std::floor(y(random))));
+            item.labelBottom = item.labelAt.y() + item.label->height();
+        }
+        const QImage& symbol = symbols[size_t(i) % symbols.size()];
+        item.symbol = &symbol;
+        // Some origins whole, as turned aircraft are, the others anywhere.
+        item.symbolOrigin =
+            i % 3 == 0 ? QPointF(std::floor(item.at.x()), std::floor(item.at.y())) : item.at;
+        item.symbolOffset = QPoint(-(symbol.width() / 2), -(symbol.height() / 2));
+        item.symbolTop = item.symbolOrigin.y() + item.symbolOffset.y();
+        item.symbolBottom = item.symbolTop + symbol.height();
+        frame.items.push_back(item);
+    }
+    frame.rows.resize(frame.items.size());
+    for (size_t i = 0; i < frame.items.size(); ++i)
+        frame.measure(i);
+
+    QImage expected(300, 200, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(QColor(10, 60, 20));
+    QImage banded = expected.copy();
+    QPainter p(&expected);
+    for (const TrackFrameItem& item : frame.items) {
+        p.resetTransform();
+        if (item.label)
+            p.drawImage(item.labelAt, *item.label);
+        p.setTransform(QTransform::fromTranslate(item.symbolOrigin.x(), item.symbolOrigin.y()));
+        p.drawImage(item.symbolOffset, *item.symbol);
+    }
+    p.end();
+    BandWorkers workers;
+    paintTrackFrame(banded, frame, workers);
+    EXPECT_EQ(differences(banded, expected), "");
+}
+
 // A line writes the pixels whose centres its pen's rectangle covers, the line
 // lengthened by half a pen at both ends: every pixel whose centre lies clearly
 // inside one of the rectangles, none clearly outside all of them. Steep lines,
