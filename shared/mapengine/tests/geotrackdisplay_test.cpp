@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -1417,6 +1418,67 @@ TEST_F(GeoTrackDisplayPixels, BusyFrameWithASerialTwiceDrawnTrackByTrack)
         few.paint(&painter);
     }
     EXPECT_EQ(differences(drawn, wanted), "");
+}
+
+// A kept label whose one line changes paint after paint, now and then with a
+// line above it or its selection changing too, looks at every paint like the
+// label of a layer that never saw it before: lines sharing pixel rows with the
+// changed one, descenders and all, are the same whether drawn again or put back.
+TEST_F(GeoTrackDisplayPixels, KeptLabelChangingOneLineAgainAndAgain)
+{
+    const QTransform view = viewTransform(centre, resolution, 0);
+    struct Step
+    {
+        const char* what;
+        std::function<void(SnapshotTrack&)> change;
+        bool selected;
+    };
+    const std::vector<Step> steps = {
+        {"speed", [](SnapshotTrack& t) { t.groundSpeed += 1; }, false},
+        {"speed again", [](SnapshotTrack& t) { t.groundSpeed += 7; }, false},
+        {"speed, third time", [](SnapshotTrack& t) { t.groundSpeed -= 3; }, false},
+        {"callsign above", [](SnapshotTrack& t) { t.callsign = QStringLiteral("gjy_qp"); }, false},
+        {"speed below the new callsign", [](SnapshotTrack& t) { t.groundSpeed += 1; }, false},
+        {"speed once more", [](SnapshotTrack& t) { t.groundSpeed += 1; }, false},
+        {"callsign and vertical rate",
+         [](SnapshotTrack& t) { t.callsign = QStringLiteral("pq_yjg"), t.verticalRate += 600; },
+         false},
+        {"speed after them", [](SnapshotTrack& t) { t.groundSpeed += 1; }, false},
+        {"level and speed", [](SnapshotTrack& t) { t.altitude += 1000, t.groundSpeed += 1; },
+         false},
+        {"selected", [](SnapshotTrack&) {}, true},
+        {"speed while selected", [](SnapshotTrack& t) { t.groundSpeed += 1; }, true},
+        {"squawk and speed",
+         [](SnapshotTrack& t) { t.mode3AText = QStringLiteral("7,7,"), t.groundSpeed += 1; }, true},
+        {"speed after both", [](SnapshotTrack& t) { t.groundSpeed += 1; }, true},
+        {"vertical rate below", [](SnapshotTrack& t) { t.verticalRate += 600; }, true},
+        {"speed last", [](SnapshotTrack& t) { t.groundSpeed += 1; }, true},
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        SnapshotTrack track = exampleTrack();
+        track.mapPoint = view.inverted().map(QPointF(700.5, 400.5));
+        GeoTrackDisplay kept;
+        ASSERT_TRUE(useKnownFont(kept));
+        kept.setSnapshot(snapshotOf({track}));
+        paintLayer(kept, view, ratio);
+        bool selected = false;
+        for (const Step& step : steps) {
+            step.change(track);
+            // A click on the selected track clears the selection.
+            if (step.selected != selected)
+                kept.setSelected(track.serial);
+            selected = step.selected;
+            kept.setSnapshot(snapshotOf({track}));
+            GeoTrackDisplay fresh;
+            ASSERT_TRUE(useKnownFont(fresh));
+            if (step.selected)
+                fresh.setSelected(track.serial);
+            fresh.setSnapshot(snapshotOf({track}));
+            EXPECT_EQ(differences(paintLayer(kept, view, ratio), paintLayer(fresh, view, ratio)),
+                      "")
+                << step.what << " at ratio " << ratio;
+        }
+    }
 }
 
 // New tracks in a busy frame get their label entries while the others keep
