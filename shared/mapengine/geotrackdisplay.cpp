@@ -1212,12 +1212,15 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     const QTransform toPixels = QTransform::fromScale(1 / pixelRatio, 1 / pixelRatio);
     // Fills the device rows [top, bottom) with the background, draws the lines
     // first … last clipped to them and copies the rows into the label's image.
-    auto drawRows = [&](int top, int bottom, int first, int last) {
-        for (int y = top; y < bottom; ++y)
-            std::memcpy(scratch + y * scratchStride, fill, size_t(pixels.width()) * sizeof(QRgb));
+    auto clipTo = [&](int top, int bottom) {
         ws.painter.setTransform(toPixels);
         ws.painter.setClipRect(QRect(0, top, pixels.width(), bottom - top));
         ws.painter.resetTransform();
+    };
+    auto drawRows = [&](int top, int bottom, int first, int last) {
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(scratch + y * scratchStride, fill, size_t(pixels.width()) * sizeof(QRgb));
+        clipTo(top, bottom);
         drawLabelLines(&ws.painter, label, textPen, QPointF(p, p), first, last, ws);
         for (int y = top; y < bottom; ++y)
             std::memcpy(image + y * imageStride, scratch + y * scratchStride,
@@ -1226,6 +1229,7 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
 
     const int last = int(label.texts.size()) - 1;
     if (whole) {
+        label.aboveLine = -1;
         drawRows(0, pixels.height(), 0, last);
         return label.image;
     }
@@ -1238,6 +1242,8 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
         return i == last ? pixels.height()
                          : int(std::ceil((p + label.texts[i + 1].y) * pixelRatio));
     };
+    const int keptAbove = label.aboveLine;
+    label.aboveLine = -1;
     for (int i = 0; i <= last && i < 32; ++i) {
         if (!(changed & (1u << i)))
             continue;
@@ -1247,7 +1253,45 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
             --first;
         while (end < last && top(end + 1) < bottom(i))
             ++end;
-        drawRows(top(i), bottom(i), first, end);
+        const int from = top(i), to = bottom(i);
+        if (first == i || changed != 1u << i || to - from > 64) {
+            drawRows(from, to, first, end);
+            continue;
+        }
+        // The one changed line below a neighbour: the rows as the lines above
+        // left them are put back when kept, else drawn and kept.
+        const size_t bytes = size_t(pixels.width()) * sizeof(QRgb);
+        if (keptAbove == i) {
+            const quint32* kept = label.aboveRows.data();
+            for (int y = from; y < to; ++y) {
+                const bool plain = label.aboveFill >> (y - from) & 1;
+                std::memcpy(scratch + y * scratchStride, plain ? fill : kept, bytes);
+                if (!plain)
+                    kept += pixels.width();
+            }
+            clipTo(from, to);
+        } else {
+            for (int y = from; y < to; ++y)
+                std::memcpy(scratch + y * scratchStride, fill, bytes);
+            clipTo(from, to);
+            drawLabelLines(&ws.painter, label, textPen, QPointF(p, p), first, i - 1, ws);
+            label.aboveFill = 0;
+            label.aboveRows.clear();
+            for (int y = from; y < to; ++y) {
+                const uchar* row = scratch + y * scratchStride;
+                if (std::memcmp(row, fill, bytes) == 0) {
+                    label.aboveFill |= quint64(1) << (y - from);
+                } else {
+                    const auto* pixelsOfRow = reinterpret_cast<const quint32*>(row);
+                    label.aboveRows.insert(label.aboveRows.end(), pixelsOfRow,
+                                           pixelsOfRow + pixels.width());
+                }
+            }
+        }
+        label.aboveLine = i;
+        drawLabelLines(&ws.painter, label, textPen, QPointF(p, p), i, end, ws);
+        for (int y = from; y < to; ++y)
+            std::memcpy(image + y * imageStride, scratch + y * scratchStride, bytes);
     }
     return label.image;
 }
@@ -1299,6 +1343,8 @@ void GeoTrackDisplay::releaseHiddenLabelImages()
             if (entry.lastPaint != m_labelPaint && !entry.image.isNull()) {
                 entry.image = QImage();
                 entry.imageSize = QSize();
+                entry.aboveLine = -1;
+                entry.aboveRows = {};
             }
     }
     ++m_labelPaint;

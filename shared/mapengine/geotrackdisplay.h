@@ -85,6 +85,13 @@ struct LabelCacheEntry
     // Where the label was last drawn, about its track, and the paint that drew it there.
     QRect rect;
     quint64 rectPaint = 0;
+    // The rows of line `aboveLine` as they were before it was last redrawn alone:
+    // background and the lines above it. While only that line changes, they are
+    // put back instead of laying out and drawing its neighbours again. Rows of
+    // plain background are marked in `aboveFill` (bit per row) and not kept.
+    int aboveLine = -1;
+    quint64 aboveFill = 0;
+    std::vector<quint32> aboveRows;
 };
 
 // The track layer: symbols, trails, speed vectors and labels of the latest

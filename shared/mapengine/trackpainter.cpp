@@ -196,22 +196,40 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
         return painter;
     };
     uchar* const rows = bits + top * stride;
+    // The band's items gathered first, so that what a label's blit reads
+    // first (the image, then its data, each a block of its own far from the
+    // last) is fetched a few items ahead instead of waited for.
+    std::vector<quint32> drawn;
+    drawn.reserve(frame.items.size());
     for (size_t i = 0; i < frame.items.size(); ++i) {
         const TrackFrameRows& reach = frame.rows[i];
-        if (reach.last < top || reach.first >= bottom)
-            continue;
-        const TrackFrameItem& item = frame.items[i];
+        if (reach.last >= top && reach.first < bottom)
+            drawn.push_back(quint32(i));
+    }
+    constexpr size_t ahead = 8;
+    for (size_t k = 0; k < drawn.size(); ++k) {
+        if (k + ahead < drawn.size()) {
+            const TrackFrameItem& next = frame.items[drawn[k + ahead]];
+            if (next.label)
+                __builtin_prefetch(next.label);
+        }
+        if (k + ahead / 2 < drawn.size()) {
+            const TrackFrameItem& next = frame.items[drawn[k + ahead / 2]];
+            if (next.label)
+                __builtin_prefetch(const_cast<QImage*>(next.label)->data_ptr());
+        }
+        const TrackFrameItem& item = frame.items[drawn[k]];
         if (item.trail && reaches(item.trailTop, item.trailBottom, top, bottom))
             writeTrailDots(rows, stride, target.width(), top, bottom, item.trail, item.trailDots,
                            frame.view, frame.trailPixel, frame.trailWidth);
         if (item.lineCount > 0 && reaches(item.linesTop, item.linesBottom, top, bottom))
             writeLines(rows, stride, target.width(), top, bottom, item.lines, item.lineCount,
                        frame.vectorPixel, frame.vectorWidth);
-        if (item.label && reaches(item.labelAt.y(), item.labelBottom, top, bottom)) {
-            QPainter& p = begun();
-            p.resetTransform();
-            p.drawImage(item.labelAt, *item.label);
-        }
+        // The painter keeps no transform: a state change per image costs more
+        // than the blit of a small one, and an image at a translated point lands
+        // where one at the same point under that translation does.
+        if (item.label && reaches(item.labelAt.y(), item.labelBottom, top, bottom))
+            begun().drawImage(item.labelAt, *item.label);
         if (item.leader) {
             const QLineF leader(item.at, item.at + QPointF(item.leaderEnd));
             if (reaches(std::min(leader.y1(), leader.y2()), std::max(leader.y1(), leader.y2()), top,
@@ -220,12 +238,8 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
                            frame.vectorWidth);
         }
         if (item.symbol) {
-            if (reaches(item.symbolTop, item.symbolBottom, top, bottom)) {
-                QPainter& p = begun();
-                p.setTransform(
-                    QTransform::fromTranslate(item.symbolOrigin.x(), item.symbolOrigin.y()));
-                p.drawImage(item.symbolOffset, *item.symbol);
-            }
+            if (reaches(item.symbolTop, item.symbolBottom, top, bottom))
+                begun().drawImage(QPointF(item.symbolOffset) + item.symbolOrigin, *item.symbol);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -1419,6 +1420,67 @@ TEST_F(GeoTrackDisplayPixels, BusyFrameWithASerialTwiceDrawnTrackByTrack)
     EXPECT_EQ(differences(drawn, wanted), "");
 }
 
+// A kept label whose one line changes paint after paint, now and then with a
+// line above it or its selection changing too, looks at every paint like the
+// label of a layer that never saw it before: lines sharing pixel rows with the
+// changed one, descenders and all, are the same whether drawn again or put back.
+TEST_F(GeoTrackDisplayPixels, KeptLabelChangingOneLineAgainAndAgain)
+{
+    const QTransform view = viewTransform(centre, resolution, 0);
+    struct Step
+    {
+        const char* what;
+        std::function<void(SnapshotTrack&)> change;
+        bool selected;
+    };
+    const std::vector<Step> steps = {
+        {"speed", [](SnapshotTrack& t) { t.groundSpeed += 1; }, false},
+        {"speed again", [](SnapshotTrack& t) { t.groundSpeed += 7; }, false},
+        {"speed, third time", [](SnapshotTrack& t) { t.groundSpeed -= 3; }, false},
+        {"callsign above", [](SnapshotTrack& t) { t.callsign = QStringLiteral("gjy_qp"); }, false},
+        {"speed below the new callsign", [](SnapshotTrack& t) { t.groundSpeed += 1; }, false},
+        {"speed once more", [](SnapshotTrack& t) { t.groundSpeed += 1; }, false},
+        {"callsign and vertical rate",
+         [](SnapshotTrack& t) { t.callsign = QStringLiteral("pq_yjg"), t.verticalRate += 600; },
+         false},
+        {"speed after them", [](SnapshotTrack& t) { t.groundSpeed += 1; }, false},
+        {"level and speed", [](SnapshotTrack& t) { t.altitude += 1000, t.groundSpeed += 1; },
+         false},
+        {"selected", [](SnapshotTrack&) {}, true},
+        {"speed while selected", [](SnapshotTrack& t) { t.groundSpeed += 1; }, true},
+        {"squawk and speed",
+         [](SnapshotTrack& t) { t.mode3AText = QStringLiteral("7,7,"), t.groundSpeed += 1; }, true},
+        {"speed after both", [](SnapshotTrack& t) { t.groundSpeed += 1; }, true},
+        {"vertical rate below", [](SnapshotTrack& t) { t.verticalRate += 600; }, true},
+        {"speed last", [](SnapshotTrack& t) { t.groundSpeed += 1; }, true},
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        SnapshotTrack track = exampleTrack();
+        track.mapPoint = view.inverted().map(QPointF(700.5, 400.5));
+        GeoTrackDisplay kept;
+        ASSERT_TRUE(useKnownFont(kept));
+        kept.setSnapshot(snapshotOf({track}));
+        paintLayer(kept, view, ratio);
+        bool selected = false;
+        for (const Step& step : steps) {
+            step.change(track);
+            // A click on the selected track clears the selection.
+            if (step.selected != selected)
+                kept.setSelected(track.serial);
+            selected = step.selected;
+            kept.setSnapshot(snapshotOf({track}));
+            GeoTrackDisplay fresh;
+            ASSERT_TRUE(useKnownFont(fresh));
+            if (step.selected)
+                fresh.setSelected(track.serial);
+            fresh.setSnapshot(snapshotOf({track}));
+            EXPECT_EQ(differences(paintLayer(kept, view, ratio), paintLayer(fresh, view, ratio)),
+                      "")
+                << step.what << " at ratio " << ratio;
+        }
+    }
+}
+
 // New tracks in a busy frame get their label entries while the others keep
 // theirs, which the table then moves: the frame looks like one drawn by a
 // layer that never saw the tracks before.
@@ -1481,6 +1543,68 @@ TEST(TrackPainterLines, WrittenInBandsAsAtOnce)
                 drawn += whole.pixel(column, row) == 0xffffffff;
         EXPECT_GT(drawn, 2000) << "pen " << pen;
     }
+}
+
+// Label and symbol images, drawn band by band, land byte for byte where a
+// painter puts them: labels at whole pixels, symbols about a fractional origin
+// as an image at a whole offset under that translation. Half-transparent
+// images overlap one another and cross the bands' and the window's edges.
+TEST(TrackPainterImages, DrawnInBandsAsAPainterDrawsThem)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> byte(0, 255);
+    auto imageOf = [&](int width, int height) {
+        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int a = byte(random);
+                image.setPixel(x, y,
+                               qRgba(byte(random) * a / 255, byte(random) * a / 255,
+                                     byte(random) * a / 255, a));
+            }
+        return image;
+    };
+    const std::vector<QImage> labels = {imageOf(40, 30), imageOf(17, 9), imageOf(60, 45)};
+    const std::vector<QImage> symbols = {imageOf(15, 15), imageOf(24, 24)};
+    std::uniform_real_distribution<double> x(-30, 330), y(-30, 230);
+    TrackFrame frame;
+    for (int i = 0; i < 200; ++i) {
+        TrackFrameItem item;
+        item.at = QPointF(x(random), y(random));
+        if (i % 4 != 3) {
+            item.label = &labels[size_t(i) % labels.size()];
+            item.labelAt = QPoint(int(std::floor(x(random))), int(std::floor(y(random))));
+            item.labelBottom = item.labelAt.y() + item.label->height();
+        }
+        const QImage& symbol = symbols[size_t(i) % symbols.size()];
+        item.symbol = &symbol;
+        // Some origins whole, as turned aircraft are, the others anywhere.
+        item.symbolOrigin =
+            i % 3 == 0 ? QPointF(std::floor(item.at.x()), std::floor(item.at.y())) : item.at;
+        item.symbolOffset = QPoint(-(symbol.width() / 2), -(symbol.height() / 2));
+        item.symbolTop = item.symbolOrigin.y() + item.symbolOffset.y();
+        item.symbolBottom = item.symbolTop + symbol.height();
+        frame.items.push_back(item);
+    }
+    frame.rows.resize(frame.items.size());
+    for (size_t i = 0; i < frame.items.size(); ++i)
+        frame.measure(i);
+
+    QImage expected(300, 200, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(QColor(10, 60, 20));
+    QImage banded = expected.copy();
+    QPainter p(&expected);
+    for (const TrackFrameItem& item : frame.items) {
+        p.resetTransform();
+        if (item.label)
+            p.drawImage(item.labelAt, *item.label);
+        p.setTransform(QTransform::fromTranslate(item.symbolOrigin.x(), item.symbolOrigin.y()));
+        p.drawImage(item.symbolOffset, *item.symbol);
+    }
+    p.end();
+    BandWorkers workers;
+    paintTrackFrame(banded, frame, workers);
+    EXPECT_EQ(differences(banded, expected), "");
 }
 
 // A line writes the pixels whose centres its pen's rectangle covers, the line
