@@ -7,6 +7,7 @@
 // First octet: the text size (low 7 bits) and, with the next, the profile; the rest: the
 // records.
 #include "catalex.h"
+#include "one_block.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -129,13 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     data += 2;
     size -= 2;
     // The block: CAT 21, LEN over the rest.
-    const size_t body = size > 65532 ? 65532 : size;
-    std::vector<uint8_t> block(3 + body);
-    block[0] = 21;
-    block[1] = static_cast<uint8_t>((3 + body) >> 8);
-    block[2] = static_cast<uint8_t>(3 + body);
-    if (body != 0)
-        std::memcpy(block.data() + 3, data, body);
+    const std::vector<uint8_t> block = one_block(21, data, size);
     static ast_datablock_t decoded;
     ast_datablock_decode_into(&decoded, block.data(), block.size(), uap);
     for (uint64_t r = 0; r < decoded.record_count; ++r)

@@ -4,6 +4,7 @@
 // assembled back. The own decoders also get the whole input as one item of every
 // length, bypassing the size rules. First octet: the text size; the rest: the records.
 #include "catalex.h"
+#include "one_block.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -103,12 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++data;
     --size;
     // The block: CAT 48, LEN over the rest.
-    const size_t body = size > 65532 ? 65532 : size;
-    std::vector<uint8_t> block(3 + body);
-    block[0] = 48;
-    block[1] = static_cast<uint8_t>((3 + body) >> 8);
-    block[2] = static_cast<uint8_t>(3 + body);
-    std::memcpy(block.data() + 3, data, body);
+    const std::vector<uint8_t> block = one_block(48, data, size);
     static ast_datablock_t decoded;
     ast_datablock_decode_into(&decoded, block.data(), block.size(), AST_UAP_STANDARD);
     for (uint64_t r = 0; r < decoded.record_count; ++r)

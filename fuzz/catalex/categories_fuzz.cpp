@@ -5,6 +5,7 @@
 // own decoders and writers also get the whole input as one item, bypassing the size
 // rules. First octet: the category (by index) and the text size; the rest: the records.
 #include "catalex.h"
+#include "one_block.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -131,12 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<char> text(text_size);
     ++data;
     --size;
-    const size_t body = size > 65532 ? 65532 : size;
-    std::vector<uint8_t> block(3 + body);
-    block[0] = static_cast<uint8_t>(category);
-    block[1] = static_cast<uint8_t>((3 + body) >> 8);
-    block[2] = static_cast<uint8_t>(3 + body);
-    std::memcpy(block.data() + 3, data, body);
+    const std::vector<uint8_t> block = one_block(category, data, size);
     static ast_datablock_t decoded;
     ast_datablock_decode_into(&decoded, block.data(), block.size(), AST_UAP_STANDARD);
     for (uint64_t r = 0; r < decoded.record_count; ++r)

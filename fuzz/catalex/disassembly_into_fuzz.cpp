@@ -4,6 +4,7 @@
 // category (by index) and the profile; the rest: the records. A record of another
 // category and an invalid one follow, which must leave the structure zero.
 #include "catalex.h"
+#include "one_block.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -109,12 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ast_uap_t& uap = *kProfiles[(data[0] >> 4) % std::size(kProfiles)];
     ++data;
     --size;
-    const size_t body = size > 65532 ? 65532 : size;
-    std::vector<uint8_t> block(3 + body);
-    block[0] = static_cast<uint8_t>(category.number);
-    block[1] = static_cast<uint8_t>((3 + body) >> 8);
-    block[2] = static_cast<uint8_t>(3 + body);
-    std::memcpy(block.data() + 3, data, body);
+    const std::vector<uint8_t> block = one_block(category.number, data, size);
     static ast_datablock_t decoded;
     ast_datablock_decode_into(&decoded, block.data(), block.size(), uap);
     for (uint64_t r = 0; r <= decoded.record_count && r < AST_MAX_RECORDS_PER_BLOCK; ++r) {

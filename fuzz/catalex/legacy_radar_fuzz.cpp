@@ -6,6 +6,7 @@
 // every id, bypassing the size rules. Octet 1: the text size; octet 2: category and profile; the
 // rest: the records.
 #include "catalex.h"
+#include "one_block.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -163,12 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ast_uap_t profiles[] = {AST_UAP_STANDARD, AST_UAP_ASR10SS, AST_UAP_ASR10SS_MK2,
                                   AST_UAP_MANAGAIR};
     const ast_uap_t uap = profiles[(selector / 10) % 4];
-    const size_t body = size > 65532 ? 65532 : size;
-    std::vector<uint8_t> block(3 + body);
-    block[0] = static_cast<uint8_t>(category);
-    block[1] = static_cast<uint8_t>((3 + body) >> 8);
-    block[2] = static_cast<uint8_t>(3 + body);
-    std::memcpy(block.data() + 3, data, body);
+    const std::vector<uint8_t> block = one_block(category, data, size);
     static ast_datablock_t decoded;
     // Selector 0 takes the display's road for CAT001: smart decoding.
     if (selector % 10 == 0)
