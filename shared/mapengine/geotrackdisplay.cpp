@@ -680,7 +680,6 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
         return false;
     const bool detail = m_resolution <= detailResolution;
     const bool labels = m_showLabel && detail && anyLabelItem();
-    m_frame.clear();
     m_frame.view = view;
     m_frame.trailPixel = m_trailPen.color().rgba64().toArgb32();
     m_frame.trailWidth = m_trailPen.width();
@@ -688,17 +687,57 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     m_frame.vectorWidth = m_vectorPen.widthF();
     m_frame.hints = painter->renderHints();
 
-    m_frameTracks.clear();
-    for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
-        if (track.mapPointValid && cull.contains(track.mapPoint))
-            m_frameTracks.push_back(&track);
-    }
-    const size_t count = m_frameTracks.size();
+    // An item for every track, empty for those outside the window: the threads
+    // cull the tracks, each its own run of them.
+    const QList<SnapshotTrack>& tracks = m_snapshot->tracks;
+    const size_t count = size_t(tracks.size());
     if (count == 0)
         return true;
+    m_frameTracks.resize(count);
     m_frame.items.resize(count);
     m_frame.rows.resize(count);
     m_frameSymbolKeys.resize(count);
+
+    // The symbol images known before the threads start are placed by them; the
+    // others are made afterwards, each key looked up once.
+    struct Resolved
+    {
+        const QImage* image = nullptr;
+        QPoint offset;
+        int height = 0;
+        bool done = false;
+    };
+    std::array<Resolved, 360 + SymbolCount> resolved{};
+    auto resolve = [&](int key) {
+        Resolved& symbol = resolved[size_t(key)];
+        symbol.image = symbolImage(key, symbol.offset, 1);
+        symbol.height = symbol.image ? symbol.image->height() : 0;
+        symbol.done = true;
+    };
+    for (int symbol = 0; symbol < SymbolCount; ++symbol)
+        resolve(360 + symbol);
+    if (m_targetTypeSymbol && turnedAircraftKept(1)) {
+        // As symbolImage finds them, without looking the icon up for each.
+        const QPoint offset(-m_turnedAircraftHalf, -m_turnedAircraftHalf);
+        for (int key = 0; key < 360; ++key) {
+            const QImage& turned = m_turnedAircraft[size_t(key)];
+            if (!turned.isNull())
+                resolved[size_t(key)] = {&turned, offset, turned.height(), true};
+        }
+    }
+    std::array<bool, 360 + SymbolCount> known{};
+    for (size_t key = 0; key < known.size(); ++key)
+        known[key] = resolved[key].done;
+    auto placeSymbol = [&](size_t i) {
+        TrackFrameItem& item = m_frame.items[i];
+        const Resolved& symbol = resolved[size_t(m_frameSymbolKeys[i])];
+        item.symbol = symbol.image;
+        if (item.symbol) {
+            item.symbolOffset = symbol.offset;
+            item.symbolTop = item.symbolOrigin.y() + item.symbolOffset.y();
+            item.symbolBottom = item.symbolTop + symbol.height;
+        }
+    };
     // Several runs of tracks per thread, so that a thread slowed by others'
     // work leaves its last runs to the rest.
     const int workers = BandWorkers::workers();
@@ -718,6 +757,14 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     // Label entries are looked up on all threads; a track without one yet
     // leaves its label for later.
     std::atomic<bool> missing = false;
+    // Runs of items a symbol still to be made or a label drawn over the bands
+    // leaves for the serial pass after the threads.
+    m_partsLeft.assign(size_t(parts), 0);
+    auto noteLeft = [&](int part, size_t i) {
+        const TrackFrameItem& item = m_frame.items[i];
+        if (!known[size_t(m_frameSymbolKeys[i])] || (item.leader && !item.label))
+            m_partsLeft[size_t(part)] = 1;
+    };
     m_bandWorkers.run(parts, [&](int part, int worker) {
         const auto [from, to] = partOf(part);
         std::vector<QLineF>& lines = m_partLines[size_t(part)];
@@ -729,8 +776,22 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
             ws->claim();
         int drawn = 0;
         bool without = false;
-        for (size_t i = from; i < to; ++i)
+        for (size_t i = from; i < to; ++i) {
+            const SnapshotTrack& track = tracks[qsizetype(i)];
+            if (!track.mapPointValid || !cull.contains(track.mapPoint)) {
+                m_frameTracks[i] = nullptr;
+                m_frame.items[i] = TrackFrameItem();
+                m_frame.rows[i] = TrackFrameRows();
+                continue;
+            }
+            m_frameTracks[i] = &track;
             buildFrameItem(i, detail, view, lines, ws, drawn, without);
+            if (known[size_t(m_frameSymbolKeys[i])]) {
+                placeSymbol(i);
+                m_frame.measure(i);
+            }
+            noteLeft(part, i);
+        }
         if (ws && ws->painter.isActive())
             ws->painter.end();
         newlyDrawn += drawn;
@@ -742,12 +803,14 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
         // up again, and the new labels placed on all threads.
         m_frameNewLabels.assign(count, 0);
         for (size_t i = 0; i < count; ++i) {
-            if (!m_frameLabels[i]) {
+            if (m_frameTracks[i] && !m_frameLabels[i]) {
                 m_labelCache[m_frameTracks[i]->serial];
                 m_frameNewLabels[i] = 1;
             }
         }
         for (size_t i = 0; i < count; ++i) {
+            if (!m_frameTracks[i])
+                continue;
             LabelCacheEntry& entry = m_labelCache[m_frameTracks[i]->serial];
             m_frameLabels[i] = &entry;
             if (m_frame.items[i].label)
@@ -759,8 +822,11 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
             ws.claim();
             int drawn = 0;
             for (size_t i = from; i < to; ++i) {
-                if (m_frameNewLabels[i])
+                if (m_frameNewLabels[i]) {
                     placeFrameLabel(i, ws, drawn);
+                    m_frame.measure(i); // again, with its label
+                    noteLeft(part, i);
+                }
             }
             if (ws.painter.isActive())
                 ws.painter.end();
@@ -770,33 +836,25 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     m_workspaces.front()->claim();
     m_labelImagesDrawn += newlyDrawn;
 
-    // Symbol images are made here, when first needed, and each key looked up once.
-    struct Resolved
-    {
-        const QImage* image = nullptr;
-        QPoint offset;
-        int height = 0;
-        bool done = false;
-    };
-    std::array<Resolved, 360 + SymbolCount> resolved{};
     QVarLengthArray<const SnapshotTrack*, 4> unkept;
-    for (size_t i = 0; i < count; ++i) {
-        TrackFrameItem& item = m_frame.items[i];
-        Resolved& symbol = resolved[size_t(m_frameSymbolKeys[i])];
-        if (!symbol.done) {
-            symbol.image = symbolImage(m_frameSymbolKeys[i], symbol.offset, 1);
-            symbol.height = symbol.image ? symbol.image->height() : 0;
-            symbol.done = true;
+    for (int part = 0; part < parts; ++part) {
+        if (!m_partsLeft[size_t(part)])
+            continue;
+        const auto [from, to] = partOf(part);
+        for (size_t i = from; i < to; ++i) {
+            if (!m_frameTracks[i])
+                continue;
+            const TrackFrameItem& item = m_frame.items[i];
+            const int key = m_frameSymbolKeys[i];
+            if (!known[size_t(key)]) {
+                if (!resolved[size_t(key)].done)
+                    resolve(key);
+                placeSymbol(i);
+                m_frame.measure(i);
+            }
+            if (item.leader && !item.label)
+                unkept.append(m_frameTracks[i]);
         }
-        item.symbol = symbol.image;
-        if (item.symbol) {
-            item.symbolOffset = symbol.offset;
-            item.symbolTop = item.symbolOrigin.y() + item.symbolOffset.y();
-            item.symbolBottom = item.symbolTop + symbol.height;
-        }
-        if (item.leader && !item.label)
-            unkept.append(m_frameTracks[i]);
-        m_frame.measure(i);
     }
     paintTrackFrame(*m_directTarget, m_frame, m_bandWorkers);
     // Labels too large to keep as images are drawn over the bands.
@@ -805,8 +863,8 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
         painter->setTransform(QTransform::fromTranslate(at.x(), at.y()));
         paintLabel(painter, *track);
     }
-    // Label images stay with their labels only.
-    m_frame.clear();
+    // The items stay for the next frame, which writes every one of them before
+    // it is read: a fresh vector would cost a pass over them all.
     painter->setTransform(view);
     return true;
 }
@@ -956,6 +1014,13 @@ void GeoTrackDisplay::paintSymbol(QPainter* painter, const SnapshotTrack& track,
         return;
     painter->setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
     painter->drawImage(offset, *image);
+}
+
+bool GeoTrackDisplay::turnedAircraftKept(double pixelRatio)
+{
+    const QPixmap& source = m_symbols[Aircraft].pixmap(pixelRatio);
+    return !source.isNull() && source.cacheKey() == m_turnedAircraftSource &&
+           m_turnedAircraft.size() == 360;
 }
 
 const QImage& GeoTrackDisplay::turnedAircraft(int index, double pixelRatio)

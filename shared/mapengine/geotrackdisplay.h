@@ -253,6 +253,8 @@ private:
                      double pixelRatio);
     // The aircraft symbol turned by `index` whole degrees clockwise.
     const QImage& turnedAircraft(int index, double pixelRatio);
+    // Whether the turned aircraft kept are those of the current icon at the ratio.
+    bool turnedAircraftKept(double pixelRatio);
     void paintLabel(QPainter* painter, const SnapshotTrack& track);
     // Lays the label out, brings its image up to date and notes it as drawn at
     // `rect` about the track in window pixels; false when the track has no label.
@@ -354,6 +356,7 @@ private:
     std::vector<LabelCacheEntry*> m_frameLabels;
     std::vector<char> m_frameNewLabels; // tracks whose label entries this frame made
     std::vector<int> m_frameSymbolKeys;
+    std::vector<char> m_partsLeft; // runs of items the serial pass finishes
     std::vector<std::vector<QLineF>> m_partLines;
     // A background pixel as a fill with the label background gives it, and the
     // label style it was taken for.

@@ -1313,7 +1313,8 @@ QList<SnapshotTrack> busySky(const QTransform& view, int count,
 // from the painter's by a pixel at its edges. Each frame is drawn with two
 // colours of lines; pixels that change with the colour in either picture are
 // the lines' and are left out. Where the tracks crowd into a small part of
-// the window, a band or two draw nearly all of them, the others little or nothing.
+// the window, a band or two draw nearly all of them, the others little or nothing;
+// where most lie far outside it, those inside are drawn between them.
 TEST_F(GeoTrackDisplayPixels, BusyFrameDrawnInBandsLooksLikeOneDrawnTrackByTrack)
 {
     // Vectors and leaders take the label background's colour, made opaque; with
@@ -1322,13 +1323,21 @@ TEST_F(GeoTrackDisplayPixels, BusyFrameDrawnInBandsLooksLikeOneDrawnTrackByTrack
     const struct
     {
         double rotation;
-        QRectF area; // where the tracks are, window pixels; empty for all of it
-    } skies[] = {{0, {}}, {33, {}}, {0, {100, 820, 500, 200}}, {33, {1500, 40, 300, 60}}};
+        QRectF area;      // where the tracks are, window pixels; empty for all of it
+        int invalidEvery; // every so many tracks without a map point; 0 for none
+    } skies[] = {{0, {}, 0},
+                 {33, {}, 0},
+                 {0, {100, 820, 500, 200}, 0},
+                 {33, {1500, 40, 300, 60}, 0},
+                 // Most tracks far outside the window, between those inside.
+                 {0, {-2500, -2000, 6920, 5080}, 7}};
     for (const auto& sky : skies) {
         const double rotation = sky.rotation;
         const QTransform view = viewTransform(centre, resolution, rotation);
         QList<SnapshotTrack> tracks =
             sky.area.isEmpty() ? busySky(view, 900) : busySky(view, 900, sky.area);
+        for (qsizetype i = 0; sky.invalidEvery > 0 && i < tracks.size(); i += sky.invalidEvery)
+            tracks[i].mapPointValid = false;
         GeoTrackDisplay banded;
         ASSERT_TRUE(useKnownFont(banded));
         auto setUp = [](GeoTrackDisplay& layer, const QColor& lines) {
