@@ -46,7 +46,6 @@ public:
     // 2 climbing above 200 ft/min, 3 descending below -200, else 1 level.
     static int trendFromRate(int feetPerMinute)
     {
-        // Sums, not branches: rates of aircraft after aircraft are a poor guess.
         return 1 + int(feetPerMinute > 200) + 2 * int(feetPerMinute < -200);
     }
 
