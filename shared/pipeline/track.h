@@ -155,8 +155,8 @@ public:
     void setVerticalRate(int feetPerMinute, const QDateTime& time);
     void setVerticalRate(int feetPerMinute, qint64 utcMs);
 
-    // The last Comm-B register of a kind that a tracker decoded for the track:
-    // its 56 bits, those of them the value came from, and the value, if any.
+    // The last selected-altitude register that a tracker decoded for the
+    // track: its 56 bits, those of them the value came from, and the value, if any.
     struct CommBMemo
     {
         quint64 octets = 0;
@@ -166,7 +166,6 @@ public:
         int value = 0;
     };
     CommBMemo& selectedAltitudeMemo() { return m_selectedAltitudeMemo; }
-    CommBMemo& verticalRateMemo() { return m_verticalRateMemo; }
 
     // 0 unknown, 1 level, 2 climbing, 3 descending.
     int verticalTrend() const { return m_verticalTrend; }
@@ -257,7 +256,7 @@ private:
 
     // With the reference count before it, through the Comm-B values and their
     // times, which most radar reports set or age.
-    static constexpr int HotBytes = 16 + 304;
+    static constexpr int HotBytes = 16 + 280;
     // What every report reads or writes comes first and together: a full
     // store's tracks do not stay in the nearest caches from one scan to the
     // next, and each further cache line an update touches is another miss.
@@ -300,7 +299,6 @@ private:
     PipelineClockPtr m_clock;
     // Most radar reports carry Comm-B registers.
     CommBMemo m_selectedAltitudeMemo;
-    CommBMemo m_verticalRateMemo;
     qint64 m_selectedAltitudeMs = 0;
     qint64 m_verticalRateMs = 0;
     int m_selectedAltitude = 0;

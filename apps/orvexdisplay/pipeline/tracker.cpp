@@ -496,23 +496,49 @@ void Tracker::setCartesianVelocity(Track& track, const ast_dataitem_velocity_car
 
 namespace {
 
+// A register whose seven octets can be read.
+bool keyedRegister(const ast_bds_t& bds)
+{
+    return bds.valid == 1 && bds.data != nullptr && bds.length == 7;
+}
+
+// The 56 MB bits of a keyed register, bit 1 the highest. Read as four, two
+// and one octets: copied to the stack and read back as one word, the seven
+// octets would wait for the two stores to drain.
+quint64 registerBits(const ast_bds_t& bds)
+{
+    return quint64(qFromBigEndian<quint32>(bds.data)) << 24 |
+           quint64(qFromBigEndian<quint16>(bds.data + 4)) << 8 | bds.data[6];
+}
+
+// A vertical rate field of BDS 6,0 in the low 11 bits of field (MB bits 35 to
+// 45 shifted down by 11, or 46 to 56): a status bit, then the rate in 32 ft/min
+// steps as a 10-bit two's complement number. Usable with the status set and the
+// rate within the limit. Worked out here rather than by decoding the whole
+// register: an aircraft's rate moves from scan to scan.
+struct VerticalRate
+{
+    bool usable;
+    int feetPerMinute;
+};
+VerticalRate verticalRateOf(quint64 field)
+{
+    const int steps = int(quint32(field) << 22) >> 22;
+    const bool status = (field >> 10) & 1;
+    return {status && std::abs(steps) * 32 <= MaxCommBRate, steps * 32};
+}
+
 // What one register gave, from the track's memo while the fields the value came
-// from repeat: most aircraft send the same selected altitude and vertical rate
-// scan after scan while heading and speed in the same register move, and the
-// decoders work out every field of the register. fields masks the 56 MB bits
-// (bit 1 the highest) that the value may come from; the decoding may narrow
-// the memo's mask to those it did come from.
+// from repeat: most aircraft send the same selected altitude scan after scan
+// while other fields of the register move, and the decoder works out every
+// field of the register. fields masks the 56 MB bits (bit 1 the highest) that
+// the value may come from.
 template <typename Decode>
 const Track::CommBMemo& decodedOnce(Track::CommBMemo& memo, const ast_bds_t& bds, quint64 fields,
                                     Decode decode)
 {
-    quint64 bits = 0;
-    const bool keyed = bds.valid == 1 && bds.data != nullptr && bds.length == 7;
-    // Read as four, two and one octets: copied to the stack and read back as
-    // one word, the seven octets would wait for the two stores to drain.
-    if (keyed)
-        bits = quint64(qFromBigEndian<quint32>(bds.data)) << 24 |
-               quint64(qFromBigEndian<quint16>(bds.data + 4)) << 8 | bds.data[6];
+    const bool keyed = keyedRegister(bds);
+    const quint64 bits = keyed ? registerBits(bds) : 0;
     if (!keyed || !memo.known || ((bits ^ memo.octets) & memo.fields) != 0) {
         memo.octets = bits;
         memo.fields = fields;
@@ -536,81 +562,43 @@ bool Tracker::applyCommB(Track& track, const ast_dataitem_modes_mb_t& mb, qint64
     if (!mb.present)
         return false;
     const uint64_t count = std::min<uint64_t>(mb.count, AST_MODES_MB_MAX_REGISTERS);
-    bool selectedSeen = false;
-    bool rateSeen = false;
-    bool fresh = false;
-    // A keyed register's rate from the tables: the barometric rate when its
-    // field gives one, else the inertial rate, as the decoding below.
-    const auto ratesOfFields = [this](Track::CommBMemo& memo, const ast_bds_t& bds) {
-        if (!m_rates)
-            m_rates = std::make_unique<RateTables>();
-        RateOfField& barometric = m_rates->barometric[(memo.octets >> 11) & 0x7FF];
-        RateOfField& inertial = m_rates->inertial[memo.octets & 0x7FF];
-        if (barometric.known == 0 || (barometric.known < 0 && inertial.known == 0))
-            decodeRates(bds, barometric, inertial);
-        if (barometric.known > 0) {
-            memo.found = true;
-            memo.value = barometric.value;
-            memo.fields = mbBits(35, 45);
-        } else if (inertial.known > 0) {
-            memo.found = true;
-            memo.value = inertial.value;
-        }
-    };
-    for (uint64_t i = 0; i < count; ++i) {
-        const ast_bds_t& bds = mb.bds[i];
-        if (bds.code == 0x40 && !selectedSeen) {
-            selectedSeen = true;
-            const Track::CommBMemo& selected = decodedOnce(
-                track.selectedAltitudeMemo(), bds, mbBits(1, 26), [&](Track::CommBMemo& memo) {
-                    const ast_bds_40_t r = ast_bds_40_decode(bds);
-                    if (r.present && (r.mcp_altitude_status || r.fms_altitude_status)) {
-                        memo.found = true;
-                        memo.value = r.mcp_altitude_status ? r.mcp_altitude : r.fms_altitude;
-                    }
-                });
-            if (selected.found) {
-                track.setSelectedAltitude(selected.value, nowMs);
-                track.setSelectedAltitudeValid(true);
-            }
-        } else if (bds.code == 0x60 && !rateSeen) {
-            rateSeen = true;
-            const Track::CommBMemo& rate = decodedOnce(
-                track.verticalRateMemo(), bds, mbBits(35, 56), [&](Track::CommBMemo& memo) {
-                    if (memo.known) {
-                        ratesOfFields(memo, bds);
-                        return;
-                    }
-                    const ast_bds_60_t r = ast_bds_60_decode(bds);
-                    if (r.present && r.baro_rate_status && std::fabs(r.baro_rate) <= MaxCommBRate) {
-                        memo.found = true;
-                        memo.value = roundHalfAway(r.baro_rate);
-                        // The inertial rate, which wavers more, plays no part.
-                        memo.fields = mbBits(35, 45);
-                    } else if (r.present && r.inertial_rate_status &&
-                               std::fabs(r.inertial_rate) <= MaxCommBRate) {
-                        memo.found = true;
-                        memo.value = roundHalfAway(r.inertial_rate);
-                    }
-                });
-            if (rate.found) {
-                track.setVerticalRate(rate.value, nowMs);
-                track.setVerticalRateValid(true);
-                fresh = true;
-            }
+    // The first register of each kind counts. Picked from the last back by
+    // selection, not by branches: the mix of registers changes from report to
+    // report, and every guess the branches got wrong would cost more than the
+    // whole scan.
+    const ast_bds_t* selected = nullptr;
+    const ast_bds_t* rate = nullptr;
+    for (uint64_t i = count; i-- > 0;) {
+        const ast_bds_t* bds = &mb.bds[i];
+        selected = bds->code == 0x40 ? bds : selected;
+        rate = bds->code == 0x60 ? bds : rate;
+    }
+    if (selected != nullptr) {
+        const ast_bds_t& bds = *selected;
+        const Track::CommBMemo& memo = decodedOnce(
+            track.selectedAltitudeMemo(), bds, mbBits(1, 26), [&](Track::CommBMemo& memo) {
+                const ast_bds_40_t r = ast_bds_40_decode(bds);
+                if (r.present && (r.mcp_altitude_status || r.fms_altitude_status)) {
+                    memo.found = true;
+                    memo.value = r.mcp_altitude_status ? r.mcp_altitude : r.fms_altitude;
+                }
+            });
+        if (memo.found) {
+            track.setSelectedAltitude(memo.value, nowMs);
+            track.setSelectedAltitudeValid(true);
         }
     }
-    return fresh;
-}
-
-void Tracker::decodeRates(const ast_bds_t& bds, RateOfField& barometric, RateOfField& inertial)
-{
-    const ast_bds_60_t r = ast_bds_60_decode(bds);
-    const auto fill = [](RateOfField& field, bool present, double rate) {
-        const bool usable = present && std::fabs(rate) <= MaxCommBRate;
-        field.known = usable ? 1 : -1;
-        field.value = usable ? roundHalfAway(rate) : 0;
-    };
-    fill(barometric, r.present && r.baro_rate_status, r.baro_rate);
-    fill(inertial, r.present && r.inertial_rate_status, r.inertial_rate);
+    if (rate == nullptr || !keyedRegister(*rate))
+        return false;
+    // The barometric rate when its field gives one, else the inertial rate,
+    // which wavers more.
+    const quint64 bits = registerBits(*rate);
+    const VerticalRate barometric = verticalRateOf(bits >> 11);
+    const VerticalRate inertial = verticalRateOf(bits);
+    if (!barometric.usable && !inertial.usable)
+        return false;
+    track.setVerticalRate(barometric.usable ? barometric.feetPerMinute : inertial.feetPerMinute,
+                          nowMs);
+    track.setVerticalRateValid(true);
+    return true;
 }

@@ -46,11 +46,7 @@ public:
     // 2 climbing above 200 ft/min, 3 descending below -200, else 1 level.
     static int trendFromRate(int feetPerMinute)
     {
-        if (feetPerMinute > 200)
-            return 2;
-        if (feetPerMinute < -200)
-            return 3;
-        return 1;
+        return 1 + int(feetPerMinute > 200) + 2 * int(feetPerMinute < -200);
     }
 
     // Whether blocks of the ASTERIX category make tracks here; a tracker that
@@ -223,21 +219,6 @@ private:
     // The slots of the last record and of the one before it.
     size_t m_previousSlot = size_t(-1);
     size_t m_earlierSlot = size_t(-1);
-    // The vertical rate that each pattern of a BDS 6,0 rate field gives, for
-    // every track: an aircraft's rate moves scan to scan, but over a few
-    // thousand patterns, and the library decodes the whole register.
-    struct RateOfField
-    {
-        qint8 known = 0; // 0 not yet decoded, 1 a rate, -1 none
-        int value = 0;
-    };
-    struct RateTables
-    {
-        RateOfField barometric[2048];
-        RateOfField inertial[2048];
-    };
-    std::unique_ptr<RateTables> m_rates;
-    void decodeRates(const ast_bds_t& bds, RateOfField& barometric, RateOfField& inertial);
     // Either of the two; ShortRanges tries the shorter series first.
     template <bool ShortRanges>
     void placePolar(Track& track, const QGeoCoordinate& origin, double rangeMetres, double azimuth);

@@ -420,6 +420,41 @@ TEST_F(RadarTrackerTest, Cat048RatesAgreeWhicheverTrackDecodedTheirFieldsFirst)
     }
 }
 
+// The tracker works the rate fields out itself; it must read every pattern of
+// them as the library's decoder does, the barometric field first.
+TEST_F(RadarTrackerTest, Cat048RatesMatchTheDecoderForEveryFieldPattern)
+{
+    const int marker = -4000; // the rate before each case, left by an unusable register
+    const auto expected = [&](uint64_t bits) {
+        uint8_t octets[7];
+        for (int i = 0; i < 7; ++i)
+            octets[i] = uint8_t(bits >> (48 - 8 * i));
+        const ast_bds_60_t r = ast_bds_60_decode(ast_bds_t{octets, 7, 0x60, 1});
+        if (r.present && r.baro_rate_status && std::fabs(r.baro_rate) <= 6000)
+            return roundHalfAway(r.baro_rate);
+        if (r.present && r.inertial_rate_status && std::fabs(r.inertial_rate) <= 6000)
+            return roundHalfAway(r.inertial_rate);
+        return marker;
+    };
+    // Every pattern of each field, with the other field absent, usable or not.
+    std::vector<std::pair<uint64_t, uint64_t>> fields; // barometric, inertial
+    for (uint64_t pattern = 0; pattern < 2048; ++pattern)
+        for (uint64_t other : {0x000, 0x420, 0x600}) {
+            fields.emplace_back(pattern, other);
+            fields.emplace_back(other, pattern);
+        }
+    for (const auto& [barometric, inertial] : fields) {
+        CommB b;
+        b.set(1, 12, 0xABC).set(35, 11, barometric).set(46, 11, inertial);
+        const uint64_t bits = barometric << 11 | inertial | uint64_t(0xABC) << 44;
+        feed(48, {record(48, {{161, "0009"}, {250, mb({bds60(marker, 0)})}})});
+        feed(48, {record(48, {{161, "0009"}, {250, mb({b.hex(0x60)})}})});
+        const QSharedPointer<Track> track = store->trackByTrackNumber(9);
+        ASSERT_TRUE(track);
+        ASSERT_EQ(track->verticalRate(), expected(bits)) << b.hex(0x60);
+    }
+}
+
 // Registers repeat from scan to scan with only some fields moving: a value
 // follows the fields it comes from, whatever the others do.
 TEST_F(RadarTrackerTest, Cat048CommBValuesFollowTheirFieldsAcrossReports)
