@@ -157,6 +157,17 @@ void FileReader::readTimedInto(TimedPacket& packet)
     readTimedPacketInto(packet);
 }
 
+void FileReader::readTimedInPlace(TimedPacket& packet)
+{
+    markScanStart();
+    readTimedPacketInPlace(packet);
+}
+
+void FileReader::readTimedPacketInPlace(TimedPacket& packet)
+{
+    readTimedPacketInto(packet);
+}
+
 void FileReader::readTimedPacketInto(TimedPacket& packet)
 {
     readPacketInto(timedScratch);
@@ -167,6 +178,7 @@ void FileReader::readTimedPacketInto(TimedPacket& packet)
         time.isValid() && time.timeSpec() != Qt::UTC ? time.offsetFromUtc() : 0;
     // The storage the packet had goes to the scratch packet, to be filled next time.
     packet.data.swap(timedScratch.data);
+    packet.payload = packet.data;
 }
 
 QDateTime TimedPacket::time() const

@@ -285,6 +285,8 @@ bool RebFileReader::openFile()
 
 void RebFileReader::closeFile()
 {
+    // Nothing of the file is read in place once it is closed.
+    window.truncate(0);
     if (skippedOctets > 0) {
         reportDamage(QStringLiteral("REB file %1: %2 damaged octets skipped in all.")
                          .arg(file.fileName())
@@ -300,7 +302,7 @@ DataPacket RebFileReader::readPacket()
     return packet;
 }
 
-bool RebFileReader::readPlainFrame(qint64& utcMs, QByteArray& data)
+bool RebFileReader::readPlainFrame(qint64& utcMs, QByteArrayView& data)
 {
     // The whole frame and the octet after it in the window: flag, length, payload
     // holding a UTC time and the data, closing flag, then the next opening flag.
@@ -323,10 +325,20 @@ bool RebFileReader::readPlainFrame(qint64& utcMs, QByteArray& data)
     if (length != quint32(size - dateTimeSize - 4))
         return false;
     utcMs = ms;
-    data.resize(length);
-    if (length > 0)
-        std::memcpy(data.data(), payload.data() + dateTimeSize + 4, length);
+    data = payload.sliced(dateTimeSize + 4);
     position += frameSize;
+    return true;
+}
+
+bool RebFileReader::readPlainFrame(qint64& utcMs, QByteArray& data)
+{
+    QByteArrayView octets;
+    if (!readPlainFrame(utcMs, octets))
+        return false;
+    // Into the storage `data` has, when that is its own and large enough.
+    data.resize(octets.size());
+    if (!octets.isEmpty())
+        std::memcpy(data.data(), octets.data(), size_t(octets.size()));
     return true;
 }
 
@@ -345,7 +357,18 @@ bool RebFileReader::readPlainFrame(DataPacket& packet)
 
 void RebFileReader::readTimedPacketInto(TimedPacket& packet)
 {
-    if (!atFileEnd() && readPlainFrame(packet.utcMs, packet.data)) {
+    if (readPlainFrame(packet.utcMs, packet.data)) {
+        packet.type = DataPacket::DateTime;
+        packet.utcOffsetSeconds = 0;
+        packet.payload = packet.data;
+        return;
+    }
+    FileReader::readTimedPacketInto(packet);
+}
+
+void RebFileReader::readTimedPacketInPlace(TimedPacket& packet)
+{
+    if (readPlainFrame(packet.utcMs, packet.payload)) {
         packet.type = DataPacket::DateTime;
         packet.utcOffsetSeconds = 0;
         return;

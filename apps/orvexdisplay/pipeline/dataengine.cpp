@@ -65,8 +65,7 @@ DataEngine::DataEngine(Projector* projector, Mailbox<Snapshot>* snapshotMailbox,
       m_sessionClock(m_clock),
       m_stepScheduler([this](int delayMs, Qt::TimerType type, std::function<void()> step) {
           QTimer::singleShot(delayMs, type, this, std::move(step));
-      }),
-      m_block(std::make_unique<ast_datablock_t>())
+      })
 {
 }
 
@@ -129,6 +128,10 @@ void DataEngine::init()
     m_videoProcessor.reset(new VideoProcessor);
     m_videoProcessor->setClock(m_clock);
     m_modeSDecoder = std::make_unique<velmara::modes::ModeSDecoder>();
+    // On the data thread, in its heap beside the tracker and the tracks that the
+    // decoded records go to: made on the thread that creates the engine, it
+    // decoded measurably slower.
+    m_block = std::make_unique<ast_datablock_t>();
 
     connect(m_trackManager.data(), &TrackManager::message, this, &DataEngine::logMessage);
     connect(m_alertProcessor.data(), &AlertProcessor::message, this, &DataEngine::logMessage);

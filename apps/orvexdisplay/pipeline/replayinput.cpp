@@ -44,7 +44,7 @@ PacketKind kindOf(const TimedPacket& packet, FileReader& reader)
         return PacketKind::End;
     if (packet.type == DataPacket::ReadError)
         return PacketKind::Error;
-    if (packet.type == DataPacket::Nothing && packet.data.isEmpty())
+    if (packet.type == DataPacket::Nothing && packet.payload.isEmpty())
         return reader.atEnd() ? PacketKind::End : PacketKind::Error;
     return PacketKind::Data;
 }
@@ -102,7 +102,7 @@ bool DataEngine::openFileInput()
         return false;
     }
     m_currentPacket = std::make_unique<TimedPacket>();
-    m_reader->readTimedInto(*m_currentPacket);
+    m_reader->readTimedInPlace(*m_currentPacket);
     m_nextPacket = std::make_unique<TimedPacket>();
     if (!replayablePacket())
         return false;
@@ -157,7 +157,7 @@ bool DataEngine::seekReplayBegin(int firstDelayMs)
                 log(LogLevel::Warning, endText());
                 return false;
             }
-            m_reader->readTimedInto(*m_currentPacket);
+            m_reader->readTimedInPlace(*m_currentPacket);
         }
         // The packet the seek stopped at may itself be the end or an error.
         if (!replayablePacket())
@@ -216,10 +216,10 @@ int DataEngine::replayPacket(quint64 chain, bool progressDue)
     }
     const TimedPacket& current = *m_currentPacket;
     ++m_packetCount;
-    m_byteCount += quint64(current.data.size());
+    m_byteCount += quint64(current.payload.size());
     if (m_replayClock)
         m_replayClock->moveTo(current.utcMs);
-    decodeUnit(current.data);
+    decodeUnit(current.payload);
     if (!m_inputOpen || chain != m_replayChain)
         return -1; // the decoding path closed the input
 
@@ -236,8 +236,9 @@ int DataEngine::replayPacket(quint64 chain, bool progressDue)
         endOfRecording();
         return -1;
     }
-    // The packet two steps back is read over, which saves allocating each anew.
-    m_reader->readTimedInto(*m_nextPacket);
+    // The current packet's payload, which may lie in the reader's buffer, is
+    // not looked at again once the next is read.
+    m_reader->readTimedInPlace(*m_nextPacket);
     const TimedPacket& next = *m_nextPacket;
     switch (kindOf(next, *m_reader)) {
     case PacketKind::End:
@@ -275,7 +276,7 @@ void DataEngine::endOfRecording()
         return;
     }
     m_reader->reset();
-    m_reader->readTimedInto(*m_currentPacket);
+    m_reader->readTimedInPlace(*m_currentPacket);
     if (kindOf(*m_currentPacket, *m_reader) != PacketKind::Data) {
         log(LogLevel::Warning, QStringLiteral("Recording file contains no replayable data."));
         closeInput();

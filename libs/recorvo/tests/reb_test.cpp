@@ -486,9 +486,11 @@ TEST_F(RebFile, ReadIntoGivesWhatReadGives)
     EXPECT_EQ(kept[5], hex("30"));
 }
 
-// The integer-timed read gives what read() gives: the same instant, shown in the
+// The integer-timed reads give what read() gives: the same instant, shown in the
 // offset it was recorded with, the same payload, and the same end, over plain
-// frames, a null payload, local and missing times, damage and a cut tail.
+// frames, a null payload, local and missing times, damage and a cut tail. The
+// read in place leaves the payload in the reader's buffer, and that buffer
+// holds nothing to read once the file is closed.
 TEST_F(RebFile, ReadTimedIntoGivesWhatReadGives)
 {
     const QDateTime times[] = {
@@ -505,26 +507,41 @@ TEST_F(RebFile, ReadTimedIntoGivesWhatReadGives)
 
     auto byValue = openReader(path("t.reb"), RecFile::BinaryRecording);
     auto timed = openReader(path("t.reb"), RecFile::BinaryRecording);
-    ASSERT_TRUE(byValue && timed);
+    auto inPlace = openReader(path("t.reb"), RecFile::BinaryRecording);
+    ASSERT_TRUE(byValue && timed && inPlace);
     MessageLog quiet;
     TimedPacket reused;
     reused.data = QByteArray(8000, 'x');
     reused.utcOffsetSeconds = 7200;
+    TimedPacket left;
+    left.utcOffsetSeconds = 7200;
     const QString shown = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
     int reads = 0;
     for (; !byValue->atEnd() && reads < 20; ++reads) {
         const DataPacket expected = byValue->read();
+        const qint64 expectedMs =
+            expected.time.isValid() ? expected.time.toMSecsSinceEpoch() : TimedPacket::NoTime;
         timed->readTimedInto(reused);
-        EXPECT_EQ(reused.type, expected.type) << reads;
-        EXPECT_EQ(reused.utcMs,
-                  expected.time.isValid() ? expected.time.toMSecsSinceEpoch() : TimedPacket::NoTime)
-            << reads;
-        EXPECT_EQ(reused.time().toString(shown), expected.time.toString(shown)) << reads;
+        inPlace->readTimedInPlace(left);
+        for (const TimedPacket* packet : {&reused, &left}) {
+            EXPECT_EQ(packet->type, expected.type) << reads;
+            EXPECT_EQ(packet->utcMs, expectedMs) << reads;
+            EXPECT_EQ(packet->time().toString(shown), expected.time.toString(shown)) << reads;
+            EXPECT_EQ(packet->payload, expected.data) << reads;
+        }
         EXPECT_EQ(reused.data, expected.data) << reads;
         EXPECT_EQ(reused.data.isNull(), expected.data.isNull()) << reads;
         EXPECT_EQ(timed->atEnd(), byValue->atEnd()) << reads;
+        EXPECT_EQ(inPlace->atEnd(), byValue->atEnd()) << reads;
     }
     EXPECT_EQ(reads, 7); // five packets, the one after the damage, the trailing octets
+
+    // Closed before its end, the reader gives no frame from what it had read ahead.
+    inPlace->reset();
+    inPlace->close();
+    inPlace->readTimedInPlace(left);
+    EXPECT_NE(left.type, int(DataPacket::DateTime));
+    EXPECT_TRUE(left.payload.isEmpty());
 }
 
 } // namespace
