@@ -128,6 +128,7 @@ bool FileReader::isOpen() const
 
 void FileReader::close()
 {
+    nextFound = false;
     if (!file.isOpen())
         return;
     closeFile();
@@ -192,12 +193,8 @@ QDateTime TimedPacket::time() const
 
 void FileReader::reset()
 {
+    nextFound = false;
     resetFile();
-}
-
-bool FileReader::atEnd()
-{
-    return atEndFile();
 }
 
 } // namespace velmara::recorvo

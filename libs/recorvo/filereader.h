@@ -70,7 +70,7 @@ public:
     // Starts again at the first packet.
     void reset();
     // True when no further packet can be read.
-    bool atEnd();
+    bool atEnd() { return !nextFound && atEndFile(); }
 
 signals:
     // Damage in the file was passed over, or ended the reading; `text` says what and
@@ -106,6 +106,7 @@ protected:
     // object costs a call on every packet.
     void markScanStart()
     {
+        nextFound = false;
         if (scanLimit > 0)
             scanStart = file.pos();
     }
@@ -116,6 +117,9 @@ protected:
     QString baseName;
     QString suffix;
     QFile file;
+    // Set by a read that saw the next packet start in the file: atEnd() is then
+    // false without asking the format. Any further read, reset or close clears it.
+    bool nextFound = false;
 
 private:
     qint64 fileSize = 0;

@@ -302,7 +302,9 @@ DataPacket RebFileReader::readPacket()
     return packet;
 }
 
-bool RebFileReader::readPlainFrame(qint64& utcMs, QByteArrayView& data)
+// Inlined where the replay reads in place: it runs for every packet.
+[[gnu::always_inline]] inline bool RebFileReader::readPlainFrame(qint64& utcMs,
+                                                                 QByteArrayView& data)
 {
     // The whole frame and the octet after it in the window: flag, length, payload
     // holding a UTC time and the data, closing flag, then the next opening flag.
@@ -371,6 +373,8 @@ void RebFileReader::readTimedPacketInPlace(TimedPacket& packet)
     if (readPlainFrame(packet.utcMs, packet.payload)) {
         packet.type = DataPacket::DateTime;
         packet.utcOffsetSeconds = 0;
+        // A plain frame is followed by the next one's flag.
+        nextFound = position < openedFileSize();
         return;
     }
     FileReader::readTimedPacketInto(packet);

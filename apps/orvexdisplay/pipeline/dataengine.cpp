@@ -170,6 +170,7 @@ void DataEngine::openInput(Config config, SensorInfoPtr sensor, QDateTime replay
     m_replayStartTime = std::move(replayStartTime);
     m_sessionId = sessionId;
 
+    prepareDecoding();
     m_reportedSacSic.clear();
     m_reportedCategories.clear();
     m_sirMFailed = false;
@@ -221,6 +222,7 @@ bool DataEngine::startPicture()
     m_modeSBuffer.clear();
     m_modeSTime = velmara::modes::ModeSEncapsulation::StreamTime();
     m_tracker.reset(m_trackerFactory(m_sensor, m_trackManager, m_projector));
+    m_trackedCategory = -1;
     publishSnapshot();
     if (!m_tracker) {
         log(LogLevel::Info, tr("Failed to crate tracker."));

@@ -89,6 +89,11 @@ ast_sacsic_t blockSacSic(const ast_datablock_t& block)
 
 } // namespace
 
+void DataEngine::prepareDecoding()
+{
+    m_asterixProfile = profileOf(m_config.processorAsterixUap);
+}
+
 void DataEngine::decodeUnit(QByteArrayView unit)
 {
     switch (m_config.processorType) {
@@ -111,15 +116,15 @@ void DataEngine::decodeUnit(QByteArrayView unit)
 void DataEngine::decodeAsterix(QByteArrayView octets)
 {
     const auto* data = reinterpret_cast<const uint8_t*>(octets.data());
-    const ast_uap_t profile = profileOf(m_config.processorAsterixUap);
-    const bool smart = profile.max_frn == nullptr;
+    const bool smart = m_asterixProfile.max_frn == nullptr;
     uint64_t offset = 0;
     const auto size = uint64_t(octets.size());
     while (offset < size) {
         if (smart)
             ast_datablock_smart_decode_into(m_block.get(), data + offset, size - offset);
         else
-            ast_datablock_decode_into(m_block.get(), data + offset, size - offset, profile);
+            ast_datablock_decode_into(m_block.get(), data + offset, size - offset,
+                                      m_asterixProfile);
         if (!m_block->valid) {
             countInvalidBlock(size - offset);
             return;
@@ -188,23 +193,30 @@ bool DataEngine::asterixBlockDecodes(QByteArrayView block)
 {
     const DecoderTrial trial;
     const auto* data = reinterpret_cast<const uint8_t*>(block.data());
-    const ast_uap_t profile = profileOf(m_config.processorAsterixUap);
-    if (profile.max_frn == nullptr)
+    if (m_asterixProfile.max_frn == nullptr)
         ast_datablock_smart_decode_into(m_block.get(), data, uint64_t(block.size()));
     else
-        ast_datablock_decode_into(m_block.get(), data, uint64_t(block.size()), profile);
+        ast_datablock_decode_into(m_block.get(), data, uint64_t(block.size()), m_asterixProfile);
     return m_block->valid && m_block->len == uint64_t(block.size());
 }
 
+// A feed keeps to one category as a rule: once the tracker took it, its
+// blocks go straight there.
 void DataEngine::dispatchAsterixBlock(const ast_datablock_t* block)
 {
+    if (block->category == m_trackedCategory) {
+        m_tracker->procAsterixBlock(block);
+        return;
+    }
     if (trackerCategory(block->category)) {
         if (!m_tracker)
             return;
-        if (m_tracker->takesCategory(block->category))
+        if (m_tracker->takesCategory(block->category)) {
+            m_trackedCategory = block->category;
             m_tracker->procAsterixBlock(block);
-        else
+        } else {
             refuseCategory(block->category);
+        }
         return;
     }
     switch (block->category) {
