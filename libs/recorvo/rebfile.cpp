@@ -109,7 +109,7 @@ bool decodePacket(QByteArrayView payload, QDateTime& time, QByteArray& data)
 // The time of a packet in UTC with a valid date and time, as the recorder writes
 // them, in milliseconds since 1970; false for any other time, which the full decoding
 // takes. The date-time is then made from the integer, the cheapest way to one.
-bool utcMsOf(QByteArrayView payload, qint64& ms)
+[[gnu::always_inline]] inline bool utcMsOf(QByteArrayView payload, qint64& ms)
 {
     if (payload.size() < dateTimeSize || payload.at(12) != 1)
         return false;

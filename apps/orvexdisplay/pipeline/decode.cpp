@@ -153,7 +153,12 @@ void DataEngine::decodeAsterix(QByteArrayView octets)
                 continue;
             }
         }
-        dispatchAsterixBlock(m_block.get());
+        // A feed keeps to one category as a rule: once the session's tracker
+        // took it, its blocks go straight there.
+        if (m_block->category == m_trackedCategory)
+            m_tracker->procAsterixBlock(m_block.get());
+        else
+            dispatchAsterixBlock(m_block.get());
     }
 }
 
@@ -200,14 +205,8 @@ bool DataEngine::asterixBlockDecodes(QByteArrayView block)
     return m_block->valid && m_block->len == uint64_t(block.size());
 }
 
-// A feed keeps to one category as a rule: once the tracker took it, its
-// blocks go straight there.
 void DataEngine::dispatchAsterixBlock(const ast_datablock_t* block)
 {
-    if (block->category == m_trackedCategory) {
-        m_tracker->procAsterixBlock(block);
-        return;
-    }
     if (trackerCategory(block->category)) {
         if (!m_tracker)
             return;

@@ -38,7 +38,7 @@ enum class PacketKind
 
 // A packet without payload and without a reason of its own counts as the end
 // when the reader is at its end, else as a read error: it is never decoded.
-PacketKind kindOf(const TimedPacket& packet, FileReader& reader)
+PacketKind kindOfUntimed(const TimedPacket& packet, FileReader& reader)
 {
     if (packet.type == DataPacket::EndOfFile)
         return PacketKind::End;
@@ -47,6 +47,12 @@ PacketKind kindOf(const TimedPacket& packet, FileReader& reader)
     if (packet.type == DataPacket::Nothing && packet.payload.isEmpty())
         return reader.atEnd() ? PacketKind::End : PacketKind::Error;
     return PacketKind::Data;
+}
+
+// Asked for every packet, and the packets of a recording are timed as a rule.
+[[gnu::always_inline]] inline PacketKind kindOf(const TimedPacket& packet, FileReader& reader)
+{
+    return packet.type == DataPacket::DateTime ? PacketKind::Data : kindOfUntimed(packet, reader);
 }
 
 QString endText()
