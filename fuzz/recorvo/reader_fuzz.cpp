@@ -115,9 +115,7 @@ void compareReadTimed(RecFile::Format format, size_t size)
         if (a.type != reused.type || a.data != reused.data ||
             a.data.isNull() != reused.data.isNull())
             std::abort();
-        // Other formats may take times from the clock, which moves between the readers.
-        if (left.type != reused.type || left.payload != a.data ||
-            (format == RecFile::BinaryRecording && left.utcMs != reused.utcMs))
+        if (left.type != reused.type || left.payload != a.data)
             std::abort();
         // Other formats may take times from the clock, which moves between the readers.
         if (!timed(a) || format != RecFile::BinaryRecording) {
@@ -125,7 +123,8 @@ void compareReadTimed(RecFile::Format format, size_t size)
                 std::abort();
             continue;
         }
-        if ((a.time.isValid() ? a.time.toMSecsSinceEpoch() : TimedPacket::NoTime) != reused.utcMs)
+        if ((a.time.isValid() ? a.time.toMSecsSinceEpoch() : TimedPacket::NoTime) != reused.utcMs ||
+            left.utcMs != reused.utcMs)
             std::abort();
         if (a.time.isValid() && a.time.timeSpec() != Qt::LocalTime &&
             a.time.toString(Qt::ISODateWithMs) != reused.time().toString(Qt::ISODateWithMs))
