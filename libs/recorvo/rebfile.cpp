@@ -134,8 +134,14 @@ bool RebFileReader::refill(qint64 count)
         if (!file.seek(position))
             return false;
         window.truncate(0);
-    } else {
-        window.remove(0, offset);
+    } else if (offset > 0) {
+        // The octets not taken yet move to the front, and the buffer stays where
+        // it is: removed from the front they would leave room there, which the
+        // buffer would grow by at every refill, into memory new to the process.
+        const qint64 kept = window.size() - offset;
+        char* octets = window.data();
+        std::memmove(octets, octets + offset, size_t(kept));
+        window.truncate(kept);
     }
     windowStart = position;
     const qint64 kept = window.size();

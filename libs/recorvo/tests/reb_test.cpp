@@ -544,4 +544,40 @@ TEST_F(RebFile, ReadTimedIntoGivesWhatReadGives)
     EXPECT_TRUE(left.payload.isEmpty());
 }
 
+// Read in place over many refills of the reader's window, frames of every
+// size falling across its edges, a local time and some damage among them: each
+// packet is the one read() gives, and the end comes where it does for read().
+TEST_F(RebFile, ReadInPlaceAcrossTheWindowGivesWhatReadGives)
+{
+    QByteArray body;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray data(i % 97, char(i));
+        const QDateTime time =
+            i % 500 == 7 ? QDateTime::fromMSecsSinceEpoch(40LL * i, Qt::OffsetFromUTC, 3600)
+                         : utc(1797469323000 + 40LL * i);
+        body += frame(packetPayload(time, data));
+        if (i % 700 == 3)
+            body += hex("7E01");
+    }
+    writeBytes(path("long.reb"), header + body);
+    auto byValue = openReader(path("long.reb"), RecFile::BinaryRecording);
+    auto inPlace = openReader(path("long.reb"), RecFile::BinaryRecording);
+    ASSERT_TRUE(byValue && inPlace);
+    MessageLog quiet;
+    TimedPacket left;
+    int reads = 0;
+    for (; !byValue->atEnd() && reads < 4000; ++reads) {
+        const DataPacket expected = byValue->read();
+        ASSERT_FALSE(inPlace->atEnd()) << reads;
+        inPlace->readTimedInPlace(left);
+        ASSERT_EQ(left.type, expected.type) << reads;
+        ASSERT_EQ(left.utcMs,
+                  expected.time.isValid() ? expected.time.toMSecsSinceEpoch() : TimedPacket::NoTime)
+            << reads;
+        ASSERT_EQ(left.payload, expected.data) << reads;
+    }
+    EXPECT_GE(reads, 3000);
+    EXPECT_TRUE(inPlace->atEnd());
+}
+
 } // namespace
