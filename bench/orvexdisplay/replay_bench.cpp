@@ -260,7 +260,7 @@ double readerPacketsPerSecond(const QString& path)
     qint64 packets = 0;
     TimedPacket packet;
     while (!reader->atEnd()) {
-        reader->readTimedInto(packet);
+        reader->readTimedInPlace(packet);
         if (packet.type != DataPacket::DateTime)
             break;
         ++packets;
