@@ -221,6 +221,9 @@ private:
     void reportModeSDrops();
     // dispatch: one decoded block to the processor or tracker of its category
     void dispatchAsterixBlock(const ast_datablock_t* block);
+    // False, said once a session for each pair, when the block's first SAC/SIC
+    // is not the configured sensor's.
+    bool sacSicAccepted(const ast_datablock_t& block);
     void countInvalidBlock(quint64 octetsLeft);
     void reportInvalidBlocks();
     // Drops counted since their last line whose period has passed, said at once.

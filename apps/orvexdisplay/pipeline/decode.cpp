@@ -135,24 +135,8 @@ void DataEngine::decodeAsterix(QByteArrayView octets)
             return;
         }
         offset += m_block->len;
-        if (m_config.processorAsterixVerifySacSic && m_block->record_count > 0) {
-            const ast_sacsic_t sacSic = blockSacSic(*m_block);
-            if (sacSic.valid &&
-                (sacSic.sac != m_config.sensorSac || sacSic.sic != m_config.sensorSic)) {
-                const auto key = quint16(sacSic.sac * 256 + sacSic.sic);
-                if (!m_reportedSacSic.contains(key)) {
-                    m_reportedSacSic.insert(key);
-                    log(LogLevel::Warning,
-                        tr("ASTERIX data block with SAC/SIC %1/%2 does not match the configured "
-                           "sensor SAC/SIC %3/%4, dropped.")
-                            .arg(sacSic.sac)
-                            .arg(sacSic.sic)
-                            .arg(m_config.sensorSac)
-                            .arg(m_config.sensorSic));
-                }
-                continue;
-            }
-        }
+        if (m_config.processorAsterixVerifySacSic && !sacSicAccepted(*m_block))
+            continue;
         // A feed keeps to one category as a rule: once the session's tracker
         // took it, its blocks go straight there.
         if (m_block->category == m_trackedCategory)
@@ -160,6 +144,28 @@ void DataEngine::decodeAsterix(QByteArrayView octets)
         else
             dispatchAsterixBlock(m_block.get());
     }
+}
+
+// Apart from the decode loop, which runs for every block: the check copies a
+// record and formats its line.
+bool DataEngine::sacSicAccepted(const ast_datablock_t& block)
+{
+    if (block.record_count == 0)
+        return true;
+    const ast_sacsic_t sacSic = blockSacSic(block);
+    if (!sacSic.valid || (sacSic.sac == m_config.sensorSac && sacSic.sic == m_config.sensorSic))
+        return true;
+    const auto key = quint16(sacSic.sac * 256 + sacSic.sic);
+    if (!m_reportedSacSic.contains(key)) {
+        m_reportedSacSic.insert(key);
+        log(LogLevel::Warning, tr("ASTERIX data block with SAC/SIC %1/%2 does not match the "
+                                  "configured sensor SAC/SIC %3/%4, dropped.")
+                                   .arg(sacSic.sac)
+                                   .arg(sacSic.sic)
+                                   .arg(m_config.sensorSac)
+                                   .arg(m_config.sensorSic));
+    }
+    return false;
 }
 
 // Noise or a wrong profile: the counts show in the statistics, and a warning
