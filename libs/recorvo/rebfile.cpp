@@ -24,9 +24,13 @@ constexpr int formatVersion = 2;
 // the read passes that buffer by rather than copying through it.
 constexpr qint64 chunkOctets = 16 * 1024;
 
+// A byte swap of a plain load: the library's form taking an address is not
+// always inlined, and the frame read calls this for every packet.
 quint32 be32(QByteArrayView bytes, qsizetype at)
 {
-    return qFromBigEndian<quint32>(bytes.data() + at);
+    quint32 value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return qFromBigEndian(value);
 }
 
 constexpr qsizetype dateTimeSize = 13;
