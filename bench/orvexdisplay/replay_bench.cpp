@@ -5,8 +5,8 @@
 // log at all. Each case is a native binary recording written here by the
 // recording library: CAT048 (radar), CAT010 (SMR) and a Beast capture (Mode S).
 // Prints records (or Mode S frames) per second of both and their share
-// (target: at least 80 %, so that decoding, not the replay, sets the pace), and
-// the reader's own pace.
+// (target: at least 80 %, so that decoding, not the replay, sets the pace), the
+// time the replay adds per packet, and the reader's own pace.
 //
 // On a loaded machine judge the shares by instruction counts. With a case and
 // a part as arguments the program runs that part once, and
@@ -260,7 +260,7 @@ double readerPacketsPerSecond(const QString& path)
     qint64 packets = 0;
     TimedPacket packet;
     while (!reader->atEnd()) {
-        reader->readTimedInto(packet);
+        reader->readTimedInPlace(packet);
         if (packet.type != DataPacket::DateTime)
             break;
         ++packets;
@@ -403,6 +403,10 @@ int main(int argc, char** argv)
         std::printf("  replay at Max, log connected:     %9.0f records/s: %3.0f %% of bare "
                     "(target 80 %%), %lld log lines reached the pane\n",
                     engine, 100.0 * engine / bare, static_cast<long long>(run.paneLines()));
+        // What the replay adds to decoding and tracking: the share moves with
+        // the trackers' own pace, this does not.
+        std::printf("  the replay's own time:            %9.0f ns a packet\n",
+                    (records / engine - records / bare) * 1e9 / double(recording.packets.size()));
     }
     return 0;
 }

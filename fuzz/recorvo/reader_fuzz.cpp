@@ -3,7 +3,8 @@
 // within a number of reads bounded by the file size. Read by the native reader into
 // one packet over and over, the file must give the packets that read() gives, and
 // the frames that the frame search alone finds, octet for octet in UTC. Read with
-// integer times, any file must give what read() gives.
+// integer times, the payload copied or left in place, any file must give what
+// read() gives.
 #include "filereader.h"
 #include "rebfile.h"
 
@@ -96,18 +97,25 @@ void compareReadTimed(RecFile::Format format, size_t size)
 {
     const std::vector<DataPacket> expected = readAll(inputPath(), format, false, size);
     std::unique_ptr<FileReader> reader(FileReader::create(format));
+    std::unique_ptr<FileReader> inPlace(FileReader::create(format));
     if (!reader->open(inputPath(), format)) {
         if (!expected.empty())
             std::abort();
         return;
     }
+    if (!inPlace->open(inputPath(), format))
+        std::abort();
     TimedPacket reused;
+    TimedPacket left;
     for (const DataPacket& a : expected) {
-        if (reader->atEnd())
+        if (reader->atEnd() || inPlace->atEnd())
             std::abort();
         reader->readTimedInto(reused);
+        inPlace->readTimedInPlace(left);
         if (a.type != reused.type || a.data != reused.data ||
             a.data.isNull() != reused.data.isNull())
+            std::abort();
+        if (left.type != reused.type || left.payload != a.data)
             std::abort();
         // Other formats may take times from the clock, which moves between the readers.
         if (!timed(a) || format != RecFile::BinaryRecording) {
@@ -115,13 +123,15 @@ void compareReadTimed(RecFile::Format format, size_t size)
                 std::abort();
             continue;
         }
-        if ((a.time.isValid() ? a.time.toMSecsSinceEpoch() : TimedPacket::NoTime) != reused.utcMs)
+        if ((a.time.isValid() ? a.time.toMSecsSinceEpoch() : TimedPacket::NoTime) != reused.utcMs ||
+            left.utcMs != reused.utcMs)
             std::abort();
         if (a.time.isValid() && a.time.timeSpec() != Qt::LocalTime &&
             a.time.toString(Qt::ISODateWithMs) != reused.time().toString(Qt::ISODateWithMs))
             std::abort();
     }
     reader->close();
+    inPlace->close();
 }
 
 // The native reader takes a sound frame in place and searches only past damage: the

@@ -128,6 +128,7 @@ bool FileReader::isOpen() const
 
 void FileReader::close()
 {
+    nextFound = false;
     if (!file.isOpen())
         return;
     closeFile();
@@ -157,6 +158,17 @@ void FileReader::readTimedInto(TimedPacket& packet)
     readTimedPacketInto(packet);
 }
 
+void FileReader::readTimedInPlace(TimedPacket& packet)
+{
+    markScanStart();
+    readTimedPacketInPlace(packet);
+}
+
+void FileReader::readTimedPacketInPlace(TimedPacket& packet)
+{
+    readTimedPacketInto(packet);
+}
+
 void FileReader::readTimedPacketInto(TimedPacket& packet)
 {
     readPacketInto(timedScratch);
@@ -167,6 +179,7 @@ void FileReader::readTimedPacketInto(TimedPacket& packet)
         time.isValid() && time.timeSpec() != Qt::UTC ? time.offsetFromUtc() : 0;
     // The storage the packet had goes to the scratch packet, to be filled next time.
     packet.data.swap(timedScratch.data);
+    packet.payload = packet.data;
 }
 
 QDateTime TimedPacket::time() const
@@ -180,12 +193,8 @@ QDateTime TimedPacket::time() const
 
 void FileReader::reset()
 {
+    nextFound = false;
     resetFile();
-}
-
-bool FileReader::atEnd()
-{
-    return atEndFile();
 }
 
 } // namespace velmara::recorvo

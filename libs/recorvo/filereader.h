@@ -21,6 +21,9 @@ struct RECORVO_EXPORT TimedPacket
     qint64 utcMs = NoTime;    // milliseconds since 1970 UTC
     int utcOffsetSeconds = 0; // of the recorded time, which may be local
     QByteArray data;
+    // The payload: `data`, or after readTimedInPlace() possibly octets in the
+    // reader's own buffer, valid until the reader's next read, reset or close.
+    QByteArrayView payload;
 
     // The recorded time as a date-time, in the offset it was recorded with.
     QDateTime time() const;
@@ -57,6 +60,9 @@ public:
     // readInto() for a caller that keeps time in integers: no date-time and no
     // addresses are made, and the payload's storage is reused.
     void readTimedInto(TimedPacket& packet);
+    // readTimedInto() without copying the payload where the format allows: it is
+    // left in the reader's buffer for `payload`, and `data` is then not set.
+    void readTimedInPlace(TimedPacket& packet);
     // Bounds how far one read() may pass over skipped or damaged records looking for a
     // packet: beyond `octets` it gives a type 0 packet, and the next read goes on from
     // there. 0, the default, reads on however far the next packet lies.
@@ -64,7 +70,7 @@ public:
     // Starts again at the first packet.
     void reset();
     // True when no further packet can be read.
-    bool atEnd();
+    bool atEnd() { return !nextFound && atEndFile(); }
 
 signals:
     // Damage in the file was passed over, or ended the reading; `text` says what and
@@ -81,6 +87,8 @@ protected:
     virtual void readPacketInto(DataPacket& packet);
     // readTimedInto() of the format; by default made from readPacketInto().
     virtual void readTimedPacketInto(TimedPacket& packet);
+    // readTimedInPlace() of the format; by default readTimedPacketInto().
+    virtual void readTimedPacketInPlace(TimedPacket& packet);
 
     // Moves back to the start of the file, opening it again when the reader closed
     // itself at the end; false when that fails.
@@ -98,6 +106,7 @@ protected:
     // object costs a call on every packet.
     void markScanStart()
     {
+        nextFound = false;
         if (scanLimit > 0)
             scanStart = file.pos();
     }
@@ -108,6 +117,9 @@ protected:
     QString baseName;
     QString suffix;
     QFile file;
+    // Set by a read that saw the next packet start in the file: atEnd() is then
+    // false without asking the format. Any further read, reset or close clears it.
+    bool nextFound = false;
 
 private:
     qint64 fileSize = 0;

@@ -24,9 +24,13 @@ constexpr int formatVersion = 2;
 // the read passes that buffer by rather than copying through it.
 constexpr qint64 chunkOctets = 16 * 1024;
 
+// A byte swap of a plain load: the library's form taking an address is not
+// always inlined, and the frame read calls this for every packet.
 quint32 be32(QByteArrayView bytes, qsizetype at)
 {
-    return qFromBigEndian<quint32>(bytes.data() + at);
+    quint32 value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return qFromBigEndian(value);
 }
 
 constexpr qsizetype dateTimeSize = 13;
@@ -109,7 +113,7 @@ bool decodePacket(QByteArrayView payload, QDateTime& time, QByteArray& data)
 // The time of a packet in UTC with a valid date and time, as the recorder writes
 // them, in milliseconds since 1970; false for any other time, which the full decoding
 // takes. The date-time is then made from the integer, the cheapest way to one.
-bool utcMsOf(QByteArrayView payload, qint64& ms)
+[[gnu::always_inline]] inline bool utcMsOf(QByteArrayView payload, qint64& ms)
 {
     if (payload.size() < dateTimeSize || payload.at(12) != 1)
         return false;
@@ -134,8 +138,14 @@ bool RebFileReader::refill(qint64 count)
         if (!file.seek(position))
             return false;
         window.truncate(0);
-    } else {
-        window.remove(0, offset);
+    } else if (offset > 0) {
+        // The octets not taken yet move to the front, and the buffer stays where
+        // it is: removed from the front they would leave room there, which the
+        // buffer would grow by at every refill, into memory new to the process.
+        const qint64 kept = window.size() - offset;
+        char* octets = window.data();
+        std::memmove(octets, octets + offset, size_t(kept));
+        window.truncate(kept);
     }
     windowStart = position;
     const qint64 kept = window.size();
@@ -285,6 +295,8 @@ bool RebFileReader::openFile()
 
 void RebFileReader::closeFile()
 {
+    // Nothing of the file is read in place once it is closed.
+    window.truncate(0);
     if (skippedOctets > 0) {
         reportDamage(QStringLiteral("REB file %1: %2 damaged octets skipped in all.")
                          .arg(file.fileName())
@@ -300,7 +312,9 @@ DataPacket RebFileReader::readPacket()
     return packet;
 }
 
-bool RebFileReader::readPlainFrame(qint64& utcMs, QByteArray& data)
+// Inlined where the replay reads in place: it runs for every packet.
+[[gnu::always_inline]] inline bool RebFileReader::readPlainFrame(qint64& utcMs,
+                                                                 QByteArrayView& data)
 {
     // The whole frame and the octet after it in the window: flag, length, payload
     // holding a UTC time and the data, closing flag, then the next opening flag.
@@ -323,10 +337,20 @@ bool RebFileReader::readPlainFrame(qint64& utcMs, QByteArray& data)
     if (length != quint32(size - dateTimeSize - 4))
         return false;
     utcMs = ms;
-    data.resize(length);
-    if (length > 0)
-        std::memcpy(data.data(), payload.data() + dateTimeSize + 4, length);
+    data = payload.sliced(dateTimeSize + 4);
     position += frameSize;
+    return true;
+}
+
+bool RebFileReader::readPlainFrame(qint64& utcMs, QByteArray& data)
+{
+    QByteArrayView octets;
+    if (!readPlainFrame(utcMs, octets))
+        return false;
+    // Into the storage `data` has, when that is its own and large enough.
+    data.resize(octets.size());
+    if (!octets.isEmpty())
+        std::memcpy(data.data(), octets.data(), size_t(octets.size()));
     return true;
 }
 
@@ -345,9 +369,22 @@ bool RebFileReader::readPlainFrame(DataPacket& packet)
 
 void RebFileReader::readTimedPacketInto(TimedPacket& packet)
 {
-    if (!atFileEnd() && readPlainFrame(packet.utcMs, packet.data)) {
+    if (readPlainFrame(packet.utcMs, packet.data)) {
         packet.type = DataPacket::DateTime;
         packet.utcOffsetSeconds = 0;
+        packet.payload = packet.data;
+        return;
+    }
+    FileReader::readTimedPacketInto(packet);
+}
+
+void RebFileReader::readTimedPacketInPlace(TimedPacket& packet)
+{
+    if (readPlainFrame(packet.utcMs, packet.payload)) {
+        packet.type = DataPacket::DateTime;
+        packet.utcOffsetSeconds = 0;
+        // A plain frame is followed by the next one's flag.
+        nextFound = position < openedFileSize();
         return;
     }
     FileReader::readTimedPacketInto(packet);

@@ -27,6 +27,7 @@ protected:
     bool atEndFile() override;
     void readPacketInto(DataPacket& packet) override;
     void readTimedPacketInto(TimedPacket& packet) override;
+    void readTimedPacketInPlace(TimedPacket& packet) override;
 
 private:
     // Reads the frame whose opening flag was just read; false when the octets there
@@ -38,7 +39,9 @@ private:
     bool findPacketFrame(QDateTime& time, QByteArray& data, QByteArray* payload);
     // The frame at the position when it is whole in the window, sound, followed by
     // the next frame's flag, and holds a UTC time: the frame as the recorder writes
-    // it, read without a search. False, nothing moved, otherwise.
+    // it, read without a search; `data` is left in the window. False, nothing moved,
+    // otherwise.
+    bool readPlainFrame(qint64& utcMs, QByteArrayView& data);
     bool readPlainFrame(qint64& utcMs, QByteArray& data);
     bool readPlainFrame(DataPacket& packet);
     // True when a frame followed by a flag or the end of the file starts at `at`;

@@ -65,8 +65,7 @@ DataEngine::DataEngine(Projector* projector, Mailbox<Snapshot>* snapshotMailbox,
       m_sessionClock(m_clock),
       m_stepScheduler([this](int delayMs, Qt::TimerType type, std::function<void()> step) {
           QTimer::singleShot(delayMs, type, this, std::move(step));
-      }),
-      m_block(std::make_unique<ast_datablock_t>())
+      })
 {
 }
 
@@ -129,6 +128,11 @@ void DataEngine::init()
     m_videoProcessor.reset(new VideoProcessor);
     m_videoProcessor->setClock(m_clock);
     m_modeSDecoder = std::make_unique<velmara::modes::ModeSDecoder>();
+    // On the data thread, in its heap beside the tracker and the tracks that the
+    // decoded records go to: made on the thread that creates the engine, it
+    // added a third to what the replay of a surface radar's recording takes per
+    // packet beside decoding and tracking.
+    m_block = std::make_unique<ast_datablock_t>();
 
     connect(m_trackManager.data(), &TrackManager::message, this, &DataEngine::logMessage);
     connect(m_alertProcessor.data(), &AlertProcessor::message, this, &DataEngine::logMessage);
@@ -167,6 +171,7 @@ void DataEngine::openInput(Config config, SensorInfoPtr sensor, QDateTime replay
     m_replayStartTime = std::move(replayStartTime);
     m_sessionId = sessionId;
 
+    prepareDecoding();
     m_reportedSacSic.clear();
     m_reportedCategories.clear();
     m_sirMFailed = false;
@@ -218,6 +223,7 @@ bool DataEngine::startPicture()
     m_modeSBuffer.clear();
     m_modeSTime = velmara::modes::ModeSEncapsulation::StreamTime();
     m_tracker.reset(m_trackerFactory(m_sensor, m_trackManager, m_projector));
+    m_trackedCategory = -1;
     publishSnapshot();
     if (!m_tracker) {
         log(LogLevel::Info, tr("Failed to crate tracker."));

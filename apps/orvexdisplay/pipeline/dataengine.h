@@ -13,6 +13,8 @@
 
 #include "modesencapsulation.h"
 
+#include <catalex_types.h>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -25,8 +27,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-struct ast_datablock_t;
 
 namespace velmara::modes {
 class ModeSDecoder;
@@ -209,7 +209,9 @@ private:
     // (ReplayClock::Untimed for none), scaled by the replay speed.
     int replayWaitMs(qint64 currentMs, qint64 nextMs) const;
 
-    // decode: one input unit on the session's decoding path
+    // decode: the session's settings taken once, then one input unit at a time
+    // on the session's decoding path
+    void prepareDecoding();
     void decodeUnit(QByteArrayView unit);
     void decodeAsterix(QByteArrayView octets);
     void decodeModeS(QByteArrayView unit);
@@ -219,6 +221,9 @@ private:
     void reportModeSDrops();
     // dispatch: one decoded block to the processor or tracker of its category
     void dispatchAsterixBlock(const ast_datablock_t* block);
+    // False, said once a session for each pair, when the block's first SAC/SIC
+    // is not the configured sensor's.
+    bool sacSicAccepted(const ast_datablock_t& block);
     void countInvalidBlock(quint64 octetsLeft);
     void reportInvalidBlocks();
     // Drops counted since their last line whose period has passed, said at once.
@@ -280,6 +285,8 @@ private:
     qint64 m_rewindLoggedAtMs = -1;
 
     std::unique_ptr<ast_datablock_t> m_block; // reused for every block; large
+    ast_uap_t m_asterixProfile{};             // of the session; none for smart decoding
+    int m_trackedCategory = -1;               // one that the session's tracker was found to take
     std::unique_ptr<velmara::modes::ModeSDecoder> m_modeSDecoder;
     std::string m_modeSBuffer; // Mode S octets not yet a whole frame
     velmara::modes::ModeSEncapsulation::StreamTime m_modeSTime; // of the session's receiver

@@ -89,6 +89,11 @@ ast_sacsic_t blockSacSic(const ast_datablock_t& block)
 
 } // namespace
 
+void DataEngine::prepareDecoding()
+{
+    m_asterixProfile = profileOf(m_config.processorAsterixUap);
+}
+
 void DataEngine::decodeUnit(QByteArrayView unit)
 {
     switch (m_config.processorType) {
@@ -111,15 +116,15 @@ void DataEngine::decodeUnit(QByteArrayView unit)
 void DataEngine::decodeAsterix(QByteArrayView octets)
 {
     const auto* data = reinterpret_cast<const uint8_t*>(octets.data());
-    const ast_uap_t profile = profileOf(m_config.processorAsterixUap);
-    const bool smart = profile.max_frn == nullptr;
+    const bool smart = m_asterixProfile.max_frn == nullptr;
     uint64_t offset = 0;
     const auto size = uint64_t(octets.size());
     while (offset < size) {
         if (smart)
             ast_datablock_smart_decode_into(m_block.get(), data + offset, size - offset);
         else
-            ast_datablock_decode_into(m_block.get(), data + offset, size - offset, profile);
+            ast_datablock_decode_into(m_block.get(), data + offset, size - offset,
+                                      m_asterixProfile);
         if (!m_block->valid) {
             countInvalidBlock(size - offset);
             return;
@@ -130,26 +135,37 @@ void DataEngine::decodeAsterix(QByteArrayView octets)
             return;
         }
         offset += m_block->len;
-        if (m_config.processorAsterixVerifySacSic && m_block->record_count > 0) {
-            const ast_sacsic_t sacSic = blockSacSic(*m_block);
-            if (sacSic.valid &&
-                (sacSic.sac != m_config.sensorSac || sacSic.sic != m_config.sensorSic)) {
-                const auto key = quint16(sacSic.sac * 256 + sacSic.sic);
-                if (!m_reportedSacSic.contains(key)) {
-                    m_reportedSacSic.insert(key);
-                    log(LogLevel::Warning,
-                        tr("ASTERIX data block with SAC/SIC %1/%2 does not match the configured "
-                           "sensor SAC/SIC %3/%4, dropped.")
-                            .arg(sacSic.sac)
-                            .arg(sacSic.sic)
-                            .arg(m_config.sensorSac)
-                            .arg(m_config.sensorSic));
-                }
-                continue;
-            }
-        }
-        dispatchAsterixBlock(m_block.get());
+        if (m_config.processorAsterixVerifySacSic && !sacSicAccepted(*m_block))
+            continue;
+        // A feed keeps to one category as a rule: once the session's tracker
+        // took it, its blocks go straight there.
+        if (m_block->category == m_trackedCategory)
+            m_tracker->procAsterixBlock(m_block.get());
+        else
+            dispatchAsterixBlock(m_block.get());
     }
+}
+
+// Apart from the decode loop, which runs for every block: the check copies a
+// record and formats its line.
+bool DataEngine::sacSicAccepted(const ast_datablock_t& block)
+{
+    if (block.record_count == 0)
+        return true;
+    const ast_sacsic_t sacSic = blockSacSic(block);
+    if (!sacSic.valid || (sacSic.sac == m_config.sensorSac && sacSic.sic == m_config.sensorSic))
+        return true;
+    const auto key = quint16(sacSic.sac * 256 + sacSic.sic);
+    if (!m_reportedSacSic.contains(key)) {
+        m_reportedSacSic.insert(key);
+        log(LogLevel::Warning, tr("ASTERIX data block with SAC/SIC %1/%2 does not match the "
+                                  "configured sensor SAC/SIC %3/%4, dropped.")
+                                   .arg(sacSic.sac)
+                                   .arg(sacSic.sic)
+                                   .arg(m_config.sensorSac)
+                                   .arg(m_config.sensorSic));
+    }
+    return false;
 }
 
 // Noise or a wrong profile: the counts show in the statistics, and a warning
@@ -188,11 +204,10 @@ bool DataEngine::asterixBlockDecodes(QByteArrayView block)
 {
     const DecoderTrial trial;
     const auto* data = reinterpret_cast<const uint8_t*>(block.data());
-    const ast_uap_t profile = profileOf(m_config.processorAsterixUap);
-    if (profile.max_frn == nullptr)
+    if (m_asterixProfile.max_frn == nullptr)
         ast_datablock_smart_decode_into(m_block.get(), data, uint64_t(block.size()));
     else
-        ast_datablock_decode_into(m_block.get(), data, uint64_t(block.size()), profile);
+        ast_datablock_decode_into(m_block.get(), data, uint64_t(block.size()), m_asterixProfile);
     return m_block->valid && m_block->len == uint64_t(block.size());
 }
 
@@ -201,10 +216,12 @@ void DataEngine::dispatchAsterixBlock(const ast_datablock_t* block)
     if (trackerCategory(block->category)) {
         if (!m_tracker)
             return;
-        if (m_tracker->takesCategory(block->category))
+        if (m_tracker->takesCategory(block->category)) {
+            m_trackedCategory = block->category;
             m_tracker->procAsterixBlock(block);
-        else
+        } else {
             refuseCategory(block->category);
+        }
         return;
     }
     switch (block->category) {

@@ -38,15 +38,21 @@ enum class PacketKind
 
 // A packet without payload and without a reason of its own counts as the end
 // when the reader is at its end, else as a read error: it is never decoded.
-PacketKind kindOf(const TimedPacket& packet, FileReader& reader)
+PacketKind kindOfUntimed(const TimedPacket& packet, FileReader& reader)
 {
     if (packet.type == DataPacket::EndOfFile)
         return PacketKind::End;
     if (packet.type == DataPacket::ReadError)
         return PacketKind::Error;
-    if (packet.type == DataPacket::Nothing && packet.data.isEmpty())
+    if (packet.type == DataPacket::Nothing && packet.payload.isEmpty())
         return reader.atEnd() ? PacketKind::End : PacketKind::Error;
     return PacketKind::Data;
+}
+
+// Asked for every packet, and the packets of a recording are timed as a rule.
+[[gnu::always_inline]] inline PacketKind kindOf(const TimedPacket& packet, FileReader& reader)
+{
+    return packet.type == DataPacket::DateTime ? PacketKind::Data : kindOfUntimed(packet, reader);
 }
 
 QString endText()
@@ -102,7 +108,7 @@ bool DataEngine::openFileInput()
         return false;
     }
     m_currentPacket = std::make_unique<TimedPacket>();
-    m_reader->readTimedInto(*m_currentPacket);
+    m_reader->readTimedInPlace(*m_currentPacket);
     m_nextPacket = std::make_unique<TimedPacket>();
     if (!replayablePacket())
         return false;
@@ -157,7 +163,7 @@ bool DataEngine::seekReplayBegin(int firstDelayMs)
                 log(LogLevel::Warning, endText());
                 return false;
             }
-            m_reader->readTimedInto(*m_currentPacket);
+            m_reader->readTimedInPlace(*m_currentPacket);
         }
         // The packet the seek stopped at may itself be the end or an error.
         if (!replayablePacket())
@@ -216,10 +222,10 @@ int DataEngine::replayPacket(quint64 chain, bool progressDue)
     }
     const TimedPacket& current = *m_currentPacket;
     ++m_packetCount;
-    m_byteCount += quint64(current.data.size());
+    m_byteCount += quint64(current.payload.size());
     if (m_replayClock)
         m_replayClock->moveTo(current.utcMs);
-    decodeUnit(current.data);
+    decodeUnit(current.payload);
     if (!m_inputOpen || chain != m_replayChain)
         return -1; // the decoding path closed the input
 
@@ -236,8 +242,9 @@ int DataEngine::replayPacket(quint64 chain, bool progressDue)
         endOfRecording();
         return -1;
     }
-    // The packet two steps back is read over, which saves allocating each anew.
-    m_reader->readTimedInto(*m_nextPacket);
+    // The current packet's payload, which may lie in the reader's buffer, is
+    // not looked at again once the next is read.
+    m_reader->readTimedInPlace(*m_nextPacket);
     const TimedPacket& next = *m_nextPacket;
     switch (kindOf(next, *m_reader)) {
     case PacketKind::End:
@@ -275,7 +282,7 @@ void DataEngine::endOfRecording()
         return;
     }
     m_reader->reset();
-    m_reader->readTimedInto(*m_currentPacket);
+    m_reader->readTimedInPlace(*m_currentPacket);
     if (kindOf(*m_currentPacket, *m_reader) != PacketKind::Data) {
         log(LogLevel::Warning, QStringLiteral("Recording file contains no replayable data."));
         closeInput();

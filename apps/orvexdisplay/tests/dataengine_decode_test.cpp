@@ -15,8 +15,10 @@ using namespace engineharness;
 using enginetestkit::freePort;
 using enginetestkit::udpConfig;
 
-// A text that stands for a new openInput between two units.
+// Texts that stand for a new openInput between two units, with the case's
+// sensor or with an ADS-B one.
 const QByteArray Reopen = "reopen";
+const QByteArray ReopenAsAdsb = "reopen as ADS-B";
 
 // A real DF17 airborne identification squitter with a correct parity.
 constexpr char Df17[] = "8d4840d6202cc371c32ce0576098";
@@ -68,9 +70,10 @@ TEST_P(DecodingPaths, ReachTheirReceivers)
     harness.sync();
     QUdpSocket sender;
     for (const QByteArray& unit : c.units) {
-        if (unit == Reopen) {
+        if (unit == Reopen || unit == ReopenAsAdsb) {
             harness.close();
-            harness.open(config, sensorOf(c.sensorType, 1.0), ++session);
+            harness.open(config, sensorOf(unit == Reopen ? c.sensorType : SensorInfo::Adsb, 1.0),
+                         ++session);
             harness.sync();
             continue;
         }
@@ -185,6 +188,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {CategoryLine.arg("CAT048", "ADS-B"), CategoryLine.arg("CAT048", "ADS-B")},
                    {},
                    SensorInfo::Adsb},
+        // What the tracker of one session took, the next session's asks anew.
+        DecodeCase{"categoryAskedOfEachSessionsTracker",
+                   asterix(AsterixFormat::RawDatablock),
+                   {cat048From(1, 2), ReopenAsAdsb, cat048From(1, 2)},
+                   1,
+                   0,
+                   0,
+                   {CategoryLine.arg("CAT048", "ADS-B")}},
         // CAT004 goes to the safety-net alert processor, whose lines the engine relays.
         DecodeCase{"safetyNetToTheAlertProcessor",
                    asterix(AsterixFormat::RawDatablock),

@@ -486,9 +486,11 @@ TEST_F(RebFile, ReadIntoGivesWhatReadGives)
     EXPECT_EQ(kept[5], hex("30"));
 }
 
-// The integer-timed read gives what read() gives: the same instant, shown in the
+// The integer-timed reads give what read() gives: the same instant, shown in the
 // offset it was recorded with, the same payload, and the same end, over plain
-// frames, a null payload, local and missing times, damage and a cut tail.
+// frames, a null payload, local and missing times, damage and a cut tail. The
+// read in place leaves the payload in the reader's buffer, and that buffer
+// holds nothing to read once the file is closed.
 TEST_F(RebFile, ReadTimedIntoGivesWhatReadGives)
 {
     const QDateTime times[] = {
@@ -505,26 +507,77 @@ TEST_F(RebFile, ReadTimedIntoGivesWhatReadGives)
 
     auto byValue = openReader(path("t.reb"), RecFile::BinaryRecording);
     auto timed = openReader(path("t.reb"), RecFile::BinaryRecording);
-    ASSERT_TRUE(byValue && timed);
+    auto inPlace = openReader(path("t.reb"), RecFile::BinaryRecording);
+    ASSERT_TRUE(byValue && timed && inPlace);
     MessageLog quiet;
     TimedPacket reused;
     reused.data = QByteArray(8000, 'x');
     reused.utcOffsetSeconds = 7200;
+    TimedPacket left;
+    left.utcOffsetSeconds = 7200;
     const QString shown = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
     int reads = 0;
     for (; !byValue->atEnd() && reads < 20; ++reads) {
         const DataPacket expected = byValue->read();
+        const qint64 expectedMs =
+            expected.time.isValid() ? expected.time.toMSecsSinceEpoch() : TimedPacket::NoTime;
         timed->readTimedInto(reused);
-        EXPECT_EQ(reused.type, expected.type) << reads;
-        EXPECT_EQ(reused.utcMs,
-                  expected.time.isValid() ? expected.time.toMSecsSinceEpoch() : TimedPacket::NoTime)
-            << reads;
-        EXPECT_EQ(reused.time().toString(shown), expected.time.toString(shown)) << reads;
+        inPlace->readTimedInPlace(left);
+        for (const TimedPacket* packet : {&reused, &left}) {
+            EXPECT_EQ(packet->type, expected.type) << reads;
+            EXPECT_EQ(packet->utcMs, expectedMs) << reads;
+            EXPECT_EQ(packet->time().toString(shown), expected.time.toString(shown)) << reads;
+            EXPECT_EQ(packet->payload, expected.data) << reads;
+        }
         EXPECT_EQ(reused.data, expected.data) << reads;
         EXPECT_EQ(reused.data.isNull(), expected.data.isNull()) << reads;
         EXPECT_EQ(timed->atEnd(), byValue->atEnd()) << reads;
+        EXPECT_EQ(inPlace->atEnd(), byValue->atEnd()) << reads;
     }
     EXPECT_EQ(reads, 7); // five packets, the one after the damage, the trailing octets
+
+    // Closed before its end, the reader gives no frame from what it had read ahead.
+    inPlace->reset();
+    inPlace->close();
+    inPlace->readTimedInPlace(left);
+    EXPECT_NE(left.type, int(DataPacket::DateTime));
+    EXPECT_TRUE(left.payload.isEmpty());
+}
+
+// Read in place over many refills of the reader's window, frames of every
+// size falling across its edges, a local time and some damage among them: each
+// packet is the one read() gives, and the end comes where it does for read().
+TEST_F(RebFile, ReadInPlaceAcrossTheWindowGivesWhatReadGives)
+{
+    QByteArray body;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray data(i % 97, char(i));
+        const QDateTime time =
+            i % 500 == 7 ? QDateTime::fromMSecsSinceEpoch(40LL * i, Qt::OffsetFromUTC, 3600)
+                         : utc(1797469323000 + 40LL * i);
+        body += frame(packetPayload(time, data));
+        if (i % 700 == 3)
+            body += hex("7E01");
+    }
+    writeBytes(path("long.reb"), header + body);
+    auto byValue = openReader(path("long.reb"), RecFile::BinaryRecording);
+    auto inPlace = openReader(path("long.reb"), RecFile::BinaryRecording);
+    ASSERT_TRUE(byValue && inPlace);
+    MessageLog quiet;
+    TimedPacket left;
+    int reads = 0;
+    for (; !byValue->atEnd() && reads < 4000; ++reads) {
+        const DataPacket expected = byValue->read();
+        ASSERT_FALSE(inPlace->atEnd()) << reads;
+        inPlace->readTimedInPlace(left);
+        ASSERT_EQ(left.type, expected.type) << reads;
+        ASSERT_EQ(left.utcMs,
+                  expected.time.isValid() ? expected.time.toMSecsSinceEpoch() : TimedPacket::NoTime)
+            << reads;
+        ASSERT_EQ(left.payload, expected.data) << reads;
+    }
+    EXPECT_GE(reads, 3000);
+    EXPECT_TRUE(inPlace->atEnd());
 }
 
 } // namespace
