@@ -624,18 +624,11 @@ void Tracker::setNearPolarPosition(Track& track, const QGeoCoordinate& origin, d
     const double e = rangeMetres * sine;
     const double n = rangeMetres * cosine;
     const double w = e * e;
-    const double n2 = n * n;
-    const double wn = w * n;
-    const double n3 = n2 * n;
-    const double w2 = w * w;
-    const double wn2 = w * n2;
-    const double n4 = n2 * n2;
     const double* a = m_near.latitudeTerms;
-    const double up = ((a[0] * n + a[1] * n2) + (a[2] * n3 + a[3] * n4)) +
-                      ((a[4] * w + a[5] * wn) + (a[6] * wn2 + a[7] * w2));
+    const double up = n * (a[0] + n * (a[1] + n * (a[2] + n * a[3]))) +
+                      w * ((a[4] + n * (a[5] + n * a[6])) + w * a[7]);
     const double* b = m_near.longitudeTerms;
-    const double across =
-        e * (((b[0] + b[1] * n) + (b[2] * n2 + b[3] * n3)) + (b[4] * w + b[5] * wn));
+    const double across = e * ((b[0] + n * (b[1] + n * (b[2] + n * b[3]))) + w * (b[4] + n * b[5]));
     double longitude = m_near.longitude + across;
     if (longitude > 180.0)
         longitude -= 360.0;
