@@ -35,7 +35,8 @@ void SmrTracker::update(const ast_cat010_t& r)
     track->setSensorType(8);
     track->setSmr(true);
     track->setState(r.i010_170.present && r.i010_170.cnf ? 0 : 1);
-    setNearPolarPosition(*track, m_sensor->location(), r.i010_040.rho, r.i010_040.theta);
+    setNearPolarPosition(*track, m_sensor->location(), r.i010_040.rho, r.i010_040.theta,
+                         r.i010_040.theta_raw);
     setSpeedHeading(*track, r.i010_200);
     placeAndTrail(*track);
 }

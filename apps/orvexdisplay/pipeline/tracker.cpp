@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace {
 
@@ -154,6 +155,15 @@ const AzimuthTables azimuthTables = [] {
     return t;
 }();
 
+// Sine and cosine of an azimuth of 0 to 65535 steps of 360/65536 degrees.
+[[gnu::always_inline]] inline void sinCosOfSteps(int steps, double& sine, double& cosine)
+{
+    const SinCos& coarse = azimuthTables.coarse[steps >> 8];
+    const SinCos& fine = azimuthTables.fine[steps & 0xFF];
+    sine = coarse.sine * fine.cosine + coarse.cosine * fine.sine;
+    cosine = coarse.cosine * fine.cosine - coarse.sine * fine.sine;
+}
+
 // Sine and cosine of an azimuth in degrees. Radars report azimuths in steps of
 // 360/65536 degrees; such an angle is a coarse and a fine part from two small
 // tables, and their sum formulas cost a few products where the library's
@@ -166,10 +176,7 @@ const AzimuthTables azimuthTables = [] {
     if (scaled >= 0.0 && scaled < 65535.5) {
         const int steps = int(scaled + 0.5);
         if (steps * AzimuthStep == azimuth) {
-            const SinCos& coarse = azimuthTables.coarse[steps >> 8];
-            const SinCos& fine = azimuthTables.fine[steps & 0xFF];
-            sine = coarse.sine * fine.cosine + coarse.cosine * fine.sine;
-            cosine = coarse.cosine * fine.cosine - coarse.sine * fine.sine;
+            sinCosOfSteps(steps, sine, cosine);
             return;
         }
     }
@@ -419,10 +426,226 @@ void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, doubl
     placePolar<false>(track, origin, rangeMetres, azimuth);
 }
 
-void Tracker::setNearPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
-                                   double azimuth)
+namespace {
+
+// A polynomial in two small angles u and v, without terms above NearDegree:
+// the near sums' coefficients are worked out with it once per origin, in long
+// double so that they are right to the last place of a double.
+constexpr int NearDegree = 7;
+using Long = long double;
+
+struct Bivariate
 {
-    placePolar<true>(track, origin, rangeMetres, azimuth);
+    Long c[NearDegree + 1][NearDegree + 1] = {}; // of u^i v^j
+
+    static Bivariate constant(Long value)
+    {
+        Bivariate p;
+        p.c[0][0] = value;
+        return p;
+    }
+    Bivariate operator+(const Bivariate& b) const
+    {
+        Bivariate sum;
+        for (int i = 0; i <= NearDegree; ++i)
+            for (int j = 0; i + j <= NearDegree; ++j)
+                sum.c[i][j] = c[i][j] + b.c[i][j];
+        return sum;
+    }
+    Bivariate operator*(Long k) const
+    {
+        Bivariate product;
+        for (int i = 0; i <= NearDegree; ++i)
+            for (int j = 0; i + j <= NearDegree; ++j)
+                product.c[i][j] = c[i][j] * k;
+        return product;
+    }
+    Bivariate operator*(const Bivariate& b) const
+    {
+        Bivariate product;
+        for (int i = 0; i <= NearDegree; ++i)
+            for (int j = 0; i + j <= NearDegree; ++j)
+                for (int k = 0; i + j + k <= NearDegree; ++k)
+                    for (int l = 0; i + j + k + l <= NearDegree; ++l)
+                        product.c[i + k][j + l] += c[i][j] * b.c[k][l];
+        return product;
+    }
+};
+
+// terms[0] + terms[1] p + ... + terms[NearDegree] p^NearDegree, for a p
+// without a constant term.
+Bivariate composed(const Long* terms, const Bivariate& p)
+{
+    Bivariate sum = Bivariate::constant(terms[NearDegree]);
+    for (int k = NearDegree - 1; k >= 0; --k)
+        sum = sum * p + Bivariate::constant(terms[k]);
+    return sum;
+}
+
+// The sum of the absolute coefficients of degree `degree`.
+Long sizeOfDegree(const Bivariate& p, int degree)
+{
+    Long size = 0;
+    for (int i = 0; i <= degree; ++i)
+        size += std::fabs(p.c[i][degree - i]);
+    return size;
+}
+
+// How far the near sums may reach: their neglected terms stay within this of
+// the geodesic's and the projector's values, in metres.
+constexpr double NearBound = 1e-7;
+// Degree of the latitude and longitude sums, and of the northing's.
+constexpr int NearSumDegree = 4;
+constexpr int NorthingSumDegree = 5;
+
+} // namespace
+
+void Tracker::prepareNear(const QGeoCoordinate& origin)
+{
+    m_near = NearTerms{};
+    m_near.origin = origin;
+    m_near.latitude = origin.latitude();
+    m_near.longitude = origin.longitude();
+    m_near.altitude = origin.altitude();
+    // Towards the poles the sums would reach no distance worth having.
+    if (!origin.isValid() || std::fabs(m_near.latitude) > 89.0)
+        return;
+    const Long phi0 = Long(m_near.latitude) * Long(DegreesToRadians);
+    const Long s0 = std::sin(phi0);
+    const Long c0 = std::cos(phi0);
+    double asinTerms[NearDegree + 1];
+    double northingTerms[NearDegree + 1];
+    arcSineSeries(double(s0), asinTerms, NearDegree + 1);
+    MercatorProjector::northingSeries(double(s0), northingTerms, NearDegree + 1);
+    Long cosTerms[NearDegree + 1] = {}; // of cos x and sin x / x in x^2
+    Long sincTerms[NearDegree + 1] = {};
+    Long factorial = 1; // (2k)!
+    for (int k = 0; k <= NearDegree; ++k) {
+        if (k > 0)
+            factorial *= Long(2 * k - 1) * Long(2 * k);
+        cosTerms[k] = (k % 2 == 0 ? 1 : -1) / factorial;
+        sincTerms[k] = (k % 2 == 0 ? 1 : -1) / (factorial * Long(2 * k + 1));
+    }
+    Long asinOfRise[NearDegree + 1], northingOfRise[NearDegree + 1];
+    Long alternating[NearDegree + 1] = {}, atanTerms[NearDegree + 1] = {};
+    for (int k = 0; k <= NearDegree; ++k) {
+        asinOfRise[k] = asinTerms[k];
+        northingOfRise[k] = k == 0 ? 0 : northingTerms[k];
+        alternating[k] = k % 2 == 0 ? 1 : -1;
+        atanTerms[k] = k % 2 == 0 ? 0 : (k % 4 == 1 ? 1 : -1) / Long(k);
+    }
+    // u and v: the angles at the centre of the earth east and north of the
+    // origin; the angle of the great circle is their hypotenuse.
+    Bivariate u, v;
+    u.c[1][0] = 1;
+    v.c[0][1] = 1;
+    const Bivariate angle2 = u * u + v * v;
+    const Bivariate cosine = composed(cosTerms, angle2);
+    const Bivariate sinc = composed(sincTerms, angle2);
+    // The sine of latitude less the origin's, and the latitude from it; the
+    // longitude is the angle of the great circle's east and north parts, as
+    // the polar placement takes it.
+    const Bivariate rise = (cosine + Bivariate::constant(-1)) * s0 + v * sinc * c0;
+    const Bivariate latitude = composed(asinOfRise, rise);
+    const Bivariate below =
+        cosine + v * sinc * (-s0 / c0) + Bivariate::constant(-1); // north / c0 less 1
+    const Bivariate ratio = u * sinc * (1 / c0) * composed(alternating, below);
+    const Bivariate longitude = composed(atanTerms, ratio);
+    // The northing in the latitude difference d alone: its rise is
+    // s0 (cos d - 1) + c0 sin d.
+    const Bivariate d2 = v * v;
+    const Bivariate riseOfD =
+        (composed(cosTerms, d2) + Bivariate::constant(-1)) * s0 + v * composed(sincTerms, d2) * c0;
+    const Bivariate northing = composed(northingOfRise, riseOfD);
+
+    const Long radius = EarthMeanRadius;
+    const Long toDegrees = 180 / std::numbers::pi_v<Long>;
+    const auto perMetre = [&](const Bivariate& p, int i, int j) {
+        return double(p.c[i][j] / std::pow(radius, Long(i + j)) * toDegrees);
+    };
+    // Latitude: n, n^2, n^3, n^4, w, w n, w n^2, w^2 with w = e^2; the
+    // latitude is even in e, the longitude odd.
+    const int latitudePowers[8][2] = {{0, 1}, {0, 2}, {0, 3}, {0, 4},
+                                      {2, 0}, {2, 1}, {2, 2}, {4, 0}};
+    for (int k = 0; k < 8; ++k)
+        m_near.latitudeTerms[k] = perMetre(latitude, latitudePowers[k][0], latitudePowers[k][1]);
+    // Longitude over e: 1, n, n^2, n^3, w, w n.
+    const int longitudePowers[6][2] = {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {3, 0}, {3, 1}};
+    for (int k = 0; k < 6; ++k)
+        m_near.longitudeTerms[k] =
+            perMetre(longitude, longitudePowers[k][0], longitudePowers[k][1]);
+    // Northing in the latitude difference in degrees.
+    m_near.northingTerms[0] = northingTerms[0];
+    for (int k = 1; k <= NorthingSumDegree; ++k)
+        m_near.northingTerms[k] = double(northing.c[0][k] / std::pow(toDegrees, Long(k)));
+
+    // The largest range whose neglected terms stay within the bound; the
+    // latitude difference is at most the angle of the great circle.
+    const auto neglected = [&](Long range) {
+        const Long angle = range / radius;
+        Long metres = 0;
+        for (int degree = NearSumDegree + 1; degree <= NearDegree; ++degree)
+            metres += (sizeOfDegree(latitude, degree) + sizeOfDegree(longitude, degree) * c0) *
+                      std::pow(angle, Long(degree)) * radius;
+        for (int k = NorthingSumDegree + 1; k <= NearDegree; ++k)
+            metres += std::fabs(northing.c[0][k]) * std::pow(angle, Long(k));
+        return metres;
+    };
+    Long within = 0;
+    Long beyond = 100000;
+    if (neglected(beyond) <= NearBound) {
+        within = beyond;
+    } else {
+        for (int i = 0; i < 60; ++i) {
+            const Long middle = (within + beyond) / 2;
+            (neglected(middle) <= NearBound ? within : beyond) = middle;
+        }
+    }
+    m_near.limit = double(within);
+}
+
+void Tracker::setNearPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
+                                   double azimuth, int azimuthSteps)
+{
+    if (!sharesData(origin, m_near.origin))
+        prepareNear(origin);
+    if (!(std::fabs(rangeMetres) <= m_near.limit)) {
+        placePolar<true>(track, origin, rangeMetres, azimuth);
+        return;
+    }
+    double sine = 0;
+    double cosine = 1;
+    // The report's own count of steps, when it is the azimuth, spares the
+    // tables' index the wait for a conversion from the degrees.
+    if (azimuthSteps >= 0 && azimuthSteps < 65536 && azimuthSteps * AzimuthStep == azimuth)
+        sinCosOfSteps(azimuthSteps, sine, cosine);
+    else
+        sinCosOfAzimuth(azimuth, sine, cosine);
+    const double e = rangeMetres * sine;
+    const double n = rangeMetres * cosine;
+    const double w = e * e;
+    const double* a = m_near.latitudeTerms;
+    const double up = n * (a[0] + n * (a[1] + n * (a[2] + n * a[3]))) +
+                      w * ((a[4] + n * (a[5] + n * a[6])) + w * a[7]);
+    const double* b = m_near.longitudeTerms;
+    const double across = e * ((b[0] + n * (b[1] + n * (b[2] + n * b[3]))) + w * (b[4] + n * b[5]));
+    double longitude = m_near.longitude + across;
+    if (longitude > 180.0)
+        longitude -= 360.0;
+    else if (longitude < -180.0)
+        longitude += 360.0;
+    const double latitude = m_near.latitude + up;
+    track.setPosition(latitude, longitude, m_near.altitude);
+    if (mercator() != nullptr) {
+        const double* m = m_near.northingTerms;
+        // Grouped so that few products wait for one another.
+        const double up2 = up * up;
+        const double up3 = up2 * up;
+        const double high = (m[3] + m[4] * up) + m[5] * up2;
+        const double y = ((m[0] + m[1] * up) + m[2] * up2) + up3 * high;
+        track.setMapPoint(QPointF(MercatorProjector::easting(longitude), y));
+        m_placed = {&track, latitude, longitude};
+    }
 }
 
 const MercatorProjector* Tracker::mercator()

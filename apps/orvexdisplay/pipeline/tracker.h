@@ -92,10 +92,13 @@ protected:
     void setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
                           double azimuth);
     // The same for a sensor whose reports lie within a few kilometres (a
-    // surface radar): shorter series are tried first. Other sensors' ranges
-    // mix, and the test would be a branch often mispredicted.
+    // surface radar): within the origin's near limit as sums of products of
+    // the east and north offsets, beyond it as setPolarPosition. Other
+    // sensors' ranges mix, and the test would be a branch often mispredicted.
+    // azimuthSteps: the report's azimuth as its count of 360/65536 degree
+    // steps, taken where it gives the azimuth; -1 for none.
     void setNearPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
-                              double azimuth);
+                              double azimuth, int azimuthSteps = -1);
     // The same for an offset east and north of the origin, in metres.
     void setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east, double north);
     // Position, map point from the track's (possibly older) position, trail.
@@ -222,4 +225,22 @@ private:
     // Either of the two; ShortRanges tries the shorter series first.
     template <bool ShortRanges>
     void placePolar(Track& track, const QGeoCoordinate& origin, double rangeMetres, double azimuth);
+    // What setNearPolarPosition takes from its origin: the latitude and
+    // longitude differences (degrees) as polynomials of degree 4 in the east
+    // and north offsets in metres, the northing as one of degree 5 in the
+    // latitude difference, and the range (metres) within which their sums lie
+    // within 0.1 micrometre of the geodesic's (negative for none).
+    struct NearTerms
+    {
+        QGeoCoordinate origin;
+        double limit = -1;
+        double latitude = 0;
+        double longitude = 0;
+        double altitude = 0;
+        double latitudeTerms[8] = {};
+        double longitudeTerms[6] = {};
+        double northingTerms[6] = {};
+    };
+    NearTerms m_near;
+    void prepareNear(const QGeoCoordinate& origin);
 };
