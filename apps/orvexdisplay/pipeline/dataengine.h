@@ -203,6 +203,8 @@ private:
     // the next, or -1 when the replay of this chain ended or moved on. The
     // progress is looked at only when `progressDue`.
     int replayPacket(quint64 chain, bool progressDue);
+    // Emits the current packet's time when the last was long enough ago.
+    void reportReplayProgress(const velmara::recorvo::TimedPacket& current);
     // At the end of the recording: rewinds or closes the input.
     void endOfRecording();
     // The wait between two packets, their times in ms since 1970
