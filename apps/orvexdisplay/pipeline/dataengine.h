@@ -215,7 +215,11 @@ private:
     // on the session's decoding path
     void prepareDecoding();
     void decodeUnit(QByteArrayView unit);
+    // decodeUnit() and the ASTERIX path, inline where decodeinline.h is
+    // included: the replay's burst loop takes them for every packet.
+    void decodeUnitInline(QByteArrayView unit);
     void decodeAsterix(QByteArrayView octets);
+    void reportZeroLengthBlock();
     void decodeModeS(QByteArrayView unit);
     void decodeSirM(QByteArrayView unit);
     // Gives up a Mode S buffer that grew past its limit without a whole frame.

@@ -1,7 +1,7 @@
 // Recording replay: a reader of the recording library, moved to the replay
 // start time, then one packet per step on a chain of single-shot timers, each
 // waiting the recorded gap scaled by the replay speed.
-#include "dataengine.h"
+#include "decodeinline.h"
 
 #include "replayclock.h"
 
@@ -227,7 +227,7 @@ void DataEngine::replayStep(quint64 chain)
     m_byteCount += quint64(current.payload.size());
     if (m_replayClock)
         m_replayClock->moveTo(current.utcMs);
-    decodeUnit(current.payload);
+    decodeUnitInline(current.payload);
     if (!m_inputOpen || chain != m_replayChain)
         return -1; // the decoding path closed the input
 
