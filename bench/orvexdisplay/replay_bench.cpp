@@ -407,6 +407,11 @@ int main(int argc, char** argv)
         // the trackers' own pace, this does not.
         std::printf("  the replay's own time:            %9.0f ns a packet\n",
                     (records / engine - records / bare) * 1e9 / double(recording.packets.size()));
+        // Both sides run the same decoder and tracker: where a change moves
+        // their code in memory, both times move, and the difference with them.
+        std::printf("  a packet: bare %.0f ns, replay %.0f ns\n",
+                    records / bare * 1e9 / double(recording.packets.size()),
+                    records / engine * 1e9 / double(recording.packets.size()));
     }
     return 0;
 }

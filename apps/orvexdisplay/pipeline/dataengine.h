@@ -203,6 +203,8 @@ private:
     // the next, or -1 when the replay of this chain ended or moved on. The
     // progress is looked at only when `progressDue`.
     int replayPacket(quint64 chain, bool progressDue);
+    // Emits the current packet's time when the last was long enough ago.
+    void reportReplayProgress(const velmara::recorvo::TimedPacket& current);
     // At the end of the recording: rewinds or closes the input.
     void endOfRecording();
     // The wait between two packets, their times in ms since 1970
@@ -213,7 +215,11 @@ private:
     // on the session's decoding path
     void prepareDecoding();
     void decodeUnit(QByteArrayView unit);
+    // decodeUnit() and the ASTERIX path, inline where decodeinline.h is
+    // included: the replay's burst loop takes them for every packet.
+    void decodeUnitInline(QByteArrayView unit);
     void decodeAsterix(QByteArrayView octets);
+    void reportZeroLengthBlock();
     void decodeModeS(QByteArrayView unit);
     void decodeSirM(QByteArrayView unit);
     // Gives up a Mode S buffer that grew past its limit without a whole frame.

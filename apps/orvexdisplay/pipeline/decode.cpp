@@ -1,6 +1,6 @@
 // Decoding paths: one input unit on the path of the session's settings, its
 // envelope removed, split into blocks, frames or messages, and dispatched.
-#include "dataengine.h"
+#include "decodeinline.h"
 
 #include "aleniasirmmessage.h"
 #include "alertprocessor.h"
@@ -17,23 +17,9 @@ using velmara::modes::ModeSMessage;
 
 namespace {
 
-// Octets in front of the payload: an HDLC frame's address and control
-// octets, or a ManagAir message header.
-constexpr qsizetype HdlcHeaderOctets = 2;
-constexpr qsizetype ManagAirHeaderOctets = 16;
-
 // A text framing whose line never ends would grow the buffer without bound:
 // past this the buffered octets are given up.
 constexpr std::size_t ModeSBufferLimit = 64 * 1024;
-
-// The same three envelopes carry ASTERIX and SIR-M.
-QByteArrayView withoutEnvelope(QByteArrayView unit, int format)
-{
-    const qsizetype header = format == AsterixFormat::HdlcFrame         ? HdlcHeaderOctets
-                             : format == AsterixFormat::ManagAirMessage ? ManagAirHeaderOctets
-                                                                        : 0;
-    return unit.size() > header ? unit.sliced(header) : QByteArrayView();
-}
 
 ast_uap_t profileOf(int setting)
 {
@@ -96,54 +82,13 @@ void DataEngine::prepareDecoding()
 
 void DataEngine::decodeUnit(QByteArrayView unit)
 {
-    switch (m_config.processorType) {
-    case ProcessorType::Asterix:
-        decodeAsterix(withoutEnvelope(unit, m_config.processorAsterixFormat));
-        break;
-    case ProcessorType::Adsb1090Es:
-        decodeModeS(unit);
-        break;
-    case ProcessorType::AleniaSirM:
-        decodeSirM(unit);
-        break;
-    default:
-        break;
-    }
+    decodeUnitInline(unit);
 }
 
-// Blocks follow one another; each says its length in its header. The first
-// that does not decode ends the unit, as does a block whose LEN runs past it.
-void DataEngine::decodeAsterix(QByteArrayView octets)
+void DataEngine::reportZeroLengthBlock()
 {
-    const auto* data = reinterpret_cast<const uint8_t*>(octets.data());
-    const bool smart = m_asterixProfile.max_frn == nullptr;
-    uint64_t offset = 0;
-    const auto size = uint64_t(octets.size());
-    while (offset < size) {
-        if (smart)
-            ast_datablock_smart_decode_into(m_block.get(), data + offset, size - offset);
-        else
-            ast_datablock_decode_into(m_block.get(), data + offset, size - offset,
-                                      m_asterixProfile);
-        if (!m_block->valid) {
-            countInvalidBlock(size - offset);
-            return;
-        }
-        if (m_block->len == 0) {
-            log(LogLevel::Warning, tr("Decoded ASTERIX data block reports zero size, the rest of "
-                                      "the message is dropped."));
-            return;
-        }
-        offset += m_block->len;
-        if (m_config.processorAsterixVerifySacSic && !sacSicAccepted(*m_block))
-            continue;
-        // A feed keeps to one category as a rule: once the session's tracker
-        // took it, its blocks go straight there.
-        if (m_block->category == m_trackedCategory)
-            m_tracker->procAsterixBlock(m_block.get());
-        else
-            dispatchAsterixBlock(m_block.get());
-    }
+    log(LogLevel::Warning, tr("Decoded ASTERIX data block reports zero size, the rest of "
+                              "the message is dropped."));
 }
 
 // Apart from the decode loop, which runs for every block: the check copies a
@@ -317,7 +262,8 @@ void DataEngine::reportModeSDrops()
 // One unit is one message; a message cut across two serial reads is lost.
 void DataEngine::decodeSirM(QByteArrayView unit)
 {
-    const QByteArrayView payload = withoutEnvelope(unit, m_config.processorAleniaSirMFormat);
+    const QByteArrayView payload =
+        decoding::withoutEnvelope(unit, m_config.processorAleniaSirMFormat);
     const QSharedPointer<AleniaSirMRadarMessage> message =
         AleniaSirMRadarMessage::parse(QByteArray::fromRawData(payload.data(), payload.size()));
     if (message) {

@@ -1,7 +1,7 @@
 // Recording replay: a reader of the recording library, moved to the replay
 // start time, then one packet per step on a chain of single-shot timers, each
 // waiting the recorded gap scaled by the replay speed.
-#include "dataengine.h"
+#include "decodeinline.h"
 
 #include "replayclock.h"
 
@@ -213,7 +213,9 @@ void DataEngine::replayStep(quint64 chain)
     }
 }
 
-int DataEngine::replayPacket(quint64 chain, bool progressDue)
+// Inlined in the burst loop, its only caller: the call and the saved
+// registers of a function of its own cost more than half its work.
+[[gnu::always_inline]] inline int DataEngine::replayPacket(quint64 chain, bool progressDue)
 {
     if (!m_reader || !m_currentPacket) {
         log(LogLevel::Critical, tr("Error occured when reading from recording file."));
@@ -225,17 +227,12 @@ int DataEngine::replayPacket(quint64 chain, bool progressDue)
     m_byteCount += quint64(current.payload.size());
     if (m_replayClock)
         m_replayClock->moveTo(current.utcMs);
-    decodeUnit(current.payload);
+    decodeUnitInline(current.payload);
     if (!m_inputOpen || chain != m_replayChain)
         return -1; // the decoding path closed the input
 
-    if (progressDue) {
-        const qint64 now = m_clock->elapsedMs();
-        if (m_progressAtMs < 0 || now - m_progressAtMs >= ProgressEveryMs) {
-            m_progressAtMs = now;
-            emit replayProgress(current.time());
-        }
-    }
+    if (progressDue)
+        reportReplayProgress(current);
 
     // The file readers are at their end as soon as the last packet was read.
     if (m_reader->atEnd()) {
@@ -261,6 +258,15 @@ int DataEngine::replayPacket(quint64 chain, bool progressDue)
         m_replaySpeed == ReplaySpeed::Max ? 0 : replayWaitMs(current.utcMs, next.utcMs);
     std::swap(m_currentPacket, m_nextPacket);
     return waitMs;
+}
+
+void DataEngine::reportReplayProgress(const TimedPacket& current)
+{
+    const qint64 now = m_clock->elapsedMs();
+    if (m_progressAtMs < 0 || now - m_progressAtMs >= ProgressEveryMs) {
+        m_progressAtMs = now;
+        emit replayProgress(current.time());
+    }
 }
 
 void DataEngine::endOfRecording()
