@@ -688,9 +688,7 @@ void GeoTrackDisplay::prepareFrame(const MapView& view, QImage& target)
     if (!direct || !m_snapshot || !bandsAllowed(transform) || !beginFrame(transform))
         return;
     setUpLabels(painter.font());
-    m_directTarget = direct;
     startItems(cullRect(transform, painter.window()), transform);
-    m_directTarget = nullptr;
     m_preparedTarget = direct;
     m_preparedView = transform;
     m_preparedWindow = painter.window();
