@@ -112,8 +112,6 @@ public:
     // still left and waits for the rest. Nothing else may run in between.
     void start(int parts, const std::function<void(int part, int worker)>& part);
     void finish();
-    // Whether a job started is not finished yet.
-    bool started() const { return m_started; }
     // The threads a job may use, the caller included.
     static int workers();
 
