@@ -120,6 +120,9 @@ void run(const char* name, int trackCount, double rotation, Parts parts = {})
         layer.setSnapshot(snapshot);
 
         const auto start = Clock::now();
+        // As the canvas does: the items are started before the layers below
+        // are painted, which the fill stands for.
+        layer.prepareFrame(MapView::make(view(rotation), QRect(QPoint(0, 0), screen), 1), image);
         image.fill(Qt::black);
         QPainter painter(&image);
         painter.setTransform(view(rotation));

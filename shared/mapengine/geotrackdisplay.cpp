@@ -173,6 +173,11 @@ const QStaticText& LabelWorkspace::text(int index, const QString& line)
     return text;
 }
 
+GeoTrackDisplay::~GeoTrackDisplay()
+{
+    m_bandWorkers.finish();
+}
+
 GeoTrackDisplay::GeoTrackDisplay()
     : MapLayer(nullptr, MapLayerOrder::tracks, true),
       m_labelFont(QStringLiteral("Cascadia Code"), 12)
@@ -317,6 +322,7 @@ int GeoTrackDisplay::buildLabelLines(const SnapshotTrack& t, QString (&lines)[ma
 
 void GeoTrackDisplay::setFlag(bool& flag, bool value)
 {
+    dropPreparedFrame();
     if (flag == value)
         return;
     flag = value;
@@ -325,6 +331,7 @@ void GeoTrackDisplay::setFlag(bool& flag, bool value)
 
 void GeoTrackDisplay::setLabelFlag(bool& flag, bool value)
 {
+    dropPreparedFrame();
     if (flag == value)
         return;
     ++m_labelSettings;
@@ -333,6 +340,7 @@ void GeoTrackDisplay::setLabelFlag(bool& flag, bool value)
 
 void GeoTrackDisplay::setPenColor(QPen& pen, const QColor& color)
 {
+    dropPreparedFrame();
     if (pen.color() == color)
         return;
     pen.setColor(color);
@@ -351,6 +359,7 @@ void GeoTrackDisplay::setSensorTypeSymbol(bool yes)
 
 void GeoTrackDisplay::setSymbolColor(QColor color)
 {
+    dropPreparedFrame();
     if (color == m_symbolColor)
         return;
     m_symbolColor = color;
@@ -362,6 +371,7 @@ void GeoTrackDisplay::setSymbolColor(QColor color)
 
 void GeoTrackDisplay::setSymbolSize(int size)
 {
+    dropPreparedFrame();
     if (size == m_symbolSize)
         return;
     m_symbolSize = size;
@@ -386,6 +396,7 @@ void GeoTrackDisplay::setLabelAlertColor(QColor color)
 
 void GeoTrackDisplay::setLabelBackgroundColor(QColor color)
 {
+    dropPreparedFrame();
     if (color == m_labelBackgroundColor)
         return;
     m_labelBackgroundColor = color;
@@ -397,6 +408,7 @@ void GeoTrackDisplay::setLabelBackgroundColor(QColor color)
 
 void GeoTrackDisplay::setLabelOffset(int x, int y)
 {
+    dropPreparedFrame();
     if (m_labelOffset == QPoint(x, y))
         return;
     m_labelOffset = QPoint(x, y);
@@ -469,6 +481,7 @@ void GeoTrackDisplay::showHeading(bool show)
 }
 void GeoTrackDisplay::showBackground(bool show)
 {
+    dropPreparedFrame();
     if (show != m_showBackground)
         ++m_labelStyle;
     setFlag(m_showBackground, show);
@@ -492,6 +505,7 @@ void GeoTrackDisplay::setVectorTimeMode(bool timeMode)
 
 void GeoTrackDisplay::setTrailDots(int dots)
 {
+    dropPreparedFrame();
     if (dots == m_trailDots)
         return;
     m_trailDots = std::clamp(dots, 1, 512);
@@ -500,6 +514,7 @@ void GeoTrackDisplay::setTrailDots(int dots)
 
 void GeoTrackDisplay::setVectorRange(int range)
 {
+    dropPreparedFrame();
     range = std::clamp(range, 1, 20);
     if (range == m_vectorRange)
         return;
@@ -509,12 +524,14 @@ void GeoTrackDisplay::setVectorRange(int range)
 
 void GeoTrackDisplay::setSelected(quint64 trackId)
 {
+    dropPreparedFrame();
     m_selectedTrackId = trackId == m_selectedTrackId ? 0 : trackId;
     emit polluted();
 }
 
 void GeoTrackDisplay::setLabelFont(const QFont& font)
 {
+    dropPreparedFrame();
     if (font == m_labelFont)
         return;
     m_labelFont = font;
@@ -526,6 +543,7 @@ void GeoTrackDisplay::setLabelFont(const QFont& font)
 
 void GeoTrackDisplay::setSnapshot(QSharedPointer<Snapshot> snapshot)
 {
+    dropPreparedFrame();
     m_snapshot = std::move(snapshot);
     if (!m_snapshot) {
         m_trackLabelOffsets.clear();
@@ -558,6 +576,8 @@ quint64 GeoTrackDisplay::symbolAt(const QTransform& transform, int x, int y) con
 
 quint64 GeoTrackDisplay::labelAt(const QTransform& transform, int x, int y) const
 {
+    // The rectangles are written while a frame is prepared.
+    m_bandWorkers.finish();
     if (!m_showLabel || !m_snapshot)
         return 0;
     for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
@@ -605,6 +625,7 @@ QPoint GeoTrackDisplay::labelOffsetFor(quint64 serial) const
 
 void GeoTrackDisplay::setTrackLabelOffset(quint64 serial, int x, int y)
 {
+    dropPreparedFrame();
     if (serial == 0)
         return;
     m_trackLabelOffsets.insert(serial, QPoint(x, y));
@@ -620,45 +641,120 @@ bool GeoTrackDisplay::anyLabelItem() const
            m_showGroundSpeed || m_showHeading;
 }
 
-void GeoTrackDisplay::paint(QPainter* painter)
+bool GeoTrackDisplay::beginFrame(const QTransform& view)
 {
-    if (!painter)
-        return;
-    const QTransform view = painter->transform();
     const double det = std::fabs(view.m11() * view.m22() - view.m12() * view.m21());
     m_resolution = 1 / std::sqrt(det);
     m_rotation = std::atan2(view.m21(), view.m11()) * 180 / M_PI;
     ++m_rectPaint; // the rectangles of the last paint are forgotten
-    if (!m_snapshot || !std::isfinite(m_resolution) || !view.isInvertible())
-        return;
+    return m_snapshot && std::isfinite(m_resolution) && view.isInvertible();
+}
 
+void GeoTrackDisplay::setUpLabels(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    m_labelLineSpacing = metrics.lineSpacing();
+    m_labelFontHeight = metrics.height();
+    updateLabelFill();
+    bindWorkspaces(font, 1);
+    // Symbol pixmaps are rendered again when their colour, size or ratio changed.
+    for (QImage& symbol : m_frameSymbols)
+        symbol = QImage();
+}
+
+QRectF GeoTrackDisplay::cullRect(const QTransform& view, const QRect& window) const
+{
+    // The margin is in pixels: labels, vectors and half symbols of tracks just
+    // outside the window still reach into it at every zoom.
+    const QRect shown = view.inverted().mapRect(QRectF(window)).toRect();
+    const double margin = cullMarginPixels * m_resolution;
+    return QRectF(shown).adjusted(-margin, -margin, margin, margin);
+}
+
+void GeoTrackDisplay::prepareFrame(const MapView& view, QImage& target)
+{
+    dropPreparedFrame();
+    if (!isShown(view) || target.isNull())
+        return;
+    // A painter as the canvas opens it tells the font, window and pixels the
+    // paint will have; the paint checks that they are still the same.
+    QPainter painter(&target);
+    if (!painter.isActive())
+        return;
+    painter.setTransform(view.transform);
+    painter.setFont(m_labelFont);
+    const QTransform transform = painter.transform();
+    QImage* direct = directTarget(&painter);
+    if (!direct || !m_snapshot || !bandsAllowed(transform) || !beginFrame(transform))
+        return;
+    setUpLabels(painter.font());
+    startItems(cullRect(transform, painter.window()), transform);
+    m_preparedTarget = direct;
+    m_preparedView = transform;
+    m_preparedWindow = painter.window();
+    m_preparedFont = painter.font();
+    m_preparedSnapshot = m_snapshot.data();
+}
+
+void GeoTrackDisplay::dropPreparedFrame()
+{
+    if (!m_preparedTarget)
+        return;
+    m_preparedTarget = nullptr;
+    m_bandWorkers.finish();
+    m_workspaces.front()->claim();
+    // The labels it placed were drawn by no paint.
+    ++m_labelPaint;
+    m_labelImagesDrawn = 0;
+}
+
+bool GeoTrackDisplay::usePreparedFrame(QPainter* painter)
+{
+    if (!m_preparedTarget)
+        return false;
+    const QFont font = painter->font();
+    if (m_preparedSnapshot != m_snapshot.data() || painter->transform() != m_preparedView ||
+        painter->window() != m_preparedWindow || directTarget(painter) != m_preparedTarget ||
+        font != m_preparedFont || font.resolveMask() != m_preparedFont.resolveMask()) {
+        dropPreparedFrame();
+        return false;
+    }
+    m_preparedTarget = nullptr;
+    return true;
+}
+
+void GeoTrackDisplay::paint(QPainter* painter)
+{
+    if (!painter) {
+        dropPreparedFrame();
+        return;
+    }
+    const QTransform view = painter->transform();
     painter->save();
     painter->setFont(m_labelFont);
     painter->setPen(m_labelPen);
     painter->setRenderHint(QPainter::TextAntialiasing, true);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-
-    // The margin is in pixels: labels, vectors and half symbols of tracks just
-    // outside the window still reach into it at every zoom.
-    const QRect window = view.inverted().mapRect(QRectF(painter->window())).toRect();
-    const double margin = cullMarginPixels * m_resolution;
-    const QRectF cull = QRectF(window).adjusted(-margin, -margin, margin, margin);
-    const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    m_directTarget = directTarget(painter);
-    const QFontMetricsF metrics(painter->font());
-    m_labelLineSpacing = metrics.lineSpacing();
-    m_labelFontHeight = metrics.height();
-    updateLabelFill();
-    bindWorkspaces(painter->font(), 1);
-
-    // Symbol pixmaps are rendered again when their colour, size or ratio changed.
-    for (QImage& symbol : m_frameSymbols)
-        symbol = QImage();
-    if (!paintInBands(painter, cull, view)) {
-        for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
-            if (track.mapPointValid && cull.contains(track.mapPoint))
-                paintTrack(painter, track, view, pixelRatio);
+    if (usePreparedFrame(painter)) {
+        m_directTarget = directTarget(painter);
+        finishBands(painter, view);
+    } else if (beginFrame(view)) {
+        const QRectF cull = cullRect(view, painter->window());
+        const double pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        m_directTarget = directTarget(painter);
+        setUpLabels(painter->font());
+        if (m_directTarget && bandsAllowed(view)) {
+            startItems(cull, view);
+            finishBands(painter, view);
+        } else {
+            for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
+                if (track.mapPointValid && cull.contains(track.mapPoint))
+                    paintTrack(painter, track, view, pixelRatio);
+            }
         }
+    } else {
+        painter->restore();
+        return;
     }
     m_directTarget = nullptr;
     for (const auto& ws : m_workspaces) {
@@ -669,15 +765,51 @@ void GeoTrackDisplay::paint(QPainter* painter)
     painter->restore();
 }
 
-bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const QTransform& view)
+bool GeoTrackDisplay::bandsAllowed(const QTransform& view) const
 {
     // Bands write the pixels of the painter's image themselves: only where trail
     // dots may be written directly, and only when the frame is busy enough to pay
     // for the threads.
-    if (!m_directTarget || !m_uniqueSerials || m_snapshot->tracks.size() < bandedTracks ||
-        view.type() > QTransform::TxShear || m_vectorPen.color().alpha() != 255 ||
-        (m_showTrail && m_trailPen.color().alpha() != 255))
-        return false;
+    return m_uniqueSerials && m_snapshot->tracks.size() >= bandedTracks &&
+           view.type() <= QTransform::TxShear && m_vectorPen.color().alpha() == 255 &&
+           (!m_showTrail || m_trailPen.color().alpha() == 255);
+}
+
+std::pair<size_t, size_t> GeoTrackDisplay::framePart(int part) const
+{
+    return {m_frameCount * size_t(part) / size_t(m_frameParts),
+            m_frameCount * size_t(part + 1) / size_t(m_frameParts)};
+}
+
+void GeoTrackDisplay::resolveSymbol(int key)
+{
+    ResolvedSymbol& symbol = m_resolved[size_t(key)];
+    symbol.image = symbolImage(key, symbol.offset, 1);
+    symbol.height = symbol.image ? symbol.image->height() : 0;
+    symbol.done = true;
+}
+
+void GeoTrackDisplay::placeFrameSymbol(size_t i)
+{
+    TrackFrameItem& item = m_frame.items[i];
+    const ResolvedSymbol& symbol = m_resolved[size_t(m_frameSymbolKeys[i])];
+    item.symbol = symbol.image;
+    if (item.symbol) {
+        item.symbolOffset = symbol.offset;
+        item.symbolTop = item.symbolOrigin.y() + item.symbolOffset.y();
+        item.symbolBottom = item.symbolTop + symbol.height;
+    }
+}
+
+void GeoTrackDisplay::noteFrameLeft(int part, size_t i)
+{
+    const TrackFrameItem& item = m_frame.items[i];
+    if (!m_knownSymbols[size_t(m_frameSymbolKeys[i])] || (item.leader && !item.label))
+        m_partsLeft[size_t(part)] = 1;
+}
+
+void GeoTrackDisplay::startItems(const QRectF& cull, const QTransform& view)
+{
     const bool detail = m_resolution <= detailResolution;
     const bool labels = m_showLabel && detail && anyLabelItem();
     m_frame.view = view;
@@ -685,14 +817,13 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     m_frame.trailWidth = m_trailPen.width();
     m_frame.vectorPixel = m_vectorPen.color().rgba64().toArgb32();
     m_frame.vectorWidth = m_vectorPen.widthF();
-    m_frame.hints = painter->renderHints();
 
     // An item for every track, empty for those outside the window: the threads
     // cull the tracks, each its own run of them.
-    const QList<SnapshotTrack>& tracks = m_snapshot->tracks;
-    const size_t count = size_t(tracks.size());
-    if (count == 0)
-        return true;
+    m_frameCount = size_t(m_snapshot->tracks.size());
+    if (m_frameCount == 0)
+        return;
+    const size_t count = m_frameCount;
     m_frameTracks.resize(count);
     m_frame.items.resize(count);
     m_frame.rows.resize(count);
@@ -700,52 +831,25 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
 
     // The symbol images known before the threads start are placed by them; the
     // others are made afterwards, each key looked up once.
-    struct Resolved
-    {
-        const QImage* image = nullptr;
-        QPoint offset;
-        int height = 0;
-        bool done = false;
-    };
-    std::array<Resolved, 360 + SymbolCount> resolved{};
-    auto resolve = [&](int key) {
-        Resolved& symbol = resolved[size_t(key)];
-        symbol.image = symbolImage(key, symbol.offset, 1);
-        symbol.height = symbol.image ? symbol.image->height() : 0;
-        symbol.done = true;
-    };
+    m_resolved.fill(ResolvedSymbol());
     for (int symbol = 0; symbol < SymbolCount; ++symbol)
-        resolve(360 + symbol);
+        resolveSymbol(360 + symbol);
     if (m_targetTypeSymbol && turnedAircraftKept(1)) {
         // As symbolImage finds them, without looking the icon up for each.
         const QPoint offset(-m_turnedAircraftHalf, -m_turnedAircraftHalf);
         for (int key = 0; key < 360; ++key) {
             const QImage& turned = m_turnedAircraft[size_t(key)];
             if (!turned.isNull())
-                resolved[size_t(key)] = {&turned, offset, turned.height(), true};
+                m_resolved[size_t(key)] = {&turned, offset, turned.height(), true};
         }
     }
-    std::array<bool, 360 + SymbolCount> known{};
-    for (size_t key = 0; key < known.size(); ++key)
-        known[key] = resolved[key].done;
-    auto placeSymbol = [&](size_t i) {
-        TrackFrameItem& item = m_frame.items[i];
-        const Resolved& symbol = resolved[size_t(m_frameSymbolKeys[i])];
-        item.symbol = symbol.image;
-        if (item.symbol) {
-            item.symbolOffset = symbol.offset;
-            item.symbolTop = item.symbolOrigin.y() + item.symbolOffset.y();
-            item.symbolBottom = item.symbolTop + symbol.height;
-        }
-    };
+    for (size_t key = 0; key < m_knownSymbols.size(); ++key)
+        m_knownSymbols[key] = m_resolved[key].done;
     // Several runs of tracks per thread, so that a thread slowed by others'
     // work leaves its last runs to the rest.
     const int workers = BandWorkers::workers();
-    const int parts = int(std::min(count, size_t(workers) * 4));
-    auto partOf = [&](int part) {
-        return std::pair(count * size_t(part) / size_t(parts),
-                         count * size_t(part + 1) / size_t(parts));
-    };
+    m_frameParts = int(std::min(count, size_t(workers) * 4));
+    const int parts = m_frameParts;
 
     if (labels) {
         m_frameLabels.assign(count, nullptr);
@@ -753,20 +857,16 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     }
 
     m_partLines.resize(size_t(parts));
-    std::atomic<qsizetype> newlyDrawn = 0;
+    m_frameNewlyDrawn = 0;
     // Label entries are looked up on all threads; a track without one yet
     // leaves its label for later.
-    std::atomic<bool> missing = false;
+    m_frameMissing = false;
     // Runs of items a symbol still to be made or a label drawn over the bands
     // leaves for the serial pass after the threads.
     m_partsLeft.assign(size_t(parts), 0);
-    auto noteLeft = [&](int part, size_t i) {
-        const TrackFrameItem& item = m_frame.items[i];
-        if (!known[size_t(m_frameSymbolKeys[i])] || (item.leader && !item.label))
-            m_partsLeft[size_t(part)] = 1;
-    };
-    m_bandWorkers.run(parts, [&](int part, int worker) {
-        const auto [from, to] = partOf(part);
+    m_itemJob = [this, cull, view, detail, labels](int part, int worker) {
+        const auto [from, to] = framePart(part);
+        const QList<SnapshotTrack>& tracks = m_snapshot->tracks;
         std::vector<QLineF>& lines = m_partLines[size_t(part)];
         lines.clear();
         // Each item keeps a pointer into its part's lines: they must not move.
@@ -786,19 +886,30 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
             }
             m_frameTracks[i] = &track;
             buildFrameItem(i, detail, view, lines, ws, drawn, without);
-            if (known[size_t(m_frameSymbolKeys[i])]) {
-                placeSymbol(i);
+            if (m_knownSymbols[size_t(m_frameSymbolKeys[i])]) {
+                placeFrameSymbol(i);
                 m_frame.measure(i);
             }
-            noteLeft(part, i);
+            noteFrameLeft(part, i);
         }
         if (ws && ws->painter.isActive())
             ws->painter.end();
-        newlyDrawn += drawn;
+        m_frameNewlyDrawn += drawn;
         if (without)
-            missing = true;
-    });
-    if (missing) {
+            m_frameMissing = true;
+    };
+    m_bandWorkers.start(parts, m_itemJob);
+}
+
+void GeoTrackDisplay::finishBands(QPainter* painter, const QTransform& view)
+{
+    m_bandWorkers.finish();
+    m_frame.hints = painter->renderHints();
+    if (m_frameCount == 0)
+        return;
+    const size_t count = m_frameCount;
+    const int parts = m_frameParts;
+    if (m_frameMissing) {
         // New entries are made here, which moves the others: all are looked
         // up again, and the new labels placed on all threads.
         m_frameNewLabels.assign(count, 0);
@@ -817,7 +928,7 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
                 m_frame.items[i].label = &entry.image;
         }
         m_bandWorkers.run(parts, [&](int part, int worker) {
-            const auto [from, to] = partOf(part);
+            const auto [from, to] = framePart(part);
             LabelWorkspace& ws = *m_workspaces[size_t(worker)];
             ws.claim();
             int drawn = 0;
@@ -825,31 +936,31 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
                 if (m_frameNewLabels[i]) {
                     placeFrameLabel(i, ws, drawn);
                     m_frame.measure(i); // again, with its label
-                    noteLeft(part, i);
+                    noteFrameLeft(part, i);
                 }
             }
             if (ws.painter.isActive())
                 ws.painter.end();
-            newlyDrawn += drawn;
+            m_frameNewlyDrawn += drawn;
         });
     }
     m_workspaces.front()->claim();
-    m_labelImagesDrawn += newlyDrawn;
+    m_labelImagesDrawn += m_frameNewlyDrawn;
 
     QVarLengthArray<const SnapshotTrack*, 4> unkept;
     for (int part = 0; part < parts; ++part) {
         if (!m_partsLeft[size_t(part)])
             continue;
-        const auto [from, to] = partOf(part);
+        const auto [from, to] = framePart(part);
         for (size_t i = from; i < to; ++i) {
             if (!m_frameTracks[i])
                 continue;
             const TrackFrameItem& item = m_frame.items[i];
             const int key = m_frameSymbolKeys[i];
-            if (!known[size_t(key)]) {
-                if (!resolved[size_t(key)].done)
-                    resolve(key);
-                placeSymbol(i);
+            if (!m_knownSymbols[size_t(key)]) {
+                if (!m_resolved[size_t(key)].done)
+                    resolveSymbol(key);
+                placeFrameSymbol(i);
                 m_frame.measure(i);
             }
             if (item.leader && !item.label)
@@ -866,7 +977,6 @@ bool GeoTrackDisplay::paintInBands(QPainter* painter, const QRectF& cull, const 
     // The items stay for the next frame, which writes every one of them before
     // it is read: a fresh vector would cost a pass over them all.
     painter->setTransform(view);
-    return true;
 }
 
 void GeoTrackDisplay::buildFrameItem(size_t i, bool detail, const QTransform& view,

@@ -21,6 +21,9 @@
 #include <QTransform>
 #include <QVector>
 
+#include <array>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -104,6 +107,13 @@ class GeoTrackDisplay : public MapLayer
 
 public:
     GeoTrackDisplay();
+    ~GeoTrackDisplay() override;
+
+    // Starts working out the frame of this view into `target` on other threads,
+    // for the canvas to call before it paints the layers below; the paint that
+    // follows into the same image with the same view takes it up. Anything
+    // changed in between, and the paint works the frame out afresh.
+    void prepareFrame(const MapView& view, QImage& target);
 
     // The map layer contract: drawn above every layer of the compositor.
     void paintLayer(QPainter* painter, const MapView& view) override;
@@ -155,7 +165,11 @@ public:
     // The projection of the map plane, not owned. With it a speed vector ends
     // where the track will be, projected; without it the plane is taken as
     // true to scale.
-    void setProjector(const Projector* projector) { m_projector = projector; }
+    void setProjector(const Projector* projector)
+    {
+        dropPreparedFrame();
+        m_projector = projector;
+    }
 
     // Keeps the snapshot to draw and forgets label offsets and prepared labels
     // of tracks that are no longer in it.
@@ -231,10 +245,39 @@ private:
 
     void paintTrack(QPainter* painter, const SnapshotTrack& track, const QTransform& view,
                     double pixelRatio);
-    // Works the tracks inside the cull rectangle out into m_frame and has them
-    // drawn in bands by several threads; false, having drawn nothing, when the
-    // painter or the frame does not allow it.
-    bool paintInBands(QPainter* painter, const QRectF& cull, const QTransform& view);
+    struct ResolvedSymbol
+    {
+        const QImage* image = nullptr;
+        QPoint offset;
+        int height = 0;
+        bool done = false;
+    };
+
+    // The view's resolution and rotation, and a new paint for the label
+    // rectangles; false when there is nothing to draw.
+    bool beginFrame(const QTransform& view);
+    // The label metrics and workspaces for the painter's font; symbols made again.
+    void setUpLabels(const QFont& font);
+    QRectF cullRect(const QTransform& view, const QRect& window) const;
+    // Whether a frame of the snapshot may be drawn in bands, given a painter
+    // whose pixels may be written directly.
+    bool bandsAllowed(const QTransform& view) const;
+    // Starts the threads working the tracks inside the cull rectangle out
+    // into m_frame; finishBands waits for them and has the frame drawn in
+    // bands by several threads.
+    void startItems(const QRectF& cull, const QTransform& view);
+    void finishBands(QPainter* painter, const QTransform& view);
+    // Waits for a prepared frame and forgets it.
+    void dropPreparedFrame();
+    // Whether the prepared frame was made for this painter and the snapshot;
+    // else it is dropped.
+    bool usePreparedFrame(QPainter* painter);
+    // The items of part `part` of the frame's tracks, first and past the last.
+    std::pair<size_t, size_t> framePart(int part) const;
+    void resolveSymbol(int key);
+    void placeFrameSymbol(size_t i);
+    // Notes the part for the serial pass when item `i` needs it.
+    void noteFrameLeft(int part, size_t i);
     void paintTrail(QPainter* painter, const SnapshotTrack& track, const QTransform& view);
     void paintVector(QPainter* painter, const SnapshotTrack& track, const QTransform& view,
                      const QPointF& at);
@@ -357,6 +400,22 @@ private:
     std::vector<char> m_frameNewLabels; // tracks whose label entries this frame made
     std::vector<int> m_frameSymbolKeys;
     std::vector<char> m_partsLeft; // runs of items the serial pass finishes
+    size_t m_frameCount = 0;
+    int m_frameParts = 0;
+    std::atomic<qsizetype> m_frameNewlyDrawn = 0;
+    // A track without a label entry yet left its label for later.
+    std::atomic<bool> m_frameMissing = false;
+    std::function<void(int, int)> m_itemJob;
+    // The symbol images of the frame, by key, and which were known before
+    // the threads started.
+    std::array<ResolvedSymbol, 360 + SymbolCount> m_resolved{};
+    std::array<bool, 360 + SymbolCount> m_knownSymbols{};
+    // What a frame started by prepareFrame was made for; no target, none.
+    QImage* m_preparedTarget = nullptr;
+    QTransform m_preparedView;
+    QRect m_preparedWindow;
+    QFont m_preparedFont;
+    const Snapshot* m_preparedSnapshot = nullptr;
     std::vector<std::vector<QLineF>> m_partLines;
     // A background pixel as a fill with the label background gives it, and the
     // label style it was taken for.
@@ -369,7 +428,7 @@ private:
     std::vector<QLineF> m_vectorBuffer;
     // A frame drawn in bands, and the threads that draw them besides the caller.
     TrackFrame m_frame;
-    BandWorkers m_bandWorkers;
+    mutable BandWorkers m_bandWorkers; // waited for by queries while a frame is prepared
     // The symbol images of the paint, by Symbol: images, not pixmaps, for the bands' threads.
     QImage m_frameSymbols[SymbolCount];
 

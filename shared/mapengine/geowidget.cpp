@@ -425,6 +425,10 @@ void GeoWidget::paintEvent(QPaintEvent*)
     if (m_frame.size() != pixels)
         m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_frame.setDevicePixelRatio(ratio);
+    // The track layer works its items out on other threads while the layers
+    // below are painted.
+    if (m_trackDisplay)
+        m_trackDisplay->prepareFrame(view, m_frame);
     // What the layers leave uncovered shows the widget's own background.
     if (!m_mapDisplay || m_mapDisplay->backgroundColor().alpha() != 255)
         m_frame.fill(Qt::transparent);

@@ -356,6 +356,7 @@ void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, c
 
 BandWorkers::~BandWorkers()
 {
+    finish();
     {
         const std::lock_guard lock(m_mutex);
         m_stop = true;
@@ -372,6 +373,12 @@ int BandWorkers::workers()
 
 void BandWorkers::run(int parts, const std::function<void(int, int)>& part)
 {
+    start(parts, part);
+    finish();
+}
+
+void BandWorkers::start(int parts, const std::function<void(int, int)>& part)
+{
     const int helpers = std::min(parts, workers()) - 1;
     {
         const std::lock_guard lock(m_mutex);
@@ -383,7 +390,15 @@ void BandWorkers::run(int parts, const std::function<void(int, int)>& part)
         m_finished = 0;
         ++m_job;
     }
+    m_started = true;
     m_wake.notify_all();
+}
+
+void BandWorkers::finish()
+{
+    if (!m_started)
+        return;
+    m_started = false;
     runParts(0);
     std::unique_lock lock(m_mutex);
     m_done.wait(lock, [this] { return m_finished == m_parts; });

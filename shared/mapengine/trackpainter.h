@@ -107,6 +107,11 @@ public:
     // apart: 0 for the caller, 1 … workers() - 1 for the others, so that each
     // may keep things of its own between jobs.
     void run(int parts, const std::function<void(int part, int worker)>& part);
+    // Starts such a job on the other threads alone and returns at once; the
+    // job must stay alive until finish(), where the caller takes the parts
+    // still left and waits for the rest. Nothing else may run in between.
+    void start(int parts, const std::function<void(int part, int worker)>& part);
+    void finish();
     // The threads a job may use, the caller included.
     static int workers();
 
@@ -125,6 +130,7 @@ private:
     int m_finished = 0; // parts done
     quint64 m_job = 0;  // counts jobs, so that a worker takes each once
     bool m_stop = false;
+    bool m_started = false; // only touched by the calling thread
 };
 
 // Draws the frame into a 32-bit image at pixel ratio 1 as a painter without clip

@@ -1518,6 +1518,109 @@ TEST_F(GeoTrackDisplayPixels, BusyFrameWithNewTracksLooksLikeAFreshOne)
               fresh.labelAt(view, int(at.x()) + 31, int(at.y()) - 29));
 }
 
+// The canvas starts a busy frame's items before it paints the layers below.
+// Whatever happens between that start and the paint, the layer draws frame
+// after frame what a layer painting straight away draws, and finds the same
+// labels under the mouse.
+TEST_F(GeoTrackDisplayPixels, PreparedFrameLooksLikeOneDrawnDirectly)
+{
+    const QTransform north = viewTransform(centre, resolution, 0);
+    const QList<SnapshotTrack> all = busySky(north, 600);
+    struct Frame
+    {
+        QList<SnapshotTrack> tracks;
+        QTransform view;
+        bool hide = false;      // the layer hidden while prepared
+        bool elsewhere = false; // painted into another image than the prepared one
+        bool unpainted = false; // prepared, then no paint
+    };
+    struct Case
+    {
+        const char* what;
+        // What happens to both layers between prepare and paint.
+        std::function<void(GeoTrackDisplay&, Frame&)> between;
+    };
+    auto changeSnapshot = [](GeoTrackDisplay& layer, Frame& f) {
+        for (qsizetype i = 3; i < f.tracks.size(); i += 7)
+            f.tracks[i].altitude += 100;
+        layer.setSnapshot(snapshotOf(f.tracks));
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](GeoTrackDisplay&, Frame&) {}},
+        {"new snapshot", changeSnapshot},
+        {"new snapshot with new tracks",
+         [&](GeoTrackDisplay& layer, Frame& f) {
+             f.tracks.append(all.mid(500, 40));
+             changeSnapshot(layer, f);
+         }},
+        {"view turned and moved",
+         [&](GeoTrackDisplay&, Frame& f) {
+             f.view = viewTransform(centre + QPointF(4000, -2500), resolution, 33);
+         }},
+        {"selection and label offset",
+         [](GeoTrackDisplay& layer, Frame& f) {
+             layer.setSelected(f.tracks[4].serial);
+             layer.setTrackLabelOffset(f.tracks[8].serial, -70, 25);
+         }},
+        {"settings", [](GeoTrackDisplay& layer, Frame&) { layer.showTrail(false); }},
+        {"label under the mouse asked for",
+         [](GeoTrackDisplay& layer, Frame& f) { layer.labelAt(f.view, 700, 400); }},
+        {"painted elsewhere", [](GeoTrackDisplay&, Frame& f) { f.elsewhere = true; }},
+        {"hidden", [](GeoTrackDisplay&, Frame& f) { f.hide = true; }},
+        {"never painted", [](GeoTrackDisplay&, Frame& f) { f.unpainted = true; }},
+    };
+    for (const Case& c : cases) {
+        GeoTrackDisplay prepared, direct;
+        ASSERT_TRUE(useKnownFont(prepared));
+        ASSERT_TRUE(useKnownFont(direct));
+        for (GeoTrackDisplay* layer : {&prepared, &direct}) {
+            layer->showTrail(true);
+            layer->showVector(true);
+        }
+        QImage target(screen, QImage::Format_RGB32);
+        QList<SnapshotTrack> tracks = all.mid(0, 500);
+        // The case's frame between two plain ones, which show what it left behind.
+        for (int frame = 0; frame < 3; ++frame) {
+            for (qsizetype i = frame; i < tracks.size(); i += 10)
+                tracks[i].groundSpeed += 1;
+            const auto snapshot = snapshotOf(tracks);
+            prepared.setSnapshot(snapshot);
+            direct.setSnapshot(snapshot);
+            Frame f{tracks, north};
+            if (frame == 1) {
+                Frame probe = f;
+                c.between(direct, probe); // some cases only mark the frame
+                f.hide = probe.hide;
+            }
+            prepared.setVisibility(!f.hide);
+            prepared.prepareFrame(MapView::make(f.view, QRect(QPoint(0, 0), screen), 1), target);
+            prepared.setVisibility(true);
+            if (frame == 1) {
+                Frame mine{tracks, north};
+                c.between(prepared, mine);
+                f = mine;
+            }
+            const std::string where = std::string(c.what) + ", frame " + std::to_string(frame);
+            if (f.unpainted)
+                continue;
+            QImage elsewhere(screen, QImage::Format_RGB32);
+            QImage& image = f.elsewhere ? elsewhere : target;
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.setTransform(f.view);
+            prepared.paint(&painter);
+            painter.end();
+            EXPECT_EQ(differences(image, paintLayer(direct, f.view)), "") << where;
+            for (qsizetype i = 0; i < 40; ++i) {
+                const QPointF at = f.view.map(f.tracks[i].mapPoint);
+                const int x = int(at.x()) + 31, y = int(at.y()) - 29;
+                ASSERT_EQ(prepared.labelAt(f.view, x, y), direct.labelAt(f.view, x, y))
+                    << where << ", track " << i;
+            }
+        }
+    }
+}
+
 // Lines written band by band, however thin the bands, give the pixels of the
 // same lines written over the whole image at once: a row depends on the whole
 // line only, and no line that reaches a band is passed over, however near its

@@ -724,4 +724,49 @@ TEST(CanvasLayers, TrailsThroughTheCanvasImageLookAsPaintedDirectly)
     }
 }
 
+// A busy track layer has its frame's items started before the map is painted
+// and draws its tracks in bands: the canvas shows what the layers paint into
+// an image of their own, frame after frame, whatever changes between them.
+TEST(CanvasLayers, BusyTrackLayerLooksAsPaintedIntoAnImage)
+{
+    LayeredCanvas c;
+    c.map.rangeRingMap()->setRings(QGeoCoordinate(0, 0), 3, 5);
+    c.map.rangeRingMap()->setVisibility(true);
+    c.tracks.setTrailDots(50);
+    c.tracks.showVector(true);
+    QList<SnapshotTrack> list;
+    for (int i = 0; i < 120; ++i) {
+        SnapshotTrack t =
+            trackAt(quint64(i + 1), c.toPlane({20.0 + (i % 12) * 65, 30.0 + (i / 12) * 57}));
+        t.heading = i * 9.1;
+        t.headingValid = true;
+        t.groundSpeed = 240 + i;
+        t.groundSpeedValid = true;
+        for (int k = 1; k <= 60; ++k)
+            t.trailDots.append(t.mapPoint + QPointF(-k * 130.0 + i * 7, -k * 37.0 - i * 11));
+        list.append(t);
+    }
+    auto painted = [&] {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.setTransform(c.widget.fullTransform());
+        c.map.paint(&p);
+        c.tracks.paint(&p);
+        p.end();
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    for (const double rotation : {0.0, 27.5}) {
+        c.widget.rotate(rotation);
+        for (const bool trails : {true, false}) {
+            c.tracks.showTrail(trails);
+            for (int i = int(rotation) % 3; i < list.size(); i += 3)
+                list[i].groundSpeed += 1;
+            c.show(list);
+            const QImage shown = c.grab().convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(shown, painted()) << "rotation " << rotation << " trails " << trails;
+        }
+    }
+}
+
 } // namespace
