@@ -5,6 +5,7 @@
 #include <QPointF>
 
 #include <memory>
+#include <new>
 
 // One past position of a track.
 struct TrailPoint
@@ -19,9 +20,12 @@ struct TrailPoint
 };
 
 // The trail of a track, newest point first, capped at a fixed number of points.
-// Kept column by column in rings of plain numbers: a QGeoCoordinate per point would
-// be a heap block of its own (millions in a full store), and the snapshot reads
-// only the map points and their flags, 100 per track every 200 ms.
+// Kept in two rings of plain numbers: a QGeoCoordinate per point would be a heap
+// block of its own (millions in a full store). The snapshot reads only the map
+// points, 100 per track every 200 ms, so they have a ring of their own; the
+// rest of a point lies together in the other, so that a report's point
+// touches two cache lines, not one per column (a full store's trails are far
+// larger than the caches, and each line a point touches is another miss).
 class Trail
 {
 public:
@@ -48,8 +52,8 @@ public:
     // Whether the newest point is at this latitude and longitude; false when empty.
     bool newestIs(double latitude, double longitude) const
     {
-        return m_size > 0 && m_positions[m_head].latitude == latitude &&
-               m_positions[m_head].longitude == longitude;
+        return m_size > 0 && m_points[m_head].position.latitude == latitude &&
+               m_points[m_head].position.longitude == longitude;
     }
     // Writes up to max valid map points, newest first, to out; returns how many.
     int copyValidMapPoints(QPointF* out, int max) const;
@@ -62,6 +66,13 @@ private:
         MapPointValid = 2,
         Smr = 4,
         AltitudeValid = 8
+    };
+    // All of a point but its map point; two to a cache line.
+    struct alignas(32) Point
+    {
+        Geo position;
+        int altitude;
+        quint8 flags;
     };
     // Storage slot of point i: the newest point sits at the head and older
     // ones follow in rising slots, so the newest points are read forwards.
@@ -89,14 +100,15 @@ private:
         const int head = (m_head == 0 ? allocated : m_head) - 1;
         int invalid = m_invalidMapPoints;
         // The oldest point's flag is read only when there may be one to drop.
-        if (size == allocated && invalid > 0 && !(m_flags[head] & MapPointValid))
+        if (size == allocated && invalid > 0 && !(m_points[head].flags & MapPointValid))
             --invalid;
         if (!mapPointValid)
             ++invalid;
         m_mapPoints[head] = mapPoint;
-        m_positions[head] = position;
-        m_altitudes[head] = altitude;
-        m_flags[head] =
+        Point& point = m_points[head];
+        point.position = position;
+        point.altitude = altitude;
+        point.flags =
             quint8((positionValid ? PositionValid : 0) | (mapPointValid ? MapPointValid : 0) |
                    (smr ? Smr : 0) | (altitudeValid ? AltitudeValid : 0));
         m_head = head;
@@ -107,9 +119,7 @@ private:
         // that misses holds up every store after it.
         const int next = (head == 0 ? allocated : head) - 1;
         __builtin_prefetch(m_mapPoints + next, 1);
-        __builtin_prefetch(m_positions + next, 1);
-        __builtin_prefetch(m_altitudes + next, 1);
-        __builtin_prefetch(m_flags + next, 1);
+        __builtin_prefetch(m_points + next, 1);
     }
 
     int m_capacity;
@@ -117,10 +127,15 @@ private:
     int m_head = 0;
     int m_size = 0;
     int m_invalidMapPoints = 0; // among the points held: none is the usual case
-    // One block per growth step holds the four rings.
-    std::unique_ptr<std::byte[]> m_storage;
+    // One block per growth step holds both rings, the points' first, on a
+    // cache line's boundary; from the blocks of huge pages that all trails
+    // share (see trail.cpp).
+    struct Free
+    {
+        size_t bytes;
+        void operator()(std::byte* block) const;
+    };
+    std::unique_ptr<std::byte[], Free> m_storage;
+    Point* m_points = nullptr;
     QPointF* m_mapPoints = nullptr;
-    Geo* m_positions = nullptr;
-    int* m_altitudes = nullptr;
-    quint8* m_flags = nullptr;
 };

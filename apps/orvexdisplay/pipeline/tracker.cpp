@@ -494,9 +494,8 @@ Long sizeOfDegree(const Bivariate& p, int degree)
 // How far the near sums may reach: their neglected terms stay within this of
 // the geodesic's and the projector's values, in metres.
 constexpr double NearBound = 1e-7;
-// Degree of the latitude and longitude sums, and of the northing's.
+// Degree of the latitude, longitude and northing sums.
 constexpr int NearSumDegree = 4;
-constexpr int NorthingSumDegree = 5;
 
 } // namespace
 
@@ -551,12 +550,7 @@ void Tracker::prepareNear(const QGeoCoordinate& origin)
         cosine + v * sinc * (-s0 / c0) + Bivariate::constant(-1); // north / c0 less 1
     const Bivariate ratio = u * sinc * (1 / c0) * composed(alternating, below);
     const Bivariate longitude = composed(atanTerms, ratio);
-    // The northing in the latitude difference d alone: its rise is
-    // s0 (cos d - 1) + c0 sin d.
-    const Bivariate d2 = v * v;
-    const Bivariate riseOfD =
-        (composed(cosTerms, d2) + Bivariate::constant(-1)) * s0 + v * composed(sincTerms, d2) * c0;
-    const Bivariate northing = composed(northingOfRise, riseOfD);
+    const Bivariate northing = composed(northingOfRise, rise);
 
     const Long radius = EarthMeanRadius;
     const Long toDegrees = 180 / std::numbers::pi_v<Long>;
@@ -574,10 +568,13 @@ void Tracker::prepareNear(const QGeoCoordinate& origin)
     for (int k = 0; k < 6; ++k)
         m_near.longitudeTerms[k] =
             perMetre(longitude, longitudePowers[k][0], longitudePowers[k][1]);
-    // Northing in the latitude difference in degrees.
-    m_near.northingTerms[0] = northingTerms[0];
-    for (int k = 1; k <= NorthingSumDegree; ++k)
-        m_near.northingTerms[k] = double(northing.c[0][k] / std::pow(toDegrees, Long(k)));
+    // Northing less the origin's, in the same powers as the latitude, so that
+    // both sums start together from the offsets.
+    m_near.northing = northingTerms[0];
+    for (int k = 0; k < 8; ++k)
+        m_near.northingTerms[k] =
+            double(northing.c[latitudePowers[k][0]][latitudePowers[k][1]] /
+                   std::pow(radius, Long(latitudePowers[k][0] + latitudePowers[k][1])));
 
     // The largest range whose neglected terms stay within the bound; the
     // latitude difference is at most the angle of the great circle.
@@ -585,10 +582,10 @@ void Tracker::prepareNear(const QGeoCoordinate& origin)
         const Long angle = range / radius;
         Long metres = 0;
         for (int degree = NearSumDegree + 1; degree <= NearDegree; ++degree)
-            metres += (sizeOfDegree(latitude, degree) + sizeOfDegree(longitude, degree) * c0) *
-                      std::pow(angle, Long(degree)) * radius;
-        for (int k = NorthingSumDegree + 1; k <= NearDegree; ++k)
-            metres += std::fabs(northing.c[0][k]) * std::pow(angle, Long(k));
+            metres +=
+                ((sizeOfDegree(latitude, degree) + sizeOfDegree(longitude, degree) * c0) * radius +
+                 sizeOfDegree(northing, degree)) *
+                std::pow(angle, Long(degree));
         return metres;
     };
     Long within = 0;
@@ -623,26 +620,31 @@ void Tracker::setNearPolarPosition(Track& track, const QGeoCoordinate& origin, d
         sinCosOfAzimuth(azimuth, sine, cosine);
     const double e = rangeMetres * sine;
     const double n = rangeMetres * cosine;
+    // The powers once, then each sum's products side by side: the three sums
+    // wait for the offsets only, not for one another.
+    const double n2 = n * n;
     const double w = e * e;
-    const double* a = m_near.latitudeTerms;
-    const double up = n * (a[0] + n * (a[1] + n * (a[2] + n * a[3]))) +
-                      w * ((a[4] + n * (a[5] + n * a[6])) + w * a[7]);
+    const double n3 = n2 * n;
+    const double n4 = n2 * n2;
+    const double wn = w * n;
+    const double wn2 = w * n2;
+    const double w2 = w * w;
+    const auto evenSum = [&](const double* a) {
+        return ((a[0] * n + a[1] * n2) + (a[2] * n3 + a[3] * n4)) +
+               ((a[4] * w + a[5] * wn) + (a[6] * wn2 + a[7] * w2));
+    };
     const double* b = m_near.longitudeTerms;
-    const double across = e * ((b[0] + n * (b[1] + n * (b[2] + n * b[3]))) + w * (b[4] + n * b[5]));
+    const double across =
+        e * (((b[0] + b[1] * n) + (b[2] * n2 + b[3] * n3)) + (b[4] * w + b[5] * wn));
     double longitude = m_near.longitude + across;
     if (longitude > 180.0)
         longitude -= 360.0;
     else if (longitude < -180.0)
         longitude += 360.0;
-    const double latitude = m_near.latitude + up;
+    const double latitude = m_near.latitude + evenSum(m_near.latitudeTerms);
     track.setPosition(latitude, longitude, m_near.altitude);
     if (mercator() != nullptr) {
-        const double* m = m_near.northingTerms;
-        // Grouped so that few products wait for one another.
-        const double up2 = up * up;
-        const double up3 = up2 * up;
-        const double high = (m[3] + m[4] * up) + m[5] * up2;
-        const double y = ((m[0] + m[1] * up) + m[2] * up2) + up3 * high;
+        const double y = m_near.northing + evenSum(m_near.northingTerms);
         track.setMapPoint(QPointF(MercatorProjector::easting(longitude), y));
         m_placed = {&track, latitude, longitude};
     }

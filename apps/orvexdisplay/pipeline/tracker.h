@@ -226,10 +226,10 @@ private:
     template <bool ShortRanges>
     void placePolar(Track& track, const QGeoCoordinate& origin, double rangeMetres, double azimuth);
     // What setNearPolarPosition takes from its origin: the latitude and
-    // longitude differences (degrees) as polynomials of degree 4 in the east
-    // and north offsets in metres, the northing as one of degree 5 in the
-    // latitude difference, and the range (metres) within which their sums lie
-    // within 0.1 micrometre of the geodesic's (negative for none).
+    // longitude differences (degrees) and the northing's (projector metres)
+    // as polynomials of degree 4 in the east and north offsets in metres, and
+    // the range (metres) within which their sums lie within 0.1 micrometre
+    // of the geodesic's and the projector's (negative for none).
     struct NearTerms
     {
         QGeoCoordinate origin;
@@ -239,7 +239,8 @@ private:
         double altitude = 0;
         double latitudeTerms[8] = {};
         double longitudeTerms[6] = {};
-        double northingTerms[6] = {};
+        double northing = 0;
+        double northingTerms[8] = {};
     };
     NearTerms m_near;
     void prepareNear(const QGeoCoordinate& origin);

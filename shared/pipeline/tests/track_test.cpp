@@ -1,6 +1,9 @@
 #include "alerts.h"
 #include "track.h"
 
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -194,6 +197,55 @@ TEST(Trail, KeepsOrderAndValuesAcrossGrowthAndWrap)
             valid += i % 4 != 0;
         EXPECT_EQ(taken, qMin(5, valid)) << pushes;
     }
+}
+
+// Trails share their storage's regions: many trails of several sizes side by
+// side, some dropped and made again (taking freed blocks), each keep their own
+// points, map points and flags, through the region's ends and beyond one
+// region's worth.
+TEST(Trail, TrailsSideBySideKeepTheirOwnPoints)
+{
+    const auto fill = [](Trail& trail, int owner, int pushes) {
+        for (int i = 0; i < pushes; ++i)
+            trail.push({owner % 80 + i * 1e-6, owner / 2.0, double(i)}, QPointF(owner, i),
+                       (owner + i) % 7 != 0, owner % 2 == 0, owner * 10 + i, i % 3 == 0);
+    };
+    const auto check = [](const Trail& trail, int owner, int pushes, int capacity = 1000) {
+        const int kept = std::min(pushes, capacity);
+        ASSERT_EQ(trail.size(), kept) << owner;
+        for (int k = 0; k < kept; ++k) {
+            const int i = pushes - 1 - k;
+            const TrailPoint point = trail.at(k);
+            ASSERT_EQ(point.position, QGeoCoordinate(owner % 80 + i * 1e-6, owner / 2.0, i))
+                << owner;
+            ASSERT_EQ(point.mapPoint, QPointF(owner, i)) << owner;
+            ASSERT_EQ(point.mapPointValid, (owner + i) % 7 != 0) << owner;
+            ASSERT_EQ(point.smr, owner % 2 == 0) << owner;
+            ASSERT_EQ(point.altitude, owner * 10 + i) << owner;
+            ASSERT_EQ(point.altitudeValid, i % 3 == 0) << owner;
+        }
+    };
+    // 64, 256 and 1000 points: every growth step's size, 100 trails of the
+    // largest well past the regions of huge pages.
+    const int sizes[] = {40, 200, 1200};
+    std::vector<std::unique_ptr<Trail>> trails;
+    std::vector<int> pushes;
+    for (int owner = 0; owner < 300; ++owner) {
+        trails.push_back(std::make_unique<Trail>(1000));
+        pushes.push_back(sizes[owner % 3]);
+        fill(*trails.back(), owner, pushes.back());
+    }
+    for (int owner = 0; owner < 300; owner += 4) {
+        trails[size_t(owner)] = std::make_unique<Trail>(1000);
+        pushes[size_t(owner)] = sizes[(owner + 1) % 3];
+        fill(*trails[size_t(owner)], owner, pushes[size_t(owner)]);
+    }
+    for (int owner = 0; owner < 300; ++owner)
+        check(*trails[size_t(owner)], owner, pushes[size_t(owner)]);
+    // Capacities beyond the pooled blocks' come from the heap.
+    Trail large(100000);
+    fill(large, 7, 70000);
+    check(large, 7, 70000, 100000);
 }
 
 // Trail dots come out newest first whether or not the trail holds points without a
