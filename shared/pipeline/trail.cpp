@@ -23,10 +23,12 @@ public:
     // Larger blocks are few: they come from the heap.
     static constexpr size_t LargestPooled = RegionBytes / 8;
 
+    // Never destroyed: a trail held by another static or thread may be freed
+    // after the statics of this file are gone.
     static BlockPool& instance()
     {
-        static BlockPool pool;
-        return pool;
+        static BlockPool* const pool = new BlockPool;
+        return *pool;
     }
 
     std::byte* take(size_t bytes)
