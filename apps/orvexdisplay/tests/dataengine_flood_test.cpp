@@ -108,7 +108,13 @@ TEST(DataEngine, UdpFloodShedsLoadAndRecovers)
         while (std::chrono::steady_clock::now() < floodEnd)
             for (int i = 0; i < 64; ++i)
                 sender.send(FloodBlock);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // The flood is over once what the socket still held is decoded or shed:
+        // a loaded machine takes longer than a fixed pause to get there.
+        const auto settleEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int seen = -1; seen != tally.flood && std::chrono::steady_clock::now() < settleEnd;) {
+            seen = tally.flood;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
         for (int i = 0; i < 1000; ++i) {
             sender.send(PacedBlock);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
