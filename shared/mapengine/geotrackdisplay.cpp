@@ -157,20 +157,41 @@ void LabelWorkspace::claim()
     thread = std::this_thread::get_id();
     if (painter.isActive())
         painter.end();
-    for (QStaticText& text : texts)
-        text = QStaticText();
+    dropTexts();
 }
 
-const QStaticText& LabelWorkspace::text(int index, const QString& line)
+void LabelWorkspace::dropTexts()
 {
-    QStaticText& text = texts[index];
-    if (text.text() != line) {
-        text.setTextFormat(Qt::PlainText); // label texts come from received data
-        text.setText(line);
-        text.setPerformanceHint(QStaticText::AggressiveCaching);
-        text.prepare(QTransform(), font);
+    for (std::optional<QTextLayout>& text : texts)
+        text.reset();
+}
+
+const QTextLayout& LabelWorkspace::text(int index, const QString& line)
+{
+    std::optional<QTextLayout>& text = texts[index];
+    if (text && text->text() == line)
+        return *text;
+    if (!text) {
+        text.emplace();
+        text->setFont(font);
+        text->setCacheEnabled(true); // kept for drawing
     }
-    return text;
+    // Plain text, never markup: label texts come from received data. Each line
+    // break starts a line below the last, as in a static text.
+    text->setText(line);
+    text->beginLayout();
+    double height = 0;
+    for (;;) {
+        QTextLine row = text->createLine();
+        if (!row.isValid())
+            break;
+        row.setLeadingIncluded(true);
+        row.setLineWidth(std::numeric_limits<double>::max());
+        row.setPosition(QPointF(0, height));
+        height += row.height();
+    }
+    text->endLayout();
+    return *text;
 }
 
 GeoTrackDisplay::~GeoTrackDisplay()
@@ -204,8 +225,7 @@ void GeoTrackDisplay::bindWorkspaces(const QFont& font, int count)
             continue;
         if (ws->painter.isActive())
             ws->painter.end();
-        for (QStaticText& text : ws->texts)
-            text = QStaticText();
+        ws->dropTexts();
         ws->source = font;
         ws->font = fontOfItsOwn(font);
     }
@@ -1308,7 +1328,7 @@ void GeoTrackDisplay::prepareLabel(LabelCacheEntry& entry, const SnapshotTrack& 
             changed |= 1u << i;
             // A copy of its own: the buffer keeps its storage for the next label.
             entry.lines[i] = QString(text.constData(), text.size());
-            line.width = ws.text(i, entry.lines[i]).size().width();
+            line.width = ws.text(i, entry.lines[i]).boundingRect().width();
         }
         line.alert = i == 0 && hasAlert;
         line.y = i * m_labelLineSpacing;
@@ -1334,7 +1354,7 @@ void GeoTrackDisplay::drawLabelLines(QPainter* painter, const LabelCacheEntry& l
     for (int i = first; i <= last; ++i) {
         const LabelLine& line = label.texts[i];
         painter->setPen(line.alert ? m_alertPen : textPen);
-        painter->drawStaticText(topLeft + QPointF(0, line.y), ws.text(i, label.lines[i]));
+        ws.text(i, label.lines[i]).draw(painter, topLeft + QPointF(0, line.y));
     }
 }
 
@@ -1486,8 +1506,6 @@ bool GeoTrackDisplay::beginLabelScratch(QSize pixels, double pixelRatio, LabelWo
     if (!ws.painter.isActive()) {
         if (!ws.painter.begin(&scratch))
             return false;
-        // A static text drawn with another font than its own is laid out again for it.
-        ws.painter.setFont(ws.font);
         ws.painter.setRenderHint(QPainter::TextAntialiasing, true);
     }
     return true;
