@@ -137,6 +137,17 @@ QImage* directTarget(QPainter* painter)
     return image;
 }
 
+// The device rows [first, end) of line `i` in a label image: from its top to
+// the next line's top; the first line's reach up to the image's top, the last
+// line's down to its bottom.
+std::pair<int, int> lineRows(const QList<LabelLine>& texts, qsizetype i, int padding,
+                             double pixelRatio, int height)
+{
+    return {i == 0 ? 0 : int(std::floor((padding + texts[i].y) * pixelRatio)),
+            i == texts.size() - 1 ? height
+                                  : int(std::ceil((padding + texts[i + 1].y) * pixelRatio))};
+}
+
 // A copy of the font that shares nothing with it: a font caches what it
 // resolved to for one thread at a time.
 QFont fontOfItsOwn(const QFont& font)
@@ -1315,6 +1326,23 @@ void GeoTrackDisplay::prepareLabel(LabelCacheEntry& entry, const SnapshotTrack& 
     }
     if (changed == 0 && count == previousCount)
         return;
+    if (count == previousCount && !entry.imageSize.isEmpty()) {
+        // The image rows the changed lines are drawn into are seldom in any
+        // cache by now: fetched while the lines are laid out.
+        const int p = m_showBackground ? m_labelPadding : 0;
+        const uchar* const bits = entry.image.constBits();
+        const qsizetype stride = entry.image.bytesPerLine();
+        const qsizetype rowBytes = qsizetype(entry.imageSize.width()) * sizeof(QRgb);
+        for (int i = 0; i < count && i < 32; ++i) {
+            if (!(changed & 1u << i))
+                continue;
+            const auto [from, to] =
+                lineRows(entry.texts, i, p, entry.imageRatio, entry.imageSize.height());
+            for (int y = from; y < to; ++y)
+                for (qsizetype x = 0; x < rowBytes; x += 64)
+                    __builtin_prefetch(bits + y * stride + x, 1);
+        }
+    }
 
     if (count != previousCount) {
         entry.lines.resize(count);
@@ -1428,14 +1456,11 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
         drawRows(0, pixels.height(), 0, last);
         return label.image;
     }
-    // A line's rows run from its top to the next line's top; the first line's
-    // reach up to the image's top, the last line's down to its bottom.
     auto top = [&](int i) {
-        return i == 0 ? 0 : int(std::floor((p + label.texts[i].y) * pixelRatio));
+        return lineRows(label.texts, i, p, pixelRatio, pixels.height()).first;
     };
     auto bottom = [&](int i) {
-        return i == last ? pixels.height()
-                         : int(std::ceil((p + label.texts[i + 1].y) * pixelRatio));
+        return lineRows(label.texts, i, p, pixelRatio, pixels.height()).second;
     };
     const int keptAbove = label.aboveLine;
     label.aboveLine = -1;
