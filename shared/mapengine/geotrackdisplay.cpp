@@ -878,7 +878,8 @@ void GeoTrackDisplay::startItems(const QRectF& cull, const QTransform& view)
         m_knownSymbols[key] = m_resolved[key].done;
     // Several runs of tracks per thread, so that a thread slowed by others'
     // work leaves its last runs to the rest.
-    const int workers = BandWorkers::workers();
+    // Asked once: the count is read from the system each time.
+    static const int workers = BandWorkers::workers();
     m_frameParts = int(std::min(count, size_t(workers) * 4));
     const int parts = m_frameParts;
 
@@ -923,8 +924,8 @@ void GeoTrackDisplay::startItems(const QRectF& cull, const QTransform& view)
             }
             noteFrameLeft(part, i);
         }
-        if (ws && ws->painter.isActive())
-            ws->painter.end();
+        // The workspace's painter stays open for its thread's next parts: the
+        // paint ends it.
         m_frameNewlyDrawn += drawn;
         if (without)
             m_frameMissing = true;
@@ -970,8 +971,6 @@ void GeoTrackDisplay::finishBands(QPainter* painter, const QTransform& view)
                     noteFrameLeft(part, i);
                 }
             }
-            if (ws.painter.isActive())
-                ws.painter.end();
             m_frameNewlyDrawn += drawn;
         });
     }
