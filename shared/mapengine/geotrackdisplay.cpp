@@ -1335,9 +1335,10 @@ void GeoTrackDisplay::prepareLabel(LabelCacheEntry& entry, const SnapshotTrack& 
         for (int i = 0; i < count && i < 32; ++i) {
             if (!(changed & 1u << i))
                 continue;
-            const auto [from, to] =
-                lineRows(entry.texts, i, p, entry.imageRatio, entry.imageSize.height());
-            for (int y = from; y < to; ++y)
+            const int height = entry.imageSize.height();
+            const auto [from, to] = lineRows(entry.texts, i, p, entry.imageRatio, height);
+            // Within the image even when the padding changed since it was drawn.
+            for (int y = std::max(from, 0); y < std::min(to, height); ++y)
                 for (qsizetype x = 0; x < rowBytes; x += 64)
                     __builtin_prefetch(bits + y * stride + x, 1);
         }
