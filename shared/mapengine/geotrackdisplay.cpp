@@ -137,6 +137,17 @@ QImage* directTarget(QPainter* painter)
     return image;
 }
 
+// The device rows [first, end) of line `i` in a label image: from its top to
+// the next line's top; the first line's reach up to the image's top, the last
+// line's down to its bottom.
+std::pair<int, int> lineRows(const QList<LabelLine>& texts, qsizetype i, int padding,
+                             double pixelRatio, int height)
+{
+    return {i == 0 ? 0 : int(std::floor((padding + texts[i].y) * pixelRatio)),
+            i == texts.size() - 1 ? height
+                                  : int(std::ceil((padding + texts[i + 1].y) * pixelRatio))};
+}
+
 // A copy of the font that shares nothing with it: a font caches what it
 // resolved to for one thread at a time.
 QFont fontOfItsOwn(const QFont& font)
@@ -157,20 +168,41 @@ void LabelWorkspace::claim()
     thread = std::this_thread::get_id();
     if (painter.isActive())
         painter.end();
-    for (QStaticText& text : texts)
-        text = QStaticText();
+    dropTexts();
 }
 
-const QStaticText& LabelWorkspace::text(int index, const QString& line)
+void LabelWorkspace::dropTexts()
 {
-    QStaticText& text = texts[index];
-    if (text.text() != line) {
-        text.setTextFormat(Qt::PlainText); // label texts come from received data
-        text.setText(line);
-        text.setPerformanceHint(QStaticText::AggressiveCaching);
-        text.prepare(QTransform(), font);
+    for (std::optional<QTextLayout>& text : texts)
+        text.reset();
+}
+
+const QTextLayout& LabelWorkspace::text(int index, const QString& line)
+{
+    std::optional<QTextLayout>& text = texts[index];
+    if (text && text->text() == line)
+        return *text;
+    if (!text) {
+        text.emplace();
+        text->setFont(font);
+        text->setCacheEnabled(true); // kept for drawing
     }
-    return text;
+    // Plain text, never markup: label texts come from received data. Each line
+    // break starts a line below the last, as in a static text.
+    text->setText(line);
+    text->beginLayout();
+    double height = 0;
+    for (;;) {
+        QTextLine row = text->createLine();
+        if (!row.isValid())
+            break;
+        row.setLeadingIncluded(true);
+        row.setLineWidth(std::numeric_limits<double>::max());
+        row.setPosition(QPointF(0, height));
+        height += row.height();
+    }
+    text->endLayout();
+    return *text;
 }
 
 GeoTrackDisplay::~GeoTrackDisplay()
@@ -204,8 +236,7 @@ void GeoTrackDisplay::bindWorkspaces(const QFont& font, int count)
             continue;
         if (ws->painter.isActive())
             ws->painter.end();
-        for (QStaticText& text : ws->texts)
-            text = QStaticText();
+        ws->dropTexts();
         ws->source = font;
         ws->font = fontOfItsOwn(font);
     }
@@ -847,7 +878,8 @@ void GeoTrackDisplay::startItems(const QRectF& cull, const QTransform& view)
         m_knownSymbols[key] = m_resolved[key].done;
     // Several runs of tracks per thread, so that a thread slowed by others'
     // work leaves its last runs to the rest.
-    const int workers = BandWorkers::workers();
+    // Asked once: the count is read from the system each time.
+    static const int workers = BandWorkers::workers();
     m_frameParts = int(std::min(count, size_t(workers) * 4));
     const int parts = m_frameParts;
 
@@ -892,8 +924,8 @@ void GeoTrackDisplay::startItems(const QRectF& cull, const QTransform& view)
             }
             noteFrameLeft(part, i);
         }
-        if (ws && ws->painter.isActive())
-            ws->painter.end();
+        // The workspace's painter stays open for its thread's next parts: the
+        // paint ends it.
         m_frameNewlyDrawn += drawn;
         if (without)
             m_frameMissing = true;
@@ -939,8 +971,6 @@ void GeoTrackDisplay::finishBands(QPainter* painter, const QTransform& view)
                     noteFrameLeft(part, i);
                 }
             }
-            if (ws.painter.isActive())
-                ws.painter.end();
             m_frameNewlyDrawn += drawn;
         });
     }
@@ -1295,6 +1325,24 @@ void GeoTrackDisplay::prepareLabel(LabelCacheEntry& entry, const SnapshotTrack& 
     }
     if (changed == 0 && count == previousCount)
         return;
+    if (count == previousCount && !entry.imageSize.isEmpty()) {
+        // The image rows the changed lines are drawn into are seldom in any
+        // cache by now: fetched while the lines are laid out.
+        const int p = m_showBackground ? m_labelPadding : 0;
+        const uchar* const bits = entry.image.constBits();
+        const qsizetype stride = entry.image.bytesPerLine();
+        const qsizetype rowBytes = qsizetype(entry.imageSize.width()) * sizeof(QRgb);
+        for (int i = 0; i < count && i < 32; ++i) {
+            if (!(changed & 1u << i))
+                continue;
+            const int height = entry.imageSize.height();
+            const auto [from, to] = lineRows(entry.texts, i, p, entry.imageRatio, height);
+            // Within the image even when the padding changed since it was drawn.
+            for (int y = std::max(from, 0); y < std::min(to, height); ++y)
+                for (qsizetype x = 0; x < rowBytes; x += 64)
+                    __builtin_prefetch(bits + y * stride + x, 1);
+        }
+    }
 
     if (count != previousCount) {
         entry.lines.resize(count);
@@ -1308,7 +1356,7 @@ void GeoTrackDisplay::prepareLabel(LabelCacheEntry& entry, const SnapshotTrack& 
             changed |= 1u << i;
             // A copy of its own: the buffer keeps its storage for the next label.
             entry.lines[i] = QString(text.constData(), text.size());
-            line.width = ws.text(i, entry.lines[i]).size().width();
+            line.width = ws.text(i, entry.lines[i]).boundingRect().width();
         }
         line.alert = i == 0 && hasAlert;
         line.y = i * m_labelLineSpacing;
@@ -1334,7 +1382,7 @@ void GeoTrackDisplay::drawLabelLines(QPainter* painter, const LabelCacheEntry& l
     for (int i = first; i <= last; ++i) {
         const LabelLine& line = label.texts[i];
         painter->setPen(line.alert ? m_alertPen : textPen);
-        painter->drawStaticText(topLeft + QPointF(0, line.y), ws.text(i, label.lines[i]));
+        ws.text(i, label.lines[i]).draw(painter, topLeft + QPointF(0, line.y));
     }
 }
 
@@ -1408,14 +1456,11 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
         drawRows(0, pixels.height(), 0, last);
         return label.image;
     }
-    // A line's rows run from its top to the next line's top; the first line's
-    // reach up to the image's top, the last line's down to its bottom.
     auto top = [&](int i) {
-        return i == 0 ? 0 : int(std::floor((p + label.texts[i].y) * pixelRatio));
+        return lineRows(label.texts, i, p, pixelRatio, pixels.height()).first;
     };
     auto bottom = [&](int i) {
-        return i == last ? pixels.height()
-                         : int(std::ceil((p + label.texts[i + 1].y) * pixelRatio));
+        return lineRows(label.texts, i, p, pixelRatio, pixels.height()).second;
     };
     const int keptAbove = label.aboveLine;
     label.aboveLine = -1;
@@ -1486,8 +1531,6 @@ bool GeoTrackDisplay::beginLabelScratch(QSize pixels, double pixelRatio, LabelWo
     if (!ws.painter.isActive()) {
         if (!ws.painter.begin(&scratch))
             return false;
-        // A static text drawn with another font than its own is laid out again for it.
-        ws.painter.setFont(ws.font);
         ws.painter.setRenderHint(QPainter::TextAntialiasing, true);
     }
     return true;

@@ -16,8 +16,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QSharedPointer>
-#include <QStaticText>
 #include <QStringList>
+#include <QTextLayout>
 #include <QTransform>
 #include <QVector>
 
@@ -25,6 +25,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -446,16 +447,22 @@ private:
 };
 
 // What one thread needs to lay label lines out and draw label images: a font
-// of its own (a font resolves per thread), static texts prepared with it, the
+// of its own (a font resolves per thread), line layouts made with it, the
 // scratch image labels are drawn in before their pixels are copied, with one
 // painter for all labels of a paint, and a row of background pixels.
 struct LabelWorkspace
 {
-    // Makes the workspace the calling thread's: texts prepared and a painter
+    // Makes the workspace the calling thread's: texts laid out and a painter
     // begun on another thread are dropped.
     void claim();
-    // The line as a static text prepared with the workspace's font, in slot `index`.
-    const QStaticText& text(int index, const QString& line);
+    // Drops the lines laid out so far.
+    void dropTexts();
+    // The line laid out with the workspace's font in slot `index`, as a plain
+    // static text lays it out, and drawn as one at its top left with draw().
+    // Kept layouts rather than static texts: preparing a static text opens a
+    // painter of its own for every line, which costs half as much again as the
+    // layout and takes locks that every thread shares.
+    const QTextLayout& text(int index, const QString& line);
 
     QFont source; // the layer's label font the workspace was made for
     QFont font;
@@ -463,7 +470,7 @@ struct LabelWorkspace
     // Where new label lines are built, so that a changed label allocates only
     // the lines it keeps.
     QString lineBuffer[GeoTrackDisplay::maxLabelLines];
-    QStaticText texts[GeoTrackDisplay::maxLabelLines];
+    std::optional<QTextLayout> texts[GeoTrackDisplay::maxLabelLines];
     QImage scratch;
     QPainter painter;
     std::vector<quint32> fillRow;

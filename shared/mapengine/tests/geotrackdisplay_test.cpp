@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStaticText>
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ QSharedPointer<Snapshot> snapshotOf(const QList<SnapshotTrack>& tracks)
     return snapshot;
 }
 
-// The label font of the tests: the Part's own font is not packaged for Debian.
+// The label font of the tests: the layer's default font is not packaged for Debian.
 bool useKnownFont(GeoTrackDisplay& layer)
 {
     static const int id = QFontDatabase::addApplicationFont(
@@ -1016,6 +1017,55 @@ TEST_F(GeoTrackDisplayPixels, KeptLabelLooksLikeTheLabelDrawnDirectly)
             }
         EXPECT_GT(inked, 200 * ratio * ratio) << "ratio " << ratio;
         EXPECT_EQ(differing, 0) << "ratio " << ratio;
+    }
+}
+
+// Label lines are laid out and drawn by the workspace exactly as static texts
+// of them draw, whatever received data puts in them and at any pixel ratio.
+TEST_F(GeoTrackDisplayPixels, WorkspaceLinesLookLikeStaticTexts)
+{
+    const QFont font = layer.labelFont();
+    const double spacing = QFontMetricsF(font).lineSpacing();
+    const QString lines[] = {
+        QStringLiteral("F350\u2191F360 452"),
+        QStringLiteral("#0042 4CA1B2"),
+        QStringLiteral("<b>ORX</b> &amp;"),
+        QStringLiteral("STCA\nMSAW"),
+        QStringLiteral("A\tB\u2028C"),
+        QStringLiteral("\u05e9\u05dc\u05d5\u05dd 12 \u0645\u0631\u062d\u0628\u0627"),
+        QStringLiteral("Ae\u0301 \u4e2d\u6587 \U0001F600"),
+        QStringLiteral("ffi AV Wo \u00ad\u200b-"),
+    };
+    for (const double ratio : {1.0, 1.25, 2.0}) {
+        LabelWorkspace ws;
+        ws.font = font;
+        QImage drawn(QSize(400, 140) * ratio, QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        QImage expected = drawn;
+        for (int i = 0; i < int(std::size(lines)); ++i) {
+            const QPointF at(3, 3 + (i % 4) * spacing);
+            drawn.fill(QColor(80, 80, 80, 100)); // the default label background
+            expected.fill(QColor(80, 80, 80, 100));
+            QPainter painter(&drawn);
+            painter.setPen(Qt::white);
+            painter.setRenderHint(QPainter::TextAntialiasing, true);
+            const QTextLayout& layout = ws.text(i % 2, lines[i]);
+            layout.draw(&painter, at);
+            painter.end();
+
+            QStaticText text(lines[i]);
+            text.setTextFormat(Qt::PlainText);
+            text.prepare(QTransform(), font);
+            painter.begin(&expected);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.setRenderHint(QPainter::TextAntialiasing, true);
+            painter.drawStaticText(at, text);
+            painter.end();
+            EXPECT_EQ(layout.boundingRect().size(), text.size())
+                << "ratio " << ratio << ", line " << i;
+            EXPECT_EQ(differences(drawn, expected), "") << "ratio " << ratio << ", line " << i;
+        }
     }
 }
 
