@@ -265,7 +265,7 @@ private:
     // Starts the threads working the tracks inside the cull rectangle out
     // into m_frame; finishBands waits for them and has the frame drawn in
     // bands by several threads.
-    void startItems(const QRectF& cull, const QTransform& view);
+    void startItems(const QRectF& cull, const QTransform& view, const QSize& window);
     void finishBands(QPainter* painter, const QTransform& view);
     // Waits for a prepared frame and forgets it.
     void dropPreparedFrame();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -1717,6 +1718,70 @@ TEST(TrackPainterImages, DrawnInBandsAsAPainterDrawsThem)
     BandWorkers workers;
     paintTrackFrame(banded, frame, workers);
     EXPECT_EQ(differences(banded, expected), "");
+}
+
+// An image the bands blend themselves lands byte for byte where and as a
+// painter draws it: corners at halves, just below them and negative, partly
+// outside the window, on premultiplied, opaque and straight-alpha targets
+// (whose pixels the painter converts), with and without smoothing.
+TEST(TrackPainterImages, BlendedAsAPainterBlendsThem)
+{
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> byte(0, 255);
+    auto premultiplied = [&] {
+        const int a = byte(random);
+        return qRgba(byte(random) * a / 255, byte(random) * a / 255, byte(random) * a / 255, a);
+    };
+    QImage image(13, 11, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, y == 0 ? qRgba(0, 0, 0, x % 2 * 255) : premultiplied());
+    const QPointF corners[] = {
+        {10, 20},
+        {10.5, 20.5},
+        {-0.5, -0.5},
+        {-1.5, 7.5},
+        {0.49999999999999994, 3.5000000000000004},
+        {30.25, 40.75},
+        {-7.5, -3.5},
+        {95.5, 55.5},
+        {-20, 5},
+    };
+    const QImage::Format formats[] = {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32,
+                                      QImage::Format_ARGB32};
+    for (const QImage::Format format : formats)
+        for (const bool smooth : {false, true})
+            for (const QPointF& corner : corners) {
+                QImage expected(100, 60, QImage::Format_ARGB32_Premultiplied);
+                for (int y = 0; y < expected.height(); ++y)
+                    for (int x = 0; x < expected.width(); ++x)
+                        expected.setPixel(x, y, premultiplied());
+                expected.convertTo(format);
+                QImage banded = expected.copy();
+                TrackFrame frame;
+                TrackFrameItem item;
+                item.symbol = &image;
+                item.symbolOrigin = corner;
+                item.symbolTop = corner.y();
+                item.symbolBottom = corner.y() + image.height();
+                frame.items.push_back(item);
+                frame.rows.resize(1);
+                frame.measure(0);
+                frame.hints = smooth ? QPainter::SmoothPixmapTransform | QPainter::Antialiasing
+                                     : QPainter::RenderHints();
+                QPainter p(&expected);
+                p.setRenderHints(frame.hints);
+                p.drawImage(corner, image);
+                p.end();
+                BandWorkers workers;
+                paintTrackFrame(banded, frame, workers);
+                int wrong = 0;
+                for (int y = 0; y < expected.height(); ++y)
+                    wrong += std::memcmp(expected.constScanLine(y), banded.constScanLine(y),
+                                         size_t(expected.width()) * 4) != 0;
+                EXPECT_EQ(wrong, 0) << "format " << format << ", smooth " << smooth << ", at "
+                                    << corner.x() << ", " << corner.y();
+            }
 }
 
 // A line writes the pixels whose centres its pen's rectangle covers, the line
