@@ -30,6 +30,15 @@ int ceilNear(double v)
     return i < v ? i + 1 : i;
 }
 
+// ceilNear of two values at once, in the low two lanes.
+inline __m128i ceilNear(__m128d v)
+{
+    const __m128i i = _mm_cvttpd_epi32(v);
+    const __m128d below = _mm_cmplt_pd(_mm_cvtepi32_pd(i), v);
+    // All ones, -1, in the lanes to round up.
+    return _mm_sub_epi32(i, _mm_shuffle_epi32(_mm_castpd_si128(below), _MM_SHUFFLE(3, 3, 2, 0)));
+}
+
 // trailDot, inline in the loop over a band's dots.
 inline QRect dotRect(const QPointF& p, int width)
 {
@@ -135,7 +144,33 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
         };
         if (activeCount == 2 && near) {
             // Columns well within the far limit need no clamp: what clamping
-            // leaves unchanged is converted as it is.
+            // leaves unchanged is converted as it is. Two rows at once, both
+            // sides of each: the same operations lane by lane, and as the
+            // rounding is monotonic, the smaller rounded column is the
+            // smaller column rounded.
+            const __m128d xs = _mm_set_pd(b.x, a.x);
+            const __m128d ys = _mm_set_pd(b.y, a.y);
+            const __m128d slopes = _mm_set_pd(b.slope, a.slope);
+            const __m128d half = _mm_set1_pd(0.5);
+            for (; row < stop; row += 2) {
+                const double y = row + 0.5;
+                const __m128d first =
+                    _mm_add_pd(xs, _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(y), ys), slopes));
+                const __m128d second =
+                    _mm_add_pd(xs, _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(y + 1), ys), slopes));
+                const __m128d sa = _mm_unpacklo_pd(first, second);
+                const __m128d sb = _mm_unpackhi_pd(first, second);
+                const __m128d left = _mm_sub_pd(_mm_min_pd(sb, sa), half);
+                const __m128d right = _mm_sub_pd(_mm_max_pd(sb, sa), half);
+                const __m128i from = ceilNear(left);
+                const __m128i to = ceilNear(right);
+                alignas(16) int ends[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(ends), _mm_unpacklo_epi64(from, to));
+                if (ends[0] < ends[2])
+                    span(row, ends[0], ends[2] - 1);
+                if (ends[1] < ends[3])
+                    span(row + 1, ends[1], ends[3] - 1);
+            }
             for (; row <= stop; ++row) {
                 const double y = row + 0.5;
                 const double xa = a.x + (y - a.y) * a.slope;
@@ -214,6 +249,13 @@ __attribute__((target("avx2"))) void blendRowWide(quint32* d, const quint32* s, 
         ag = _mm256_andnot_si256(
             low, _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half));
         _mm256_storeu_si256(out, _mm256_add_epi8(src, _mm256_or_si256(rb, ag)));
+    }
+    // A small symbol's rows end in several pixels: four of them at once.
+    if (x + 4 <= n) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        auto* out = reinterpret_cast<__m128i*>(d + x);
+        _mm_storeu_si128(out, sourceOver4(src, _mm_loadu_si128(out)));
+        x += 4;
     }
     for (; x < n; ++x)
         d[x] = sourceOver(s[x], d[x]);
@@ -331,10 +373,19 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
     const bool dotsFit = frame.dotWindow == target.size();
     constexpr size_t ahead = 8;
     for (size_t k = 0; k < drawn.size(); ++k) {
+        // The item itself first, so that reading it a few items later for
+        // what it points to waits for nothing.
+        if (k + 2 * ahead < drawn.size()) {
+            const auto* next = reinterpret_cast<const char*>(&frame.items[drawn[k + 2 * ahead]]);
+            for (size_t at = 0; at < sizeof(TrackFrameItem); at += 64)
+                __builtin_prefetch(next + at);
+        }
         if (k + ahead < drawn.size()) {
             const TrackFrameItem& next = frame.items[drawn[k + ahead]];
             if (next.label)
                 __builtin_prefetch(next.label);
+            if (next.dots)
+                __builtin_prefetch(next.dots);
         }
         if (k + ahead / 2 < drawn.size()) {
             const TrackFrameItem& next = frame.items[drawn[k + ahead / 2]];
