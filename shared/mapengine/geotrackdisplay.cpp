@@ -834,8 +834,18 @@ void GeoTrackDisplay::startItems(const QRectF& cull, const QTransform& view, con
     const bool dots =
         m_showTrail && detail && window.width() <= widest && window.height() <= widest;
     m_frame.dotWindow = dots ? window : QSize();
-    if (dots)
+    if (dots) {
+        if (view != m_keptDotsView || window != m_keptDotsWindow ||
+            m_trailPen.width() != m_keptDotsPen || m_trailDots != m_keptDotsLength) {
+            m_keptDots.clear();
+            m_keptDotsView = view;
+            m_keptDotsWindow = window;
+            m_keptDotsPen = m_trailPen.width();
+            m_keptDotsLength = m_trailDots;
+        }
         m_frame.dots.resize(count * size_t(m_trailDots));
+        m_keptDots.resize(count);
+    }
 
     // The symbol images known before the threads start are placed by them; the
     // others are made afterwards, each key looked up once.
@@ -1000,9 +1010,17 @@ void GeoTrackDisplay::buildFrameItem(size_t i, bool detail, const QTransform& vi
         // The rows the trail reaches, so that the bands skip trails outside them.
         if (m_frame.dotWindow.isValid()) {
             TrailDot* dots = m_frame.dots.data() + i * size_t(m_trailDots);
-            item.dotCount = windowDots(item.trail, item.trailDots, view, m_trailPen.width(),
-                                       m_frame.dotWindow, dots, item.trailTop, item.trailBottom);
+            KeptDots& kept = m_keptDots[i];
+            if (kept.trail.constData() != track.trailDots.constData() ||
+                kept.trail.size() != track.trailDots.size()) {
+                kept.count = windowDots(item.trail, item.trailDots, view, m_trailPen.width(),
+                                        m_frame.dotWindow, dots, kept.top, kept.bottom);
+                kept.trail = track.trailDots;
+            }
             item.dots = dots;
+            item.dotCount = kept.count;
+            item.trailTop = kept.top;
+            item.trailBottom = kept.bottom;
         } else {
             item.trailTop = std::numeric_limits<double>::max();
             item.trailBottom = -item.trailTop;

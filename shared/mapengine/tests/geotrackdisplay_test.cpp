@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -1517,6 +1518,69 @@ TEST_F(GeoTrackDisplayPixels, BusyFrameWithNewTracksLooksLikeAFreshOne)
     const QPointF at = view.map(added.mapPoint);
     EXPECT_EQ(kept.labelAt(view, int(at.x()) + 31, int(at.y()) - 29),
               fresh.labelAt(view, int(at.x()) + 31, int(at.y()) - 29));
+}
+
+// A busy frame keeps the trail dots it worked out while the trails, the view
+// and the trails' settings stay the same: after any of them changed, it looks
+// exactly like a frame of a layer that draws the tracks for the first time.
+TEST_F(GeoTrackDisplayPixels, BusyFrameAfterTrailsOrViewChangedLooksLikeAFreshOne)
+{
+    const QTransform north = viewTransform(centre, resolution, 0);
+    const QList<SnapshotTrack> all = busySky(north, 300);
+    using Change = std::function<void(QList<SnapshotTrack>&, QTransform&, GeoTrackDisplay&)>;
+    const struct
+    {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"nothing", [](QList<SnapshotTrack>&, QTransform&, GeoTrackDisplay&) {}},
+        {"trails grown",
+         [](QList<SnapshotTrack>& tracks, QTransform&, GeoTrackDisplay&) {
+             for (qsizetype i = 0; i < tracks.size(); i += 3)
+                 tracks[i].trailDots.prepend(tracks[i].mapPoint);
+         }},
+        {"a point moved, as many points",
+         [](QList<SnapshotTrack>& tracks, QTransform&, GeoTrackDisplay&) {
+             for (qsizetype i = 1; i < tracks.size(); i += 3)
+                 tracks[i].trailDots[5] += QPointF(2000, -1500);
+         }},
+        {"tracks in another order",
+         [](QList<SnapshotTrack>& tracks, QTransform&, GeoTrackDisplay&) {
+             std::reverse(tracks.begin(), tracks.end());
+         }},
+        {"fewer tracks",
+         [](QList<SnapshotTrack>& tracks, QTransform&, GeoTrackDisplay&) { tracks.resize(150); }},
+        {"panned", [](QList<SnapshotTrack>&, QTransform& view,
+                      GeoTrackDisplay&) { view = view * QTransform::fromTranslate(7, -3); }},
+        {"turned", [&](QList<SnapshotTrack>&, QTransform& view,
+                       GeoTrackDisplay&) { view = viewTransform(centre, resolution, 20); }},
+        {"shorter trails", [](QList<SnapshotTrack>&, QTransform&,
+                              GeoTrackDisplay& layer) { layer.setTrailDots(12); }},
+        {"larger symbols, wider dots", [](QList<SnapshotTrack>&, QTransform&,
+                                          GeoTrackDisplay& layer) { layer.setSymbolSize(40); }},
+    };
+    for (const auto& c : cases) {
+        GeoTrackDisplay kept, fresh;
+        ASSERT_TRUE(useKnownFont(kept));
+        ASSERT_TRUE(useKnownFont(fresh));
+        for (GeoTrackDisplay* layer : {&kept, &fresh}) {
+            layer->showTrail(true);
+            layer->setTrailDots(40);
+        }
+        QList<SnapshotTrack> tracks = all;
+        QTransform view = north;
+        kept.setSnapshot(snapshotOf(tracks));
+        paintLayer(kept, view);
+        paintLayer(kept, view);
+        c.change(tracks, view, kept);
+        kept.setSnapshot(snapshotOf(tracks));
+        // The fresh layer takes the same settings, and the changed tracks.
+        QList<SnapshotTrack> unused = all;
+        QTransform unusedView = north;
+        c.change(unused, unusedView, fresh);
+        fresh.setSnapshot(snapshotOf(tracks));
+        EXPECT_EQ(differences(paintLayer(kept, view), paintLayer(fresh, view)), "") << c.what;
+    }
 }
 
 // The canvas starts a busy frame's items before it paints the layers below.
