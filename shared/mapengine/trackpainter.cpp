@@ -234,14 +234,20 @@ __attribute__((target("avx2"))) void blendRowWide(quint32* d, const quint32* s, 
 {
     const __m256i low = _mm256_set1_epi32(0x00ff00ff);
     const __m256i half = _mm256_set1_epi16(0x80);
-    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i ones = _mm256_set1_epi32(-1);
+    // 255 − α of each pixel into both of its 16-bit lanes, from the inverted pixel.
+    const __m256i alphas =
+        _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,
+                         7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
     int x = 0;
     for (; x + 8 <= n; x += 8) {
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        // Clear pixels leave the target as it is: a symbol's corners.
+        if (_mm256_testz_si256(src, src))
+            continue;
         auto* out = reinterpret_cast<__m256i*>(d + x);
         const __m256i dst = _mm256_loadu_si256(out);
-        __m256i a = _mm256_srli_epi32(src, 24);
-        a = _mm256_sub_epi16(full, _mm256_or_si256(a, _mm256_slli_epi32(a, 16)));
+        const __m256i a = _mm256_shuffle_epi8(_mm256_xor_si256(src, ones), alphas);
         __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(dst, low), a);
         __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(dst, 8), a);
         rb = _mm256_srli_epi16(
