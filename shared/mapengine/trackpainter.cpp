@@ -390,8 +390,13 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
             const TrackFrameItem& next = frame.items[drawn[k + ahead]];
             if (next.label)
                 __builtin_prefetch(next.label);
-            if (next.dots)
-                __builtin_prefetch(next.dots);
+            if (next.dots) {
+                // The dots of the band lie anywhere in the run.
+                const auto* dots = reinterpret_cast<const char*>(next.dots);
+                const qsizetype bytes = next.dotCount * qsizetype(sizeof(TrailDot));
+                for (qsizetype at = 0; at < bytes; at += 64)
+                    __builtin_prefetch(dots + at);
+            }
         }
         if (k + ahead / 2 < drawn.size()) {
             const TrackFrameItem& next = frame.items[drawn[k + ahead / 2]];
