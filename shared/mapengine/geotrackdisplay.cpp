@@ -1013,14 +1013,16 @@ void GeoTrackDisplay::buildFrameItem(size_t i, bool detail, const QTransform& vi
             KeptDots& kept = m_keptDots[i];
             if (kept.trail.constData() != track.trailDots.constData() ||
                 kept.trail.size() != track.trailDots.size()) {
-                kept.count = windowDots(item.trail, item.trailDots, view, m_trailPen.width(),
-                                        m_frame.dotWindow, dots, kept.top, kept.bottom);
+                kept.count =
+                    windowDots(item.trail, item.trailDots, view, m_trailPen.width(),
+                               m_frame.dotWindow, dots, kept.top, kept.bottom, kept.inRowOrder);
                 kept.trail = track.trailDots;
             }
             item.dots = dots;
             item.dotCount = kept.count;
             item.trailTop = kept.top;
             item.trailBottom = kept.bottom;
+            item.dotsInRowOrder = kept.inRowOrder;
         } else {
             item.trailTop = std::numeric_limits<double>::max();
             item.trailBottom = -item.trailTop;

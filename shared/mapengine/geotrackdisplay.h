@@ -426,6 +426,7 @@ private:
         qsizetype count = 0;
         double top = 0;
         double bottom = 0;
+        bool inRowOrder = false;
     };
     std::vector<KeptDots> m_keptDots;
     QTransform m_keptDotsView;

@@ -309,10 +309,17 @@ inline void fillRow(quint32* out, int last, quint32 pixel)
 
 // Writes the dots' pixels in the rows [top, bottom), window row `top` at `bits`.
 void writeDots(uchar* bits, qsizetype stride, int top, int bottom, const TrailDot* dots,
-               qsizetype n, quint32 pixel)
+               qsizetype n, bool inRowOrder, quint32 pixel)
 {
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+    if (inRowOrder)
+        i = std::partition_point(dots, dots + n,
+                                 [&](const TrailDot& d) { return d.bottom < top; }) -
+            dots;
+    for (; i < n; ++i) {
         const TrailDot& dot = dots[i];
+        if (inRowOrder && dot.top >= bottom)
+            break;
         const int first = std::max(int(dot.top), top);
         const int last = std::min(int(dot.bottom), bottom - 1);
         const int columns = dot.right - dot.left;
@@ -406,7 +413,8 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
         const TrackFrameItem& item = frame.items[drawn[k]];
         if (item.dots && dotsFit) {
             if (reaches(item.trailTop, item.trailBottom, top, bottom))
-                writeDots(rows, stride, top, bottom, item.dots, item.dotCount, frame.trailPixel);
+                writeDots(rows, stride, top, bottom, item.dots, item.dotCount, item.dotsInRowOrder,
+                          frame.trailPixel);
         } else if (item.trail && reaches(item.trailTop, item.trailBottom, top, bottom))
             writeTrailDots(rows, stride, target.width(), top, bottom, item.trail, item.trailDots,
                            frame.view, frame.trailPixel, frame.trailWidth);
@@ -497,7 +505,7 @@ void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int botto
 }
 
 qsizetype windowDots(const QPointF* points, qsizetype n, const QTransform& view, int penWidth,
-                     QSize window, TrailDot* out, double& top, double& bottom)
+                     QSize window, TrailDot* out, double& top, double& bottom, bool& inRowOrder)
 {
     top = std::numeric_limits<double>::max();
     bottom = -top;
@@ -524,6 +532,19 @@ qsizetype windowDots(const QPointF* points, qsizetype n, const QTransform& view,
             continue;
         out[kept++] = {qint16(left), qint16(first), qint16(right), qint16(last)};
     }
+    // A trail mostly runs one way: its dots in row order let a band look up
+    // its own instead of passing over all. They are all of one colour, so
+    // their order is free.
+    bool down = true, up = true;
+    for (qsizetype i = 1; i < kept; ++i) {
+        const TrailDot& a = out[i - 1];
+        const TrailDot& b = out[i];
+        down = down && a.top <= b.top && a.bottom <= b.bottom;
+        up = up && a.top >= b.top && a.bottom >= b.bottom;
+    }
+    if (up && !down)
+        std::reverse(out, out + kept);
+    inRowOrder = up || down;
     return kept;
 }
 

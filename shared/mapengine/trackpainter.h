@@ -38,6 +38,7 @@ struct TrackFrameItem
     // `trail` when set: the bands then transform nothing.
     const TrailDot* dots = nullptr;
     qsizetype dotCount = 0;
+    bool dotsInRowOrder = false;   // each dot's rows at or below the last one's
     const QLineF* lines = nullptr; // the speed vector, window pixels
     qsizetype lineCount = 0;
     double linesTop = 0; // rows the vector's lines reach, window pixels
@@ -95,8 +96,10 @@ QRect trailDot(const QPointF& p, int width);
 // the map plane in a window of the given size, at most 32767 pixels wide and
 // high, into `out`, dropping those outside it; returns how many were kept.
 // `top` and `bottom` become the lowest and highest window row of all points.
+// Dots that lie in row order either way are kept top to bottom, and
+// `inRowOrder` tells so.
 qsizetype windowDots(const QPointF* points, qsizetype n, const QTransform& view, int penWidth,
-                     QSize window, TrailDot* out, double& top, double& bottom);
+                     QSize window, TrailDot* out, double& top, double& bottom, bool& inRowOrder);
 
 // Writes the square dots a wide pen draws for each point of the map plane into
 // the rows [top, bottom) of a 32-bit image, window row `top` at `bits`; the
