@@ -267,7 +267,8 @@ __attribute__((target("avx2"))) void blendRowWide(quint32* d, const quint32* s, 
         d[x] = sourceOver(s[x], d[x]);
 }
 
-const bool wide = __builtin_cpu_supports("avx2");
+// Asked once, before any band: the processor model is filled in first.
+const bool wide = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 
 void blendRow(quint32* d, const quint32* s, int n)
 {
