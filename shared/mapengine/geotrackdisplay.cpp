@@ -845,6 +845,9 @@ void GeoTrackDisplay::startItems(const QRectF& cull, const QTransform& view, con
         }
         m_frame.dots.resize(count * size_t(m_trailDots));
         m_keptDots.resize(count);
+    } else {
+        // Trails not drawn hold no points of gone tracks.
+        m_keptDots.clear();
     }
 
     // The symbol images known before the threads start are placed by them; the

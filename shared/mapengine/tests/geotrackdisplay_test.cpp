@@ -1554,6 +1554,12 @@ TEST_F(GeoTrackDisplayPixels, BusyFrameAfterTrailsOrViewChangedLooksLikeAFreshOn
                       GeoTrackDisplay&) { view = view * QTransform::fromTranslate(7, -3); }},
         {"turned", [&](QList<SnapshotTrack>&, QTransform& view,
                        GeoTrackDisplay&) { view = viewTransform(centre, resolution, 20); }},
+        {"trails hidden for a frame",
+         [](QList<SnapshotTrack>&, QTransform& view, GeoTrackDisplay& layer) {
+             layer.showTrail(false);
+             paintLayer(layer, view);
+             layer.showTrail(true);
+         }},
         {"shorter trails", [](QList<SnapshotTrack>&, QTransform&,
                               GeoTrackDisplay& layer) { layer.setTrailDots(12); }},
         {"larger symbols, wider dots", [](QList<SnapshotTrack>&, QTransform&,
