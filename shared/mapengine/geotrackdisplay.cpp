@@ -719,7 +719,7 @@ void GeoTrackDisplay::prepareFrame(const MapView& view, QImage& target)
     if (!direct || !m_snapshot || !bandsAllowed(transform) || !beginFrame(transform))
         return;
     setUpLabels(painter.font());
-    startItems(cullRect(transform, painter.window()), transform);
+    startItems(cullRect(transform, painter.window()), transform, direct->size());
     m_preparedTarget = direct;
     m_preparedView = transform;
     m_preparedWindow = painter.window();
@@ -775,7 +775,7 @@ void GeoTrackDisplay::paint(QPainter* painter)
         m_directTarget = directTarget(painter);
         setUpLabels(painter->font());
         if (m_directTarget && bandsAllowed(view)) {
-            startItems(cull, view);
+            startItems(cull, view, m_directTarget->size());
             finishBands(painter, view);
         } else {
             for (const SnapshotTrack& track : std::as_const(m_snapshot->tracks)) {
@@ -839,7 +839,7 @@ void GeoTrackDisplay::noteFrameLeft(int part, size_t i)
         m_partsLeft[size_t(part)] = 1;
 }
 
-void GeoTrackDisplay::startItems(const QRectF& cull, const QTransform& view)
+void GeoTrackDisplay::startItems(const QRectF& cull, const QTransform& view, const QSize& window)
 {
     const bool detail = m_resolution <= detailResolution;
     const bool labels = m_showLabel && detail && anyLabelItem();
@@ -859,6 +859,27 @@ void GeoTrackDisplay::startItems(const QRectF& cull, const QTransform& view)
     m_frame.items.resize(count);
     m_frame.rows.resize(count);
     m_frameSymbolKeys.resize(count);
+    // Trail dots as window pixels, a run of them for each item, where they fit
+    // in 16 bits; else the bands map them.
+    constexpr int widest = std::numeric_limits<qint16>::max();
+    const bool dots =
+        m_showTrail && detail && window.width() <= widest && window.height() <= widest;
+    m_frame.dotWindow = dots ? window : QSize();
+    if (dots) {
+        if (view != m_keptDotsView || window != m_keptDotsWindow ||
+            m_trailPen.width() != m_keptDotsPen || m_trailDots != m_keptDotsLength) {
+            m_keptDots.clear();
+            m_keptDotsView = view;
+            m_keptDotsWindow = window;
+            m_keptDotsPen = m_trailPen.width();
+            m_keptDotsLength = m_trailDots;
+        }
+        m_frame.dots.resize(count * size_t(m_trailDots));
+        m_keptDots.resize(count);
+    } else {
+        // Trails not drawn hold no points of gone tracks.
+        m_keptDots.clear();
+    }
 
     // The symbol images known before the threads start are placed by them; the
     // others are made afterwards, each key looked up once.
@@ -1020,13 +1041,30 @@ void GeoTrackDisplay::buildFrameItem(size_t i, bool detail, const QTransform& vi
         item.trail = track.trailDots.constData();
         item.trailDots = std::min<qsizetype>(track.trailDots.size(), m_trailDots);
         // The rows the trail reaches, so that the bands skip trails outside them.
-        item.trailTop = std::numeric_limits<double>::max();
-        item.trailBottom = -item.trailTop;
-        for (qsizetype k = 0; k < item.trailDots; ++k) {
-            const QPointF& d = item.trail[k];
-            const double y = view.m12() * d.x() + view.m22() * d.y() + view.dy();
-            item.trailTop = std::min(item.trailTop, y);
-            item.trailBottom = std::max(item.trailBottom, y);
+        if (m_frame.dotWindow.isValid()) {
+            TrailDot* dots = m_frame.dots.data() + i * size_t(m_trailDots);
+            KeptDots& kept = m_keptDots[i];
+            if (kept.trail.constData() != track.trailDots.constData() ||
+                kept.trail.size() != track.trailDots.size()) {
+                kept.count =
+                    windowDots(item.trail, item.trailDots, view, m_trailPen.width(),
+                               m_frame.dotWindow, dots, kept.top, kept.bottom, kept.inRowOrder);
+                kept.trail = track.trailDots;
+            }
+            item.dots = dots;
+            item.dotCount = kept.count;
+            item.trailTop = kept.top;
+            item.trailBottom = kept.bottom;
+            item.dotsInRowOrder = kept.inRowOrder;
+        } else {
+            item.trailTop = std::numeric_limits<double>::max();
+            item.trailBottom = -item.trailTop;
+            for (qsizetype k = 0; k < item.trailDots; ++k) {
+                const QPointF& d = item.trail[k];
+                const double y = view.m12() * d.x() + view.m22() * d.y() + view.dy();
+                item.trailTop = std::min(item.trailTop, y);
+                item.trailBottom = std::max(item.trailBottom, y);
+            }
         }
     }
     const QPointF at = view.map(track.mapPoint);

@@ -266,7 +266,7 @@ private:
     // Starts the threads working the tracks inside the cull rectangle out
     // into m_frame; finishBands waits for them and has the frame drawn in
     // bands by several threads.
-    void startItems(const QRectF& cull, const QTransform& view);
+    void startItems(const QRectF& cull, const QTransform& view, const QSize& window);
     void finishBands(QPainter* painter, const QTransform& view);
     // Waits for a prepared frame and forgets it.
     void dropPreparedFrame();
@@ -418,6 +418,22 @@ private:
     QFont m_preparedFont;
     const Snapshot* m_preparedSnapshot = nullptr;
     std::vector<std::vector<QLineF>> m_partLines;
+    // The trail each item's run of window dots was worked out from, held so
+    // that its shared points cannot change: the same points give the same
+    // dots while the view and the dots' settings stay.
+    struct KeptDots
+    {
+        QList<QPointF> trail;
+        qsizetype count = 0;
+        double top = 0;
+        double bottom = 0;
+        bool inRowOrder = false;
+    };
+    std::vector<KeptDots> m_keptDots;
+    QTransform m_keptDotsView;
+    QSize m_keptDotsWindow;
+    int m_keptDotsPen = 0;
+    int m_keptDotsLength = 0;
     // A background pixel as a fill with the label background gives it, and the
     // label style it was taken for.
     quint32 m_labelFillPixel = 0;

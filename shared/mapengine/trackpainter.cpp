@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <immintrin.h>
+
 namespace {
 
 // Window coordinates beyond this are far outside any screen; dropping them keeps
@@ -26,6 +28,15 @@ int ceilNear(double v)
 {
     const int i = int(v);
     return i < v ? i + 1 : i;
+}
+
+// ceilNear of two values at once, in the low two lanes.
+inline __m128i ceilNear(__m128d v)
+{
+    const __m128i i = _mm_cvttpd_epi32(v);
+    const __m128d below = _mm_cmplt_pd(_mm_cvtepi32_pd(i), v);
+    // All ones, -1, in the lanes to round up.
+    return _mm_sub_epi32(i, _mm_shuffle_epi32(_mm_castpd_si128(below), _MM_SHUFFLE(3, 3, 2, 0)));
 }
 
 // trailDot, inline in the loop over a band's dots.
@@ -133,7 +144,33 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
         };
         if (activeCount == 2 && near) {
             // Columns well within the far limit need no clamp: what clamping
-            // leaves unchanged is converted as it is.
+            // leaves unchanged is converted as it is. Two rows at once, both
+            // sides of each: the same operations lane by lane, and as the
+            // rounding is monotonic, the smaller rounded column is the
+            // smaller column rounded.
+            const __m128d xs = _mm_set_pd(b.x, a.x);
+            const __m128d ys = _mm_set_pd(b.y, a.y);
+            const __m128d slopes = _mm_set_pd(b.slope, a.slope);
+            const __m128d half = _mm_set1_pd(0.5);
+            for (; row < stop; row += 2) {
+                const double y = row + 0.5;
+                const __m128d first =
+                    _mm_add_pd(xs, _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(y), ys), slopes));
+                const __m128d second =
+                    _mm_add_pd(xs, _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(y + 1), ys), slopes));
+                const __m128d sa = _mm_unpacklo_pd(first, second);
+                const __m128d sb = _mm_unpackhi_pd(first, second);
+                const __m128d left = _mm_sub_pd(_mm_min_pd(sb, sa), half);
+                const __m128d right = _mm_sub_pd(_mm_max_pd(sb, sa), half);
+                const __m128i from = ceilNear(left);
+                const __m128i to = ceilNear(right);
+                alignas(16) int ends[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(ends), _mm_unpacklo_epi64(from, to));
+                if (ends[0] < ends[2])
+                    span(row, ends[0], ends[2] - 1);
+                if (ends[1] < ends[3])
+                    span(row + 1, ends[1], ends[3] - 1);
+            }
             for (; row <= stop; ++row) {
                 const double y = row + 0.5;
                 const double xa = a.x + (y - a.y) * a.slope;
@@ -162,6 +199,134 @@ void lineSpans(const QLineF& line, double penWidth, int top, int bottom, Span sp
                 }
                 spanOf(row, left, right);
             }
+        }
+    }
+}
+
+// Source over for premultiplied pixels as the raster engine blends them:
+// d = s + d·(255 − αs)/255, each product divided as (t + t/256 + 128)/256.
+inline quint32 sourceOver(quint32 s, quint32 d)
+{
+    const quint32 a = 255 - (s >> 24);
+    quint32 rb = (d & 0xff00ff) * a;
+    rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    quint32 ag = ((d >> 8) & 0xff00ff) * a;
+    ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return s + (rb | ag);
+}
+
+// Four pixels at once, the same arithmetic in 16-bit lanes.
+inline __m128i sourceOver4(__m128i s, __m128i d)
+{
+    const __m128i low = _mm_set1_epi32(0x00ff00ff);
+    const __m128i half = _mm_set1_epi16(0x80);
+    __m128i a = _mm_srli_epi32(s, 24);
+    a = _mm_sub_epi16(_mm_set1_epi16(255), _mm_or_si128(a, _mm_slli_epi32(a, 16)));
+    __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, low), a);
+    __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), a);
+    rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+    ag = _mm_andnot_si128(low, _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half));
+    return _mm_add_epi8(s, _mm_or_si128(rb, ag));
+}
+
+// Eight pixels at once where the processor has AVX2.
+__attribute__((target("avx2"))) void blendRowWide(quint32* d, const quint32* s, int n)
+{
+    const __m256i low = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    const __m256i ones = _mm256_set1_epi32(-1);
+    // 255 − α of each pixel into both of its 16-bit lanes, from the inverted pixel.
+    const __m256i alphas =
+        _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,
+                         7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        // Clear pixels leave the target as it is: a symbol's corners.
+        if (_mm256_testz_si256(src, src))
+            continue;
+        auto* out = reinterpret_cast<__m256i*>(d + x);
+        const __m256i dst = _mm256_loadu_si256(out);
+        const __m256i a = _mm256_shuffle_epi8(_mm256_xor_si256(src, ones), alphas);
+        __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(dst, low), a);
+        __m256i ag = _mm256_mullo_epi16(_mm256_srli_epi16(dst, 8), a);
+        rb = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half), 8);
+        ag = _mm256_andnot_si256(
+            low, _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half));
+        _mm256_storeu_si256(out, _mm256_add_epi8(src, _mm256_or_si256(rb, ag)));
+    }
+    // A small symbol's rows end in several pixels: four of them at once.
+    if (x + 4 <= n) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        auto* out = reinterpret_cast<__m128i*>(d + x);
+        _mm_storeu_si128(out, sourceOver4(src, _mm_loadu_si128(out)));
+        x += 4;
+    }
+    for (; x < n; ++x)
+        d[x] = sourceOver(s[x], d[x]);
+}
+
+// Asked once, before any band: the processor model is filled in first.
+const bool wide = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+void blendRow(quint32* d, const quint32* s, int n)
+{
+    if (wide)
+        return blendRowWide(d, s, n);
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        auto* out = reinterpret_cast<__m128i*>(d + x);
+        _mm_storeu_si128(out, sourceOver4(src, _mm_loadu_si128(out)));
+    }
+    for (; x < n; ++x)
+        d[x] = sourceOver(s[x], d[x]);
+}
+
+// An image the band blends itself: what the painter does with it is known, and
+// its call and checks per image cost more than a small image's blend.
+bool blendable(const QImage& image)
+{
+    return image.format() == QImage::Format_ARGB32_Premultiplied && image.devicePixelRatio() == 1.0;
+}
+
+// Writes pixels 0 … last of a row.
+inline void fillRow(quint32* out, int last, quint32 pixel)
+{
+    if (last < 4) {
+        // The few pixels of a steep line's row or a dot without a loop, whose
+        // count changes from row to row and would be mispredicted: the last
+        // pixel is written again in place of those beyond it.
+        out[0] = pixel;
+        out[std::min(1, last)] = pixel;
+        out[std::min(2, last)] = pixel;
+        out[last] = pixel;
+        return;
+    }
+    for (int x = 0; x <= last; ++x)
+        out[x] = pixel;
+}
+
+// Writes the dots' pixels in the rows [top, bottom), window row `top` at `bits`.
+void writeDots(uchar* bits, qsizetype stride, int top, int bottom, const TrailDot* dots,
+               qsizetype n, bool inRowOrder, quint32 pixel)
+{
+    qsizetype i = 0;
+    if (inRowOrder)
+        i = std::partition_point(dots, dots + n,
+                                 [&](const TrailDot& d) { return d.bottom < top; }) -
+            dots;
+    for (; i < n; ++i) {
+        const TrailDot& dot = dots[i];
+        if (inRowOrder && dot.top >= bottom)
+            break;
+        const int first = std::max(int(dot.top), top);
+        const int last = std::min(int(dot.bottom), bottom - 1);
+        const int columns = dot.right - dot.left;
+        for (int row = first; row <= last; ++row) {
+            fillRow(reinterpret_cast<quint32*>(bits + (row - top) * stride) + dot.left, columns,
+                    pixel);
         }
     }
 }
@@ -196,6 +361,19 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
         return painter;
     };
     uchar* const rows = bits + top * stride;
+    // Onto a premultiplied image the band blends images itself; onto the others
+    // the painter converts.
+    const bool blends = target.format() == QImage::Format_ARGB32_Premultiplied ||
+                        target.format() == QImage::Format_RGB32;
+    auto draw = [&](const QImage& image, const QPointF& at) {
+        if (blends && blendable(image) && std::fabs(at.x()) < farPixels &&
+            std::fabs(at.y()) < farPixels)
+            // The painter puts an image's corner at the nearest whole pixel.
+            blendImage(rows, stride, target.width(), top, bottom, image,
+                       QPoint(qRound(at.x()), qRound(at.y())));
+        else
+            begun().drawImage(at, image);
+    };
     // The band's items gathered first, so that what a label's blit reads
     // first (the image, then its data, each a block of its own far from the
     // last) is fetched a few items ahead instead of waited for.
@@ -206,12 +384,27 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
         if (reach.last >= top && reach.first < bottom)
             drawn.push_back(quint32(i));
     }
+    const bool dotsFit = frame.dotWindow == target.size();
     constexpr size_t ahead = 8;
     for (size_t k = 0; k < drawn.size(); ++k) {
+        // The item itself first, so that reading it a few items later for
+        // what it points to waits for nothing.
+        if (k + 2 * ahead < drawn.size()) {
+            const auto* next = reinterpret_cast<const char*>(&frame.items[drawn[k + 2 * ahead]]);
+            for (size_t at = 0; at < sizeof(TrackFrameItem); at += 64)
+                __builtin_prefetch(next + at);
+        }
         if (k + ahead < drawn.size()) {
             const TrackFrameItem& next = frame.items[drawn[k + ahead]];
             if (next.label)
                 __builtin_prefetch(next.label);
+            if (next.dots) {
+                // The dots of the band lie anywhere in the run.
+                const auto* dots = reinterpret_cast<const char*>(next.dots);
+                const qsizetype bytes = next.dotCount * qsizetype(sizeof(TrailDot));
+                for (qsizetype at = 0; at < bytes; at += 64)
+                    __builtin_prefetch(dots + at);
+            }
         }
         if (k + ahead / 2 < drawn.size()) {
             const TrackFrameItem& next = frame.items[drawn[k + ahead / 2]];
@@ -219,7 +412,11 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
                 __builtin_prefetch(const_cast<QImage*>(next.label)->data_ptr());
         }
         const TrackFrameItem& item = frame.items[drawn[k]];
-        if (item.trail && reaches(item.trailTop, item.trailBottom, top, bottom))
+        if (item.dots && dotsFit) {
+            if (reaches(item.trailTop, item.trailBottom, top, bottom))
+                writeDots(rows, stride, top, bottom, item.dots, item.dotCount, item.dotsInRowOrder,
+                          frame.trailPixel);
+        } else if (item.trail && reaches(item.trailTop, item.trailBottom, top, bottom))
             writeTrailDots(rows, stride, target.width(), top, bottom, item.trail, item.trailDots,
                            frame.view, frame.trailPixel, frame.trailWidth);
         if (item.lineCount > 0 && reaches(item.linesTop, item.linesBottom, top, bottom))
@@ -229,7 +426,7 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
         // than the blit of a small one, and an image at a translated point lands
         // where one at the same point under that translation does.
         if (item.label && reaches(item.labelAt.y(), item.labelBottom, top, bottom))
-            begun().drawImage(item.labelAt, *item.label);
+            draw(*item.label, item.labelAt);
         if (item.leader) {
             const QLineF leader(item.at, item.at + QPointF(item.leaderEnd));
             if (reaches(std::min(leader.y1(), leader.y2()), std::max(leader.y1(), leader.y2()), top,
@@ -239,7 +436,7 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
         }
         if (item.symbol) {
             if (reaches(item.symbolTop, item.symbolBottom, top, bottom))
-                begun().drawImage(QPointF(item.symbolOffset) + item.symbolOrigin, *item.symbol);
+                draw(*item.symbol, QPointF(item.symbolOffset) + item.symbolOrigin);
         }
     }
 }
@@ -303,19 +500,53 @@ void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int botto
         if (columns < 0)
             continue;
         for (int row = first; row <= last; ++row) {
-            auto* line = reinterpret_cast<quint32*>(bits + (row - top) * stride) + left;
-            // As a line's row: the last pixel written again in place of a loop.
-            if (columns < 4) {
-                line[0] = pixel;
-                line[std::min(1, columns)] = pixel;
-                line[std::min(2, columns)] = pixel;
-                line[columns] = pixel;
-            } else {
-                for (int x = 0; x <= columns; ++x)
-                    line[x] = pixel;
-            }
+            fillRow(reinterpret_cast<quint32*>(bits + (row - top) * stride) + left, columns, pixel);
         }
     }
+}
+
+qsizetype windowDots(const QPointF* points, qsizetype n, const QTransform& view, int penWidth,
+                     QSize window, TrailDot* out, double& top, double& bottom, bool& inRowOrder)
+{
+    top = std::numeric_limits<double>::max();
+    bottom = -top;
+    const bool affine = view.type() <= QTransform::TxShear;
+    const int lastColumn = window.width() - 1;
+    const int lastRow = window.height() - 1;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF& d = points[i];
+        // As writeTrailDots maps them, so that the dots land on the same pixels.
+        const QPointF p = affine ? QPointF(view.m11() * d.x() + view.m21() * d.y() + view.dx(),
+                                           view.m12() * d.x() + view.m22() * d.y() + view.dy())
+                                 : view.map(d);
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+        if (!(std::fabs(p.x()) < farPixels && std::fabs(p.y()) < farPixels))
+            continue;
+        const QRect dot = dotRect(p, penWidth);
+        const int left = std::max(dot.left(), 0);
+        const int right = std::min(dot.right(), lastColumn);
+        const int first = std::max(dot.top(), 0);
+        const int last = std::min(dot.bottom(), lastRow);
+        if (left > right || first > last)
+            continue;
+        out[kept++] = {qint16(left), qint16(first), qint16(right), qint16(last)};
+    }
+    // A trail mostly runs one way: its dots in row order let a band look up
+    // its own instead of passing over all. They are all of one colour, so
+    // their order is free.
+    bool down = true, up = true;
+    for (qsizetype i = 1; i < kept; ++i) {
+        const TrailDot& a = out[i - 1];
+        const TrailDot& b = out[i];
+        down = down && a.top <= b.top && a.bottom <= b.bottom;
+        up = up && a.top >= b.top && a.bottom >= b.bottom;
+    }
+    if (up && !down)
+        std::reverse(out, out + kept);
+    inRowOrder = up || down;
+    return kept;
 }
 
 void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, const QLineF* lines,
@@ -337,21 +568,26 @@ void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, c
             const int last = std::min(to, width - 1) - start;
             if (last < 0)
                 return;
-            out += start;
-            if (last < 4) {
-                // The few pixels of a steep line's row without a loop, whose
-                // count changes from row to row and would be mispredicted:
-                // the last pixel is written again in place of those beyond it.
-                out[0] = pixel;
-                out[std::min(1, last)] = pixel;
-                out[std::min(2, last)] = pixel;
-                out[last] = pixel;
-                return;
-            }
-            for (int x = 0; x <= last; ++x)
-                out[x] = pixel;
+            fillRow(out + start, last, pixel);
         });
     }
+}
+
+void blendImage(uchar* bits, qsizetype stride, int width, int top, int bottom, const QImage& image,
+                QPoint at)
+{
+    const int left = std::max(at.x(), 0);
+    const int right = std::min(at.x() + image.width(), width);
+    const int first = std::max(at.y(), top);
+    const int last = std::min(at.y() + image.height(), bottom);
+    if (left >= right || first >= last)
+        return;
+    const qsizetype from = image.bytesPerLine();
+    const uchar* src = image.constBits() + qsizetype(first - at.y()) * from + (left - at.x()) * 4;
+    uchar* dst = bits + qsizetype(first - top) * stride + qsizetype(left) * 4;
+    for (int row = first; row < last; ++row, src += from, dst += stride)
+        blendRow(reinterpret_cast<quint32*>(dst), reinterpret_cast<const quint32*>(src),
+                 right - left);
 }
 
 BandWorkers::~BandWorkers()

@@ -16,6 +16,15 @@
 #include <thread>
 #include <vector>
 
+// The pixels of a trail dot within the window: first and last column and row.
+struct TrailDot
+{
+    qint16 left = 0;
+    qint16 top = 0;
+    qint16 right = -1;
+    qint16 bottom = -1;
+};
+
 // One track as the track layer draws it in a frame, worked out once in window
 // pixels so that several painters can draw it, each into its own band of rows.
 // Drawn in this order: trail, speed vector, label with its leader, symbol.
@@ -25,6 +34,11 @@ struct TrackFrameItem
     qsizetype trailDots = 0;
     double trailTop = 0; // rows the trail's dots lie in, window pixels
     double trailBottom = 0;
+    // The trail's dots worked out for the frame's window, drawn in place of
+    // `trail` when set: the bands then transform nothing.
+    const TrailDot* dots = nullptr;
+    qsizetype dotCount = 0;
+    bool dotsInRowOrder = false;   // each dot's rows at or below the last one's
     const QLineF* lines = nullptr; // the speed vector, window pixels
     qsizetype lineCount = 0;
     double linesTop = 0; // rows the vector's lines reach, window pixels
@@ -54,7 +68,9 @@ struct TrackFrame
 {
     std::vector<TrackFrameItem> items;
     std::vector<TrackFrameRows> rows; // of each item, set by measure()
+    std::vector<TrailDot> dots;       // where the items' `dots` point
     QTransform view;                  // map plane to window, for the trail dots
+    QSize dotWindow;                  // the window the items' `dots` were worked out for
     quint32 trailPixel = 0;           // an opaque colour
     int trailWidth = 1;
     quint32 vectorPixel = 0; // speed vectors and leaders, an opaque colour
@@ -76,6 +92,15 @@ struct TrackFrame
 // dot without the stroker. `p` must lie within a million pixels of the window.
 QRect trailDot(const QPointF& p, int width);
 
+// Works out the pixels of the square dots a wide pen draws for the points of
+// the map plane in a window of the given size, at most 32767 pixels wide and
+// high, into `out`, dropping those outside it; returns how many were kept.
+// `top` and `bottom` become the lowest and highest window row of all points.
+// Dots that lie in row order either way are kept top to bottom, and
+// `inRowOrder` tells so.
+qsizetype windowDots(const QPointF* points, qsizetype n, const QTransform& view, int penWidth,
+                     QSize window, TrailDot* out, double& top, double& bottom, bool& inRowOrder);
+
 // Writes the square dots a wide pen draws for each point of the map plane into
 // the rows [top, bottom) of a 32-bit image, window row `top` at `bits`; the
 // colour must be opaque.
@@ -90,6 +115,12 @@ void writeTrailDots(uchar* bits, qsizetype stride, int width, int top, int botto
 // written, so that bands of one picture join without a seam.
 void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, const QLineF* lines,
                 qsizetype n, quint32 pixel, double penWidth);
+
+// Blends a premultiplied image with its corner at `at` over the rows
+// [top, bottom) of a premultiplied 32-bit image, window row `top` at `bits`,
+// byte for byte as a painter without clip or transform draws it there.
+void blendImage(uchar* bits, qsizetype stride, int width, int top, int bottom, const QImage& image,
+                QPoint at);
 
 // A few threads that run the parts of one job at a time beside the calling
 // thread, started with the first job that needs them. The hand-over uses the

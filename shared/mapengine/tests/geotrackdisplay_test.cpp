@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -1568,6 +1570,75 @@ TEST_F(GeoTrackDisplayPixels, BusyFrameWithNewTracksLooksLikeAFreshOne)
               fresh.labelAt(view, int(at.x()) + 31, int(at.y()) - 29));
 }
 
+// A busy frame keeps the trail dots it worked out while the trails, the view
+// and the trails' settings stay the same: after any of them changed, it looks
+// exactly like a frame of a layer that draws the tracks for the first time.
+TEST_F(GeoTrackDisplayPixels, BusyFrameAfterTrailsOrViewChangedLooksLikeAFreshOne)
+{
+    const QTransform north = viewTransform(centre, resolution, 0);
+    const QList<SnapshotTrack> all = busySky(north, 300);
+    using Change = std::function<void(QList<SnapshotTrack>&, QTransform&, GeoTrackDisplay&)>;
+    const struct
+    {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"nothing", [](QList<SnapshotTrack>&, QTransform&, GeoTrackDisplay&) {}},
+        {"trails grown",
+         [](QList<SnapshotTrack>& tracks, QTransform&, GeoTrackDisplay&) {
+             for (qsizetype i = 0; i < tracks.size(); i += 3)
+                 tracks[i].trailDots.prepend(tracks[i].mapPoint);
+         }},
+        {"a point moved, as many points",
+         [](QList<SnapshotTrack>& tracks, QTransform&, GeoTrackDisplay&) {
+             for (qsizetype i = 1; i < tracks.size(); i += 3)
+                 tracks[i].trailDots[5] += QPointF(2000, -1500);
+         }},
+        {"tracks in another order",
+         [](QList<SnapshotTrack>& tracks, QTransform&, GeoTrackDisplay&) {
+             std::reverse(tracks.begin(), tracks.end());
+         }},
+        {"fewer tracks",
+         [](QList<SnapshotTrack>& tracks, QTransform&, GeoTrackDisplay&) { tracks.resize(150); }},
+        {"panned", [](QList<SnapshotTrack>&, QTransform& view,
+                      GeoTrackDisplay&) { view = view * QTransform::fromTranslate(7, -3); }},
+        {"turned", [&](QList<SnapshotTrack>&, QTransform& view,
+                       GeoTrackDisplay&) { view = viewTransform(centre, resolution, 20); }},
+        {"trails hidden for a frame",
+         [](QList<SnapshotTrack>&, QTransform& view, GeoTrackDisplay& layer) {
+             layer.showTrail(false);
+             paintLayer(layer, view);
+             layer.showTrail(true);
+         }},
+        {"shorter trails", [](QList<SnapshotTrack>&, QTransform&,
+                              GeoTrackDisplay& layer) { layer.setTrailDots(12); }},
+        {"larger symbols, wider dots", [](QList<SnapshotTrack>&, QTransform&,
+                                          GeoTrackDisplay& layer) { layer.setSymbolSize(40); }},
+    };
+    for (const auto& c : cases) {
+        GeoTrackDisplay kept, fresh;
+        ASSERT_TRUE(useKnownFont(kept));
+        ASSERT_TRUE(useKnownFont(fresh));
+        for (GeoTrackDisplay* layer : {&kept, &fresh}) {
+            layer->showTrail(true);
+            layer->setTrailDots(40);
+        }
+        QList<SnapshotTrack> tracks = all;
+        QTransform view = north;
+        kept.setSnapshot(snapshotOf(tracks));
+        paintLayer(kept, view);
+        paintLayer(kept, view);
+        c.change(tracks, view, kept);
+        kept.setSnapshot(snapshotOf(tracks));
+        // The fresh layer takes the same settings, and the changed tracks.
+        QList<SnapshotTrack> unused = all;
+        QTransform unusedView = north;
+        c.change(unused, unusedView, fresh);
+        fresh.setSnapshot(snapshotOf(tracks));
+        EXPECT_EQ(differences(paintLayer(kept, view), paintLayer(fresh, view)), "") << c.what;
+    }
+}
+
 // The canvas starts a busy frame's items before it paints the layers below.
 // Whatever happens between that start and the paint, the layer draws frame
 // after frame what a layer painting straight away draws, and finds the same
@@ -1767,6 +1838,70 @@ TEST(TrackPainterImages, DrawnInBandsAsAPainterDrawsThem)
     BandWorkers workers;
     paintTrackFrame(banded, frame, workers);
     EXPECT_EQ(differences(banded, expected), "");
+}
+
+// An image the bands blend themselves lands byte for byte where and as a
+// painter draws it: corners at halves, just below them and negative, partly
+// outside the window, on premultiplied, opaque and straight-alpha targets
+// (whose pixels the painter converts), with and without smoothing.
+TEST(TrackPainterImages, BlendedAsAPainterBlendsThem)
+{
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> byte(0, 255);
+    auto premultiplied = [&] {
+        const int a = byte(random);
+        return qRgba(byte(random) * a / 255, byte(random) * a / 255, byte(random) * a / 255, a);
+    };
+    QImage image(13, 11, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, y == 0 ? qRgba(0, 0, 0, x % 2 * 255) : premultiplied());
+    const QPointF corners[] = {
+        {10, 20},
+        {10.5, 20.5},
+        {-0.5, -0.5},
+        {-1.5, 7.5},
+        {0.49999999999999994, 3.5000000000000004},
+        {30.25, 40.75},
+        {-7.5, -3.5},
+        {95.5, 55.5},
+        {-20, 5},
+    };
+    const QImage::Format formats[] = {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32,
+                                      QImage::Format_ARGB32};
+    for (const QImage::Format format : formats)
+        for (const bool smooth : {false, true})
+            for (const QPointF& corner : corners) {
+                QImage expected(100, 60, QImage::Format_ARGB32_Premultiplied);
+                for (int y = 0; y < expected.height(); ++y)
+                    for (int x = 0; x < expected.width(); ++x)
+                        expected.setPixel(x, y, premultiplied());
+                expected.convertTo(format);
+                QImage banded = expected.copy();
+                TrackFrame frame;
+                TrackFrameItem item;
+                item.symbol = &image;
+                item.symbolOrigin = corner;
+                item.symbolTop = corner.y();
+                item.symbolBottom = corner.y() + image.height();
+                frame.items.push_back(item);
+                frame.rows.resize(1);
+                frame.measure(0);
+                frame.hints = smooth ? QPainter::SmoothPixmapTransform | QPainter::Antialiasing
+                                     : QPainter::RenderHints();
+                QPainter p(&expected);
+                p.setRenderHints(frame.hints);
+                p.drawImage(corner, image);
+                p.end();
+                BandWorkers workers;
+                paintTrackFrame(banded, frame, workers);
+                int wrong = 0;
+                for (int y = 0; y < expected.height(); ++y)
+                    wrong += std::memcmp(expected.constScanLine(y), banded.constScanLine(y),
+                                         size_t(expected.width()) * 4) != 0;
+                EXPECT_EQ(wrong, 0) << "format " << format << ", smooth " << smooth << ", at "
+                                    << corner.x() << ", " << corner.y();
+            }
 }
 
 // A line writes the pixels whose centres its pen's rectangle covers, the line
