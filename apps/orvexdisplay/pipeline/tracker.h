@@ -15,6 +15,7 @@
 #include <QSharedPointer>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -101,6 +102,30 @@ protected:
                               double azimuth, int azimuthSteps = -1);
     // The same for an offset east and north of the origin, in metres.
     void setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east, double north);
+    // What setPolarPosition and setOffsetPosition give a track, worked out
+    // without it, for applyPlacement() to hand on. A report's position needs nothing
+    // of its track: worked out before the track is looked up, its long chain
+    // of products runs while the track's lines arrive, not after them.
+    struct Placement
+    {
+        double latitude = std::numeric_limits<double>::quiet_NaN();
+        double longitude = std::numeric_limits<double>::quiet_NaN();
+        double altitude = std::numeric_limits<double>::quiet_NaN();
+        QPointF mapPoint;
+        bool mapped = false; // mapPoint is the track's map point
+    };
+    // azimuthSteps as setNearPolarPosition takes it.
+    Placement polarPlacement(const QGeoCoordinate& origin, double rangeMetres, double azimuth,
+                             int azimuthSteps = -1);
+    Placement offsetPlacement(const QGeoCoordinate& origin, double east, double north);
+    void applyPlacement(Track& track, const Placement& placement)
+    {
+        track.setPosition(placement.latitude, placement.longitude, placement.altitude);
+        if (placement.mapped) {
+            track.setMapPoint(placement.mapPoint);
+            m_placed = {&track, placement.latitude, placement.longitude};
+        }
+    }
     // Position, map point from the track's (possibly older) position, trail.
     void placeAndTrail(Track& track);
     void setMapPointFrom(Track& track, const QGeoCoordinate& position);
@@ -181,8 +206,8 @@ private:
     // latitude would take a square root and an arc sine, and the northing a
     // division, one after the other.
     static constexpr int SeriesTerms = 17;
-    double m_latitudeSeries[SeriesTerms] = {};
-    double m_northingSeries[SeriesTerms] = {};
+    // Term k of each, side by side.
+    alignas(16) double m_series[SeriesTerms][2] = {};
     double m_seriesLimit = -1;
     const Projector* m_projectorSeen = nullptr;
     const MercatorProjector* m_mercator = nullptr;
@@ -224,7 +249,8 @@ private:
     size_t m_earlierSlot = size_t(-1);
     // Either of the two; ShortRanges tries the shorter series first.
     template <bool ShortRanges>
-    void placePolar(Track& track, const QGeoCoordinate& origin, double rangeMetres, double azimuth);
+    void placePolar(Placement& placement, const QGeoCoordinate& origin, double rangeMetres,
+                    double azimuth, int azimuthSteps);
     // What setNearPolarPosition takes from its origin: the latitude and
     // longitude differences (degrees) and the northing's (projector metres)
     // as polynomials of degree 4 in the east and north offsets in metres, and
