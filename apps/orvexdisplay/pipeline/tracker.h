@@ -47,7 +47,10 @@ public:
     // 2 climbing above 200 ft/min, 3 descending below -200, else 1 level.
     static int trendFromRate(int feetPerMinute)
     {
-        return 1 + int(feetPerMinute > 200) + 2 * int(feetPerMinute < -200);
+        // From sign bits, not comparisons: successive reports' rates go any
+        // way, and branches on them would often be guessed wrong.
+        const qint64 rate = feetPerMinute;
+        return 1 + int(quint64(200 - rate) >> 63) + 2 * int(quint64(rate + 200) >> 63);
     }
 
     // Whether blocks of the ASTERIX category make tracks here; a tracker that
@@ -144,10 +147,11 @@ protected:
     // Trend from a fresh rate, unknown without a valid rate, else unchanged.
     static void updateTrend(Track& track, bool freshRate)
     {
-        if (freshRate)
-            track.setVerticalTrend(trendFromRate(track.verticalRate()));
-        else if (!track.verticalRateValid())
-            track.setVerticalTrend(0);
+        // Chosen, not branched to: whether a report brings a fresh rate
+        // changes from one to the next.
+        const int fresh = trendFromRate(track.verticalRate());
+        const int kept = track.verticalRateValid() ? track.verticalTrend() : 0;
+        track.setVerticalTrend(freshRate ? fresh : kept);
     }
     // MLAT and SDPS positions: a WGS-84 position, a Cartesian offset from the
     // origin (east, north, metres), both or neither. The offset becomes a
