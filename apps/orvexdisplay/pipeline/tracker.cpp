@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -27,12 +28,10 @@ constexpr double RadiansToDegrees = 180.0 / M_PI;
 
 // Sine and cosine of an angle at the centre of the earth, and for the angles
 // of the series its versine 1 - cos, without cancellation. A sensor's reports
-// lie within a few hundred kilometres, under 0.1 rad, where a few terms of the
-// series are exact to the last bit and far cheaper than the library's general
-// routines, which every report would otherwise call. Answers whether the
-// versine was set. With TryShort, angles under 1/64 take four terms, as exact
-// there.
-template <bool TryShort>
+// lie within a few hundred kilometres, under 0.1 rad, where four terms of each
+// series are exact to a few nanometres on the ground and far cheaper than the
+// library's general routines, which every report would otherwise call.
+// Answers whether the versine was set.
 [[gnu::always_inline]] inline bool sinCosOfArc(double angle, double& sine, double& cosine,
                                                double& versine)
 {
@@ -43,33 +42,23 @@ template <bool TryShort>
     }
     const double a2 = angle * angle;
     const double a4 = a2 * a2;
-    if (TryShort && a2 < 1.0 / 4096) {
-        sine = angle + angle * a2 * ((-1.0 / 6 + a2 * (1.0 / 120)) + a4 * (-1.0 / 5040));
-        versine = a2 * ((0.5 + a2 * (-1.0 / 24)) + a4 * (1.0 / 720));
-        cosine = 1.0 - versine;
-        return true;
-    }
-    sine = angle +
-           angle * a2 * ((-1.0 / 6 + a2 * (1.0 / 120)) + a4 * (-1.0 / 5040 + a2 * (1.0 / 362880)));
-    versine = a2 * ((0.5 + a2 * (-1.0 / 24)) + a4 * (1.0 / 720 + a2 * (-1.0 / 40320)));
+    sine = angle + angle * a2 * ((-1.0 / 6 + a2 * (1.0 / 120)) + a4 * (-1.0 / 5040));
+    versine = a2 * ((0.5 + a2 * (-1.0 / 24)) + a4 * (1.0 / 720));
     cosine = 1.0 - versine;
     return true;
 }
 
-// The arc tangent of a ratio under 0.1, where nine terms of its series are
-// exact to the last bit, and cheaper than the library's general routine.
-// With TryShort, ratios under 1/64 take five terms, as exact there.
-template <bool TryShort>
+// The arc tangent of a ratio under 0.1, where six terms of its series are
+// exact to a tenth of a micrometre on the ground, and cheaper than the
+// library's general routine.
 [[gnu::always_inline]] inline double atanOfSmall(double t)
 {
     const double t2 = t * t;
     const double t4 = t2 * t2;
-    if (TryShort && t2 < 1.0 / 4096)
-        return t + t * t2 * ((-1.0 / 3 + t2 * (1.0 / 5)) + t4 * (-1.0 / 7 + t2 * (1.0 / 9)));
     const double t8 = t4 * t4;
     return t + t * t2 *
                    (((-1.0 / 3 + t2 * (1.0 / 5)) + t4 * (-1.0 / 7 + t2 * (1.0 / 9))) +
-                    t8 * ((-1.0 / 11 + t2 * (1.0 / 13)) + t4 * (-1.0 / 15 + t2 * (1.0 / 17))));
+                    t8 * (-1.0 / 11));
 }
 
 // The arc sine of a value under 0.1, where nine terms of its series are exact
@@ -111,23 +100,37 @@ void arcSineSeries(double sine, double* terms, int count)
     }
 }
 
-// x (t[1] + t[2] x + ... + t[16] x^15) in Estrin's form, from x's powers.
-[[gnu::always_inline]] inline double seriesAt(const double* t, double x, double x2, double x4,
-                                              double x8)
+// Two series side by side, one to a lane: the latitude's and the northing's
+// take the same powers, and one packed product costs what a single one does.
+// Each lane's sums and products are those of the series alone, in the same
+// order, so the results are the same to the last bit.
+using Pair = double __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline Pair pairOf(const double (&terms)[2])
 {
-    const double p0 = (t[1] + t[2] * x) + x2 * (t[3] + t[4] * x);
-    const double p1 = (t[5] + t[6] * x) + x2 * (t[7] + t[8] * x);
-    const double p2 = (t[9] + t[10] * x) + x2 * (t[11] + t[12] * x);
-    const double p3 = (t[13] + t[14] * x) + x2 * (t[15] + t[16] * x);
+    Pair pair;
+    std::memcpy(&pair, terms, sizeof pair);
+    return pair;
+}
+
+// x (t[1] + t[2] x + ... + t[16] x^15) in Estrin's form, from x's powers.
+[[gnu::always_inline]] inline Pair seriesAt(const double (*t)[2], Pair x, Pair x2, Pair x4, Pair x8)
+{
+    const auto term = [t](int k) { return pairOf(t[k]); };
+    const Pair p0 = (term(1) + term(2) * x) + x2 * (term(3) + term(4) * x);
+    const Pair p1 = (term(5) + term(6) * x) + x2 * (term(7) + term(8) * x);
+    const Pair p2 = (term(9) + term(10) * x) + x2 * (term(11) + term(12) * x);
+    const Pair p3 = (term(13) + term(14) * x) + x2 * (term(15) + term(16) * x);
     return x * ((p0 + x4 * p1) + x8 * (p2 + x4 * p3));
 }
 
 // The first eight terms only, as exact for an x a sixteenth of the largest
 // that sixteen are for.
-[[gnu::always_inline]] inline double shortSeriesAt(const double* t, double x, double x2, double x4)
+[[gnu::always_inline]] inline Pair shortSeriesAt(const double (*t)[2], Pair x, Pair x2, Pair x4)
 {
-    const double p0 = (t[1] + t[2] * x) + x2 * (t[3] + t[4] * x);
-    const double p1 = (t[5] + t[6] * x) + x2 * (t[7] + t[8] * x);
+    const auto term = [t](int k) { return pairOf(t[k]); };
+    const Pair p0 = (term(1) + term(2) * x) + x2 * (term(3) + term(4) * x);
+    const Pair p1 = (term(5) + term(6) * x) + x2 * (term(7) + term(8) * x);
     return x * (p0 + x4 * p1);
 }
 
@@ -323,8 +326,9 @@ Track* Tracker::trackForNumberOrAddress(const ast_dataitem_track_number_t& numbe
 }
 
 template <bool ShortRanges>
-[[gnu::always_inline]] inline void Tracker::placePolar(Track& track, const QGeoCoordinate& origin,
-                                                       double rangeMetres, double azimuth)
+[[gnu::always_inline]] inline void
+Tracker::placePolar(Placement& placement, const QGeoCoordinate& origin, double rangeMetres,
+                    double azimuth, int azimuthSteps)
 {
     // Every report of a sensor starts from the same origin: its values and its
     // latitude's sine and cosine are taken once.
@@ -341,23 +345,32 @@ template <bool ShortRanges>
         const bool series = m_originValid && std::fabs(m_originLatitude) <= 89.0;
         m_seriesLimit = series ? 0.15 * (1.0 - std::fabs(m_sinOriginLatitude)) : -1.0;
         if (series) {
-            arcSineSeries(m_sinOriginLatitude, m_latitudeSeries, SeriesTerms);
-            MercatorProjector::northingSeries(m_sinOriginLatitude, m_northingSeries, SeriesTerms);
+            double latitudeSeries[SeriesTerms];
+            double northingSeries[SeriesTerms];
+            arcSineSeries(m_sinOriginLatitude, latitudeSeries, SeriesTerms);
+            MercatorProjector::northingSeries(m_sinOriginLatitude, northingSeries, SeriesTerms);
+            for (int k = 0; k < SeriesTerms; ++k) {
+                m_series[k][0] = latitudeSeries[k];
+                m_series[k][1] = northingSeries[k];
+            }
         }
     }
     if (!m_originValid) {
-        track.setPosition(QGeoCoordinate());
+        placement = Placement{};
         return;
     }
     // The great circle from the origin on the mean-radius sphere.
     double sinAngle = 0;
     double cosAngle = 1;
     double versAngle = 0;
-    const bool near = sinCosOfArc<ShortRanges>(rangeMetres * InverseEarthMeanRadius, sinAngle,
-                                               cosAngle, versAngle);
+    const bool near =
+        sinCosOfArc(rangeMetres * InverseEarthMeanRadius, sinAngle, cosAngle, versAngle);
     double sinBearing = 0;
     double cosBearing = 1;
-    sinCosOfAzimuth(azimuth, sinBearing, cosBearing);
+    if (azimuthSteps >= 0 && azimuthSteps < 65536 && azimuthSteps * AzimuthStep == azimuth)
+        sinCosOfSteps(azimuthSteps, sinBearing, cosBearing);
+    else
+        sinCosOfAzimuth(azimuth, sinBearing, cosBearing);
     const double sinLatitude =
         m_sinOriginLatitude * cosAngle + m_cosOriginLatitude * sinAngle * cosBearing;
     // The longitude difference is the angle of (east, north), both divided by
@@ -368,7 +381,7 @@ template <bool ShortRanges>
         cosAngle * m_cosOriginLatitude - m_sinOriginLatitude * sinAngle * cosBearing;
     const double difference =
         north > 0.0 && std::fabs(east) <= 0.1 * north
-            ? atanOfSmall<ShortRanges>(east / north)
+            ? atanOfSmall(east / north)
             : std::atan2(east * m_cosOriginLatitude, cosAngle - m_sinOriginLatitude * sinLatitude);
     double longitude = m_originLongitude + difference * RadiansToDegrees;
     if (longitude > 180.0)
@@ -379,17 +392,17 @@ template <bool ShortRanges>
     const double rise =
         m_cosOriginLatitude * sinAngle * cosBearing - m_sinOriginLatitude * versAngle;
     const bool bySeries = near && std::fabs(rise) <= m_seriesLimit;
-    const double rise2 = rise * rise;
-    const double rise4 = rise2 * rise2;
-    const double rise8 = rise4 * rise4;
     // A surface radar's rises are tiny: eight terms are as exact as sixteen.
     const bool shortSeries = ShortRanges && std::fabs(rise) <= m_seriesLimit * (1.0 / 16);
     double latitude = 0;
+    Pair bothSeries{};
     if (bySeries) {
-        latitude = m_originLatitude +
-                   (shortSeries ? shortSeriesAt(m_latitudeSeries, rise, rise2, rise4)
-                                : seriesAt(m_latitudeSeries, rise, rise2, rise4, rise8)) *
-                       RadiansToDegrees;
+        const Pair x = {rise, rise};
+        const Pair x2 = x * x;
+        const Pair x4 = x2 * x2;
+        bothSeries = shortSeries ? shortSeriesAt(m_series, x, x2, x4)
+                                 : seriesAt(m_series, x, x2, x4, x4 * x4);
+        latitude = m_originLatitude + bothSeries[0] * RadiansToDegrees;
     } else {
         // Near the origin the latitude is the origin's plus a small
         // difference, whose sine is sin(phi - phi0): a few products where the
@@ -401,29 +414,43 @@ template <bool ShortRanges>
                        ? m_originLatitude + asinOfSmall(sinDifference) * RadiansToDegrees
                        : std::asin(clamped) * RadiansToDegrees;
     }
-    track.setPosition(latitude, longitude, m_originAltitude);
+    placement.latitude = latitude;
+    placement.longitude = longitude;
+    placement.altitude = m_originAltitude;
+    placement.mapped = false;
     // On the Mercator plane the map point follows from the latitude's sine,
     // at hand here, alongside the latitude rather than after it.
     if (near && mercator() != nullptr) {
         double y = 0;
         bool placed = bySeries;
         if (bySeries)
-            y = m_northingSeries[0] + (shortSeries
-                                           ? shortSeriesAt(m_northingSeries, rise, rise2, rise4)
-                                           : seriesAt(m_northingSeries, rise, rise2, rise4, rise8));
+            y = m_series[0][1] + bothSeries[1];
         else
             placed = MercatorProjector::northing(y, m_mercatorReference, sinLatitude, rise);
         if (placed) {
-            track.setMapPoint(QPointF(MercatorProjector::easting(longitude), y));
-            m_placed = {&track, latitude, longitude};
+            placement.mapPoint = QPointF(MercatorProjector::easting(longitude), y);
+            placement.mapped = true;
         }
     }
+}
+
+Tracker::Placement Tracker::polarPlacement(const QGeoCoordinate& origin, double rangeMetres,
+                                           double azimuth, int azimuthSteps)
+{
+    Placement placement;
+    placePolar<false>(placement, origin, rangeMetres, azimuth, azimuthSteps);
+    return placement;
+}
+
+Tracker::Placement Tracker::offsetPlacement(const QGeoCoordinate& origin, double east, double north)
+{
+    return polarPlacement(origin, std::sqrt(east * east + north * north), azimuthOf(east, north));
 }
 
 void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
                                double azimuth)
 {
-    placePolar<false>(track, origin, rangeMetres, azimuth);
+    applyPlacement(track, polarPlacement(origin, rangeMetres, azimuth));
 }
 
 namespace {
@@ -607,7 +634,9 @@ void Tracker::setNearPolarPosition(Track& track, const QGeoCoordinate& origin, d
     if (!sharesData(origin, m_near.origin))
         prepareNear(origin);
     if (!(std::fabs(rangeMetres) <= m_near.limit)) {
-        placePolar<true>(track, origin, rangeMetres, azimuth);
+        Placement placement;
+        placePolar<true>(placement, origin, rangeMetres, azimuth, azimuthSteps);
+        applyPlacement(track, placement);
         return;
     }
     double sine = 0;
@@ -662,7 +691,7 @@ const MercatorProjector* Tracker::mercator()
 void Tracker::setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east,
                                 double north)
 {
-    setPolarPosition(track, origin, std::sqrt(east * east + north * north), azimuthOf(east, north));
+    applyPlacement(track, offsetPlacement(origin, east, north));
 }
 
 void Tracker::setMapPointFrom(Track& track, const QGeoCoordinate& position)

@@ -15,6 +15,7 @@
 #include <QSharedPointer>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -46,7 +47,10 @@ public:
     // 2 climbing above 200 ft/min, 3 descending below -200, else 1 level.
     static int trendFromRate(int feetPerMinute)
     {
-        return 1 + int(feetPerMinute > 200) + 2 * int(feetPerMinute < -200);
+        // From sign bits, not comparisons: successive reports' rates go any
+        // way, and branches on them would often be guessed wrong.
+        const qint64 rate = feetPerMinute;
+        return 1 + int(quint64(200 - rate) >> 63) + 2 * int(quint64(rate + 200) >> 63);
     }
 
     // Whether blocks of the ASTERIX category make tracks here; a tracker that
@@ -101,6 +105,30 @@ protected:
                               double azimuth, int azimuthSteps = -1);
     // The same for an offset east and north of the origin, in metres.
     void setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east, double north);
+    // What setPolarPosition and setOffsetPosition give a track, worked out
+    // without it, for applyPlacement() to hand on. A report's position needs nothing
+    // of its track: worked out before the track is looked up, its long chain
+    // of products runs while the track's lines arrive, not after them.
+    struct Placement
+    {
+        double latitude = std::numeric_limits<double>::quiet_NaN();
+        double longitude = std::numeric_limits<double>::quiet_NaN();
+        double altitude = std::numeric_limits<double>::quiet_NaN();
+        QPointF mapPoint;
+        bool mapped = false; // mapPoint is the track's map point
+    };
+    // azimuthSteps as setNearPolarPosition takes it.
+    Placement polarPlacement(const QGeoCoordinate& origin, double rangeMetres, double azimuth,
+                             int azimuthSteps = -1);
+    Placement offsetPlacement(const QGeoCoordinate& origin, double east, double north);
+    void applyPlacement(Track& track, const Placement& placement)
+    {
+        track.setPosition(placement.latitude, placement.longitude, placement.altitude);
+        if (placement.mapped) {
+            track.setMapPoint(placement.mapPoint);
+            m_placed = {&track, placement.latitude, placement.longitude};
+        }
+    }
     // Position, map point from the track's (possibly older) position, trail.
     void placeAndTrail(Track& track);
     void setMapPointFrom(Track& track, const QGeoCoordinate& position);
@@ -119,10 +147,11 @@ protected:
     // Trend from a fresh rate, unknown without a valid rate, else unchanged.
     static void updateTrend(Track& track, bool freshRate)
     {
-        if (freshRate)
-            track.setVerticalTrend(trendFromRate(track.verticalRate()));
-        else if (!track.verticalRateValid())
-            track.setVerticalTrend(0);
+        // Chosen, not branched to: whether a report brings a fresh rate
+        // changes from one to the next.
+        const int fresh = trendFromRate(track.verticalRate());
+        const int kept = track.verticalRateValid() ? track.verticalTrend() : 0;
+        track.setVerticalTrend(freshRate ? fresh : kept);
     }
     // MLAT and SDPS positions: a WGS-84 position, a Cartesian offset from the
     // origin (east, north, metres), both or neither. The offset becomes a
@@ -181,8 +210,8 @@ private:
     // latitude would take a square root and an arc sine, and the northing a
     // division, one after the other.
     static constexpr int SeriesTerms = 17;
-    double m_latitudeSeries[SeriesTerms] = {};
-    double m_northingSeries[SeriesTerms] = {};
+    // Term k of each, side by side.
+    alignas(16) double m_series[SeriesTerms][2] = {};
     double m_seriesLimit = -1;
     const Projector* m_projectorSeen = nullptr;
     const MercatorProjector* m_mercator = nullptr;
@@ -224,7 +253,8 @@ private:
     size_t m_earlierSlot = size_t(-1);
     // Either of the two; ShortRanges tries the shorter series first.
     template <bool ShortRanges>
-    void placePolar(Track& track, const QGeoCoordinate& origin, double rangeMetres, double azimuth);
+    void placePolar(Placement& placement, const QGeoCoordinate& origin, double rangeMetres,
+                    double azimuth, int azimuthSteps);
     // What setNearPolarPosition takes from its origin: the latitude and
     // longitude differences (degrees) and the northing's (projector metres)
     // as polynomials of degree 4 in the east and north offsets in metres, and

@@ -121,7 +121,13 @@ TEST(TrackerRules, RoundingIsHalfAwayFromZeroAndTrendHasTwoHundredFeetThresholds
                                                {std::nan(""), 0}};
     for (const auto& [value, expected] : rounding)
         EXPECT_EQ(roundHalfAway(value), expected) << value;
-    const std::pair<int, int> trend[] = {{200, 1}, {201, 2}, {-200, 1}, {-201, 3}, {0, 1}};
+    const std::pair<int, int> trend[] = {{200, 1},
+                                         {201, 2},
+                                         {-200, 1},
+                                         {-201, 3},
+                                         {0, 1},
+                                         {std::numeric_limits<int>::max(), 2},
+                                         {std::numeric_limits<int>::min(), 3}};
     for (const auto& [fpm, expected] : trend)
         EXPECT_EQ(Tracker::trendFromRate(fpm), expected) << fpm;
 }
