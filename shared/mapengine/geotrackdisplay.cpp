@@ -899,8 +899,7 @@ void GeoTrackDisplay::startItems(const QRectF& cull, const QTransform& view, con
         m_knownSymbols[key] = m_resolved[key].done;
     // Several runs of tracks per thread, so that a thread slowed by others'
     // work leaves its last runs to the rest.
-    // Asked once: the count is read from the system each time.
-    static const int workers = BandWorkers::workers();
+    const int workers = BandWorkers::workers();
     m_frameParts = int(std::min(count, size_t(workers) * 4));
     const int parts = m_frameParts;
 

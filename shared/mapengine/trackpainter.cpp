@@ -604,7 +604,9 @@ BandWorkers::~BandWorkers()
 
 int BandWorkers::workers()
 {
-    return std::max(1, int(std::thread::hardware_concurrency()));
+    // Asked once: the count is read from the system each time, several calls a frame.
+    static const int count = std::max(1, int(std::thread::hardware_concurrency()));
+    return count;
 }
 
 void BandWorkers::run(int parts, const std::function<void(int, int)>& part)
