@@ -118,7 +118,10 @@ void recordings(benchmark::State& state, const char* file, ast_uap_t uap = AST_U
     MercatorProjector projector;
     auto sensor = QSharedPointer<Info>::create();
     sensor->setLocation(QGeoCoordinate(41.3, 2.1));
-    Tracker tracker(sensor, store, &projector);
+    // On the heap, as the engine makes its trackers: where the stack puts the
+    // tracker's decode buffer moves a pass by more than the tracking costs.
+    const auto owned = std::make_unique<Tracker>(sensor, store, &projector);
+    Tracker& tracker = *owned;
     const Stage stage = Stage(state.range(0));
     ast_datablock_t block{};
     auto disassemble = std::make_unique<Disassembly<Category>>();
@@ -170,7 +173,9 @@ void beast(benchmark::State& state)
     auto store = QSharedPointer<TrackManager>::create();
     store->setClock(QSharedPointer<ManualClock>::create());
     MercatorProjector projector;
-    AdsbTracker tracker(QSharedPointer<AdsbSensorInfo>::create(), store, &projector);
+    const auto owned =
+        std::make_unique<AdsbTracker>(QSharedPointer<AdsbSensorInfo>::create(), store, &projector);
+    AdsbTracker& tracker = *owned;
     velmara::modes::ModeSDecoder decoder;
     // Decoding alone ends where the display's tracker starts: with the target
     // that the library's own tracker answers, its airborne positions decoded.
