@@ -60,30 +60,9 @@ void Track::setSelectedAltitude(int feet, const QDateTime& time)
     setSelectedAltitude(feet, time.toMSecsSinceEpoch());
 }
 
-void Track::setSelectedAltitude(int feet, qint64 utcMs)
-{
-    m_selectedAltitude = feet;
-    m_selectedAltitudeMs = utcMs;
-}
-
 void Track::setVerticalRate(int feetPerMinute, const QDateTime& time)
 {
     setVerticalRate(feetPerMinute, time.toMSecsSinceEpoch());
-}
-
-void Track::setVerticalRate(int feetPerMinute, qint64 utcMs)
-{
-    m_verticalRate = feetPerMinute;
-    m_verticalRateMs = utcMs;
-}
-
-void Track::addTrailPoint()
-{
-    if (!m_positionValid)
-        return;
-    m_trail.push({m_latitude, m_longitude, m_altitudeOfPosition}, m_mapPoint, m_mapPointValid,
-                 m_smr, m_altitude, m_altitudeValid);
-    touch();
 }
 
 void Track::addTrailPointIfMoved()

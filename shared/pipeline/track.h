@@ -81,6 +81,20 @@ public:
     void setMode3ASmoothed(bool smoothed) { setMode3AField(m_mode3ASmoothed, smoothed); }
     bool mode3AGarbled() const { return m_mode3AGarbled; }
     void setMode3AGarbled(bool garbled) { setMode3AField(m_mode3AGarbled, garbled); }
+    // A reported code with its flags, valid: one comparison for the usual
+    // report that repeats all of them.
+    void setMode3A(int code, bool garbled, bool smoothed)
+    {
+        const bool changed = (code ^ m_mode3A) | (garbled ^ m_mode3AGarbled) |
+                             (smoothed ^ m_mode3ASmoothed) | !m_mode3AValid;
+        if (!changed)
+            return;
+        m_mode3A = code;
+        m_mode3AGarbled = garbled;
+        m_mode3ASmoothed = smoothed;
+        m_mode3AValid = true;
+        m_mode3AText.clear();
+    }
 
     // Kept as plain numbers: a coordinate object per report would be a heap
     // block made and freed each time.
@@ -145,7 +159,11 @@ public:
     qint64 selectedAltitudeMs() const { return m_selectedAltitudeMs; }
     void setSelectedAltitude(int feet, const QDateTime& time);
     // The time as UTC milliseconds since 1970.
-    void setSelectedAltitude(int feet, qint64 utcMs);
+    void setSelectedAltitude(int feet, qint64 utcMs)
+    {
+        m_selectedAltitude = feet;
+        m_selectedAltitudeMs = utcMs;
+    }
 
     int verticalRate() const { return m_verticalRate; }
     bool verticalRateValid() const { return m_verticalRateValid; }
@@ -153,7 +171,11 @@ public:
     QDateTime verticalRateTime() const { return utcOf(m_verticalRateMs); }
     qint64 verticalRateMs() const { return m_verticalRateMs; }
     void setVerticalRate(int feetPerMinute, const QDateTime& time);
-    void setVerticalRate(int feetPerMinute, qint64 utcMs);
+    void setVerticalRate(int feetPerMinute, qint64 utcMs)
+    {
+        m_verticalRate = feetPerMinute;
+        m_verticalRateMs = utcMs;
+    }
 
     // The last selected-altitude register that a tracker decoded for the
     // track: its 56 bits, those of them the value came from, and the value, if any.
@@ -189,8 +211,16 @@ public:
     // The trail in place, for readers that need only a part of it.
     const Trail& trailPoints() const { return m_trail; }
     // Records the current position in the trail when it is valid, and moves the
-    // last-update time; without a valid position nothing changes.
-    void addTrailPoint();
+    // last-update time; without a valid position nothing changes. Inline: every
+    // report of every tracker ends here.
+    void addTrailPoint()
+    {
+        if (!m_positionValid)
+            return;
+        m_trail.push({m_latitude, m_longitude, m_altitudeOfPosition}, m_mapPoint, m_mapPointValid,
+                     m_smr, m_altitude, m_altitudeValid);
+        touch();
+    }
     // For reports that often repeat a position: the point only when the
     // position differs from the newest one, which would be a dot on top of the
     // last. The last-update time moves either way while the position is valid.

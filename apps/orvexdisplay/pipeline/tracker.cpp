@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -759,7 +760,7 @@ bool keyedRegister(const ast_bds_t& bds)
 // The 56 MB bits of a keyed register, bit 1 the highest. Read as four, two
 // and one octets: copied to the stack and read back as one word, the seven
 // octets would wait for the two stores to drain.
-quint64 registerBits(const ast_bds_t& bds)
+[[gnu::always_inline]] inline quint64 registerBits(const ast_bds_t& bds)
 {
     return quint64(qFromBigEndian<quint32>(bds.data)) << 24 |
            quint64(qFromBigEndian<quint16>(bds.data + 4)) << 8 | bds.data[6];
@@ -816,19 +817,20 @@ bool Tracker::applyCommB(Track& track, const ast_dataitem_modes_mb_t& mb, qint64
     if (!mb.present)
         return false;
     const uint64_t count = std::min<uint64_t>(mb.count, AST_MODES_MB_MAX_REGISTERS);
-    // The first register of each kind counts. Picked from the last back by
-    // selection, not by branches: the mix of registers changes from report to
-    // report, and every guess the branches got wrong would cost more than the
-    // whole scan.
-    const ast_bds_t* selected = nullptr;
-    const ast_bds_t* rate = nullptr;
-    for (uint64_t i = count; i-- > 0;) {
-        const ast_bds_t* bds = &mb.bds[i];
-        selected = bds->code == 0x40 ? bds : selected;
-        rate = bds->code == 0x60 ? bds : rate;
+    // The first register of each kind counts. Found from masks of the
+    // registers of each kind, not by branches: the mix of registers changes
+    // from report to report, and every guess the branches got wrong would
+    // cost more than the whole scan (a selection in the loop, the compiler
+    // turns back into a branch).
+    unsigned selectedMask = 0;
+    unsigned rateMask = 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint32_t code = mb.bds[i].code;
+        selectedMask |= unsigned(code == 0x40) << i;
+        rateMask |= unsigned(code == 0x60) << i;
     }
-    if (selected != nullptr) {
-        const ast_bds_t& bds = *selected;
+    if (selectedMask != 0) {
+        const ast_bds_t& bds = mb.bds[std::countr_zero(selectedMask)];
         const Track::CommBMemo& memo = decodedOnce(
             track.selectedAltitudeMemo(), bds, mbBits(1, 26), [&](Track::CommBMemo& memo) {
                 const ast_bds_40_t r = ast_bds_40_decode(bds);
@@ -842,11 +844,14 @@ bool Tracker::applyCommB(Track& track, const ast_dataitem_modes_mb_t& mb, qint64
             track.setSelectedAltitudeValid(true);
         }
     }
-    if (rate == nullptr || !keyedRegister(*rate))
+    if (rateMask == 0)
+        return false;
+    const ast_bds_t& rate = mb.bds[std::countr_zero(rateMask)];
+    if (!keyedRegister(rate))
         return false;
     // The barometric rate when its field gives one, else the inertial rate,
     // which wavers more.
-    const quint64 bits = registerBits(*rate);
+    const quint64 bits = registerBits(rate);
     const VerticalRate barometric = verticalRateOf(bits >> 11);
     const VerticalRate inertial = verticalRateOf(bits);
     if (!barometric.usable && !inertial.usable)

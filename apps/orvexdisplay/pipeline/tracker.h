@@ -165,19 +165,20 @@ protected:
                                      const ast_dataitem_velocity_cartesian_t& velocity);
     static void setSpeedHeading(Track& track, const ast_dataitem_velocity_polar_t& velocity)
     {
-        track.setGroundSpeed(velocity.present ? velocity.ground_speed : 0.0);
-        track.setGroundSpeedValid(velocity.present);
-        track.setHeading(velocity.present ? velocity.heading : 0.0);
-        track.setHeadingValid(velocity.present);
+        // Read before the track is written: its stores might otherwise alias
+        // the report's fields, which would be read again after each.
+        const bool present = velocity.present;
+        const double speed = present ? velocity.ground_speed : 0.0;
+        const double heading = present ? velocity.heading : 0.0;
+        track.setGroundSpeed(speed);
+        track.setGroundSpeedValid(present);
+        track.setHeading(heading);
+        track.setHeadingValid(present);
     }
     static void setMode3A(Track& track, const ast_dataitem_mode_3a_code_t& code)
     {
-        if (!code.present)
-            return;
-        track.setMode3A(int(code.code));
-        track.setMode3AGarbled(code.garbled);
-        track.setMode3ASmoothed(code.smoothed);
-        track.setMode3AValid(true);
+        if (code.present)
+            track.setMode3A(int(code.code), code.garbled, code.smoothed);
     }
     // Flight level in quarter levels, unless garbled; else 0 and not valid.
     static void setModeC(Track& track, const ast_dataitem_mode_c_code_t& level)

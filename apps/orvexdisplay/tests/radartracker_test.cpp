@@ -373,7 +373,10 @@ TEST_F(RadarTrackerTest, Cat048CommBRegistersGiveSelectedAltitudeAndRateWithinLi
         {mb({bds60(-224, 0)}), false, 0, true, -224, 3},
         {mb({bds60(-6016, 1024)}), false, 0, true, 1024, 2}, // baro beyond the limit
         {mb({bds60(5984, -2048)}), false, 0, true, 5984, 2},
-        {mb({bds60(0, 0), bds60(1024, 0)}), false, 0, false, 0, 0}, // only the first 6,0
+        {mb({bds60(0, 0), bds60(1024, 0)}), false, 0, false, 0, 0},         // only the first 6,0
+        {mb({bds40(35008, 0), bds40(0, 12000)}), true, 35008, false, 0, 0}, // the first 4,0
+        {mb({bds60(224, 0), bds40(0, 12000), bds60(-224, 0), bds40(35008, 0)}), true, 12000, true,
+         224, 2},
     };
     int number = 1;
     for (const Case& c : cases) {

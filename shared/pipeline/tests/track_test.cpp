@@ -89,6 +89,34 @@ TEST(Track, Mode3AText)
     }
 }
 
+// A report's code and flags in one call: the text follows a change of any
+// of them, also after the code was withdrawn by the single setter.
+TEST(Track, Mode3AReportsReformatTheTextOnAnyChange)
+{
+    struct Step
+    {
+        int code;
+        bool garbled, smoothed;
+        const char* text;
+    };
+    const Step steps[] = {
+        {01234, false, false, "1234"}, {01234, false, false, "1234"}, {01234, true, false, "1234G"},
+        {01234, true, true, "1234GS"}, {07000, true, true, "7000GS"}, {07000, false, true, "7000S"},
+        {07000, false, false, "7000"},
+    };
+    Track track(1);
+    for (const Step& step : steps) {
+        track.setMode3A(step.code, step.garbled, step.smoothed);
+        EXPECT_TRUE(track.mode3AValid());
+        EXPECT_EQ(track.mode3AText(), QLatin1String(step.text)) << step.text;
+    }
+    track.setMode3AValid(false);
+    EXPECT_EQ(track.mode3AText(), QStringLiteral("----"));
+    track.setMode3A(07000, false, false);
+    EXPECT_TRUE(track.mode3AValid());
+    EXPECT_EQ(track.mode3AText(), QStringLiteral("7000"));
+}
+
 TEST(Track, AlertTextNamesActiveAlertsInFixedOrder)
 {
     auto track = QSharedPointer<Track>::create(1);
