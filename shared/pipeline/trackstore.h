@@ -58,6 +58,21 @@ public:
         return track.m_numberSlot.indexed && track.m_numberSlot.key == number &&
                track.hasTrackNumber() && track.trackNumber() == number;
     }
+    // Whether a report with the number that the store holds the track under
+    // (heldUnderNumber), and with this address or none, would leave the
+    // track and its keys as they are: the usual report, which then needs no
+    // setter and no re-index. Worked out without branches: whether a report
+    // has an address changes from one to the next.
+    static bool keepsKeys(const Track& track, bool addressPresent, uint address)
+    {
+        const uint held = track.m_icaoAddress;
+        const uint reported = addressPresent ? address : held;
+        const Track::IndexSlot<uint>& icao = track.m_icaoSlot;
+        const bool valid = track.m_icaoAddressValid;
+        const bool icaoHeld =
+            (valid & icao.indexed & (icao.key == held)) | (!valid & !icao.indexed);
+        return (reported == held) & icaoHeld & track.m_trackNumberValid;
+    }
     // Counts the tracks that left the store: while it stands, every track
     // the store held still lives, and a plain pointer to it may be kept.
     quint64 removals() const { return m_removals; }

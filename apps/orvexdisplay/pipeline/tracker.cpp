@@ -308,6 +308,8 @@ Track* Tracker::trackForNumberOrAddress(const ast_dataitem_track_number_t& numbe
     Track* track = nullptr;
     if (byNumber) {
         track = trackByNumber(int(number.track_number));
+        if (track != nullptr && TrackManager::keepsKeys(*track, address.present, address.address))
+            return track;
     } else {
         // Reports keyed by address alone are rarer: the store's lookup will do.
         track = trackManager->trackByIcaoAddress(address.address).data();

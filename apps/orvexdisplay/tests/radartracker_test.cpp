@@ -311,6 +311,35 @@ TEST_F(RadarTrackerTest, Cat048KeyIsTheTrackNumberThenTheAddress)
               "valid Mode-S address (I048/220), ignore.");
 }
 
+// A known number's report re-keys its track only when the address changed or
+// another track took it over; a report without an address keeps the track's.
+TEST_F(RadarTrackerTest, Cat048AddressOfAKnownNumberFollowsItsReports)
+{
+    feed(48, {record(48, {{161, "000C"}, {220, "ABCDEF"}})});
+    feed(48, {record(48, {{161, "000C"}, {220, "ABCDEF"}})});
+    const QSharedPointer<Track> track = store->trackByTrackNumber(12);
+    ASSERT_TRUE(track);
+    EXPECT_EQ(store->trackByIcaoAddress(0xABCDEF), track);
+
+    feed(48, {record(48, {{161, "000C"}})});
+    EXPECT_EQ(track->icaoAddress(), 0xABCDEFu);
+    EXPECT_EQ(store->trackByIcaoAddress(0xABCDEF), track);
+
+    feed(48, {record(48, {{161, "000C"}, {220, "123456"}})});
+    EXPECT_EQ(track->icaoAddress(), 0x123456u);
+    EXPECT_EQ(track->icaoAddressText(), QStringLiteral("123456"));
+    EXPECT_EQ(store->trackByIcaoAddress(0x123456), track);
+    EXPECT_FALSE(store->trackByIcaoAddress(0xABCDEF));
+
+    feed(48, {record(48, {{161, "000D"}, {220, "123456"}})});
+    const QSharedPointer<Track> other = store->trackByTrackNumber(13);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(store->trackByIcaoAddress(0x123456), other);
+    feed(48, {record(48, {{161, "000C"}, {220, "123456"}})});
+    EXPECT_EQ(store->trackByIcaoAddress(0x123456), track);
+    EXPECT_EQ(store->count(), 2);
+}
+
 // The tracker remembers the track of each number; the store's changes to it
 // must still win.
 TEST_F(RadarTrackerTest, Cat048NumberFindsTheStoresTrackAfterRemovalRenumberingAndClear)
