@@ -61,8 +61,7 @@ public:
     // Whether a report with the number that the store holds the track under
     // (heldUnderNumber), and with this address or none, would leave the
     // track and its keys as they are: the usual report, which then needs no
-    // setter and no re-index. Worked out without branches: whether a report
-    // has an address changes from one to the next.
+    // setter and no re-index. One test for all of it, not a branch per key.
     static bool keepsKeys(const Track& track, bool addressPresent, uint address)
     {
         const uint held = track.m_icaoAddress;
