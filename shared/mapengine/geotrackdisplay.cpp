@@ -976,8 +976,10 @@ void GeoTrackDisplay::finishBands(QPainter* painter, const QTransform& view)
                 continue;
             LabelCacheEntry& entry = m_labelCache[m_frameTracks[i]->serial];
             m_frameLabels[i] = &entry;
-            if (m_frame.items[i].label)
+            if (m_frame.items[i].label) {
                 m_frame.items[i].label = &entry.image;
+                m_frame.measure(i);
+            }
         }
         m_bandWorkers.run(parts, [&](int part, int worker) {
             const auto [from, to] = framePart(part);

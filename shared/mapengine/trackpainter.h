@@ -25,6 +25,17 @@ struct TrailDot
     qint16 bottom = -1;
 };
 
+// An image's pixels as the bands blend them themselves, looked up once per item
+// rather than in every band it crosses; no pixels when a painter draws it.
+struct FrameBlit
+{
+    static constexpr int largest = 0xffff; // pixels wide or high
+    const uchar* bits = nullptr;
+    int stride = 0;
+    quint16 width = 0;
+    quint16 height = 0;
+};
+
 // One track as the track layer draws it in a frame, worked out once in window
 // pixels so that several painters can draw it, each into its own band of rows.
 // Drawn in this order: trail, speed vector, label with its leader, symbol.
@@ -54,6 +65,9 @@ struct TrackFrameItem
     QPoint symbolOffset;  // from symbolOrigin
     double symbolTop = 0; // rows of the symbol's image, window pixels
     double symbolBottom = 0;
+    // Set by TrackFrame::measure() from `label` and `symbol`.
+    FrameBlit labelBlit;
+    FrameBlit symbolBlit;
 };
 
 // The rows an item may write, first to last, its painters' overreach included.
@@ -82,7 +96,8 @@ struct TrackFrame
         items.clear();
         rows.clear();
     }
-    // Notes the rows item `i` reaches, once it is complete.
+    // Notes the rows item `i` reaches and how its images are drawn, once it is
+    // complete and its images are as they will be drawn.
     void measure(size_t i);
 };
 
