@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -978,6 +979,7 @@ void GeoTrackDisplay::finishBands(QPainter* painter, const QTransform& view)
             m_frameLabels[i] = &entry;
             if (m_frame.items[i].label) {
                 m_frame.items[i].label = &entry.image;
+                m_frame.items[i].labelBlit = FrameBlit();
                 m_frame.measure(i);
             }
         }
@@ -1114,6 +1116,11 @@ void GeoTrackDisplay::placeFrameLabel(size_t i, LabelWorkspace& ws, int& newlyDr
         ++newlyDrawn;
     if (image) {
         item.label = image;
+        const LabelCacheEntry& entry = *m_frameLabels[i];
+        if (entry.imageSize.width() <= FrameBlit::largest &&
+            entry.imageSize.height() <= FrameBlit::largest && entry.imageStride <= INT_MAX)
+            item.labelBlit = {entry.imageBits, int(entry.imageStride),
+                              quint16(entry.imageSize.width()), quint16(entry.imageSize.height())};
         const int p = m_showBackground ? m_labelPadding : 0;
         // Whole pixels, where a fill of the box would have snapped to.
         const QPointF corner = item.at + QPointF(r.left() - p, r.top() - p);
@@ -1368,8 +1375,8 @@ void GeoTrackDisplay::prepareLabel(LabelCacheEntry& entry, const SnapshotTrack& 
         // The image rows the changed lines are drawn into are seldom in any
         // cache by now: fetched while the lines are laid out.
         const int p = m_showBackground ? m_labelPadding : 0;
-        const uchar* const bits = entry.image.constBits();
-        const qsizetype stride = entry.image.bytesPerLine();
+        const uchar* const bits = entry.imageBits;
+        const qsizetype stride = entry.imageStride;
         const qsizetype rowBytes = qsizetype(entry.imageSize.width()) * sizeof(QRgb);
         for (int i = 0; i < count && i < 32; ++i) {
             if (!(changed & 1u << i))
@@ -1471,6 +1478,8 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     const qsizetype scratchStride = ws.scratch.bytesPerLine();
     uchar* const image = label.image.bits();
     const qsizetype imageStride = label.image.bytesPerLine();
+    label.imageBits = image;
+    label.imageStride = imageStride;
     const QTransform toPixels = QTransform::fromScale(1 / pixelRatio, 1 / pixelRatio);
     // Fills the device rows [top, bottom) with the background, draws the lines
     // first … last clipped to them and copies the rows into the label's image.

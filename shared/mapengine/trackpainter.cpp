@@ -533,7 +533,8 @@ void TrackFrame::measure(size_t i)
     if (item.symbol)
         add(item.symbolTop, item.symbolBottom);
     rows[i] = first <= last ? TrackFrameRows{rowBelow(first), rowAbove(last)} : TrackFrameRows{};
-    item.labelBlit = blitOf(item.label);
+    if (!item.label || !item.labelBlit.bits)
+        item.labelBlit = blitOf(item.label);
     item.symbolBlit = blitOf(item.symbol);
 }
 

@@ -65,7 +65,8 @@ struct TrackFrameItem
     QPoint symbolOffset;  // from symbolOrigin
     double symbolTop = 0; // rows of the symbol's image, window pixels
     double symbolBottom = 0;
-    // Set by TrackFrame::measure() from `label` and `symbol`.
+    // Set by TrackFrame::measure() from `label` and `symbol`; a label's may be
+    // given beforehand, from where its image's pixels are known.
     FrameBlit labelBlit;
     FrameBlit symbolBlit;
 };
