@@ -14,6 +14,8 @@ namespace {
 constexpr double farPixels = 1e6;
 // Bands lower than this cost more in per-band work than they gain.
 constexpr int minBandRows = 32;
+// The work the first bands hold when some threads are late, one band a thread.
+constexpr double lateShare = 0.7;
 // What a band's painter may draw beyond a shape's computed rows: pen width and rounding.
 constexpr double rowSlack = 4;
 
@@ -455,12 +457,14 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
 }
 
 // Where the bands of a picture `height` rows high meet: `edges` gets bands + 1
-// rows, each band at least a row high, about equally much to draw in each, so
+// rows, each band at least a row high. The first `large` bands hold `share` of
+// the work between them, the others the rest, each about equally much, so
 // that no band of a busy middle keeps the others waiting. The work is
 // estimated from where the items' pixels lie, in pixels blended: a vector's
 // row or a trail dot's row costs about as much as that many, each a write to
 // a row far from the last.
-void bandEdges(const TrackFrame& frame, int height, int bands, std::vector<int>& edges)
+void bandEdges(const TrackFrame& frame, int height, int bands, int large, double share,
+               std::vector<int>& edges)
 {
     constexpr double lineRow = 16;
     constexpr double dotRow = 9;
@@ -504,7 +508,9 @@ void bandEdges(const TrackFrame& frame, int height, int bands, std::vector<int>&
     }
     int row = 0;
     for (int b = 1; b < bands; ++b) {
-        const double above = total * b / bands;
+        const double above = b <= large
+                                 ? total * share * b / large
+                                 : total * (share + (1 - share) * (b - large) / (bands - large));
         while (row < height && change[size_t(row)] < above)
             ++row;
         edges[size_t(b)] = std::clamp(row, edges[size_t(b) - 1] + 1, height - (bands - b));
@@ -689,6 +695,8 @@ void BandWorkers::start(int parts, const std::function<void(int, int)>& part)
         m_parts = parts;
         m_next = 0;
         m_finished = 0;
+        m_joined = 0;
+        m_helpers = helpers;
         ++m_job;
     }
     m_started = true;
@@ -704,14 +712,20 @@ void BandWorkers::finish()
     std::unique_lock lock(m_mutex);
     m_done.wait(lock, [this] { return m_finished == m_parts; });
     m_part = nullptr;
+    m_allJoined = m_joined >= m_helpers;
 }
 
 bool BandWorkers::runParts(int worker)
 {
     std::unique_lock lock(m_mutex);
     bool last = false;
+    bool joined = worker == 0;
     while (m_part && m_next < m_parts) {
         const int index = m_next++;
+        if (!joined) {
+            joined = true;
+            ++m_joined;
+        }
         const std::function<void(int, int)>& part = *m_part;
         lock.unlock();
         part(index, worker);
@@ -740,11 +754,17 @@ void BandWorkers::work(int worker)
 void paintTrackFrame(QImage& target, const TrackFrame& frame, BandWorkers& workers)
 {
     const int height = target.height();
-    // One band a thread: more bands cost more in work done again in each than
-    // their smaller pixel rows gain. Equal in work rather than in height.
-    const int bands = std::clamp(height / minBandRows, 1, BandWorkers::workers());
+    // One band a thread, equal in work rather than in height: more bands cost
+    // more in work done again in each than their smaller pixel rows gain.
+    const int threads = std::clamp(height / minBandRows, 1, BandWorkers::workers());
+    // But threads slow to start the last job, their processors busy with other
+    // programs, are likely late for this one too: the first bands, one a
+    // thread, then hold most of the work and as many small ones follow, so
+    // that the threads there take the share of those not there yet.
+    const bool late = !workers.allJoined() && height / minBandRows >= 2 * threads;
+    const int bands = late ? 2 * threads : threads;
     std::vector<int> edges;
-    bandEdges(frame, height, bands, edges);
+    bandEdges(frame, height, bands, threads, late ? lateShare : 1.0, edges);
     workers.run(bands, [&](int b, int) {
         paintBand(target, edges[size_t(b)], edges[size_t(b) + 1], frame);
     });

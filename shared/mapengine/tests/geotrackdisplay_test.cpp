@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <random>
 #include <string>
 
@@ -1776,6 +1778,33 @@ TEST(TrackPainterLines, WrittenInBandsAsAtOnce)
                 drawn += whole.pixel(column, row) == 0xffffffff;
         EXPECT_GT(drawn, 2000) << "pen " << pen;
     }
+}
+
+// The workers tell whether every thread took part of the last job: so before
+// any, and after a job whose parts each wait until all have begun, so that
+// each thread takes exactly one. A job of one part asks for no other thread.
+TEST(BandWorkers, TellWhetherEveryThreadTookPartOfTheLastJob)
+{
+    BandWorkers workers;
+    EXPECT_TRUE(workers.allJoined());
+    const int parts = BandWorkers::workers();
+    std::mutex mutex;
+    std::condition_variable begun;
+    int started = 0;
+    std::vector<int> byWorker(size_t(parts), 0);
+    workers.run(parts, [&](int, int worker) {
+        std::unique_lock lock(mutex);
+        ++byWorker[size_t(worker)];
+        if (++started == parts)
+            begun.notify_all();
+        begun.wait(lock, [&] { return started == parts; });
+    });
+    EXPECT_EQ(byWorker, std::vector<int>(size_t(parts), 1));
+    EXPECT_TRUE(workers.allJoined());
+    int ran = 0;
+    workers.run(1, [&](int, int) { ++ran; });
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(workers.allJoined());
 }
 
 // A premultiplied image of random pixels, each of a random opacity.
