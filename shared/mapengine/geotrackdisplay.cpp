@@ -899,9 +899,10 @@ void GeoTrackDisplay::startItems(const QRectF& cull, const QTransform& view, con
     for (size_t key = 0; key < m_knownSymbols.size(); ++key)
         m_knownSymbols[key] = m_resolved[key].done;
     // Several runs of tracks per thread, so that a thread slowed by others'
-    // work leaves its last runs to the rest.
+    // work leaves its last runs to the rest; short ones, for a thread that
+    // starts late, or slowly, finds most of them taken.
     const int workers = BandWorkers::workers();
-    m_frameParts = int(std::min(count, size_t(workers) * 4));
+    m_frameParts = int(std::min(count, size_t(workers) * 8));
     const int parts = m_frameParts;
 
     if (labels) {
