@@ -470,9 +470,12 @@ void bandEdges(const TrackFrame& frame, int height, int bands, int large, double
     constexpr double dotRow = 9;
     std::vector<double> change(size_t(height) + 1, 0.0);
     auto add = [&](double from, double to, double perRow) {
+        // A row or weight that is not a number, or absurd, adds nothing.
+        if (!(from < to && perRow > 0 && perRow < farPixels))
+            return;
         const int first = std::clamp(floorNear(std::clamp(from, -1.0, height + 1.0)), 0, height);
         const int end = std::clamp(ceilNear(std::clamp(to, -1.0, height + 1.0)), 0, height);
-        if (first < end && perRow > 0) {
+        if (first < end) {
             change[size_t(first)] += perRow;
             change[size_t(end)] -= perRow;
         }
