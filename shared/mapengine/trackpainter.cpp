@@ -715,7 +715,7 @@ void BandWorkers::finish()
     std::unique_lock lock(m_mutex);
     m_done.wait(lock, [this] { return m_finished == m_parts; });
     m_part = nullptr;
-    m_allJoined = m_joined >= m_helpers;
+    m_missed = std::max(m_helpers - m_joined, 0);
 }
 
 bool BandWorkers::runParts(int worker)
@@ -760,11 +760,14 @@ void paintTrackFrame(QImage& target, const TrackFrame& frame, BandWorkers& worke
     // One band a thread, equal in work rather than in height: more bands cost
     // more in work done again in each than their smaller pixel rows gain.
     const int threads = std::clamp(height / minBandRows, 1, BandWorkers::workers());
-    // But threads slow to start the last job, their processors busy with other
-    // programs, are likely late for this one too: the first bands, one a
-    // thread, then hold most of the work and as many small ones follow, so
-    // that the threads there take the share of those not there yet.
-    const bool late = !workers.allJoined() && height / minBandRows >= 2 * threads;
+    // But a few threads slow to start the last job while the others took
+    // part, their processors busy with other programs, are likely late for
+    // this one too: the first bands, one a thread, then hold most of the work
+    // and as many small ones follow, so that the threads there take the share
+    // of those not there yet. With most threads missing, all processors are
+    // busy, or the program has only a few: smaller bands would only cost.
+    const int missed = workers.missed();
+    const bool late = missed > 0 && missed <= threads / 4 && height / minBandRows >= 2 * threads;
     const int bands = late ? 2 * threads : threads;
     std::vector<int> edges;
     bandEdges(frame, height, bands, threads, late ? lateShare : 1.0, edges);

@@ -161,10 +161,10 @@ public:
     void finish();
     // The threads a job may use, the caller included.
     static int workers();
-    // Whether every other thread the last job done could use took a part of
-    // it; false when some were too slow to start, as when the processors are
-    // busy with other programs. True before any job.
-    bool allJoined() const { return m_allJoined; }
+    // How many of the other threads the last job done could use took no part
+    // of it, too slow to start, as when the processors are busy with other
+    // programs; 0 before any job.
+    int missed() const { return m_missed; }
 
 private:
     void work(int worker);
@@ -183,8 +183,8 @@ private:
     int m_joined = 0;   // other threads that took a part of the job
     int m_helpers = 0;  // other threads the job may use
     bool m_stop = false;
-    bool m_started = false;  // only touched by the calling thread
-    bool m_allJoined = true; // only touched by the calling thread
+    bool m_started = false; // only touched by the calling thread
+    int m_missed = 0;       // only touched by the calling thread
 };
 
 // Draws the frame into a 32-bit image at pixel ratio 1 as a painter without clip

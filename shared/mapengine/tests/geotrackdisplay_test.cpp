@@ -1780,13 +1780,13 @@ TEST(TrackPainterLines, WrittenInBandsAsAtOnce)
     }
 }
 
-// The workers tell whether every thread took part of the last job: so before
-// any, and after a job whose parts each wait until all have begun, so that
+// The workers tell how many threads took no part of the last job: none before
+// any, nor after a job whose parts each wait until all have begun, so that
 // each thread takes exactly one. A job of one part asks for no other thread.
-TEST(BandWorkers, TellWhetherEveryThreadTookPartOfTheLastJob)
+TEST(BandWorkers, TellHowManyThreadsMissedTheLastJob)
 {
     BandWorkers workers;
-    EXPECT_TRUE(workers.allJoined());
+    EXPECT_EQ(workers.missed(), 0);
     const int parts = BandWorkers::workers();
     std::mutex mutex;
     std::condition_variable begun;
@@ -1800,11 +1800,11 @@ TEST(BandWorkers, TellWhetherEveryThreadTookPartOfTheLastJob)
         begun.wait(lock, [&] { return started == parts; });
     });
     EXPECT_EQ(byWorker, std::vector<int>(size_t(parts), 1));
-    EXPECT_TRUE(workers.allJoined());
+    EXPECT_EQ(workers.missed(), 0);
     int ran = 0;
     workers.run(1, [&](int, int) { ++ran; });
     EXPECT_EQ(ran, 1);
-    EXPECT_TRUE(workers.allJoined());
+    EXPECT_EQ(workers.missed(), 0);
 }
 
 // A premultiplied image of random pixels, each of a random opacity.
