@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -898,9 +899,10 @@ void GeoTrackDisplay::startItems(const QRectF& cull, const QTransform& view, con
     for (size_t key = 0; key < m_knownSymbols.size(); ++key)
         m_knownSymbols[key] = m_resolved[key].done;
     // Several runs of tracks per thread, so that a thread slowed by others'
-    // work leaves its last runs to the rest.
+    // work leaves its last runs to the rest; short ones, for a thread that
+    // starts late, or slowly, finds most of them taken.
     const int workers = BandWorkers::workers();
-    m_frameParts = int(std::min(count, size_t(workers) * 4));
+    m_frameParts = int(std::min(count, size_t(workers) * 8));
     const int parts = m_frameParts;
 
     if (labels) {
@@ -976,8 +978,11 @@ void GeoTrackDisplay::finishBands(QPainter* painter, const QTransform& view)
                 continue;
             LabelCacheEntry& entry = m_labelCache[m_frameTracks[i]->serial];
             m_frameLabels[i] = &entry;
-            if (m_frame.items[i].label)
+            if (m_frame.items[i].label) {
                 m_frame.items[i].label = &entry.image;
+                m_frame.items[i].labelBlit = FrameBlit();
+                m_frame.measure(i);
+            }
         }
         m_bandWorkers.run(parts, [&](int part, int worker) {
             const auto [from, to] = framePart(part);
@@ -1112,6 +1117,11 @@ void GeoTrackDisplay::placeFrameLabel(size_t i, LabelWorkspace& ws, int& newlyDr
         ++newlyDrawn;
     if (image) {
         item.label = image;
+        const LabelCacheEntry& entry = *m_frameLabels[i];
+        if (entry.imageSize.width() <= FrameBlit::largest &&
+            entry.imageSize.height() <= FrameBlit::largest && entry.imageStride <= INT_MAX)
+            item.labelBlit = {entry.imageBits, int(entry.imageStride),
+                              quint16(entry.imageSize.width()), quint16(entry.imageSize.height())};
         const int p = m_showBackground ? m_labelPadding : 0;
         // Whole pixels, where a fill of the box would have snapped to.
         const QPointF corner = item.at + QPointF(r.left() - p, r.top() - p);
@@ -1366,8 +1376,8 @@ void GeoTrackDisplay::prepareLabel(LabelCacheEntry& entry, const SnapshotTrack& 
         // The image rows the changed lines are drawn into are seldom in any
         // cache by now: fetched while the lines are laid out.
         const int p = m_showBackground ? m_labelPadding : 0;
-        const uchar* const bits = entry.image.constBits();
-        const qsizetype stride = entry.image.bytesPerLine();
+        const uchar* const bits = entry.imageBits;
+        const qsizetype stride = entry.imageStride;
         const qsizetype rowBytes = qsizetype(entry.imageSize.width()) * sizeof(QRgb);
         for (int i = 0; i < count && i < 32; ++i) {
             if (!(changed & 1u << i))
@@ -1469,6 +1479,8 @@ const QImage& GeoTrackDisplay::labelImage(LabelCacheEntry& label, bool selected,
     const qsizetype scratchStride = ws.scratch.bytesPerLine();
     uchar* const image = label.image.bits();
     const qsizetype imageStride = label.image.bytesPerLine();
+    label.imageBits = image;
+    label.imageStride = imageStride;
     const QTransform toPixels = QTransform::fromScale(1 / pixelRatio, 1 / pixelRatio);
     // Fills the device rows [top, bottom) with the background, draws the lines
     // first … last clipped to them and copies the rows into the label's image.

@@ -81,6 +81,10 @@ struct LabelCacheEntry
     quint64 imageStyle = 0; // label style generation the image was drawn with
     QSize imageSize;        // of the image, empty while it is null
     double imageRatio = 0;  // the image's device pixel ratio
+    // The image's pixels while imageSize is not empty, kept so that a frame
+    // reads the image's own data only where it changes.
+    const uchar* imageBits = nullptr;
+    qsizetype imageStride = 0;
     bool imageSelected = false;
     // Lines whose text changed since the image was drawn, one bit each; all bits
     // when the label's size or line count changed.

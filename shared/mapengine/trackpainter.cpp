@@ -1,6 +1,7 @@
 #include "trackpainter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,8 @@ namespace {
 constexpr double farPixels = 1e6;
 // Bands lower than this cost more in per-band work than they gain.
 constexpr int minBandRows = 32;
+// The work the first bands hold when some threads are late, one band a thread.
+constexpr double lateShare = 0.7;
 // What a band's painter may draw beyond a shape's computed rows: pen width and rounding.
 constexpr double rowSlack = 4;
 
@@ -286,9 +289,30 @@ void blendRow(quint32* d, const quint32* s, int n)
 
 // An image the band blends itself: what the painter does with it is known, and
 // its call and checks per image cost more than a small image's blend.
-bool blendable(const QImage& image)
+FrameBlit blitOf(const QImage* image)
 {
-    return image.format() == QImage::Format_ARGB32_Premultiplied && image.devicePixelRatio() == 1.0;
+    if (!image || image->format() != QImage::Format_ARGB32_Premultiplied ||
+        image->devicePixelRatio() != 1.0 || image->width() > FrameBlit::largest ||
+        image->height() > FrameBlit::largest || image->bytesPerLine() > INT_MAX)
+        return {};
+    return {image->constBits(), int(image->bytesPerLine()), quint16(image->width()),
+            quint16(image->height())};
+}
+
+void blendPixels(uchar* bits, qsizetype stride, int width, int top, int bottom, const uchar* image,
+                 qsizetype imageStride, QSize size, QPoint at)
+{
+    const int left = std::max(at.x(), 0);
+    const int right = std::min(at.x() + size.width(), width);
+    const int first = std::max(at.y(), top);
+    const int last = std::min(at.y() + size.height(), bottom);
+    if (left >= right || first >= last)
+        return;
+    const uchar* src = image + qsizetype(first - at.y()) * imageStride + (left - at.x()) * 4;
+    uchar* dst = bits + qsizetype(first - top) * stride + qsizetype(left) * 4;
+    for (int row = first; row < last; ++row, src += imageStride, dst += stride)
+        blendRow(reinterpret_cast<quint32*>(dst), reinterpret_cast<const quint32*>(src),
+                 right - left);
 }
 
 // Writes pixels 0 … last of a row.
@@ -365,18 +389,16 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
     // the painter converts.
     const bool blends = target.format() == QImage::Format_ARGB32_Premultiplied ||
                         target.format() == QImage::Format_RGB32;
-    auto draw = [&](const QImage& image, const QPointF& at) {
-        if (blends && blendable(image) && std::fabs(at.x()) < farPixels &&
-            std::fabs(at.y()) < farPixels)
+    auto draw = [&](const QImage& image, const FrameBlit& blit, const QPointF& at) {
+        if (blends && blit.bits && std::fabs(at.x()) < farPixels && std::fabs(at.y()) < farPixels)
             // The painter puts an image's corner at the nearest whole pixel.
-            blendImage(rows, stride, target.width(), top, bottom, image,
-                       QPoint(qRound(at.x()), qRound(at.y())));
+            blendPixels(rows, stride, target.width(), top, bottom, blit.bits, blit.stride,
+                        QSize(blit.width, blit.height), QPoint(qRound(at.x()), qRound(at.y())));
         else
             begun().drawImage(at, image);
     };
-    // The band's items gathered first, so that what a label's blit reads
-    // first (the image, then its data, each a block of its own far from the
-    // last) is fetched a few items ahead instead of waited for.
+    // The band's items gathered first, so that what an item points to is
+    // fetched a few items ahead instead of waited for.
     std::vector<quint32> drawn;
     drawn.reserve(frame.items.size());
     for (size_t i = 0; i < frame.items.size(); ++i) {
@@ -396,8 +418,6 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
         }
         if (k + ahead < drawn.size()) {
             const TrackFrameItem& next = frame.items[drawn[k + ahead]];
-            if (next.label)
-                __builtin_prefetch(next.label);
             if (next.dots) {
                 // The dots of the band lie anywhere in the run.
                 const auto* dots = reinterpret_cast<const char*>(next.dots);
@@ -405,11 +425,6 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
                 for (qsizetype at = 0; at < bytes; at += 64)
                     __builtin_prefetch(dots + at);
             }
-        }
-        if (k + ahead / 2 < drawn.size()) {
-            const TrackFrameItem& next = frame.items[drawn[k + ahead / 2]];
-            if (next.label)
-                __builtin_prefetch(const_cast<QImage*>(next.label)->data_ptr());
         }
         const TrackFrameItem& item = frame.items[drawn[k]];
         if (item.dots && dotsFit) {
@@ -426,7 +441,7 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
         // than the blit of a small one, and an image at a translated point lands
         // where one at the same point under that translation does.
         if (item.label && reaches(item.labelAt.y(), item.labelBottom, top, bottom))
-            draw(*item.label, item.labelAt);
+            draw(*item.label, item.labelBlit, item.labelAt);
         if (item.leader) {
             const QLineF leader(item.at, item.at + QPointF(item.leaderEnd));
             if (reaches(std::min(leader.y1(), leader.y2()), std::max(leader.y1(), leader.y2()), top,
@@ -436,8 +451,72 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
         }
         if (item.symbol) {
             if (reaches(item.symbolTop, item.symbolBottom, top, bottom))
-                draw(*item.symbol, QPointF(item.symbolOffset) + item.symbolOrigin);
+                draw(*item.symbol, item.symbolBlit, QPointF(item.symbolOffset) + item.symbolOrigin);
         }
+    }
+}
+
+// Where the bands of a picture `height` rows high meet: `edges` gets bands + 1
+// rows, each band at least a row high. The first `large` bands hold `share` of
+// the work between them, the others the rest, each about equally much, so
+// that no band of a busy middle keeps the others waiting. The work is
+// estimated from where the items' pixels lie, in pixels blended: a vector's
+// row or a trail dot's row costs about as much as that many, each a write to
+// a row far from the last.
+void bandEdges(const TrackFrame& frame, int height, int bands, int large, double share,
+               std::vector<int>& edges)
+{
+    constexpr double lineRow = 16;
+    constexpr double dotRow = 9;
+    std::vector<double> change(size_t(height) + 1, 0.0);
+    auto add = [&](double from, double to, double perRow) {
+        // A row or weight that is not a number, or absurd, adds nothing.
+        if (!(from < to && perRow > 0 && perRow < farPixels))
+            return;
+        const int first = std::clamp(floorNear(std::clamp(from, -1.0, height + 1.0)), 0, height);
+        const int end = std::clamp(ceilNear(std::clamp(to, -1.0, height + 1.0)), 0, height);
+        if (first < end) {
+            change[size_t(first)] += perRow;
+            change[size_t(end)] -= perRow;
+        }
+    };
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const TrackFrameRows& reach = frame.rows[i];
+        if (reach.last < 0 || reach.first >= height)
+            continue;
+        const TrackFrameItem& item = frame.items[i];
+        if (item.label)
+            add(item.labelAt.y(), item.labelBottom, item.labelBlit.width);
+        if (item.symbol)
+            add(item.symbolTop, item.symbolBottom, item.symbolBlit.width);
+        if (item.lineCount > 0)
+            add(item.linesTop, item.linesBottom + 1, lineRow);
+        const double trailRows = item.trailBottom - item.trailTop + frame.trailWidth;
+        if (item.dotCount > 0 && trailRows > 0)
+            add(item.trailTop, item.trailBottom + frame.trailWidth,
+                double(item.dotCount) * frame.trailWidth * dotRow / trailRows);
+    }
+    double total = 0, perRow = 0;
+    for (int row = 0; row < height; ++row) {
+        perRow += change[size_t(row)];
+        change[size_t(row)] = total; // the work above the row
+        total += perRow;
+    }
+    edges.assign(size_t(bands) + 1, height);
+    edges[0] = 0;
+    if (!(total > 0)) {
+        for (int b = 1; b < bands; ++b)
+            edges[size_t(b)] = int(qint64(height) * b / bands);
+        return;
+    }
+    int row = 0;
+    for (int b = 1; b < bands; ++b) {
+        const double above = b <= large
+                                 ? total * share * b / large
+                                 : total * (share + (1 - share) * (b - large) / (bands - large));
+        while (row < height && change[size_t(row)] < above)
+            ++row;
+        edges[size_t(b)] = std::clamp(row, edges[size_t(b) - 1] + 1, height - (bands - b));
     }
 }
 
@@ -445,7 +524,7 @@ void paintBand(QImage& target, int top, int bottom, const TrackFrame& frame)
 
 void TrackFrame::measure(size_t i)
 {
-    const TrackFrameItem& item = items[i];
+    TrackFrameItem& item = items[i];
     double first = farPixels, last = -farPixels;
     auto add = [&](double top, double bottom) {
         first = std::min(first, top);
@@ -463,6 +542,9 @@ void TrackFrame::measure(size_t i)
     if (item.symbol)
         add(item.symbolTop, item.symbolBottom);
     rows[i] = first <= last ? TrackFrameRows{rowBelow(first), rowAbove(last)} : TrackFrameRows{};
+    if (!item.label || !item.labelBlit.bits)
+        item.labelBlit = blitOf(item.label);
+    item.symbolBlit = blitOf(item.symbol);
 }
 
 QRect trailDot(const QPointF& p, int width)
@@ -576,18 +658,8 @@ void writeLines(uchar* bits, qsizetype stride, int width, int top, int bottom, c
 void blendImage(uchar* bits, qsizetype stride, int width, int top, int bottom, const QImage& image,
                 QPoint at)
 {
-    const int left = std::max(at.x(), 0);
-    const int right = std::min(at.x() + image.width(), width);
-    const int first = std::max(at.y(), top);
-    const int last = std::min(at.y() + image.height(), bottom);
-    if (left >= right || first >= last)
-        return;
-    const qsizetype from = image.bytesPerLine();
-    const uchar* src = image.constBits() + qsizetype(first - at.y()) * from + (left - at.x()) * 4;
-    uchar* dst = bits + qsizetype(first - top) * stride + qsizetype(left) * 4;
-    for (int row = first; row < last; ++row, src += from, dst += stride)
-        blendRow(reinterpret_cast<quint32*>(dst), reinterpret_cast<const quint32*>(src),
-                 right - left);
+    blendPixels(bits, stride, width, top, bottom, image.constBits(), image.bytesPerLine(),
+                image.size(), at);
 }
 
 BandWorkers::~BandWorkers()
@@ -626,6 +698,8 @@ void BandWorkers::start(int parts, const std::function<void(int, int)>& part)
         m_parts = parts;
         m_next = 0;
         m_finished = 0;
+        m_joined = 0;
+        m_helpers = helpers;
         ++m_job;
     }
     m_started = true;
@@ -641,14 +715,20 @@ void BandWorkers::finish()
     std::unique_lock lock(m_mutex);
     m_done.wait(lock, [this] { return m_finished == m_parts; });
     m_part = nullptr;
+    m_missed = std::max(m_helpers - m_joined, 0);
 }
 
 bool BandWorkers::runParts(int worker)
 {
     std::unique_lock lock(m_mutex);
     bool last = false;
+    bool joined = worker == 0;
     while (m_part && m_next < m_parts) {
         const int index = m_next++;
+        if (!joined) {
+            joined = true;
+            ++m_joined;
+        }
         const std::function<void(int, int)>& part = *m_part;
         lock.unlock();
         part(index, worker);
@@ -677,11 +757,21 @@ void BandWorkers::work(int worker)
 void paintTrackFrame(QImage& target, const TrackFrame& frame, BandWorkers& workers)
 {
     const int height = target.height();
-    // One band a thread: more bands cost more in work done again in each than
-    // their smaller pixel rows gain.
-    const int bands = std::clamp(height / minBandRows, 1, BandWorkers::workers());
+    // One band a thread, equal in work rather than in height: more bands cost
+    // more in work done again in each than their smaller pixel rows gain.
+    const int threads = std::clamp(height / minBandRows, 1, BandWorkers::workers());
+    // But a few threads slow to start the last job while the others took
+    // part, their processors busy with other programs, are likely late for
+    // this one too: the first bands, one a thread, then hold most of the work
+    // and as many small ones follow, so that the threads there take the share
+    // of those not there yet. With most threads missing, all processors are
+    // busy, or the program has only a few: smaller bands would only cost.
+    const int missed = workers.missed();
+    const bool late = missed > 0 && missed <= threads / 4 && height / minBandRows >= 2 * threads;
+    const int bands = late ? 2 * threads : threads;
+    std::vector<int> edges;
+    bandEdges(frame, height, bands, threads, late ? lateShare : 1.0, edges);
     workers.run(bands, [&](int b, int) {
-        paintBand(target, int(qint64(height) * b / bands), int(qint64(height) * (b + 1) / bands),
-                  frame);
+        paintBand(target, edges[size_t(b)], edges[size_t(b) + 1], frame);
     });
 }

@@ -25,6 +25,17 @@ struct TrailDot
     qint16 bottom = -1;
 };
 
+// An image's pixels as the bands blend them themselves, looked up once per item
+// rather than in every band it crosses; no pixels when a painter draws it.
+struct FrameBlit
+{
+    static constexpr int largest = 0xffff; // pixels wide or high
+    const uchar* bits = nullptr;
+    int stride = 0;
+    quint16 width = 0;
+    quint16 height = 0;
+};
+
 // One track as the track layer draws it in a frame, worked out once in window
 // pixels so that several painters can draw it, each into its own band of rows.
 // Drawn in this order: trail, speed vector, label with its leader, symbol.
@@ -54,6 +65,10 @@ struct TrackFrameItem
     QPoint symbolOffset;  // from symbolOrigin
     double symbolTop = 0; // rows of the symbol's image, window pixels
     double symbolBottom = 0;
+    // Set by TrackFrame::measure() from `label` and `symbol`; a label's may be
+    // given beforehand, from where its image's pixels are known.
+    FrameBlit labelBlit;
+    FrameBlit symbolBlit;
 };
 
 // The rows an item may write, first to last, its painters' overreach included.
@@ -82,7 +97,8 @@ struct TrackFrame
         items.clear();
         rows.clear();
     }
-    // Notes the rows item `i` reaches, once it is complete.
+    // Notes the rows item `i` reaches and how its images are drawn, once it is
+    // complete and its images are as they will be drawn.
     void measure(size_t i);
 };
 
@@ -145,6 +161,10 @@ public:
     void finish();
     // The threads a job may use, the caller included.
     static int workers();
+    // How many of the other threads the last job done could use took no part
+    // of it, too slow to start, as when the processors are busy with other
+    // programs; 0 before any job.
+    int missed() const { return m_missed; }
 
 private:
     void work(int worker);
@@ -160,8 +180,11 @@ private:
     int m_next = 0;     // the next part to take
     int m_finished = 0; // parts done
     quint64 m_job = 0;  // counts jobs, so that a worker takes each once
+    int m_joined = 0;   // other threads that took a part of the job
+    int m_helpers = 0;  // other threads the job may use
     bool m_stop = false;
     bool m_started = false; // only touched by the calling thread
+    int m_missed = 0;       // only touched by the calling thread
 };
 
 // Draws the frame into a 32-bit image at pixel ratio 1 as a painter without clip

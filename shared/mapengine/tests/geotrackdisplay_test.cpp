@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <random>
 #include <string>
 
@@ -1778,6 +1780,146 @@ TEST(TrackPainterLines, WrittenInBandsAsAtOnce)
     }
 }
 
+// The workers tell how many threads took no part of the last job: none before
+// any, nor after a job whose parts each wait until all have begun, so that
+// each thread takes exactly one. A job of one part asks for no other thread.
+TEST(BandWorkers, TellHowManyThreadsMissedTheLastJob)
+{
+    BandWorkers workers;
+    EXPECT_EQ(workers.missed(), 0);
+    const int parts = BandWorkers::workers();
+    std::mutex mutex;
+    std::condition_variable begun;
+    int started = 0;
+    std::vector<int> byWorker(size_t(parts), 0);
+    workers.run(parts, [&](int, int worker) {
+        std::unique_lock lock(mutex);
+        ++byWorker[size_t(worker)];
+        if (++started == parts)
+            begun.notify_all();
+        begun.wait(lock, [&] { return started == parts; });
+    });
+    EXPECT_EQ(byWorker, std::vector<int>(size_t(parts), 1));
+    EXPECT_EQ(workers.missed(), 0);
+    int ran = 0;
+    workers.run(1, [&](int, int) { ++ran; });
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(workers.missed(), 0);
+}
+
+// A premultiplied image of random pixels, each of a random opacity.
+QImage noiseImage(std::mt19937& random, int width, int height)
+{
+    std::uniform_int_distribution<int> byte(0, 255);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int a = byte(random);
+            image.setPixel(
+                x, y,
+                qRgba(byte(random) * a / 255, byte(random) * a / 255, byte(random) * a / 255, a));
+        }
+    return image;
+}
+
+// However the frame's work lies in the picture (spread over it, crowded into a
+// few rows at its top, its bottom or a narrow column, or wholly outside), the
+// bands, whose edges follow where the work is, draw exactly what the items'
+// parts give written over the whole picture at once, in the same order: trails,
+// vectors, labels with their leaders, symbols, crossing every band edge.
+TEST(TrackPainterFrame, BandsWhereverTheWorkIsDrawTheWholePicture)
+{
+    const struct
+    {
+        const char* what;
+        QRectF area; // where the tracks are, window pixels
+    } crowds[] = {{"spread", {-20, -20, 340, 280}},      {"top rows", {0, 2, 320, 12}},
+                  {"bottom rows", {0, 225, 320, 5}},     {"one row", {10, 100, 300, 0.2}},
+                  {"narrow column", {150, -10, 6, 260}}, {"outside", {-900, 500, 200, 200}}};
+    const QSize size(320, 240);
+    std::mt19937 random(17);
+    const QImage label = noiseImage(random, 50, 40);
+    const QImage symbol = noiseImage(random, 15, 15);
+    for (const auto& crowd : crowds) {
+        std::uniform_real_distribution<double> x(crowd.area.left(), crowd.area.right());
+        std::uniform_real_distribution<double> y(crowd.area.top(), crowd.area.bottom());
+        std::uniform_real_distribution<double> turn(0, 2 * M_PI);
+        constexpr int count = 150, trail = 12;
+        std::vector<QPointF> trails(size_t(count) * trail);
+        std::vector<TrailDot> dots(trails.size());
+        std::vector<QLineF> lines;
+        lines.reserve(size_t(count) * 2);
+        TrackFrame frame;
+        frame.items.resize(count);
+        frame.rows.resize(count);
+        frame.dotWindow = size;
+        frame.trailPixel = 0xff2080c0;
+        frame.trailWidth = 3;
+        frame.vectorPixel = 0xffc0c0c0;
+        frame.vectorWidth = 2;
+        for (int i = 0; i < count; ++i) {
+            TrackFrameItem& item = frame.items[size_t(i)];
+            item.at = QPointF(x(random), y(random));
+            const double a = turn(random);
+            const QPointF along(std::sin(a), -std::cos(a));
+            QPointF* points = trails.data() + size_t(i) * trail;
+            for (int k = 0; k < trail; ++k)
+                points[k] = item.at - along * (k + 1) * 1.5;
+            item.trail = points;
+            item.trailDots = trail;
+            item.dots = dots.data() + size_t(i) * trail;
+            item.dotCount = windowDots(points, trail, QTransform(), frame.trailWidth, size,
+                                       dots.data() + size_t(i) * trail, item.trailTop,
+                                       item.trailBottom, item.dotsInRowOrder);
+            item.lines = lines.data() + lines.size();
+            lines.emplace_back(item.at, item.at + along * (20 + i % 5 * 30));
+            lines.emplace_back(item.at + along * 10 - QPointF(2, 0),
+                               item.at + along * 10 + QPointF(2, 0));
+            item.lineCount = 2;
+            item.linesTop = std::min(
+                {lines.end()[-2].y1(), lines.end()[-2].y2(), lines.back().y1(), lines.back().y2()});
+            item.linesBottom = std::max(
+                {lines.end()[-2].y1(), lines.end()[-2].y2(), lines.back().y1(), lines.back().y2()});
+            if (i % 4 != 3) {
+                item.label = &label;
+                item.labelAt = (item.at + QPointF(8, -30)).toPoint();
+                item.labelBottom = item.labelAt.y() + label.height();
+                item.leader = true;
+                item.leaderEnd = QPoint(8, -26);
+            }
+            item.symbol = &symbol;
+            item.symbolOrigin = QPointF(std::floor(item.at.x()), std::floor(item.at.y()));
+            item.symbolOffset = QPoint(-7, -7);
+            item.symbolTop = item.symbolOrigin.y() - 7;
+            item.symbolBottom = item.symbolTop + symbol.height();
+            frame.measure(size_t(i));
+        }
+
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(QColor(10, 30, 20));
+        QImage banded = whole.copy();
+        uchar* bits = whole.bits();
+        const qsizetype stride = whole.bytesPerLine();
+        for (const TrackFrameItem& item : frame.items) {
+            writeTrailDots(bits, stride, size.width(), 0, size.height(), item.trail, item.trailDots,
+                           QTransform(), frame.trailPixel, frame.trailWidth);
+            writeLines(bits, stride, size.width(), 0, size.height(), item.lines, item.lineCount,
+                       frame.vectorPixel, frame.vectorWidth);
+            if (item.label) {
+                blendImage(bits, stride, size.width(), 0, size.height(), *item.label, item.labelAt);
+                const QLineF leader(item.at, item.at + QPointF(item.leaderEnd));
+                writeLines(bits, stride, size.width(), 0, size.height(), &leader, 1,
+                           frame.vectorPixel, frame.vectorWidth);
+            }
+            blendImage(bits, stride, size.width(), 0, size.height(), *item.symbol,
+                       item.symbolOrigin.toPoint() + item.symbolOffset);
+        }
+        BandWorkers workers;
+        paintTrackFrame(banded, frame, workers);
+        EXPECT_EQ(differences(banded, whole), "") << crowd.what;
+    }
+}
+
 // Label and symbol images, drawn band by band, land byte for byte where a
 // painter puts them: labels at whole pixels, symbols about a fractional origin
 // as an image at a whole offset under that translation. Half-transparent
@@ -1785,20 +1927,9 @@ TEST(TrackPainterLines, WrittenInBandsAsAtOnce)
 TEST(TrackPainterImages, DrawnInBandsAsAPainterDrawsThem)
 {
     std::mt19937 random(11);
-    std::uniform_int_distribution<int> byte(0, 255);
-    auto imageOf = [&](int width, int height) {
-        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const int a = byte(random);
-                image.setPixel(x, y,
-                               qRgba(byte(random) * a / 255, byte(random) * a / 255,
-                                     byte(random) * a / 255, a));
-            }
-        return image;
-    };
-    const std::vector<QImage> labels = {imageOf(40, 30), imageOf(17, 9), imageOf(60, 45)};
-    const std::vector<QImage> symbols = {imageOf(15, 15), imageOf(24, 24)};
+    const std::vector<QImage> labels = {noiseImage(random, 40, 30), noiseImage(random, 17, 9),
+                                        noiseImage(random, 60, 45)};
+    const std::vector<QImage> symbols = {noiseImage(random, 15, 15), noiseImage(random, 24, 24)};
     std::uniform_real_distribution<double> x(-30, 330), y(-30, 230);
     TrackFrame frame;
     for (int i = 0; i < 200; ++i) {
