@@ -437,23 +437,12 @@ Tracker::placePolar(Placement& placement, const QGeoCoordinate& origin, double r
     }
 }
 
-Tracker::Placement Tracker::polarPlacement(const QGeoCoordinate& origin, double rangeMetres,
-                                           double azimuth, int azimuthSteps)
+void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
+                               double azimuth, int azimuthSteps)
 {
     Placement placement;
     placePolar<false>(placement, origin, rangeMetres, azimuth, azimuthSteps);
-    return placement;
-}
-
-Tracker::Placement Tracker::offsetPlacement(const QGeoCoordinate& origin, double east, double north)
-{
-    return polarPlacement(origin, std::sqrt(east * east + north * north), azimuthOf(east, north));
-}
-
-void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
-                               double azimuth)
-{
-    applyPlacement(track, polarPlacement(origin, rangeMetres, azimuth));
+    applyPlacement(track, placement);
 }
 
 namespace {
@@ -694,7 +683,7 @@ const MercatorProjector* Tracker::mercator()
 void Tracker::setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east,
                                 double north)
 {
-    applyPlacement(track, offsetPlacement(origin, east, north));
+    setPolarPosition(track, origin, std::sqrt(east * east + north * north), azimuthOf(east, north));
 }
 
 void Tracker::setMapPointFrom(Track& track, const QGeoCoordinate& position)
