@@ -33,6 +33,18 @@ void RadarTracker::procAsterixBlock(const ast_datablock_t* block)
 {
     if (block == nullptr || !block->valid)
         return;
+    // A radar's CAT048 blocks mostly hold one record each: that one goes
+    // straight through, without the loop's setup paid for it alone.
+    if (block->category == 48 && block->record_count == 1) {
+        if (ast_datarecord_048_disassemble_into(block->records, &m_cat048)->valid)
+            updateCat048(m_cat048);
+        return;
+    }
+    procRecords(block);
+}
+
+void RadarTracker::procRecords(const ast_datablock_t* block)
+{
     // Categories other than takesCategory's fall through the switch.
     const int category = block->category;
     const uint64_t count = std::min<uint64_t>(block->record_count, AST_MAX_RECORDS_PER_BLOCK);
