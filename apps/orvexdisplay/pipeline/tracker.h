@@ -247,6 +247,12 @@ private:
     // The slots of the last record and of the one before it.
     size_t m_previousSlot = size_t(-1);
     size_t m_earlierSlot = size_t(-1);
+    // trackByNumber without the cache's answer: the store's lookup, then the
+    // cache and the followers updated.
+    [[gnu::noinline]] Track* lookUpNumber(int number);
+    // Records the track as the one two records after the earlier one and
+    // prefetches the track that came after it last time.
+    [[gnu::always_inline]] inline void follow(Track* track, size_t slot);
     // Either of the two; ShortRanges tries the shorter series first.
     template <bool ShortRanges>
     void placePolar(Placement& placement, const QGeoCoordinate& origin, double rangeMetres,
