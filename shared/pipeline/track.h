@@ -227,8 +227,10 @@ public:
     void addTrailPointIfMoved();
 
     // Asks for the lines that a report's update touches, ahead of it. Never
-    // reads the track: a stale pointer does no harm.
-    static void prefetch(const Track* track)
+    // reads the track: a stale pointer does no harm. Always inlined: the
+    // compiler takes a function of prefetches alone for one without effect
+    // and drops its calls.
+    [[gnu::always_inline]] static void prefetch(const Track* track)
     {
         // The reference count's block lies just before a track made by
         // QSharedPointer::create; the fields a report touches come first.

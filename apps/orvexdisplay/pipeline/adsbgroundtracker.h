@@ -53,8 +53,9 @@ private:
     Known* knownTrack(uint address);
     // The same from the store, into the slot, for an address the slot does not hold.
     [[gnu::noinline]] Known* storedTrack(Known& known, uint address);
-    // Asks for the lines of the track last found under the address.
-    void prefetchTrack(uint address) const;
+    // Asks for the lines of the track last found under the address. Inlined
+    // for the same reason as Track::prefetch.
+    [[gnu::always_inline]] inline void prefetchTrack(uint address) const;
     void updateCat021(const ast_datarecord_t& record);
     void updateFromTarget(const velmara::modes::ADSBTarget& target, quint64 messageTimeMs);
     // Position and map point of a reported position.

@@ -33,6 +33,18 @@ void RadarTracker::procAsterixBlock(const ast_datablock_t* block)
 {
     if (block == nullptr || !block->valid)
         return;
+    // A radar's CAT048 blocks mostly hold one record each: that one goes
+    // straight through, without the loop's setup paid for it alone.
+    if (block->category == 48 && block->record_count == 1) {
+        if (ast_datarecord_048_disassemble_into(block->records, &m_cat048)->valid)
+            updateCat048(m_cat048);
+        return;
+    }
+    procRecords(block);
+}
+
+void RadarTracker::procRecords(const ast_datablock_t* block)
+{
     // Categories other than takesCategory's fall through the switch.
     const int category = block->category;
     const uint64_t count = std::min<uint64_t>(block->record_count, AST_MAX_RECORDS_PER_BLOCK);
@@ -86,17 +98,6 @@ void RadarTracker::updateCat001(const ast_cat001_t& r)
 
 void RadarTracker::updateCat048(const ast_cat048_t& r)
 {
-    // The position first: see Placement.
-    const bool polar = r.i048_040.present;
-    const bool offset = !polar && r.i048_042.present;
-    Placement placement;
-    if (polar)
-        placement = polarPlacement(m_sensor->location(), r.i048_040.rho * MetresPerNauticalMile,
-                                   r.i048_040.theta, r.i048_040.theta_raw);
-    else if (offset)
-        placement = offsetPlacement(m_sensor->location(),
-                                    r.i048_042.x_raw * r.i048_042.x_lsb * MetresPerNauticalMile,
-                                    r.i048_042.y_raw * r.i048_042.y_lsb * MetresPerNauticalMile);
     Track* const track = trackForNumberOrAddress(
         r.i048_161, r.i048_220,
         QT_TR_NOOP("Radar Tracker: CAT048 message has neither valid track number (I048/161) nor "
@@ -109,8 +110,13 @@ void RadarTracker::updateCat048(const ast_cat048_t& r)
     track->setState(r.i048_170.present && r.i048_170.cnf ? 0 : 1);
     if (r.i048_240.present)
         track->setCallsignField(r.i048_240.aircraft_id);
-    if (polar || offset)
-        applyPlacement(*track, placement);
+    if (r.i048_040.present)
+        setPolarPosition(*track, m_sensor->location(), r.i048_040.rho * MetresPerNauticalMile,
+                         r.i048_040.theta, r.i048_040.theta_raw);
+    else if (r.i048_042.present)
+        setOffsetPosition(*track, m_sensor->location(),
+                          r.i048_042.x_raw * r.i048_042.x_lsb * MetresPerNauticalMile,
+                          r.i048_042.y_raw * r.i048_042.y_lsb * MetresPerNauticalMile);
     setMode3A(*track, r.i048_070);
     setModeC(*track, r.i048_090);
     // The clock is read only when there are aircraft-reported values to stamp

@@ -27,6 +27,8 @@ signals:
     void antennaNorthCrossed();
 
 private:
+    // Every record of a valid block.
+    [[gnu::noinline]] void procRecords(const ast_datablock_t* block);
     void updateCat001(const ast_cat001_t& r);
     void updateCat048(const ast_cat048_t& r);
     void serviceMessage(const ast_dataitem_message_type_t& type,

@@ -248,39 +248,53 @@ void Tracker::connectNotify(const QMetaMethod& signal)
     QObject::connectNotify(signal);
 }
 
+void Tracker::follow(Track* track, size_t slot)
+{
+    if (m_earlierSlot < m_numbers.size()) {
+        NumberEntry& earlier = m_numbers[m_earlierSlot];
+        earlier.ahead = track;
+        earlier.aheadSlot = slot;
+    }
+    m_earlierSlot = m_previousSlot;
+    m_previousSlot = slot;
+    const NumberEntry& entry = m_numbers[slot];
+    Track::prefetch(entry.ahead);
+    __builtin_prefetch(m_numbers.data() + entry.aheadSlot);
+}
+
 Track* Tracker::trackByNumber(int number)
 {
+    // The usual report finds its track in the cache: that way makes no call
+    // and saves no register.
     const auto slot = size_t(uint(number));
-    Track* track = nullptr;
+    if (trackManager->removals() == m_cachedRemovals && slot < m_numbers.size()) {
+        Track* const cached = m_numbers[slot].track;
+        if (cached != nullptr && TrackManager::heldUnderNumber(*cached, number)) {
+            follow(cached, slot);
+            return cached;
+        }
+    }
+    return lookUpNumber(number);
+}
+
+Track* Tracker::lookUpNumber(int number)
+{
+    const auto slot = size_t(uint(number));
     if (trackManager->removals() != m_cachedRemovals) {
         m_cachedRemovals = trackManager->removals();
         // Followers may be gone too: no pointer into a freed track is kept.
         std::fill(m_numbers.begin(), m_numbers.end(), NumberEntry{});
-    } else if (slot < m_numbers.size()) {
-        Track* const cached = m_numbers[slot].track;
-        if (cached != nullptr && TrackManager::heldUnderNumber(*cached, number))
-            track = cached;
     }
-    if (track == nullptr) {
-        track = trackManager->trackByTrackNumber(number).data(); // the store holds it on
-        if (track != nullptr && slot < size_t(CachedNumbers)) {
-            if (slot >= m_numbers.size())
-                m_numbers.resize(slot + 1);
-            m_numbers[slot].track = track;
-        }
+    Track* const track = trackManager->trackByTrackNumber(number).data(); // the store holds it on
+    if (track == nullptr)
+        return nullptr;
+    if (slot < size_t(CachedNumbers)) {
+        if (slot >= m_numbers.size())
+            m_numbers.resize(slot + 1);
+        m_numbers[slot].track = track;
     }
-    if (track != nullptr && slot < m_numbers.size()) {
-        if (m_earlierSlot < m_numbers.size()) {
-            NumberEntry& earlier = m_numbers[m_earlierSlot];
-            earlier.ahead = track;
-            earlier.aheadSlot = slot;
-        }
-        m_earlierSlot = m_previousSlot;
-        m_previousSlot = slot;
-        const NumberEntry& entry = m_numbers[slot];
-        Track::prefetch(entry.ahead);
-        __builtin_prefetch(m_numbers.data() + entry.aheadSlot);
-    }
+    if (slot < m_numbers.size())
+        follow(track, slot);
     return track;
 }
 
@@ -437,23 +451,12 @@ Tracker::placePolar(Placement& placement, const QGeoCoordinate& origin, double r
     }
 }
 
-Tracker::Placement Tracker::polarPlacement(const QGeoCoordinate& origin, double rangeMetres,
-                                           double azimuth, int azimuthSteps)
+void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
+                               double azimuth, int azimuthSteps)
 {
     Placement placement;
     placePolar<false>(placement, origin, rangeMetres, azimuth, azimuthSteps);
-    return placement;
-}
-
-Tracker::Placement Tracker::offsetPlacement(const QGeoCoordinate& origin, double east, double north)
-{
-    return polarPlacement(origin, std::sqrt(east * east + north * north), azimuthOf(east, north));
-}
-
-void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
-                               double azimuth)
-{
-    applyPlacement(track, polarPlacement(origin, rangeMetres, azimuth));
+    applyPlacement(track, placement);
 }
 
 namespace {
@@ -694,7 +697,7 @@ const MercatorProjector* Tracker::mercator()
 void Tracker::setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east,
                                 double north)
 {
-    applyPlacement(track, offsetPlacement(origin, east, north));
+    setPolarPosition(track, origin, std::sqrt(east * east + north * north), azimuthOf(east, north));
 }
 
 void Tracker::setMapPointFrom(Track& track, const QGeoCoordinate& position)

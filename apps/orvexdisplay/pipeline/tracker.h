@@ -92,9 +92,10 @@ protected:
     qint64 reportTimeMs() const { return trackManager->clock()->utcNowMs(); }
     // The track's position at rangeMetres and azimuth (degrees clockwise from
     // north) from origin, on the geodesic as atDistanceAndAzimuth gives it;
-    // invalid from an invalid origin.
+    // invalid from an invalid origin. azimuthSteps as setNearPolarPosition
+    // takes it.
     void setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
-                          double azimuth);
+                          double azimuth, int azimuthSteps = -1);
     // The same for a sensor whose reports lie within a few kilometres (a
     // surface radar): within the origin's near limit as sums of products of
     // the east and north offsets, beyond it as setPolarPosition. Other
@@ -105,10 +106,8 @@ protected:
                               double azimuth, int azimuthSteps = -1);
     // The same for an offset east and north of the origin, in metres.
     void setOffsetPosition(Track& track, const QGeoCoordinate& origin, double east, double north);
-    // What setPolarPosition and setOffsetPosition give a track, worked out
-    // without it, for applyPlacement() to hand on. A report's position needs nothing
-    // of its track: worked out before the track is looked up, its long chain
-    // of products runs while the track's lines arrive, not after them.
+    // What setPolarPosition and setOffsetPosition give a track, for
+    // applyPlacement() to hand on.
     struct Placement
     {
         double latitude = std::numeric_limits<double>::quiet_NaN();
@@ -117,10 +116,6 @@ protected:
         QPointF mapPoint;
         bool mapped = false; // mapPoint is the track's map point
     };
-    // azimuthSteps as setNearPolarPosition takes it.
-    Placement polarPlacement(const QGeoCoordinate& origin, double rangeMetres, double azimuth,
-                             int azimuthSteps = -1);
-    Placement offsetPlacement(const QGeoCoordinate& origin, double east, double north);
     void applyPlacement(Track& track, const Placement& placement)
     {
         track.setPosition(placement.latitude, placement.longitude, placement.altitude);
@@ -252,6 +247,12 @@ private:
     // The slots of the last record and of the one before it.
     size_t m_previousSlot = size_t(-1);
     size_t m_earlierSlot = size_t(-1);
+    // trackByNumber without the cache's answer: the store's lookup, then the
+    // cache and the followers updated.
+    [[gnu::noinline]] Track* lookUpNumber(int number);
+    // Records the track as the one two records after the earlier one and
+    // prefetches the track that came after it last time.
+    [[gnu::always_inline]] inline void follow(Track* track, size_t slot);
     // Either of the two; ShortRanges tries the shorter series first.
     template <bool ShortRanges>
     void placePolar(Placement& placement, const QGeoCoordinate& origin, double rangeMetres,

@@ -311,6 +311,25 @@ TEST_F(RadarTrackerTest, Cat048KeyIsTheTrackNumberThenTheAddress)
               "valid Mode-S address (I048/220), ignore.");
 }
 
+// One-record blocks take a shorter way than longer ones: both must reach every
+// record.
+TEST_F(RadarTrackerTest, Cat048RecordsOfOneAndOfSeveralRecordBlocksAllReachTheirTracks)
+{
+    feed(48, {record(48, {{161, "0001"}, {40, "0A004000"}}),
+              record(48, {{161, "0002"}, {40, "05002000"}}),
+              record(48, {{161, "0003"}, {40, "14008000"}})});
+    ASSERT_EQ(store->count(), 3);
+    expectAt(store->trackByTrackNumber(1), 10 * 1852.0, 90.0);
+    expectAt(store->trackByTrackNumber(2), 5 * 1852.0, 45.0);
+    expectAt(store->trackByTrackNumber(3), 20 * 1852.0, 180.0);
+
+    feed(48, {record(48, {{161, "0002"}, {40, "14008000"}})});
+    EXPECT_EQ(store->count(), 3);
+    expectAt(store->trackByTrackNumber(2), 20 * 1852.0, 180.0);
+    EXPECT_EQ(store->trackByTrackNumber(2)->trail().size(), 2);
+    expectAt(store->trackByTrackNumber(1), 10 * 1852.0, 90.0);
+}
+
 // A known number's report re-keys its track only when the address changed or
 // another track took it over; a report without an address keeps the track's.
 TEST_F(RadarTrackerTest, Cat048AddressOfAKnownNumberFollowsItsReports)
