@@ -109,24 +109,30 @@ using Pair = double __attribute__((vector_size(16)));
 
 [[gnu::always_inline]] inline Pair pairOf(const double (&terms)[2])
 {
+    // The terms are kept 16-byte aligned: so told, the compiler folds the
+    // load into the product or sum that takes it.
     Pair pair;
-    std::memcpy(&pair, terms, sizeof pair);
+    std::memcpy(&pair, __builtin_assume_aligned(terms, 16), sizeof pair);
     return pair;
 }
 
-// x (t[1] + t[2] x + ... + t[16] x^15) in Estrin's form, from x's powers.
+// x (t[1] + t[2] x + ... + t[13] x^12) in Estrin's form, from x's powers.
+// The rise stays under 0.15 of the series' radius of convergence, where the
+// terms after the thirteenth add under a micrometre on the ground at any
+// latitude, and under 4e-13 of the northing, so that the map point still
+// passes for the projector's. Sixteen terms would be exact to the last bit,
+// but the placement's cost goes by its count of instructions.
 [[gnu::always_inline]] inline Pair seriesAt(const double (*t)[2], Pair x, Pair x2, Pair x4, Pair x8)
 {
     const auto term = [t](int k) { return pairOf(t[k]); };
     const Pair p0 = (term(1) + term(2) * x) + x2 * (term(3) + term(4) * x);
     const Pair p1 = (term(5) + term(6) * x) + x2 * (term(7) + term(8) * x);
     const Pair p2 = (term(9) + term(10) * x) + x2 * (term(11) + term(12) * x);
-    const Pair p3 = (term(13) + term(14) * x) + x2 * (term(15) + term(16) * x);
-    return x * ((p0 + x4 * p1) + x8 * (p2 + x4 * p3));
+    return x * ((p0 + x4 * p1) + x8 * (p2 + x4 * term(13)));
 }
 
-// The first eight terms only, as exact for an x a sixteenth of the largest
-// that sixteen are for.
+// The first eight terms only, exact to the last bit for an x a sixteenth of
+// the largest.
 [[gnu::always_inline]] inline Pair shortSeriesAt(const double (*t)[2], Pair x, Pair x2, Pair x4)
 {
     const auto term = [t](int k) { return pairOf(t[k]); };
@@ -409,7 +415,7 @@ Tracker::placePolar(Placement& placement, const QGeoCoordinate& origin, double r
     const double rise =
         m_cosOriginLatitude * sinAngle * cosBearing - m_sinOriginLatitude * versAngle;
     const bool bySeries = near && std::fabs(rise) <= m_seriesLimit;
-    // A surface radar's rises are tiny: eight terms are as exact as sixteen.
+    // A surface radar's rises are tiny: eight terms are exact to the last bit.
     const bool shortSeries = ShortRanges && std::fabs(rise) <= m_seriesLimit * (1.0 / 16);
     double latitude = 0;
     Pair bothSeries{};

@@ -205,7 +205,7 @@ private:
     // limit (negative when there are none): a sum of products where the
     // latitude would take a square root and an arc sine, and the northing a
     // division, one after the other.
-    static constexpr int SeriesTerms = 17;
+    static constexpr int SeriesTerms = 14;
     // Term k of each, side by side.
     alignas(16) double m_series[SeriesTerms][2] = {};
     double m_seriesLimit = -1;
