@@ -195,7 +195,11 @@ TEST_F(TrackerFactory, PolarPositionsLieOnTheGeodesicAndProjectAsTheProjectorDoe
     Track track(1, clock);
     const QGeoCoordinate origins[] = {{41.3, 2.1},   {-33.9, 151.2}, {64.1, -21.9},
                                       {0.0, 179.99}, {78.2, 15.6},   {-88.95, 0.0}};
-    const double ranges[] = {0.0, 1.0, 1852.0, 9260.0, 92600.0, 277800.0, 463000.0, 740800.0};
+    // 420 and 446 km: just inside the furthest rise that the first origin
+    // works out by series, south and north, where cutting the series short
+    // shows first.
+    const double ranges[] = {0.0,      1.0,      1852.0,   9260.0,   92600.0,
+                             277800.0, 420000.0, 446000.0, 463000.0, 740800.0};
     const double azimuths[] = {0.0, 33.75, 90.0, 178.9947509765625, 271.3, 359.9945068359375};
     double farthest = 0;
     for (const QGeoCoordinate& origin : origins) {
