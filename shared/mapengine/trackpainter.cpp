@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <immintrin.h>
@@ -321,15 +322,22 @@ inline void fillRow(quint32* out, int last, quint32 pixel)
     if (last < 4) {
         // The few pixels of a steep line's row or a dot without a loop, whose
         // count changes from row to row and would be mispredicted: the last
-        // pixel is written again in place of those beyond it.
-        out[0] = pixel;
-        out[std::min(1, last)] = pixel;
-        out[std::min(2, last)] = pixel;
-        out[last] = pixel;
+        // pixels are written again in place of those beyond them. Two pixels
+        // a write: each waits in the processor's queue for its row to arrive.
+        if (last == 0) {
+            out[0] = pixel;
+            return;
+        }
+        const quint64 two = quint64(pixel) << 32 | pixel;
+        std::memcpy(out, &two, sizeof two);
+        std::memcpy(out + last - 1, &two, sizeof two);
         return;
     }
-    for (int x = 0; x <= last; ++x)
-        out[x] = pixel;
+    // Four pixels a write, the last four ending the row.
+    const __m128i four = _mm_set1_epi32(int(pixel));
+    for (int x = 0; x + 3 < last; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + last - 3), four);
 }
 
 // Writes the dots' pixels in the rows [top, bottom), window row `top` at `bits`.
