@@ -254,31 +254,11 @@ void Tracker::connectNotify(const QMetaMethod& signal)
     QObject::connectNotify(signal);
 }
 
-void Tracker::follow(Track* track, size_t slot)
-{
-    if (m_earlierSlot < m_numbers.size()) {
-        NumberEntry& earlier = m_numbers[m_earlierSlot];
-        earlier.ahead = track;
-        earlier.aheadSlot = slot;
-    }
-    m_earlierSlot = m_previousSlot;
-    m_previousSlot = slot;
-    const NumberEntry& entry = m_numbers[slot];
-    Track::prefetch(entry.ahead);
-    __builtin_prefetch(m_numbers.data() + entry.aheadSlot);
-}
-
 Track* Tracker::trackByNumber(int number)
 {
-    // The usual report finds its track in the cache: that way makes no call
-    // and saves no register.
-    const auto slot = size_t(uint(number));
-    if (trackManager->removals() == m_cachedRemovals && slot < m_numbers.size()) {
-        Track* const cached = m_numbers[slot].track;
-        if (cached != nullptr && TrackManager::heldUnderNumber(*cached, number)) {
-            follow(cached, slot);
-            return cached;
-        }
+    if (Track* const cached = cachedByNumber(number)) {
+        follow(cached, size_t(uint(number)));
+        return cached;
     }
     return lookUpNumber(number);
 }
@@ -316,9 +296,8 @@ Track* Tracker::trackForNumber(int number)
     return track.data();
 }
 
-Track* Tracker::trackForNumberOrAddress(const ast_dataitem_track_number_t& number,
-                                        const ast_dataitem_target_address_t& address,
-                                        const char* noKeyText)
+Track* Tracker::keyTrack(const ast_dataitem_track_number_t& number,
+                         const ast_dataitem_target_address_t& address, const char* noKeyText)
 {
     const bool byNumber = number.present && number.track_number != 0;
     if (!byNumber && !address.present) {
