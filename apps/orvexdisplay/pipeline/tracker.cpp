@@ -794,6 +794,19 @@ const Track::CommBMemo& decodedOnce(Track::CommBMemo& memo, const ast_bds_t& bds
     return memo;
 }
 
+// The selected altitude of a BDS 4,0 register into memo. Out of line: most
+// reports repeat the memo's, and the decoder's result would cost every report
+// a stack frame.
+[[gnu::noinline, gnu::cold]] void decodeSelectedAltitude(Track::CommBMemo& memo,
+                                                         const ast_bds_t& bds)
+{
+    const ast_bds_40_t r = ast_bds_40_decode(bds);
+    if (r.present && (r.mcp_altitude_status || r.fms_altitude_status)) {
+        memo.found = true;
+        memo.value = r.mcp_altitude_status ? r.mcp_altitude : r.fms_altitude;
+    }
+}
+
 // MB bits first to last (1 to 56) as a mask of decodedOnce.
 constexpr quint64 mbBits(int first, int last)
 {
@@ -821,14 +834,9 @@ bool Tracker::applyCommB(Track& track, const ast_dataitem_modes_mb_t& mb, qint64
     }
     if (selectedMask != 0) {
         const ast_bds_t& bds = mb.bds[std::countr_zero(selectedMask)];
-        const Track::CommBMemo& memo = decodedOnce(
-            track.selectedAltitudeMemo(), bds, mbBits(1, 26), [&](Track::CommBMemo& memo) {
-                const ast_bds_40_t r = ast_bds_40_decode(bds);
-                if (r.present && (r.mcp_altitude_status || r.fms_altitude_status)) {
-                    memo.found = true;
-                    memo.value = r.mcp_altitude_status ? r.mcp_altitude : r.fms_altitude;
-                }
-            });
+        const Track::CommBMemo& memo =
+            decodedOnce(track.selectedAltitudeMemo(), bds, mbBits(1, 26),
+                        [&](Track::CommBMemo& memo) { decodeSelectedAltitude(memo, bds); });
         if (memo.found) {
             track.setSelectedAltitude(memo.value, nowMs);
             track.setSelectedAltitudeValid(true);
