@@ -96,7 +96,9 @@ void RadarTracker::updateCat001(const ast_cat001_t& r)
     placeAndTrail(*track);
 }
 
-void RadarTracker::updateCat048(const ast_cat048_t& r)
+// Inlined into its two callers: the one-record block that most reports come in
+// would otherwise pay a second call and a second set of saved registers.
+[[gnu::always_inline]] inline void RadarTracker::updateCat048(const ast_cat048_t& r)
 {
     Track* const track = trackForNumberOrAddress(
         r.i048_161, r.i048_220,

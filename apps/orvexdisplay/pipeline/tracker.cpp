@@ -254,31 +254,11 @@ void Tracker::connectNotify(const QMetaMethod& signal)
     QObject::connectNotify(signal);
 }
 
-void Tracker::follow(Track* track, size_t slot)
-{
-    if (m_earlierSlot < m_numbers.size()) {
-        NumberEntry& earlier = m_numbers[m_earlierSlot];
-        earlier.ahead = track;
-        earlier.aheadSlot = slot;
-    }
-    m_earlierSlot = m_previousSlot;
-    m_previousSlot = slot;
-    const NumberEntry& entry = m_numbers[slot];
-    Track::prefetch(entry.ahead);
-    __builtin_prefetch(m_numbers.data() + entry.aheadSlot);
-}
-
 Track* Tracker::trackByNumber(int number)
 {
-    // The usual report finds its track in the cache: that way makes no call
-    // and saves no register.
-    const auto slot = size_t(uint(number));
-    if (trackManager->removals() == m_cachedRemovals && slot < m_numbers.size()) {
-        Track* const cached = m_numbers[slot].track;
-        if (cached != nullptr && TrackManager::heldUnderNumber(*cached, number)) {
-            follow(cached, slot);
-            return cached;
-        }
+    if (Track* const cached = cachedByNumber(number)) {
+        follow(cached, size_t(uint(number)));
+        return cached;
     }
     return lookUpNumber(number);
 }
@@ -316,9 +296,8 @@ Track* Tracker::trackForNumber(int number)
     return track.data();
 }
 
-Track* Tracker::trackForNumberOrAddress(const ast_dataitem_track_number_t& number,
-                                        const ast_dataitem_target_address_t& address,
-                                        const char* noKeyText)
+Track* Tracker::keyTrack(const ast_dataitem_track_number_t& number,
+                         const ast_dataitem_target_address_t& address, const char* noKeyText)
 {
     const bool byNumber = number.present && number.track_number != 0;
     if (!byNumber && !address.present) {
@@ -815,6 +794,19 @@ const Track::CommBMemo& decodedOnce(Track::CommBMemo& memo, const ast_bds_t& bds
     return memo;
 }
 
+// The selected altitude of a BDS 4,0 register into memo. Out of line: most
+// reports repeat the memo's, and the decoder's result would cost every report
+// a stack frame.
+[[gnu::noinline, gnu::cold]] void decodeSelectedAltitude(Track::CommBMemo& memo,
+                                                         const ast_bds_t& bds)
+{
+    const ast_bds_40_t r = ast_bds_40_decode(bds);
+    if (r.present && (r.mcp_altitude_status || r.fms_altitude_status)) {
+        memo.found = true;
+        memo.value = r.mcp_altitude_status ? r.mcp_altitude : r.fms_altitude;
+    }
+}
+
 // MB bits first to last (1 to 56) as a mask of decodedOnce.
 constexpr quint64 mbBits(int first, int last)
 {
@@ -842,14 +834,9 @@ bool Tracker::applyCommB(Track& track, const ast_dataitem_modes_mb_t& mb, qint64
     }
     if (selectedMask != 0) {
         const ast_bds_t& bds = mb.bds[std::countr_zero(selectedMask)];
-        const Track::CommBMemo& memo = decodedOnce(
-            track.selectedAltitudeMemo(), bds, mbBits(1, 26), [&](Track::CommBMemo& memo) {
-                const ast_bds_40_t r = ast_bds_40_decode(bds);
-                if (r.present && (r.mcp_altitude_status || r.fms_altitude_status)) {
-                    memo.found = true;
-                    memo.value = r.mcp_altitude_status ? r.mcp_altitude : r.fms_altitude;
-                }
-            });
+        const Track::CommBMemo& memo =
+            decodedOnce(track.selectedAltitudeMemo(), bds, mbBits(1, 26),
+                        [&](Track::CommBMemo& memo) { decodeSelectedAltitude(memo, bds); });
         if (memo.found) {
             track.setSelectedAltitude(memo.value, nowMs);
             track.setSelectedAltitudeValid(true);

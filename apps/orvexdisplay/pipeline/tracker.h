@@ -84,9 +84,24 @@ protected:
     // not 0, else by its address; a failed number lookup does not fall back.
     // Found or made, the track takes both keys and is re-indexed. Null (with the
     // Debug line) without a key, or when the store is full.
-    Track* trackForNumberOrAddress(const ast_dataitem_track_number_t& number,
-                                   const ast_dataitem_target_address_t& address,
-                                   const char* noKeyText);
+    //
+    // Inline for the usual report, whose number's track the cache holds under
+    // the keys the report gives: no call, no registers saved.
+    [[gnu::always_inline]] Track*
+    trackForNumberOrAddress(const ast_dataitem_track_number_t& number,
+                            const ast_dataitem_target_address_t& address, const char* noKeyText)
+    {
+        if (number.present && number.track_number != 0) {
+            const int key = int(number.track_number);
+            Track* const track = cachedByNumber(key);
+            if (track != nullptr &&
+                TrackManager::keepsKeys(*track, address.present, address.address)) {
+                follow(track, size_t(uint(key)));
+                return track;
+            }
+        }
+        return keyTrack(number, address, noKeyText);
+    }
     // The report time of aircraft-reported values: the engine's clock, as UTC
     // milliseconds since 1970.
     qint64 reportTimeMs() const { return trackManager->clock()->utcNowMs(); }
@@ -250,9 +265,36 @@ private:
     // trackByNumber without the cache's answer: the store's lookup, then the
     // cache and the followers updated.
     [[gnu::noinline]] Track* lookUpNumber(int number);
+    // The cache's track under the number, if it holds one the store still
+    // holds under it; null otherwise. The followers are left as they are.
+    Track* cachedByNumber(int number) const
+    {
+        const auto slot = size_t(uint(number));
+        if (trackManager->removals() != m_cachedRemovals || slot >= m_numbers.size())
+            return nullptr;
+        Track* const cached = m_numbers[slot].track;
+        return cached != nullptr && TrackManager::heldUnderNumber(*cached, number) ? cached
+                                                                                   : nullptr;
+    }
+    // trackForNumberOrAddress for every report the cache does not answer.
+    [[gnu::noinline]] Track* keyTrack(const ast_dataitem_track_number_t& number,
+                                      const ast_dataitem_target_address_t& address,
+                                      const char* noKeyText);
     // Records the track as the one two records after the earlier one and
     // prefetches the track that came after it last time.
-    [[gnu::always_inline]] inline void follow(Track* track, size_t slot);
+    [[gnu::always_inline]] void follow(Track* track, size_t slot)
+    {
+        if (m_earlierSlot < m_numbers.size()) {
+            NumberEntry& earlier = m_numbers[m_earlierSlot];
+            earlier.ahead = track;
+            earlier.aheadSlot = slot;
+        }
+        m_earlierSlot = m_previousSlot;
+        m_previousSlot = slot;
+        const NumberEntry& entry = m_numbers[slot];
+        Track::prefetch(entry.ahead);
+        __builtin_prefetch(m_numbers.data() + entry.aheadSlot);
+    }
     // Either of the two; ShortRanges tries the shorter series first.
     template <bool ShortRanges>
     void placePolar(Placement& placement, const QGeoCoordinate& origin, double rangeMetres,
