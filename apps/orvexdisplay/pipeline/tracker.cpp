@@ -194,6 +194,10 @@ const AzimuthTables azimuthTables = [] {
     cosine = std::cos(azimuth * DegreesToRadians);
 }
 
+// Asked once, before any tracker runs: the processor model is filled in first.
+const bool processorFuses = (__builtin_cpu_init(), __builtin_cpu_supports("fma"));
+std::atomic<bool> fusedPlacement{processorFuses};
+
 // Whether two coordinates share their data, and so hold the same values: a
 // change to either would have detached it. One comparison instead of the calls
 // into Qt Positioning that every report would otherwise make.
@@ -439,9 +443,42 @@ Tracker::placePolar(Placement& placement, const QGeoCoordinate& origin, double r
 void Tracker::setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
                                double azimuth, int azimuthSteps)
 {
+    if (fusedPlacement.load(std::memory_order_relaxed))
+        setPolarPositionFused(track, origin, rangeMetres, azimuth, azimuthSteps);
+    else
+        setPolarPositionPlain(track, origin, rangeMetres, azimuth, azimuthSteps);
+}
+
+void Tracker::setPolarPositionPlain(Track& track, const QGeoCoordinate& origin, double rangeMetres,
+                                    double azimuth, int azimuthSteps)
+{
     Placement placement;
     placePolar<false>(placement, origin, rangeMetres, azimuth, azimuthSteps);
     applyPlacement(track, placement);
+}
+
+// The same for processors with fused multiply-add, which the compiler may use
+// for each product and sum: a radar's placement is a chain of them, shorter
+// and of fewer instructions fused. Their results differ only
+// in the last bits.
+[[gnu::target("fma")]] void Tracker::setPolarPositionFused(Track& track,
+                                                           const QGeoCoordinate& origin,
+                                                           double rangeMetres, double azimuth,
+                                                           int azimuthSteps)
+{
+    Placement placement;
+    placePolar<false>(placement, origin, rangeMetres, azimuth, azimuthSteps);
+    applyPlacement(track, placement);
+}
+
+bool Tracker::fusedArithmetic()
+{
+    return fusedPlacement.load(std::memory_order_relaxed);
+}
+
+void Tracker::setFusedArithmetic(bool fused)
+{
+    fusedPlacement.store(fused && processorFuses, std::memory_order_relaxed);
 }
 
 namespace {

@@ -53,6 +53,12 @@ public:
         return 1 + int(quint64(200 - rate) >> 63) + 2 * int(quint64(rate + 200) >> 63);
     }
 
+    // Whether radar placements use the processor's fused multiply-add, as
+    // they do where it has one. Tests turn it off to check the plain
+    // arithmetic as well; it cannot be turned on where the processor lacks it.
+    static bool fusedArithmetic();
+    static void setFusedArithmetic(bool fused);
+
     // Whether blocks of the ASTERIX category make tracks here; a tracker that
     // does not say takes every category.
     virtual bool takesCategory(int category) const;
@@ -111,6 +117,12 @@ protected:
     // takes it.
     void setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
                           double azimuth, int azimuthSteps = -1);
+    // setPolarPosition with and without fused multiply-add.
+    [[gnu::noinline]] void setPolarPositionPlain(Track& track, const QGeoCoordinate& origin,
+                                                 double rangeMetres, double azimuth,
+                                                 int azimuthSteps);
+    void setPolarPositionFused(Track& track, const QGeoCoordinate& origin, double rangeMetres,
+                               double azimuth, int azimuthSteps);
     // The same for a sensor whose reports lie within a few kilometres (a
     // surface radar): within the origin's near limit as sums of products of
     // the east and north offsets, beyond it as setPolarPosition. Other

@@ -5,6 +5,8 @@
 #include "pipeline/radartracker.h"
 #include "trackertestkit.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
 #include <limits>
 
@@ -188,7 +190,8 @@ public:
 // Near sensors of every latitude and far out, on the radars' azimuth steps and
 // between them, placed as a radar's or a surface radar's report: the position
 // lies on the geodesic as Qt Positioning gives it and the map point is the
-// projector's for that position, whichever way they were worked out.
+// projector's for that position, whichever way they were worked out, with
+// fused multiply-add (where the processor has it) and without.
 TEST_F(TrackerFactory, PolarPositionsLieOnTheGeodesicAndProjectAsTheProjectorDoes)
 {
     PolarPlacement tracker(store, &projector);
@@ -201,25 +204,36 @@ TEST_F(TrackerFactory, PolarPositionsLieOnTheGeodesicAndProjectAsTheProjectorDoe
     const double ranges[] = {0.0,      1.0,      1852.0,   9260.0,   92600.0,
                              277800.0, 420000.0, 446000.0, 463000.0, 740800.0};
     const double azimuths[] = {0.0, 33.75, 90.0, 178.9947509765625, 271.3, 359.9945068359375};
-    double farthest = 0;
-    for (const QGeoCoordinate& origin : origins) {
-        for (double range : ranges) {
-            for (double azimuth : azimuths) {
-                for (bool nearby : {false, true}) {
-                    tracker.place(track, origin, range, azimuth, nearby);
-                    const QGeoCoordinate expected = origin.atDistanceAndAzimuth(range, azimuth);
-                    const double off = track.position().distanceTo(expected);
-                    farthest = std::max(farthest, off);
-                    EXPECT_LT(off, 0.001)
-                        << origin.latitude() << " " << range << " " << azimuth << " " << nearby;
-                    ASSERT_TRUE(track.mapPointValid());
-                    EXPECT_EQ(track.mapPoint(), projected(track.position()))
-                        << origin.latitude() << " " << range << " " << azimuth << " " << nearby;
+    const auto restore = qScopeGuard(
+        [fusedBefore = Tracker::fusedArithmetic()] { Tracker::setFusedArithmetic(fusedBefore); });
+    for (bool fused : {true, false}) {
+        Tracker::setFusedArithmetic(fused);
+        if (Tracker::fusedArithmetic() != fused) {
+            std::printf("[polar] the processor has no fused multiply-add\n");
+            continue;
+        }
+        double farthest = 0;
+        for (const QGeoCoordinate& origin : origins) {
+            for (double range : ranges) {
+                for (double azimuth : azimuths) {
+                    for (bool nearby : {false, true}) {
+                        tracker.place(track, origin, range, azimuth, nearby);
+                        const QGeoCoordinate expected = origin.atDistanceAndAzimuth(range, azimuth);
+                        const double off = track.position().distanceTo(expected);
+                        farthest = std::max(farthest, off);
+                        EXPECT_LT(off, 0.001) << origin.latitude() << " " << range << " " << azimuth
+                                              << " " << nearby << " " << fused;
+                        ASSERT_TRUE(track.mapPointValid());
+                        EXPECT_EQ(track.mapPoint(), projected(track.position()))
+                            << origin.latitude() << " " << range << " " << azimuth << " " << nearby
+                            << " " << fused;
+                    }
                 }
             }
         }
+        std::printf("[polar] %s: farthest from Qt Positioning's geodesic: %.2g m\n",
+                    fused ? "fused multiply-add" : "separate products and sums", farthest);
     }
-    std::printf("[polar] farthest from Qt Positioning's geodesic: %.2g m\n", farthest);
 }
 
 class RadarTrackerTest : public Session
