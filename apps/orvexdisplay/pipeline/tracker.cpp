@@ -459,8 +459,7 @@ void Tracker::setPolarPositionPlain(Track& track, const QGeoCoordinate& origin, 
 
 // The same for processors with fused multiply-add, which the compiler may use
 // for each product and sum: a radar's placement is a chain of them, shorter
-// and of fewer instructions fused. Their results differ only
-// in the last bits.
+// and of fewer instructions fused. Their results differ only in the last bits.
 [[gnu::target("fma")]] void Tracker::setPolarPositionFused(Track& track,
                                                            const QGeoCoordinate& origin,
                                                            double rangeMetres, double azimuth,
