@@ -121,7 +121,12 @@ public:
     // Marks the map point valid.
     void setMapPoint(const QPointF& point)
     {
-        m_mapPoint = point;
+        // Stored as one 16-byte unit: the trail reads it back that way at once,
+        // and a load that spans two stores still in flight waits for both to
+        // reach the cache.
+        using Pair = double __attribute__((vector_size(16)));
+        const Pair pair = {point.x(), point.y()};
+        std::memcpy(static_cast<void*>(&m_mapPoint), &pair, sizeof pair);
         m_mapPointValid = true;
     }
     void setMapPointValid(bool valid) { m_mapPointValid = valid; }
