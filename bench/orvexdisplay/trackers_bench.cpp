@@ -10,7 +10,12 @@
 // are the least rates, not the rates of the least times), then per
 // recording the least times of decoding alone and of decoding and tracking,
 // their rates, and the share: decode's time over decode + track's. With one
-// repetition the shares come from the single runs.
+// repetition the shares come from the single runs. The share of the medians
+// follows: on a machine whose speed drifts while it runs, add
+//   --benchmark_enable_random_interleaving=true
+// so that the repetitions of both stages alternate and meet the same speeds;
+// the least times then come from whichever moment was fastest, the medians
+// do not.
 //
 // Instruction counts, undisturbed by load but blind to latency (divisions,
 // cache misses, locked operations cost many cycles each):
@@ -45,6 +50,7 @@
 #include <map>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include <unistd.h>
 
@@ -204,6 +210,17 @@ double minimumOf(const std::vector<double>& values)
     return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
 }
 
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    if (values.size() % 2 != 0)
+        return *middle;
+    return (*middle + *std::max_element(values.begin(), middle)) / 2;
+}
+
 // The console table, then for each recording decode + track as a share of
 // decode alone, from the shortest CPU time per pass that each reached over
 // its repetitions (neighbours on a shared machine only ever add time).
@@ -229,8 +246,10 @@ public:
                                                                                        : 1e3);
             if (figures.minimumMs <= 0 || ms < figures.minimumMs)
                 figures.minimumMs = ms;
-            if (repetition)
+            if (repetition) {
                 ++figures.repetitions;
+                figures.times.push_back(ms);
+            }
             const auto perPass = run.counters.find("per pass");
             if (perPass != run.counters.end())
                 figures.perPass = perPass->second;
@@ -248,11 +267,12 @@ public:
                 continue;
             const auto rate = [](const Figures& f) { return f.perPass / f.minimumMs; };
             std::printf("%-7s decode %7.3f ms (%5.0f k/s), decode + track %7.3f ms (%5.0f k/s), "
-                        "least of %d: %3.0f %% (target 70 %%)\n",
+                        "least of %d: %3.0f %% (target 70 %%), medians: %3.0f %%\n",
                         name.c_str(), decode->second.minimumMs, rate(decode->second),
                         track->second.minimumMs, rate(track->second),
                         std::min(decode->second.repetitions, track->second.repetitions),
-                        100.0 * decode->second.minimumMs / track->second.minimumMs);
+                        100.0 * decode->second.minimumMs / track->second.minimumMs,
+                        100.0 * medianOf(decode->second.times) / medianOf(track->second.times));
         }
     }
 
@@ -262,6 +282,7 @@ private:
         double minimumMs = 0; // CPU time of one pass
         double perPass = 0;   // records or frames
         int repetitions = 0;
+        std::vector<double> times; // of each repetition, ms
     };
     std::map<std::string, std::map<int, Figures>> m_figures;
 };
