@@ -117,7 +117,8 @@ protected:
     // takes it.
     void setPolarPosition(Track& track, const QGeoCoordinate& origin, double rangeMetres,
                           double azimuth, int azimuthSteps = -1);
-    // setPolarPosition with and without fused multiply-add.
+    // setPolarPosition with and without fused multiply-add. The plain one out of
+    // line too, so that setPolarPosition only chooses and saves no registers.
     [[gnu::noinline]] void setPolarPositionPlain(Track& track, const QGeoCoordinate& origin,
                                                  double rangeMetres, double azimuth,
                                                  int azimuthSteps);
