@@ -246,10 +246,8 @@ public:
                                                                                        : 1e3);
             if (figures.minimumMs <= 0 || ms < figures.minimumMs)
                 figures.minimumMs = ms;
-            if (repetition) {
-                ++figures.repetitions;
+            if (repetition)
                 figures.times.push_back(ms);
-            }
             const auto perPass = run.counters.find("per pass");
             if (perPass != run.counters.end())
                 figures.perPass = perPass->second;
@@ -270,7 +268,7 @@ public:
                         "least of %d: %3.0f %% (target 70 %%), medians: %3.0f %%\n",
                         name.c_str(), decode->second.minimumMs, rate(decode->second),
                         track->second.minimumMs, rate(track->second),
-                        std::min(decode->second.repetitions, track->second.repetitions),
+                        int(std::min(decode->second.times.size(), track->second.times.size())),
                         100.0 * decode->second.minimumMs / track->second.minimumMs,
                         100.0 * medianOf(decode->second.times) / medianOf(track->second.times));
         }
@@ -279,9 +277,8 @@ public:
 private:
     struct Figures
     {
-        double minimumMs = 0; // CPU time of one pass
-        double perPass = 0;   // records or frames
-        int repetitions = 0;
+        double minimumMs = 0;      // CPU time of one pass
+        double perPass = 0;        // records or frames
         std::vector<double> times; // of each repetition, ms
     };
     std::map<std::string, std::map<int, Figures>> m_figures;
